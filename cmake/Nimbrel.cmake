@@ -1,0 +1,38 @@
+# Helpers shared by every folder of the build.
+
+# nb_add_library(NAME [LIBS ...])
+# One static library from every source below the calling folder (main.cpp excluded).
+function(nb_add_library name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# nb_add_tests(LIBS ...)
+# One QtTest program per tst_*.cpp in the calling folder, each registered with CTest.
+function(nb_add_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    foreach(test_source ${tests})
+        get_filename_component(test_name ${test_source} NAME_WE)
+        set(target ${folder}_${test_name})
+        add_executable(${target} ${test_source} ${ARG_SOURCES})
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
+            TIMEOUT 300)
+    endforeach()
+endfunction()

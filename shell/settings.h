@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSettings>
+#include <QStringList>
+
+namespace ravo {
+
+// The one door to the settings store: a single process-wide QSettings object, a key
+// root in front of every key, typed readers with a default at each call and typed
+// writers. Pending values reach the disk when the object is deleted (flush()).
+class Settings : public QSettings
+{
+    Q_OBJECT
+public:
+    static Settings *self();
+    static void flush();
+
+    static QString keyRoot();
+    static void setKeyRoot(const QString &root);
+    static QString dataDir();
+    static void setDataDir(const QString &dir);
+    static QString applicationName();
+    static void setApplicationName(const QString &name);
+
+    static QStringList readListEntry(const QString &key, bool *ok = nullptr);
+    static QStringList readListEntry(const QString &key, QChar separator, bool *ok = nullptr);
+    static QString readEntry(const QString &key, const QString &def = QString(), bool *ok = nullptr);
+    static int readNumEntry(const QString &key, int def = 0, bool *ok = nullptr);
+    static double readDoubleEntry(const QString &key, double def = 0, bool *ok = nullptr);
+    static bool readBoolEntry(const QString &key, bool def = false, bool *ok = nullptr);
+
+    static bool writeEntry(const QString &key, bool value);
+    static bool writeEntry(const QString &key, int value);
+    static bool writeEntry(const QString &key, double value);
+    static bool writeEntry(const QString &key, const QString &value);
+    static bool writeEntry(const QString &key, const char *value);
+    static bool writeEntry(const QString &key, const QStringList &value);
+    static bool writeEntry(const QString &key, const QStringList &value, QChar separator);
+    static bool removeEntry(const QString &key);
+
+private:
+    Settings();
+    ~Settings() override;
+};
+
+} // namespace ravo

@@ -1,0 +1,38 @@
+#pragma once
+// Test programs start through NB_TEST_MAIN: every process gets its own HOME and
+// XDG_CONFIG_HOME below a temporary folder, the offscreen platform unless a display
+// was asked for, and a data directory in the build tree.
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+class QWidget;
+
+namespace NbTest {
+
+// Prepares the environment; call before the application object exists.
+void prepareEnvironment();
+
+// The temporary home of this test process.
+QString homeDir();
+
+// Runs `answer` on the next modal widget that becomes active (a box or a dialog),
+// from the event loop, so a test never hangs on a modal box it did not expect to answer.
+void answerNextModal(std::function<void(QWidget *)> answer);
+
+// The source tree, for fixtures and golden files.
+QString sourceDir();
+
+} // namespace NbTest
+
+#define NB_TEST_MAIN(TestObject)                         \
+    int main(int argc, char **argv)                      \
+    {                                                    \
+        NbTest::prepareEnvironment();                    \
+        QApplication app(argc, argv);                    \
+        app.setAttribute(Qt::AA_Use96Dpi, true);         \
+        TestObject tc;                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                       \
+        return QTest::qExec(&tc, argc, argv);            \
+    }
