@@ -1,0 +1,150 @@
+#include "zwwidgets/textline.h"
+
+
+namespace zwwidgets {
+
+class TextLine::Private
+{
+public:
+    QByteArray attributes;
+    int endContext = 0;
+    int startContext = 0;
+    bool attributesValid = false;
+    int flags = 0;
+    const QPixmap *indicator = nullptr;
+    QColor backgroundColor;
+};
+
+TextLine::TextLine(const QString &text)
+    : m_text(text)
+    , d(new Private)
+{
+}
+
+TextLine::~TextLine()
+{
+    delete d;
+}
+
+void TextLine::setText(const QString &text)
+{
+    m_text = text;
+}
+
+void TextLine::replace(int column, int length, const QString &text)
+{
+    if (column < 0)
+        column = 0;
+    if (column < m_text.length())
+        m_text.remove(column, length);
+    if (!text.isEmpty()) {
+        if (column > m_text.length())
+            m_text += QString(column - m_text.length(), QLatin1Char(' '));
+        m_text.insert(column, text);
+    }
+}
+
+bool TextLine::stripTrailingSpace()
+{
+    int end = int(m_text.length());
+    while (end > 0 && m_text.at(end - 1).isSpace())
+        --end;
+    if (end == m_text.length())
+        return false;
+    m_text.truncate(end);
+    return true;
+}
+
+int TextLine::firstNonSpace() const
+{
+    for (int i = 0; i < m_text.length(); ++i) {
+        if (!m_text.at(i).isSpace())
+            return i;
+    }
+    return -1;
+}
+
+QChar TextLine::at(int i) const
+{
+    return i >= 0 && i < m_text.length() ? m_text.at(i) : QChar();
+}
+
+void TextLine::setAttributes(int style, int from, int to)
+{
+    if (d->attributes.size() < m_text.length())
+        d->attributes.resize(m_text.length(), 0);
+    if (from < 0)
+        from = 0;
+    const int end = qMin(to, int(d->attributes.size()));
+    for (int i = from; i < end; ++i)
+        d->attributes[i] = char(style);
+}
+
+int TextLine::attribute(int i) const
+{
+    return i >= 0 && i < d->attributes.size() ? int(uchar(d->attributes.at(i))) : 0;
+}
+
+const QByteArray &TextLine::attributes() const
+{
+    return d->attributes;
+}
+
+bool TextLine::attributesValid() const
+{
+    return d->attributesValid;
+}
+
+void TextLine::setAttributesValid()
+{
+    d->attributesValid = true;
+}
+
+int TextLine::startContext() const
+{
+    return d->startContext;
+}
+
+void TextLine::setStartContext(int context)
+{
+    d->startContext = context;
+    d->attributesValid = false;
+    d->attributes.fill(0, m_text.length());
+}
+
+int TextLine::endContext() const
+{
+    return d->endContext;
+}
+
+void TextLine::setEndContext(int context)
+{
+    d->endContext = context;
+}
+
+int TextLine::flags() const
+{
+    return d->flags;
+}
+
+const QPixmap *TextLine::indicator() const
+{
+    return d->indicator;
+}
+
+void TextLine::setIndicator(const QPixmap *picture)
+{
+    d->indicator = picture;
+}
+
+QColor TextLine::backgroundColor() const
+{
+    return d->backgroundColor;
+}
+
+void TextLine::setBackgroundColor(const QColor &color)
+{
+    d->backgroundColor = color;
+}
+
+} // namespace zwwidgets

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+class QPixmap;
+
+namespace zwwidgets {
+
+// One line of a text document: its text, one style number per character from the
+// highlighting, the highlight contexts it starts and ends in, and what the margins
+// and the painter show for it (indicator picture, background colour).
+class TextLine
+{
+public:
+    explicit TextLine(const QString &text = QString());
+    ~TextLine();
+    TextLine(const TextLine &) = delete;
+    TextLine &operator=(const TextLine &) = delete;
+
+    const QString &text() const { return m_text; }
+    int length() const { return int(m_text.length()); }
+    void setText(const QString &text);
+    // Removes `length` characters at `column`, then inserts `text` there; inserting
+    // past the end first pads the line with spaces up to `column`.
+    void replace(int column, int length, const QString &text);
+    // Cuts trailing white space; true when something was removed.
+    bool stripTrailingSpace();
+    // Index of the first character that is not white space, -1 for a blank line.
+    int firstNonSpace() const;
+    // The character at i, a null character outside the text.
+    QChar at(int i) const;
+
+    // Style numbers; a character beyond the stored attributes has style 0.
+    void setAttributes(int style, int from, int to);
+    int attribute(int i) const;
+    const QByteArray &attributes() const;
+    bool attributesValid() const;
+    void setAttributesValid();
+
+    int startContext() const;
+    // Stores the context and invalidates the styles (all 0 for the text's length).
+    void setStartContext(int context);
+    int endContext() const;
+    void setEndContext(int context);
+
+    int flags() const;
+    const QPixmap *indicator() const;
+    void setIndicator(const QPixmap *picture);
+    QColor backgroundColor() const;
+    void setBackgroundColor(const QColor &color);
+
+private:
+    QString m_text;
+    class Private;
+    Private *d;
+};
+
+} // namespace zwwidgets
