@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPixmap;
+
+// Free functions every subsystem uses: named pictures, modal message boxes parented
+// on the main window, folder paths and the environment of child processes.
+namespace Utils {
+
+// The picture NAME (no extension) from the compiled-in collection. The pixmap stays
+// owned by our cache: copy it at once, never delete it or keep the pointer. A missing
+// name is reported once on the debug output and answered with an empty pixmap.
+QPixmap *icon(const QString &name);
+
+// Message boxes on the main window. The two-argument information box shows one "OK"
+// button. The text forms show a button per non-empty text (an empty first text gives
+// "OK") and return the index of the pressed one; `escapeButton` -1 means Escape does
+// not pick a button, and closing the box then returns -1. The code form takes
+// QMessageBox::StandardButton codes, each optionally or'ed with QMessageBox::Default
+// or QMessageBox::Escape, 0 for no button, and returns the code of the pressed one.
+int information(const QString &caption, const QString &text);
+int information(const QString &caption, const QString &text, const QString &button0Text,
+                const QString &button1Text = QString(), const QString &button2Text = QString(),
+                int defaultButton = 0, int escapeButton = -1);
+int warning(const QString &caption, const QString &text, int button0, int button1, int button2 = 0);
+int warning(const QString &caption, const QString &text, const QString &button0Text,
+            const QString &button1Text = QString(), const QString &button2Text = QString(),
+            int defaultButton = 0, int escapeButton = -1);
+
+// Everything a message box shows, handed to the modal-answer seam.
+struct MessageBoxRequest
+{
+    enum Kind { Information, Warning };
+    Kind kind = Information;
+    QString caption;
+    QString text;
+    // The text form fills `buttonTexts`, the code form `buttonCodes` (plain
+    // StandardButton codes, flags removed); the other list stays empty.
+    QStringList buttonTexts;
+    QList<int> buttonCodes;
+    int defaultButton = -1; // index into the buttons, -1 for none
+    int escapeButton = -1;  // index into the buttons, -1 for none
+};
+
+// The answer of a box: the index of the pressed button for the text forms, its code
+// for the code form, -1 when the box was closed without one.
+using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
+
+// Replaces the real boxes, so tests answer them without showing anything; an empty
+// handler brings the real boxes back.
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+// Creates every missing folder of `path` (absolute, or relative to the current
+// folder); true when every folder of the path exists at the end.
+bool mkdirPath(const QString &path);
+
+// The environment for the Python interpreter, pyuic and the debugger: the process
+// environment in its order, "NAME=value" entries, with the IDE's own library folder
+// taken out of LD_LIBRARY_PATH (and the variable left out when nothing remains).
+QStringList childEnvironment();
+// The same, ready for QProcess::setProcessEnvironment.
+QProcessEnvironment childProcessEnvironment();
+
+} // namespace Utils
