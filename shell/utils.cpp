@@ -17,6 +17,13 @@
 
 extern char **environ;
 
+// The picture collection lives in a library of its own; referring to its initialiser
+// links it into every program that asks for a picture.
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace Utils {
 
 namespace {
@@ -29,6 +36,7 @@ PixmapCache *pixmapCache()
 {
     static PixmapCache *cache = nullptr;
     if (!cache) {
+        initPictures();
         cache = new PixmapCache;
         qAddPostRoutine([] {
             delete cache;
