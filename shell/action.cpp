@@ -19,9 +19,11 @@ public:
 };
 
 namespace {
-QHash<QString, Action *> &registry()
+// Keys are case-sensitive; a second action under a key hides the first. The registry
+// does not own the actions, and forgets one that is destroyed.
+QHash<QString, QPointer<Action>> &registry()
 {
-    static QHash<QString, Action *> actions;
+    static QHash<QString, QPointer<Action>> actions;
     return actions;
 }
 } // namespace
@@ -80,7 +82,7 @@ Action *Action::create(const QString &text, const char *name, const QKeySequence
 
 Action *Action::find(const QString &name)
 {
-    return registry().value(name, nullptr);
+    return registry().value(name).data();
 }
 
 void Action::setUsesTextLabel(bool on)

@@ -1,6 +1,7 @@
 #include "shell/settings.h"
 
 #include <QDir>
+#include <QDebug>
 #include <QStandardPaths>
 
 namespace ravo {
@@ -41,7 +42,8 @@ bool writeValue(const QString &key, const QVariant &value)
 }
 } // namespace
 
-// One INI file for both programs: $XDG_CONFIG_HOME/Zarnwick/nb.conf.
+// One INI file for both programs: $XDG_CONFIG_HOME/Zarnwick/nb.conf. The path is
+// given in full: the organisation and application form would name it nb.ini.
 static QString storePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -64,8 +66,16 @@ Settings *Settings::self()
 
 void Settings::flush()
 {
-    delete state().instance;
+    Settings *s = state().instance;
+    if (!s)
+        return;
     state().instance = nullptr;
+    // The destructor would write too, but silently; a store that cannot be written
+    // must not pass unnoticed.
+    s->sync();
+    if (s->status() != QSettings::NoError)
+        qWarning().noquote() << QStringLiteral("Settings: cannot write %1").arg(s->fileName());
+    delete s;
 }
 
 QString Settings::keyRoot()

@@ -6,6 +6,19 @@
 
 using ravo::Settings;
 
+namespace {
+QString storePath()
+{
+    return NbTest::homeDir() + QStringLiteral("/.config/Zarnwick/nb.conf");
+}
+
+QByteArray storeText()
+{
+    QFile file(storePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
 class TestSettings : public QObject
 {
     Q_OBJECT
@@ -15,18 +28,201 @@ private Q_SLOTS:
         Settings::setKeyRoot(QStringLiteral("/nb"));
     }
 
+    void cleanup()
+    {
+        Settings::self()->clear();
+        Settings::flush();
+    }
+
+    void storeIsTheOneIniFile()
+    {
+        QCOMPARE(Settings::self()->fileName(), storePath());
+        QCOMPARE(Settings::self()->format(), QSettings::IniFormat);
+    }
+
     void flushCycle()
     {
         Settings::flush();
         Settings::flush(); // with no instance: nothing happens
         QVERIFY(Settings::writeEntry(QStringLiteral("/test/value"), 42));
         QCOMPARE(Settings::readNumEntry(QStringLiteral("/test/value"), 0), 42);
+        QVERIFY(!storeText().contains("value=42")); // still only in the object
         Settings::flush();
+        QVERIFY(storeText().contains("[nb]"));
+        QVERIFY(storeText().contains("test\\value=42"));
         QCOMPARE(Settings::readNumEntry(QStringLiteral("/test/value"), 0), 42);
-        QFile file(NbTest::homeDir() + QStringLiteral("/.config/Zarnwick/nb.conf"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray text = file.readAll();
-        QVERIFY(text.contains("[nb]") || text.contains("nb\\test"));
+
+        // A write after a flush goes into the new object and reaches the disk at the next flush.
+        QVERIFY(Settings::writeEntry(QStringLiteral("/test/later"), QStringLiteral("x")));
+        QVERIFY(!storeText().contains("later"));
+        Settings::flush();
+        QVERIFY(storeText().contains("test\\later=x"));
+    }
+
+    void keyRootConcatenation_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("ide") << "/nb" << "/fonts/Application" << "nb/fonts/Application";
+        QTest::newRow("browser") << "/folian" << "/geometry/width" << "folian/geometry/width";
+        QTest::newRow("initial root") << "/" << "/a/b" << "a/b";
+        QTest::newRow("key without slash is glued") << "/nb" << "fonts" << "nbfonts";
+    }
+
+    void keyRootConcatenation()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        Settings::setKeyRoot(root);
+        QCOMPARE(Settings::keyRoot(), root);
+        QVERIFY(Settings::writeEntry(key, QStringLiteral("v")));
+        Settings::flush();
+        QSettings plain(storePath(), QSettings::IniFormat);
+        QCOMPARE(plain.allKeys(), QStringList{stored});
+        QCOMPARE(Settings::readEntry(key), QStringLiteral("v"));
+    }
+
+    void lists_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<bool>("flushed");
+        const QList<QStringList> lists = {{QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("d")},
+                                          {QStringLiteral("only")},
+                                          {QStringLiteral("with, comma"), QStringLiteral("x")}};
+        for (const QStringList &list : lists) {
+            QTest::addRow("%s in memory", qPrintable(list.join(QLatin1Char('|')))) << list << false;
+            QTest::addRow("%s flushed", qPrintable(list.join(QLatin1Char('|')))) << list << true;
+        }
+    }
+
+    void lists()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(bool, flushed);
+        QVERIFY(Settings::writeEntry(QStringLiteral("/recent/files"), list));
+        if (flushed)
+            Settings::flush();
+        bool ok = false;
+        QCOMPARE(Settings::readListEntry(QStringLiteral("/recent/files"), &ok), list);
+        QVERIFY(ok);
+    }
+
+    void absentListIsEmpty()
+    {
+        bool ok = true;
+        QVERIFY(Settings::readListEntry(QStringLiteral("/recent/none"), &ok).isEmpty());
+        QVERIFY(!ok);
+        ok = true;
+        QVERIFY(Settings::readListEntry(QStringLiteral("/recent/none"), QLatin1Char(';'), &ok).isEmpty());
+        QVERIFY(!ok);
+    }
+
+    void listWithSeparatorIsOneString()
+    {
+        const QStringList list = {QStringLiteral("a,b"), QStringLiteral("c")};
+        QVERIFY(Settings::writeEntry(QStringLiteral("/sep"), list, QLatin1Char(';')));
+        Settings::flush();
+        QCOMPARE(Settings::readEntry(QStringLiteral("/sep")), QStringLiteral("a,b;c"));
+        QCOMPARE(Settings::readListEntry(QStringLiteral("/sep"), QLatin1Char(';')), list);
+    }
+
+    void stringReaderJoinsAList()
+    {
+        QVERIFY(Settings::writeEntry(QStringLiteral("/l"), QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+        QCOMPARE(Settings::readEntry(QStringLiteral("/l")), QStringLiteral("x,y"));
+        Settings::flush();
+        QCOMPARE(Settings::readEntry(QStringLiteral("/l")), QStringLiteral("x,y"));
+    }
+
+    // Readers answer the default and a false `ok` for an absent key or a value that
+    // does not convert.
+    void typedReaders_data()
+    {
+        QTest::addColumn<QString>("stored"); // null: absent
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("num") << "12" << "num" << "12" << true;
+        QTest::newRow("num blanks") << " 12 " << "num" << "12" << true;
+        QTest::newRow("num text") << "twelve" << "num" << "-7" << false;
+        QTest::newRow("num absent") << QString() << "num" << "-7" << false;
+        QTest::newRow("double") << "2.5" << "double" << "2.5" << true;
+        QTest::newRow("double text") << "x" << "double" << "-7" << false;
+        QTest::newRow("bool true") << "true" << "bool" << "1" << true;
+        QTest::newRow("bool 0") << "0" << "bool" << "0" << true;
+        QTest::newRow("bool FALSE") << "FALSE" << "bool" << "0" << true;
+        QTest::newRow("bool other") << "maybe" << "bool" << "1" << false;
+        QTest::newRow("bool absent") << QString() << "bool" << "1" << false;
+        QTest::newRow("string") << "text" << "string" << "text" << true;
+        QTest::newRow("string empty") << "" << "string" << "" << true;
+        QTest::newRow("string absent") << QString() << "string" << "default" << false;
+    }
+
+    void typedReaders()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, reader);
+        QFETCH(QString, expected);
+        QFETCH(bool, ok);
+        const QString key = QStringLiteral("/typed/key");
+        if (!stored.isNull())
+            QVERIFY(Settings::writeEntry(key, stored));
+        Settings::flush();
+        bool found = !ok;
+        QString value;
+        if (reader == QLatin1String("num"))
+            value = QString::number(Settings::readNumEntry(key, -7, &found));
+        else if (reader == QLatin1String("double"))
+            value = QString::number(Settings::readDoubleEntry(key, -7, &found));
+        else if (reader == QLatin1String("bool"))
+            value = QString::number(Settings::readBoolEntry(key, true, &found));
+        else
+            value = Settings::readEntry(key, QStringLiteral("default"), &found);
+        QCOMPARE(value, expected);
+        QCOMPARE(found, ok);
+    }
+
+    void typedWritersRoundTrip()
+    {
+        QVERIFY(Settings::writeEntry(QStringLiteral("/w/bool"), true));
+        QVERIFY(Settings::writeEntry(QStringLiteral("/w/double"), 0.1));
+        QVERIFY(Settings::writeEntry(QStringLiteral("/w/chars"), "abc"));
+        QVERIFY(Settings::writeEntry(QStringLiteral("/w/font"), QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0")));
+        Settings::flush();
+        QCOMPARE(Settings::readBoolEntry(QStringLiteral("/w/bool"), false), true);
+        QCOMPARE(Settings::readDoubleEntry(QStringLiteral("/w/double"), 0), 0.1);
+        QCOMPARE(Settings::readEntry(QStringLiteral("/w/chars")), QStringLiteral("abc"));
+        QCOMPARE(Settings::readEntry(QStringLiteral("/w/font")), QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0"));
+        QVERIFY(Settings::removeEntry(QStringLiteral("/w/chars")));
+        Settings::flush();
+        bool ok = true;
+        QCOMPARE(Settings::readEntry(QStringLiteral("/w/chars"), QStringLiteral("gone"), &ok), QStringLiteral("gone"));
+        QVERIFY(!ok);
+    }
+
+    void dataDirSeparator_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("without") << "/usr/local/nb" << "/usr/local/nb/";
+        QTest::newRow("with") << "/usr/local/nb/" << "/usr/local/nb/";
+    }
+
+    void dataDirSeparator()
+    {
+        QFETCH(QString, dir);
+        QFETCH(QString, stored);
+        Settings::setDataDir(dir);
+        QCOMPARE(Settings::dataDir(), stored);
+    }
+
+    void applicationName()
+    {
+        QCOMPARE(Settings::applicationName(), QStringLiteral("ravo"));
+        Settings::setApplicationName(QStringLiteral("Nimbrel"));
+        QCOMPARE(Settings::applicationName(), QStringLiteral("Nimbrel"));
     }
 };
 
