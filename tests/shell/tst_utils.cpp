@@ -1,0 +1,251 @@
+#include "tests/common/testmain.h"
+
+#include "shell/installpaths.h"
+#include "shell/mainwindowhook.h"
+#include "shell/utils.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+extern char **environ;
+
+namespace {
+
+// The LD_LIBRARY_PATH entry of the child environment, null when there is none.
+QString childLibraryPath()
+{
+    static const QString name = QStringLiteral("LD_LIBRARY_PATH=");
+    QString found;
+    for (const QString &entry : Utils::childEnvironment()) {
+        if (entry.startsWith(name))
+            found = entry.mid(name.size());
+    }
+    return found;
+}
+
+// Clicks the box's button with that text.
+void clickButton(QWidget *modal, const QString &text)
+{
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    QVERIFY(box);
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no button ") + text));
+}
+
+} // namespace
+
+class TestUtils : public QObject
+{
+    Q_OBJECT
+private:
+    QMainWindow *window = nullptr;
+    QByteArray savedLibraryPath;
+    bool hadLibraryPath = false;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        window = new QMainWindow;
+        ravo::setMainWindowInstance(window);
+        hadLibraryPath = qEnvironmentVariableIsSet("LD_LIBRARY_PATH");
+        savedLibraryPath = qgetenv("LD_LIBRARY_PATH");
+    }
+
+    void cleanupTestCase()
+    {
+        if (hadLibraryPath)
+            qputenv("LD_LIBRARY_PATH", savedLibraryPath);
+        else
+            qunsetenv("LD_LIBRARY_PATH");
+        ravo::setMainWindowInstance(nullptr);
+        delete window;
+    }
+
+    void cleanup()
+    {
+        Utils::setMessageBoxHandler(nullptr);
+    }
+
+    void mkdirPathCreatesEveryMissingFolder_data()
+    {
+        QTest::addColumn<QString>("existing"); // made beforehand, below the temporary folder
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("absolute, last two missing") << "a" << "a/b/c" << false;
+        QTest::newRow("absolute, all there") << "a/b" << "a/b" << false;
+        QTest::newRow("absolute, doubled and trailing separators") << "" << "a//b/" << false;
+        QTest::newRow("relative, first missing too") << "" << "x/y/z" << true;
+        QTest::newRow("relative, single part") << "" << "x" << true;
+        QTest::newRow("relative, with dot-dot") << "q" << "q/../r/s" << true;
+    }
+
+    void mkdirPathCreatesEveryMissingFolder()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, path);
+        QFETCH(bool, relative);
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        if (!existing.isEmpty())
+            QVERIFY(QDir(temp.path()).mkpath(existing));
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(temp.path()));
+        const bool made = Utils::mkdirPath(relative ? path : temp.path() + QLatin1Char('/') + path);
+        QDir::setCurrent(saved);
+        QVERIFY(made);
+        QVERIFY(QFileInfo(temp.path() + QLatin1Char('/') + path).isDir());
+    }
+
+    void mkdirPathReportsFailure()
+    {
+        QTemporaryDir temp;
+        QFile file(temp.path() + QStringLiteral("/plain"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(!Utils::mkdirPath(file.fileName()));                           // a file, not a folder
+        QVERIFY(!Utils::mkdirPath(file.fileName() + QStringLiteral("/sub/x"))); // below a file
+        QVERIFY(!QFileInfo::exists(file.fileName() + QStringLiteral("/sub")));
+        QVERIFY(!Utils::mkdirPath(QString()));
+    }
+
+    void libraryPathLosesTheOwnFolder_data()
+    {
+        const QString own = ravo::InstallPaths::prefix() + QStringLiteral("/lib");
+        QTest::addColumn<QString>("value"); // null: unset
+        QTest::addColumn<QString>("expected"); // null: left out
+        QTest::newRow("first") << own + ":/opt/a" << "/opt/a";
+        QTest::newRow("middle") << "/opt/a:" + own + ":/opt/b" << "/opt/a:/opt/b";
+        QTest::newRow("last") << "/opt/a:" + own << "/opt/a";
+        QTest::newRow("alone") << own << QString();
+        QTest::newRow("twice") << own + ":/opt/a:" + own << "/opt/a";
+        QTest::newRow("with trailing separator") << own + "/:/opt/a" << "/opt/a";
+        QTest::newRow("lib64 look-alike") << own + "64:/opt/a" << own + "64:/opt/a";
+        QTest::newRow("sub-folder") << own + "/python:/opt/a" << own + "/python:/opt/a";
+        QTest::newRow("empty entries") << "::/opt/a::/opt/b:" << "/opt/a:/opt/b";
+        QTest::newRow("only empty entries") << ":" << QString();
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("unset") << QString() << QString();
+    }
+
+    void libraryPathLosesTheOwnFolder()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        if (value.isNull())
+            qunsetenv("LD_LIBRARY_PATH");
+        else
+            qputenv("LD_LIBRARY_PATH", value.toLocal8Bit());
+        QCOMPARE(childLibraryPath(), expected);
+        const QProcessEnvironment environment = Utils::childProcessEnvironment();
+        QCOMPARE(environment.contains(QStringLiteral("LD_LIBRARY_PATH")), !expected.isNull());
+        QCOMPARE(environment.value(QStringLiteral("LD_LIBRARY_PATH"), QString()), expected);
+    }
+
+    void otherEntriesAreCopiedInOrder()
+    {
+        qputenv("NB_TEST_ENTRY", "a=b:c");
+        qputenv("LD_LIBRARY_PATH_EXTRA", (ravo::InstallPaths::prefix() + QStringLiteral("/lib")).toLocal8Bit());
+        qputenv("LD_LIBRARY_PATH", (ravo::InstallPaths::prefix() + QStringLiteral("/lib")).toLocal8Bit());
+        QStringList expected;
+        for (char **entry = environ; *entry; ++entry) {
+            if (!QByteArray(*entry).startsWith("LD_LIBRARY_PATH="))
+                expected.append(QString::fromLocal8Bit(*entry));
+        }
+        const QStringList child = Utils::childEnvironment();
+        QCOMPARE(child, expected);
+        QVERIFY(child.contains(QStringLiteral("NB_TEST_ENTRY=a=b:c")));
+        QCOMPARE(Utils::childProcessEnvironment().value(QStringLiteral("NB_TEST_ENTRY")), QStringLiteral("a=b:c"));
+        qunsetenv("NB_TEST_ENTRY");
+        qunsetenv("LD_LIBRARY_PATH_EXTRA");
+    }
+
+    // Every box reaches the seam with what it would show.
+    void messageBoxRequests()
+    {
+        QList<Utils::MessageBoxRequest> requests;
+        Utils::setMessageBoxHandler([&requests](const Utils::MessageBoxRequest &request) {
+            requests.append(request);
+            return request.buttonCodes.isEmpty() ? 0 : request.buttonCodes.last();
+        });
+
+        QCOMPARE(Utils::information(QStringLiteral("Cap"), QStringLiteral("Text")), 0);
+        QCOMPARE(Utils::information(QStringLiteral("Cap"), QStringLiteral("Text"), QStringLiteral("Run"),
+                                    QStringLiteral("Stop"), QString(), 1, 1), 0);
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QString(), QStringLiteral("Other")), 0);
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QMessageBox::Yes | QMessageBox::Default,
+                                QMessageBox::No, QMessageBox::Cancel | QMessageBox::Escape),
+                 int(QMessageBox::Cancel));
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QMessageBox::Ok, 0), int(QMessageBox::Ok));
+
+        QCOMPARE(requests.size(), 5);
+        const Utils::MessageBoxRequest &plain = requests.at(0);
+        QCOMPARE(plain.kind, Utils::MessageBoxRequest::Information);
+        QCOMPARE(plain.caption, QStringLiteral("Cap"));
+        QCOMPARE(plain.text, QStringLiteral("Text"));
+        QCOMPARE(plain.buttonTexts, QStringList{QStringLiteral("OK")});
+        QVERIFY(plain.buttonCodes.isEmpty());
+        QCOMPARE(plain.defaultButton, 0);
+        QCOMPARE(plain.escapeButton, -1);
+
+        QCOMPARE(requests.at(1).buttonTexts, (QStringList{QStringLiteral("Run"), QStringLiteral("Stop")}));
+        QCOMPARE(requests.at(1).defaultButton, 1);
+        QCOMPARE(requests.at(1).escapeButton, 1);
+
+        QCOMPARE(requests.at(2).kind, Utils::MessageBoxRequest::Warning);
+        QCOMPARE(requests.at(2).buttonTexts, (QStringList{QStringLiteral("OK"), QStringLiteral("Other")}));
+
+        const Utils::MessageBoxRequest &codes = requests.at(3);
+        QCOMPARE(codes.kind, Utils::MessageBoxRequest::Warning);
+        QVERIFY(codes.buttonTexts.isEmpty());
+        QCOMPARE(codes.buttonCodes, (QList<int>{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}));
+        QCOMPARE(codes.defaultButton, 0);
+        QCOMPARE(codes.escapeButton, 2);
+
+        QCOMPARE(requests.at(4).buttonCodes, QList<int>{QMessageBox::Ok});
+        QCOMPARE(requests.at(4).defaultButton, -1);
+    }
+
+    // Without a handler the real boxes come up on the main window.
+    void realBoxes()
+    {
+        QWidget *parent = nullptr;
+        NbTest::answerNextModal([&parent](QWidget *modal) {
+            parent = modal->parentWidget();
+            clickButton(modal, QStringLiteral("OK"));
+        });
+        QCOMPARE(Utils::information(QStringLiteral("Cap"), QStringLiteral("Text")), 0);
+        QCOMPARE(parent, window);
+
+        NbTest::answerNextModal([](QWidget *modal) { clickButton(modal, QStringLiteral("Discard")); });
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QStringLiteral("Save"),
+                                QStringLiteral("Discard"), QStringLiteral("Cancel"), 0, 2),
+                 1);
+
+        NbTest::answerNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QStringLiteral("Save"),
+                                QStringLiteral("Discard"), QStringLiteral("Cancel"), 0, 2),
+                 2);
+
+        NbTest::answerNextModal([](QWidget *modal) { clickButton(modal, QMessageBox::tr("&No")); });
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QMessageBox::Yes | QMessageBox::Default,
+                                QMessageBox::No, QMessageBox::Cancel | QMessageBox::Escape),
+                 int(QMessageBox::No));
+
+        NbTest::answerNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(Utils::warning(QStringLiteral("Cap"), QStringLiteral("Text"), QMessageBox::Yes | QMessageBox::Default,
+                                QMessageBox::No, QMessageBox::Cancel | QMessageBox::Escape),
+                 int(QMessageBox::Cancel));
+    }
+};
+
+NB_TEST_MAIN(TestUtils)
+#include "tst_utils.moc"
