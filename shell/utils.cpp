@@ -12,16 +12,19 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <memory>
 #include <unordered_map>
 
 extern char **environ;
 
-// The picture collection lives in a library of its own; referring to its initialiser
-// links it into every program that asks for a picture.
+// The picture collection is compiled apart; referring to its initialiser links it
+// into every program that asks for a picture.
 static void initPictures()
 {
-    Q_INIT_RESOURCE(pictures);
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(pictures);
+        done = true;
+    }
 }
 
 namespace Utils {

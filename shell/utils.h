@@ -20,10 +20,10 @@ QPixmap *icon(const QString &name);
 
 // Message boxes on the main window. The two-argument information box shows one "OK"
 // button. The text forms show a button per non-empty text (an empty first text gives
-// "OK") and return the index of the pressed one; `escapeButton` -1 means Escape does
-// not pick a button, and closing the box then returns -1. The code form takes
-// QMessageBox::StandardButton codes, each optionally or'ed with QMessageBox::Default
-// or QMessageBox::Escape, 0 for no button, and returns the code of the pressed one.
+// "OK") and return the index of the pressed one; `defaultButton` and `escapeButton`
+// are indexes, -1 for none. The code form takes QMessageBox::StandardButton codes,
+// each optionally or'ed with QMessageBox::Default or QMessageBox::Escape, 0 for no
+// button, and returns the code of the pressed one.
 int information(const QString &caption, const QString &text);
 int information(const QString &caption, const QString &text, const QString &button0Text,
                 const QString &button1Text = QString(), const QString &button2Text = QString(),

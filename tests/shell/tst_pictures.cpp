@@ -2,6 +2,7 @@
 
 #include "shell/utils.h"
 
+#include <QFile>
 #include <QPixmap>
 
 namespace {
@@ -79,6 +80,13 @@ class TestPictures : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The collection is registered at start-up, for the forms that name pictures by path.
+    void collectionIsThereFromTheStart()
+    {
+        QVERIFY(QFile::exists(QStringLiteral(":/pictures/16x16_Find.png")));
+        QCOMPARE(QImage(QStringLiteral(":/pictures/about_left.png")).size(), QSize(140, 312));
+    }
+
     void everyPictureHasItsSize_data()
     {
         QTest::addColumn<QString>("name");
