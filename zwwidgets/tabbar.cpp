@@ -93,9 +93,9 @@ void TabBar::Private::growStrip(int width)
 {
     const int height = qMax(1, thickness());
     const QSize size = strip.deviceIndependentSize().toSize();
-    if (width <= size.width() && height == size.height())
-        return;
     const qreal ratio = q->devicePixelRatioF();
+    if (width <= size.width() && height == size.height() && ratio == strip.devicePixelRatio())
+        return;
     strip = QImage(QSize(qMax(width, size.width()), height) * ratio, QImage::Format_ARGB32_Premultiplied);
     strip.setDevicePixelRatio(ratio);
 }
