@@ -395,6 +395,9 @@ void Shell::createLayout()
     editorsPolicy.setHorizontalStretch(100);
     editorsPolicy.setVerticalStretch(100);
     editors->setSizePolicy(editorsPolicy);
+    // The workspace asks for two thirds of the screen as its size; as a minimum that
+    // would override the stored window size and squeeze the left panel.
+    editors->setMinimumSize(1, 1);
     d->editorAreaLayout->addWidget(editors, 1, 1);
     QGridLayout *editorsGrid = gridOn(editors, 0);
 
