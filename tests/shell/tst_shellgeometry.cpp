@@ -3,6 +3,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QSplitter>
 
@@ -82,6 +83,9 @@ private Q_SLOTS:
         bool found = false;
         QCOMPARE(Settings::readBoolEntry("/versions/NB11", false, &found), true);
         QVERIFY(found);
+        // The services destroyed after the window's own flush still reach the disk.
+        QCOMPARE(Settings::readNumEntry("/fileexplorer/listMode", -1), 1);
+        QCOMPARE(Settings::readEntry("/project/lastLoadDir"), QDir::homePath());
     }
 
     void secondStartRestoresTheStoredGeometry()
