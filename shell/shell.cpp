@@ -129,6 +129,7 @@ Shell::Shell(QWidget *parent, const char *name)
 
     // Help comes last, after every menu the services named.
     d->menuNames.append(QStringLiteral("Help"));
+    // The second build replaces the first; the commands keep both menus in their lists.
     rebuildUI();
     rebuildUI();
 
