@@ -1,0 +1,80 @@
+#include "debugger/nbdebugmanager.h"
+
+#include "shell/action.h"
+#include "shell/dockpages.h"
+#include "shell/shell.h"
+#include "shell/utils.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace ravo {
+
+namespace {
+NBDebugManager *&instance()
+{
+    static NBDebugManager *manager = nullptr;
+    return manager;
+}
+} // namespace
+
+class NBDebugManager::Private
+{
+public:
+    QWidget *watch = nullptr;
+    QWidget *frameStack = nullptr;
+};
+
+NBDebugManager::NBDebugManager(QObject *parent, const char *name)
+    : QObject(parent)
+    , d(new Private)
+{
+    setObjectName(QString::fromUtf8(name));
+    instance() = this;
+
+    Shell *shell = Shell::self();
+    const QIcon watchIcon(*Utils::icon(QStringLiteral("16x16_Watch")));
+    d->watch = new QWidget(shell);
+    d->watch->setWindowIcon(watchIcon);
+    d->frameStack = new QWidget(shell);
+    d->frameStack->setWindowIcon(watchIcon);
+
+    // Both toggles carry the text "Watch".
+    Action *watchToggle =
+        Action::create(QStringLiteral("Watch"), "leftDock/watch", QKeySequence(), this, SLOT(makeVisible()));
+    watchToggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Watch"))));
+    watchToggle->setUsesTextLabel(true);
+    DockPages::add(DockPages::Left, watchToggle, d->watch);
+
+    Action *stackToggle = Action::create(QStringLiteral("Watch"), "bottomDock/frameStack", QKeySequence(), this,
+                                         SLOT(makeVisibleStack()));
+    stackToggle->setIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Stack"))));
+    DockPages::add(DockPages::Bottom, stackToggle, d->frameStack);
+}
+
+NBDebugManager::~NBDebugManager()
+{
+    if (instance() == this)
+        instance() = nullptr;
+    delete d;
+}
+
+NBDebugManager *NBDebugManager::self()
+{
+    if (!instance())
+        new NBDebugManager(Shell::self());
+    return instance();
+}
+
+void NBDebugManager::makeVisible()
+{
+    DockPages::raise(DockPages::Left, QStringLiteral("leftDock/watch"), d->watch);
+    makeVisibleStack();
+}
+
+void NBDebugManager::makeVisibleStack()
+{
+    DockPages::raise(DockPages::Bottom, QStringLiteral("bottomDock/frameStack"), d->frameStack);
+}
+
+} // namespace ravo

@@ -1,0 +1,104 @@
+#include "part/nbpart.h"
+
+#include "shell/action.h"
+#include "shell/installpaths.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStyleFactory>
+
+namespace ravo {
+
+namespace {
+NBPart *&instance()
+{
+    static NBPart *part = nullptr;
+    return part;
+}
+
+// The toolkit's own style key: in the settings store, outside the key root.
+const QString styleKey = QStringLiteral("/qt/style");
+} // namespace
+
+class NBPart::Private
+{
+public:
+    ~Private() { delete styleMenu; }
+
+    QStringList styleNames;
+    QMenu *styleMenu = nullptr;
+};
+
+NBPart::NBPart(QObject *parent, const char *name)
+    : QObject(parent)
+    , d(new Private)
+{
+    setObjectName(QString::fromUtf8(name));
+    instance() = this;
+    Settings::setApplicationName(QStringLiteral("Nimbrel"));
+    Settings::setDataDir(InstallPaths::dataDir());
+}
+
+NBPart::~NBPart()
+{
+    if (instance() == this)
+        instance() = nullptr;
+    delete d;
+}
+
+NBPart *NBPart::self()
+{
+    if (!instance())
+        new NBPart(Shell::self());
+    return instance();
+}
+
+void NBPart::createStyleMenu()
+{
+    if (!d->styleMenu) {
+        d->styleMenu = new QMenu(tr("Select &style"));
+        connect(d->styleMenu, &QMenu::triggered, this, [this](QAction *entry) { setStyle(entry->data().toInt()); });
+
+        d->styleNames = QStyleFactory::keys();
+        d->styleNames.sort(Qt::CaseSensitive);
+
+        const QString stored = Settings::self()->value(styleKey).toString();
+        if (stored.isEmpty())
+            QApplication::setStyle(QStringLiteral("Windows"));
+        for (int index = 0; index < d->styleNames.size(); ++index) {
+            QAction *entry = d->styleMenu->addAction(d->styleNames.at(index));
+            entry->setCheckable(true);
+            entry->setData(index);
+            if (d->styleNames.at(index) == stored)
+                setStyle(index);
+        }
+    }
+
+    Action *configure = Action::find(QStringLiteral("NBPart/configure"));
+    QMenu *menu = configure && !configure->popups.isEmpty() ? configure->popups.last().data() : nullptr;
+    if (!menu)
+        return;
+    const QList<QAction *> entries = menu->actions();
+    const int position = int(entries.indexOf(configure));
+    menu->insertMenu(entries.value(position + 1), d->styleMenu);
+}
+
+void NBPart::setStyle(int index)
+{
+    const QList<QAction *> entries = d->styleMenu->actions();
+    for (QAction *entry : entries) {
+        const int entryIndex = entry->data().toInt();
+        const bool chosen = entryIndex == index;
+        if (chosen) {
+            const QString name = d->styleNames.at(entryIndex);
+            Settings::self()->setValue(styleKey, name);
+            Settings::self()->sync();
+            QApplication::setStyle(name);
+        }
+        entry->setChecked(chosen);
+    }
+}
+
+} // namespace ravo

@@ -1,0 +1,48 @@
+#include "pymodel/classespanel.h"
+
+#include "shell/action.h"
+#include "shell/dockpages.h"
+#include "shell/utils.h"
+
+#include <QPixmap>
+
+namespace ravo {
+
+namespace {
+ClassesPanel *&instance()
+{
+    static ClassesPanel *panel = nullptr;
+    return panel;
+}
+} // namespace
+
+ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
+    : QWidget(parent)
+{
+    setObjectName(QString::fromUtf8(name));
+    instance() = this;
+    setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_contentsClassQWidget"))));
+
+    Action *toggle = Action::create(tr("Classes"), "leftDock/classes", QKeySequence(), this, SLOT(makeVisible()));
+    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Classes"))));
+    toggle->setUsesTextLabel(true);
+    DockPages::add(DockPages::Left, toggle, this);
+}
+
+ClassesPanel::~ClassesPanel()
+{
+    if (instance() == this)
+        instance() = nullptr;
+}
+
+ClassesPanel *ClassesPanel::self()
+{
+    return instance();
+}
+
+void ClassesPanel::makeVisible()
+{
+    DockPages::raise(DockPages::Left, QStringLiteral("leftDock/classes"), this);
+}
+
+} // namespace ravo

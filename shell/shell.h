@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QGridLayout;
+class QMdiArea;
+class QStackedWidget;
+class QToolBar;
+
+namespace ravo {
+
+class ActionGroup;
+
+// The IDE's main window and the root of its object tree: a left and a bottom panel,
+// each a stack of pages chosen on a dock bar, and between them the editor area. It
+// creates the long-lived services, builds its menu bar and tool bars from the action
+// groups, keeps its geometry in the settings and ends the program on exit.
+class Shell : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Shell(QWidget *parent = nullptr, const char *name = nullptr);
+    ~Shell() override;
+
+    // The main window. Built on the first call when none exists, but never again once
+    // the main window's destruction has begun: then it is null.
+    static Shell *self();
+
+    // The group of a slash path ("menu/File/New"), made with its missing ancestors on
+    // first use; null for a path with an empty component.
+    ActionGroup *group(const QString &path);
+
+    QStackedWidget *leftStack() const;
+    QStackedWidget *bottomStack() const;
+    QToolBar *leftDockBar() const;
+    QToolBar *bottomDockBar() const;
+    QMdiArea *workspace() const;
+    QToolBar *stackButtonsBar() const;
+    QGridLayout *editorAreaLayout() const;
+
+public Q_SLOTS:
+    void exit();
+    void rebuildUI();
+    void timeout();
+    void leftDockShowHide();
+    void bottomDockShowHide();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createGroups();
+    void createLayout();
+    void createParts();
+    void readGeometry();
+    void addBottomDockStretch();
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

@@ -1,0 +1,42 @@
+#include "shell/startup.h"
+
+#include "shell/installpaths.h"
+#include "shell/settings.h"
+
+#include <QCoreApplication>
+#include <QFont>
+
+namespace ravo {
+namespace Startup {
+
+void setInstallEnvironment()
+{
+    qputenv("QTDIR", InstallPaths::prefix().toLocal8Bit());
+}
+
+void addPluginPath()
+{
+    QStringList paths = QCoreApplication::libraryPaths();
+    const QString plugins = InstallPaths::prefix() + QStringLiteral("/plugins");
+    paths.removeAll(plugins);
+    paths.prepend(plugins);
+    QCoreApplication::setLibraryPaths(paths);
+}
+
+void openSettings()
+{
+    Settings::self();
+    Settings::setKeyRoot(QStringLiteral("/nb"));
+}
+
+QFont applicationFont()
+{
+    QFont font;
+    // A value that does not parse leaves whatever the parser made of it.
+    font.fromString(Settings::readEntry(QStringLiteral("/fonts/Application"),
+                                        QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0")));
+    return font;
+}
+
+} // namespace Startup
+} // namespace ravo

@@ -1,0 +1,25 @@
+#pragma once
+
+class QFont;
+
+namespace ravo {
+
+// The steps of the IDE's start-up that come before the main window.
+namespace Startup {
+
+// QTDIR becomes the installation prefix, whatever it was; the text widgets look for
+// their highlight folders below it, and child processes inherit it.
+void setInstallEnvironment();
+
+// Puts the prefix's plug-in folder in front of the toolkit's library paths, keeping
+// the toolkit's own (its print, image-format and platform-theme plug-ins).
+void addPluginPath();
+
+// Opens the settings store below the key root "/nb"; no key is read before.
+void openSettings();
+
+// The application font kept under "/fonts/Application".
+QFont applicationFont();
+
+} // namespace Startup
+} // namespace ravo

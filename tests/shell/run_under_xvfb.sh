@@ -1,0 +1,56 @@
+#!/bin/bash
+# Starts nimbrel on a real X server (Xvfb), waits for its main window and ends it twice:
+# once by closing the window as a window manager does, once with Ctrl+Q. Each run must
+# exit with 0 and leave the window geometry in the settings.
+# Usage: run_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
+set -u
+nimbrel=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in xvfb-run xdotool /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+if [ -z "${NB_UNDER_XVFB:-}" ]; then
+    export NB_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+
+# run HOW: starts nimbrel, ends it HOW (close or quit), prints its exit status.
+run() {
+    "$nimbrel" &
+    local pid=$! window
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -n 1)
+    if [ -z "$window" ]; then
+        echo "FAIL: no main window appeared"
+        kill "$pid"
+        return 1
+    fi
+    case $1 in
+    close) /usr/bin/python3 "$here/wm_close.py" "$window" ;;
+    quit) xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q ;;
+    esac
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: nimbrel still runs after $1"
+        kill "$pid"
+        return 1
+    fi
+    wait "$pid"
+    local status=$?
+    echo "nimbrel ended by $1 with $status"
+    [ $status -eq 0 ]
+}
+
+run close || exit 1
+grep -q 'NB11=true' "$XDG_CONFIG_HOME/Zarnwick/nb.conf" \
+    || { echo "FAIL: no settings written at exit"; cat "$XDG_CONFIG_HOME/Zarnwick/nb.conf"; exit 1; }
+run quit || exit 1
+echo "PASS"

@@ -1,0 +1,361 @@
+#include "tests/common/testmain.h"
+
+#include "part/nbpart.h"
+#include "shell/action.h"
+#include "shell/actiongroup.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+#include <QGridLayout>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using ravo::Action;
+using ravo::ActionGroup;
+using ravo::Settings;
+using ravo::Shell;
+
+namespace {
+QStringList menuTitles(Shell &shell)
+{
+    QStringList titles;
+    const QList<QAction *> entries = shell.menuBar()->actions();
+    for (const QAction *entry : entries)
+        titles.append(entry->text());
+    return titles;
+}
+
+QMenu *menu(Shell &shell, const QString &title)
+{
+    const QList<QAction *> entries = shell.menuBar()->actions();
+    for (QAction *entry : entries) {
+        if (entry->text() == title)
+            return entry->menu();
+    }
+    return nullptr;
+}
+
+// The tool bars of the top area, in order.
+QList<QToolBar *> toolBars(Shell &shell)
+{
+    QList<QToolBar *> bars;
+    const QList<QToolBar *> children = shell.findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolBar *bar : children) {
+        if (shell.toolBarArea(bar) == Qt::TopToolBarArea)
+            bars.append(bar);
+    }
+    return bars;
+}
+
+QWidget *leftPanel(Shell &shell)
+{
+    return shell.leftStack()->parentWidget();
+}
+
+QWidget *bottomPanel(Shell &shell)
+{
+    return shell.bottomStack()->parentWidget();
+}
+
+bool showsTextLabel(const char *key)
+{
+    return Action::find(QString::fromLatin1(key))->toolButtons.first()->toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
+
+// An object that reports, as it is destroyed, what Shell::self() answers then.
+class SelfProbe : public QObject
+{
+public:
+    SelfProbe(QObject *parent, QObject **answer)
+        : QObject(parent)
+        , m_answer(answer)
+    {
+    }
+    ~SelfProbe() override { *m_answer = Shell::self(); }
+
+private:
+    QObject **m_answer;
+};
+} // namespace
+
+// The whole main window, built as the program builds it.
+class TestShell : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void menusAndToolBarsComeInTheirOrder()
+    {
+        Shell shell;
+        QCOMPARE(menuTitles(shell), QStringList({"&File", "&Edit", "&Search", "&Project", "&Run", "&Tools", "&Options",
+                                                 "&Window", "&Help"}));
+        QStringList names;
+        const QList<QToolBar *> bars = toolBars(shell);
+        for (const QToolBar *bar : bars)
+            names.append(bar->windowTitle());
+        QCOMPARE(names, QStringList({"File", "Edit", "Search", "Tools", "Run"}));
+    }
+
+    void fileMenuEndsWithExitAndWindowMenuHoldsThePanelCommands()
+    {
+        Shell shell;
+        const QList<QAction *> file = menu(shell, "&File")->actions();
+        QVERIFY(file.size() >= 2);
+        QVERIFY(file.at(file.size() - 2)->isSeparator());
+        QCOMPARE(file.last(), Action::find("Shell/exit"));
+        QCOMPARE(file.last()->text(), QString("&Exit"));
+        QCOMPARE(file.last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+        const QList<QAction *> window = menu(shell, "&Window")->actions();
+        QCOMPARE(window, QList<QAction *>({Action::find("Shell/showHideLeftPanel"),
+                                           Action::find("Shell/showHideBottomPanel")}));
+        QCOMPARE(window.at(0)->text(), QString("Show/hide &left panel"));
+        QCOMPARE(window.at(1)->text(), QString("Show/hide &bottom panel"));
+    }
+
+    void rebuildKeepsEveryMenuAndOneButtonPerToolBar()
+    {
+        Shell shell;
+        // Both rebuilds of the construction put the command into a menu.
+        Action *exit = Action::find("Shell/exit");
+        QCOMPARE(exit->popups.size(), 2);
+        QVERIFY(exit->popups.at(0));
+        QCOMPARE(exit->popups.last().data(), menu(shell, "&File"));
+
+        QObject receiver;
+        Action *tool = Action::create("T&ool", "Test/tool", QKeySequence(), &receiver, SLOT(deleteLater()));
+        shell.group("toolbar/Edit")->add(tool);
+        shell.rebuildUI();
+        shell.rebuildUI();
+        QCOMPARE(tool->toolButtons.size(), 1);
+        QCOMPARE(tool->toolButtons.first()->parentWidget(), toolBars(shell).at(1));
+    }
+
+    void panelShortcutsHideAndShowThePanels()
+    {
+        Shell shell;
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QVERIFY(leftPanel(shell)->isVisible());
+        QTest::keyClick(&shell, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(leftPanel(shell)->isHidden());
+        QTest::keyClick(&shell, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(leftPanel(shell)->isVisible());
+
+        // Also with the Window menu never opened and the other panel hidden.
+        QTest::keyClick(&shell, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(bottomPanel(shell)->isHidden());
+        QTest::keyClick(&shell, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(leftPanel(shell)->isHidden());
+        QTest::keyClick(&shell, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(bottomPanel(shell)->isVisible());
+    }
+
+    void everyCommandIsOnTheMainWindow()
+    {
+        Shell shell;
+        const QStringList keys = {"Shell/exit", "Shell/showHideLeftPanel", "Shell/showHideBottomPanel",
+                                  "leftDock/files", "leftDock/project", "leftDock/classes", "leftDock/watch",
+                                  "bottomDock/frameStack", "bottomDock/pythonConsole"};
+        for (const QString &key : keys) {
+            Action *command = Action::find(key);
+            QVERIFY2(command, qPrintable(key));
+            QVERIFY2(shell.actions().contains(command), qPrintable(key));
+            QCOMPARE(command->parent(), &shell);
+        }
+    }
+
+    void startShowsTheFilePage()
+    {
+        Shell shell;
+        QCOMPARE(shell.leftStack()->currentIndex(), 0);
+        QVERIFY(Action::find("leftDock/files")->isChecked());
+        for (const char *key : {"leftDock/project", "leftDock/classes", "leftDock/watch"}) {
+            QVERIFY2(!Action::find(key)->isChecked(), key);
+            QVERIFY2(!showsTextLabel(key), key);
+        }
+        QVERIFY(showsTextLabel("leftDock/files"));
+    }
+
+    void leftDockTogglesExcludeEachOther_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("files") << "leftDock/files" << 0;
+        QTest::newRow("project") << "leftDock/project" << 1;
+        QTest::newRow("classes") << "leftDock/classes" << 2;
+        QTest::newRow("watch") << "leftDock/watch" << 3;
+    }
+
+    void leftDockTogglesExcludeEachOther()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, page);
+        Shell shell;
+        const QStringList keys = {"leftDock/files", "leftDock/project", "leftDock/classes", "leftDock/watch"};
+        QCOMPARE(shell.leftDockBar()->actions().size(), keys.size());
+
+        // A click on the raised page's button, too, leaves it on.
+        for (int click = 0; click < 2; ++click) {
+            Action::find(key)->toolButtons.first()->click();
+            QCOMPARE(shell.leftStack()->currentIndex(), page);
+            for (const QString &other : keys) {
+                QCOMPARE(Action::find(other)->isChecked(), other == key);
+                QCOMPARE(showsTextLabel(other.toLatin1().constData()), other == key);
+            }
+        }
+    }
+
+    void bottomDockTogglesExcludeEachOther()
+    {
+        Shell shell;
+        Action *frameStack = Action::find("bottomDock/frameStack");
+        Action *console = Action::find("bottomDock/pythonConsole");
+        QCOMPARE(frameStack->text(), QString("Watch"));
+        QCOMPARE(console->text(), QString("Python console"));
+
+        console->toolButtons.first()->click();
+        QCOMPARE(shell.bottomStack()->currentIndex(), 1);
+        QVERIFY(console->isChecked());
+        QVERIFY(!frameStack->isChecked());
+
+        frameStack->toolButtons.first()->click();
+        QCOMPARE(shell.bottomStack()->currentIndex(), 0);
+        QVERIFY(frameStack->isChecked());
+        QVERIFY(!console->isChecked());
+
+        // Raising the watch raises the frame stack with it.
+        console->trigger();
+        Action::find("leftDock/watch")->trigger();
+        QCOMPARE(shell.leftStack()->currentIndex(), 3);
+        QCOMPARE(shell.bottomStack()->currentIndex(), 0);
+        QVERIFY(frameStack->isChecked());
+        QVERIFY(!console->isChecked());
+    }
+
+    void dockBarsFollowTheirFrames()
+    {
+        Shell shell;
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        shell.resize(1000, 760);
+        QTest::qWait(0);
+        shell.timeout();
+        QCOMPARE(shell.leftDockBar()->size(), shell.leftDockBar()->parentWidget()->size());
+        QCOMPARE(shell.bottomDockBar()->size(), shell.bottomDockBar()->parentWidget()->size());
+        QCOMPARE(shell.leftDockBar()->height(), 30);
+        QCOMPARE(shell.bottomDockBar()->width(), 30);
+    }
+
+    void editorAreaHoldsTheWorkspaceAndItsToolBar()
+    {
+        Shell shell;
+        QCOMPARE(shell.workspace()->objectName(), QString("ravo::worspace"));
+        QCOMPARE(shell.stackButtonsBar()->objectName(), QString("stackButtons"));
+        QCOMPARE(shell.stackButtonsBar()->windowTitle(), QString("Tools"));
+        QVERIFY(shell.workspace()->parentWidget()->isAncestorOf(shell.stackButtonsBar()));
+        QCOMPARE(shell.editorAreaLayout()->parentWidget(), shell.workspace()->parentWidget()->parentWidget());
+        QVERIFY(shell.group("stackButtons")->isExclusive());
+        QCOMPARE(shell.windowTitle(), QString("Nimbrel"));
+    }
+
+    void exitEndsTheEventLoopWithZero()
+    {
+        Shell shell;
+        shell.show();
+        QTimer::singleShot(0, [] { Action::find("Shell/exit")->trigger(); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    void closingTheWindowEndsTheEventLoopAndKeepsTheWindow()
+    {
+        Shell shell;
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        bool closed = true;
+        QTimer::singleShot(0, [&] { closed = shell.close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!closed);
+        QVERIFY(shell.isVisible());
+    }
+
+    void selfIsTheWindowAndNeverBuildsOneDuringShutdown()
+    {
+        QObject *answer = this;
+        {
+            Shell shell;
+            QCOMPARE(Shell::self(), &shell);
+            new SelfProbe(&shell, &answer);
+        }
+        QCOMPARE(answer, nullptr);
+        QCOMPARE(Shell::self(), nullptr);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<Shell *>(window));
+    }
+
+    void styleMenuStandsAfterConfigureAndAppliesTheStyle()
+    {
+        Settings::self()->remove("qt/style");
+        Shell shell;
+        // With no style kept the program starts in the Windows style.
+        QCOMPARE(QApplication::style()->name().toLower(), QString("windows"));
+
+        QObject receiver;
+        Action *configure =
+            Action::create("&Configure", "NBPart/configure", QKeySequence(), &receiver, SLOT(deleteLater()));
+        shell.group("menu/Options/Main")->add(configure);
+        shell.rebuildUI();
+        ravo::NBPart::self()->createStyleMenu();
+
+        QMenu *options = menu(shell, "&Options");
+        const QList<QAction *> entries = options->actions();
+        const int at = int(entries.indexOf(configure));
+        QVERIFY(at >= 0);
+        QMenu *styles = entries.value(at + 1)->menu();
+        QVERIFY(styles);
+        QCOMPARE(styles->title(), QString("Select &style"));
+
+        QStringList keys = QStyleFactory::keys();
+        keys.sort();
+        QStringList texts;
+        for (const QAction *entry : styles->actions()) {
+            texts.append(entry->text());
+            QVERIFY(!entry->isChecked());
+        }
+        QCOMPARE(texts, keys);
+
+        const int fusion = int(keys.indexOf("Fusion"));
+        QVERIFY(fusion >= 0);
+        styles->actions().at(fusion)->trigger();
+        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        QCOMPARE(Settings::self()->value("qt/style").toString(), QString("Fusion"));
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(styles->actions().at(i)->isChecked(), i == fusion);
+    }
+
+    void keptStyleIsAppliedAndMarkedAtTheNextStart()
+    {
+        Settings::self()->setValue("qt/style", "Fusion");
+        QApplication::setStyle("Windows");
+        Shell shell;
+        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        QMenu *styles = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *candidate = qobject_cast<QMenu *>(window);
+            if (candidate && candidate->title() == "Select &style")
+                styles = candidate;
+        }
+        QVERIFY(styles);
+        for (const QAction *entry : styles->actions())
+            QCOMPARE(entry->isChecked(), entry->text() == "Fusion");
+    }
+};
+
+NB_TEST_MAIN(TestShell)
+#include "tst_shell.moc"
