@@ -6,13 +6,30 @@
 
 namespace zwwidgets {
 
-bool TextDocument::Private::apply(EditorAction &action)
+bool TextDocument::Private::fits(const EditorAction &action) const
 {
     const int line = action.line;
     switch (action.kind) {
+    case EditorAction::Replace:
+    case EditorAction::SplitLine:
+        return validLine(line);
+    case EditorAction::JoinLines:
+        return validLine(line) && validLine(line + 1);
+    case EditorAction::InsertLine:
+        return line >= 0 && line <= lines.size();
+    case EditorAction::RemoveLine:
+        return validLine(line) && lines.size() > 1;
+    }
+    return false;
+}
+
+bool TextDocument::Private::apply(EditorAction &action)
+{
+    if (!fits(action))
+        return false;
+    const int line = action.line;
+    switch (action.kind) {
     case EditorAction::Replace: {
-        if (!validLine(line))
-            return false;
         TextLine *l = lines.at(line);
         const int column = qMax(0, action.column);
         const int length = qMax(0, action.length);
@@ -26,8 +43,6 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::SplitLine: {
-        if (!validLine(line))
-            return false;
         q->insertLine(line + 1);
         TextLine *l = lines.at(line);
         const int column = qMax(0, action.column);
@@ -42,8 +57,6 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::JoinLines: {
-        if (!validLine(line) || !validLine(line + 1))
-            return false;
         TextLine *l = lines.at(line);
         action.column = l->length();
         l->setText(l->text() + lines.at(line + 1)->text());
@@ -53,14 +66,10 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::InsertLine:
-        if (line < 0 || line > lines.size())
-            return false;
         q->insertLine(line);
         action.kind = EditorAction::RemoveLine;
         return true;
     case EditorAction::RemoveLine:
-        if (!validLine(line) || lines.size() < 2)
-            return false;
         q->removeLine(line);
         action.kind = EditorAction::InsertLine;
         return true;
@@ -70,7 +79,7 @@ bool TextDocument::Private::apply(EditorAction &action)
 
 void TextDocument::perform(EditorAction action)
 {
-    if (d->readOnly)
+    if (d->readOnly || !d->fits(action))
         return;
     if (!d->currentActions) {
         // A change outside every editing operation still gets its own undo step.
@@ -79,8 +88,7 @@ void TextDocument::perform(EditorAction action)
         endGroup(action.line, action.column, false);
         return;
     }
-    if (!d->apply(action))
-        return;
+    d->apply(action);
     d->pendingHighlight.unite(qMax(0, action.line));
     d->currentActions->push_back(std::move(action));
 }

@@ -36,6 +36,8 @@ public:
     int advance(const TextLine *line, int i, int x) const;
     void ensureAttributes(TextLine *line) const;
 
+    // Whether an action's lines exist in the text.
+    bool fits(const EditorAction &action) const;
     // Applies an action and turns it into its inverse; false when it does not fit the text.
     bool apply(EditorAction &action);
     void replay(EditorActionGroup *group);
