@@ -35,10 +35,13 @@ bool TextDocument::Private::apply(EditorAction &action)
         const int length = qMax(0, action.length);
         const int n = qMin(length, l->length() - column);
         const QString removed = n > 0 ? l->text().mid(column, n) : QString();
+        // Inserting beyond the end pads the line; the inverse removes the padding too,
+        // so undo gives back the line as it was.
+        const int padding = action.text.isEmpty() ? 0 : qMax(0, column - l->length());
         l->replace(column, length, action.text);
         measure(l);
-        action.column = column;
-        action.length = int(action.text.length());
+        action.column = column - padding;
+        action.length = int(action.text.length()) + padding;
         action.text = removed;
         return true;
     }
