@@ -8,9 +8,9 @@
 #include <QObject>
 #include <QRect>
 #include <QStringList>
+#include <QWidget>
 
 class QPrinter;
-class QWidget;
 
 namespace zwwidgets {
 
