@@ -10,6 +10,7 @@
 #include "zwwidgets/textline.h"
 
 #include <QList>
+#include <QTextStream>
 
 class DocumentTestView : public zwwidgets::DocumentView
 {
