@@ -188,6 +188,7 @@ void TextDocument::clear()
     d->pendingHighlight.reset();
     d->lines.clear();
     d->widthCounts.clear();
+    d->widestWidth = 0;
     insertLine(0);
     rehighlightLine(0);
     for (DocumentView *view : std::as_const(d->views))

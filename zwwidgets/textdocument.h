@@ -117,7 +117,6 @@ public:
 private:
     class Private;
     Private *d;
-    friend class Private;
 };
 
 } // namespace zwwidgets

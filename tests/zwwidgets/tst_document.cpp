@@ -215,6 +215,10 @@ void TestDocument::widestLineFollowsEdits()
     QCOMPARE(document.widestLineWidth(), 5 * w);
     document.undo();
     QCOMPARE(document.widestLineWidth(), 6 * w);
+    // Replacing the text starts the measure afresh.
+    document.clear();
+    document.append(QStringLiteral("ab"));
+    QCOMPARE(document.widestLineWidth(), 2 * w);
 }
 
 void TestDocument::rehighlightStopsWhenContextSettles()

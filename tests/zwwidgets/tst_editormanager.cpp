@@ -4,6 +4,7 @@
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -24,6 +25,7 @@ private slots:
     void completionWordsAppend();
     void registryForgetsDestroyedObjects();
     void displayOptionsReachViews();
+    void printerSetup();
 };
 
 void TestEditorManager::defaults()
@@ -177,6 +179,17 @@ void TestEditorManager::displayOptionsReachViews()
     manager.setPageMargins(QRect(10, 20, 30, 40));
     QCOMPARE(manager.pageMargins, QRect(10, 20, 30, 40));
     QCOMPARE(view.viewUpdates, 1);
+}
+
+void TestEditorManager::printerSetup()
+{
+    TextEditorManager manager;
+    manager.pageMargins = QRect(5, 6, 7, 8);
+    NbTest::answerNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    QVERIFY(!manager.printerSetup());
+    NbTest::answerNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    QVERIFY(manager.printerSetup());
+    QCOMPARE(manager.pageMargins, QRect(5, 6, 7, 8));
 }
 
 NB_TEST_MAIN(TestEditorManager)
