@@ -11,6 +11,7 @@ public:
     int startContext = 0;
     bool attributesValid = false;
     int flags = 0;
+    int width = -1;
     const QPixmap *indicator = nullptr;
     QColor backgroundColor;
 };
@@ -125,6 +126,16 @@ void TextLine::setEndContext(int context)
 int TextLine::flags() const
 {
     return d->flags;
+}
+
+int TextLine::width() const
+{
+    return d->width;
+}
+
+void TextLine::setWidth(int width)
+{
+    d->width = width;
 }
 
 const QPixmap *TextLine::indicator() const

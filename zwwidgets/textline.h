@@ -46,6 +46,9 @@ public:
     void setEndContext(int context);
 
     int flags() const;
+    // The document's cached width estimate of this line in pixels, -1 when unmeasured.
+    int width() const;
+    void setWidth(int width);
     const QPixmap *indicator() const;
     void setIndicator(const QPixmap *picture);
     QColor backgroundColor() const;

@@ -1,0 +1,398 @@
+#include "tests/common/testmain.h"
+#include "tests/zwwidgets/documenttestview.h"
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+#include "zwwidgets/textlinearray.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QTextStream>
+
+using namespace zwwidgets;
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineArrayKeepsOrder();
+    void lineOutOfRange();
+    void newDocument();
+    void loadAndSave_data();
+    void loadAndSave();
+    void loadClearsReadOnlyAndHistory();
+    void saveRefusedWhenReadOnly();
+    void saveReportsFailedWrite();
+    void tabWidthLimits_data();
+    void tabWidthLimits();
+    void widestLineFollowsEdits();
+    void rehighlightStopsWhenContextSettles();
+    void bulkOperationRehighlightsOnce();
+    void dirtyRange_data();
+    void dirtyRange();
+    void setModifiedNotifiesTwice();
+    void columnsAndPixels();
+    void wrapPositions();
+    void lineAsHtml();
+    void detachingCurrentViewForgetsIt();
+
+private:
+    TextEditorManager manager;
+};
+
+// Inserts and removes at scattered positions, against a QStringList doing the same.
+void TestDocument::lineArrayKeepsOrder()
+{
+    TextLineArray array;
+    QStringList model;
+    const int positions[] = {0, 0, 1, 3, 2, 5, 5, 0, 8, 4, 4, 4, 9, 1};
+    int n = 0;
+    for (int p : positions) {
+        p = qMin(p, array.size());
+        const QString text = QString::number(n++);
+        array.insert(p, new TextLine(text));
+        model.insert(p, text);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const int p = (i * 7) % (array.size() + 1);
+        array.insert(p, new TextLine(QString::number(n)));
+        model.insert(p, QString::number(n++));
+    }
+    for (int p : {3, 0, 10, 2, 2, 30}) {
+        array.remove(p);
+        model.removeAt(p);
+    }
+    QCOMPARE(array.size(), model.size());
+    for (int i = 0; i < model.size(); ++i)
+        QCOMPARE(array.at(i)->text(), model.at(i));
+}
+
+void TestDocument::lineOutOfRange()
+{
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("first\nsecond"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of range"));
+    QCOMPARE(document.line(7)->text(), QStringLiteral("first"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of range"));
+    QCOMPARE(document.line(-1)->text(), QStringLiteral("first"));
+    QCOMPARE(document.lineLength(9), 0);
+    QCOMPARE(document.xOfColumn(9, 3), 0);
+    QCOMPARE(document.lineAsHtml(-4), QString());
+    document.insertText(QStringLiteral("x"), 9, 0);
+    document.newLine(-3, 0);
+    document.backspace(5, 2);
+    document.deleteChar(5, 0);
+    document.perform(EditorAction::removeLineAction(12));
+    document.perform(EditorAction::joinAction(1));
+    QCOMPARE(document.text(), QStringLiteral("first\nsecond"));
+    QCOMPARE(document.historySize(), 0);
+}
+
+void TestDocument::newDocument()
+{
+    TextDocument document(&manager);
+    QCOMPARE(document.lastLine(), 0);
+    QCOMPARE(document.line(0)->text(), QString());
+    QVERIFY(!document.isModified());
+    QVERIFY(!document.canUndo());
+    QCOMPARE(document.historySize(), 0);
+    QCOMPARE(document.tabWidth(), 8);
+}
+
+void TestDocument::loadAndSave_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("empty") << QString() << QStringList{QString()} << QString();
+    QTest::newRow("two lines with breaks") << "a\nb\n" << QStringList{"a", "b"} << "a\nb";
+    QTest::newRow("no final break") << "a\nb" << QStringList{"a", "b"} << "a\nb";
+    QTest::newRow("empty lines kept") << "\n\nx\n\n" << QStringList{"", "", "x", ""} << "\n\nx\n";
+    QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"} << "a\nb";
+}
+
+void TestDocument::loadAndSave()
+{
+    QFETCH(QString, input);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, saved);
+    TextDocument document(&manager);
+    loadText(&document, input);
+    QCOMPARE(document.lastLine(), lines.size() - 1);
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(document.line(i)->text(), lines.at(i));
+    QCOMPARE(document.text(), saved);
+    QString out;
+    QTextStream stream(&out);
+    document.setModifiedFlag(true);
+    QVERIFY(document.save(stream));
+    QCOMPARE(out, saved);
+    QVERIFY(!document.isModified());
+}
+
+void TestDocument::loadClearsReadOnlyAndHistory()
+{
+    TextDocument document(&manager);
+    document.insertText(QStringLiteral("abc"), 0, 0);
+    QVERIFY(document.canUndo());
+    document.setReadOnly(true);
+    loadText(&document, QStringLiteral("x"));
+    QVERIFY(!document.isReadOnly());
+    QVERIFY(!document.canUndo());
+    QVERIFY(!document.isModified());
+}
+
+void TestDocument::saveRefusedWhenReadOnly()
+{
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("keep"));
+    document.setReadOnly(true);
+    document.setModifiedFlag(true);
+    QString out;
+    QTextStream stream(&out);
+    QVERIFY(!document.save(stream));
+    QCOMPARE(out, QString());
+    QVERIFY(document.isModified());
+}
+
+void TestDocument::saveReportsFailedWrite()
+{
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("text"));
+    document.setModifiedFlag(true);
+    QBuffer closed; // never opened: every write fails
+    QTextStream stream(&closed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not open"));
+    QVERIFY(!document.save(stream));
+    QVERIFY(document.isModified());
+}
+
+void TestDocument::tabWidthLimits_data()
+{
+    QTest::addColumn<int>("given");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("0") << 0 << 1;
+    QTest::newRow("-3") << -3 << 1;
+    QTest::newRow("4") << 4 << 4;
+    QTest::newRow("16") << 16 << 16;
+    QTest::newRow("20") << 20 << 16;
+}
+
+void TestDocument::tabWidthLimits()
+{
+    QFETCH(int, given);
+    QFETCH(int, stored);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    document.setTabWidth(given);
+    QCOMPARE(document.tabWidth(), stored);
+    QCOMPARE(view.tabPixelWidth(), stored * view.spaceWidth());
+}
+
+void TestDocument::widestLineFollowsEdits()
+{
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("aaaa\naaaaaa\naaaaaa\nbb"));
+    const int w = manager.charWidth(3, QLatin1Char('W'));
+    QCOMPARE(document.widestLineWidth(), 6 * w);
+    document.insertText(QStringLiteral("cccc"), 3, 2);
+    QCOMPARE(document.widestLineWidth(), 6 * w);
+    document.insertText(QStringLiteral("c"), 3, 6);
+    QCOMPARE(document.widestLineWidth(), 7 * w);
+    // The widest line shrinks: the next widest takes over.
+    document.backspace(3, 7);
+    document.backspace(3, 6);
+    QCOMPARE(document.widestLineWidth(), 6 * w);
+    document.perform(EditorAction::removeAction(1, 0, 6));
+    QCOMPARE(document.widestLineWidth(), 6 * w);
+    document.perform(EditorAction::removeAction(2, 0, 6));
+    QCOMPARE(document.widestLineWidth(), 5 * w);
+    document.perform(EditorAction::removeAction(3, 0, 5));
+    QCOMPARE(document.widestLineWidth(), 4 * w);
+    document.undo();
+    QCOMPARE(document.widestLineWidth(), 5 * w);
+    document.undo();
+    QCOMPARE(document.widestLineWidth(), 6 * w);
+    // Replacing the text starts the measure afresh.
+    document.clear();
+    document.append(QStringLiteral("ab"));
+    QCOMPARE(document.widestLineWidth(), 2 * w);
+}
+
+void TestDocument::rehighlightStopsWhenContextSettles()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    QStringList lines;
+    for (int i = 0; i < 50; ++i)
+        lines << QStringLiteral("x = %1").arg(i);
+    lines[10] = QStringLiteral("s = \"\"\"open");
+    lines[20] = QStringLiteral("close\"\"\"");
+    loadText(&document, lines.join('\n'));
+    QCOMPARE(document.line(15)->startContext(), 1);
+    QCOMPARE(document.line(21)->startContext(), 0);
+
+    // Typing in code: one line, and the next one to see its context unchanged.
+    view.cursor = QPoint(0, 5);
+    view.contextCalls = 0;
+    document.insertText(QStringLiteral("y"), 0, 0);
+    QCOMPARE(view.contextCalls, 2);
+
+    // Closing the string early changes every line up to the old closing quotes.
+    view.cursor = QPoint(11, 10);
+    view.contextCalls = 0;
+    document.updateViews();
+    document.insertText(QStringLiteral("\"\"\""), 0, 0);
+    QCOMPARE(document.line(15)->startContext(), 0);
+    QCOMPARE(document.line(20)->endContext(), 1);
+    QCOMPARE(document.line(21)->startContext(), 1);
+    QCOMPARE(document.line(49)->endContext(), 1);
+    QCOMPARE(view.contextCalls, 40);
+    QCOMPARE(view.lastDirty.first, 10);
+    QCOMPARE(view.lastDirty.last, 49);
+}
+
+// Deleting and restoring many lines that open and close strings re-highlights each
+// line once per operation, not once per removed line.
+void TestDocument::bulkOperationRehighlightsOnce()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << (i % 4 == 1 ? QStringLiteral("\"\"\"doc") : i % 4 == 2 ? QStringLiteral("end\"\"\"") : QStringLiteral("code"));
+    loadText(&document, lines.join('\n'));
+    view.setSelection(QPoint(0, 0), QPoint(0, 200));
+    view.contextCalls = 0;
+    document.selectionAction(2);
+    QCOMPARE(document.lastLine(), 199);
+    QVERIFY2(view.contextCalls <= 2 * 200, qPrintable(QString::number(view.contextCalls)));
+    view.contextCalls = 0;
+    document.undo();
+    QCOMPARE(document.text(), lines.join('\n'));
+    QVERIFY2(view.contextCalls <= 2 * 400, qPrintable(QString::number(view.contextCalls)));
+    for (int i = 0; i < 400; ++i)
+        QCOMPARE(document.line(i)->startContext(), i % 4 == 2 ? 1 : 0);
+}
+
+// The stale range an operation leaves for the views.
+void TestDocument::dirtyRange_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("type on line 3") << "type" << 3 << 4;
+    QTest::newRow("return on line 3") << "return" << 3 << 10;
+    QTest::newRow("backspace at start of line 3") << "join" << 2 << 9;
+    QTest::newRow("undo of return") << "undoReturn" << 3 << 10;
+}
+
+void TestDocument::dirtyRange()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("0\n1\n2\n3\n4\n5\n6\n7\n8\n9"));
+    view.cursor = QPoint(1, 3);
+    if (operation == QLatin1String("type")) {
+        document.insertText(QStringLiteral("x"), 0, 0);
+    } else if (operation == QLatin1String("return")) {
+        document.newLine(0, 0);
+    } else if (operation == QLatin1String("join")) {
+        view.cursor = QPoint(0, 3);
+        document.backspace(0, 0);
+    } else {
+        document.newLine(0, 0);
+        document.undo();
+    }
+    QCOMPARE(view.lastDirty.first, first);
+    QCOMPARE(view.lastDirty.last, last);
+    QVERIFY(document.dirtyRange().isEmpty());
+}
+
+void TestDocument::setModifiedNotifiesTwice()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    view.changes.clear();
+    document.setModified(true);
+    QCOMPARE(view.changes, (QList<int>{1, 1}));
+    view.changes.clear();
+    document.setModified(true);
+    QCOMPARE(view.changes, (QList<int>{1}));
+    view.changes.clear();
+    document.insertText(QStringLiteral("a"), 0, 0);
+    QCOMPARE(view.changes, (QList<int>{1, 2}));
+}
+
+void TestDocument::columnsAndPixels()
+{
+    manager.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    view.stringVariant = 2;
+    loadText(&document, QStringLiteral("ab\tc\nx\"\"\"yy"));
+    const int a = manager.charWidth(0, QLatin1Char('a'));
+    const int space = manager.charWidth(0, QLatin1Char(' '));
+    QCOMPARE(document.xOfColumn(0, 0), 0);
+    QCOMPARE(document.xOfColumn(0, 2), 2 * a);
+    QCOMPARE(document.xOfColumn(0, 3), 64);
+    QCOMPARE(document.xOfColumn(0, 4), 64 + a);
+    QCOMPARE(document.xOfColumn(0, 6), 64 + a + 2 * space);
+    // Characters in style 1 measure in the bold variant.
+    const int bold = manager.charWidth(2, QLatin1Char('y'));
+    QCOMPARE(document.xOfColumn(1, 6), 4 * a + 2 * bold);
+    QCOMPARE(document.columnAtX(0, 0), 0);
+    QCOMPARE(document.columnAtX(0, a + 1), 1);
+    QCOMPARE(document.columnAtX(0, 3 * a), 2);
+    QCOMPARE(document.columnAtX(0, 64 + a + 1), 4);
+    QCOMPARE(document.columnAtX(0, 5000), 4);
+    QCOMPARE(document.height(), 2 * 16);
+}
+
+void TestDocument::wrapPositions()
+{
+    manager.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("aaaa bbbb cccc dddd"));
+    const int a = manager.charWidth(0, QLatin1Char('a'));
+    QCOMPARE(document.wrapPosition(0, 7 * a, 0), 7);
+    QCOMPARE(document.wrapPosition(0, 7 * a - 1, 0), 6);
+    QCOMPARE(document.wrapPosition(0, 1000 * a, 5), 19);
+    QCOMPARE(document.wrapPosition(0, 1, 0), document.wrapPosition(0, 30, 0));
+    document.setWrapMode(1);
+    QCOMPARE(document.wrapPosition(0, 12 * a, 0), 9);
+    QCOMPARE(document.wrapPosition(0, 1000 * a, 0), 19);
+}
+
+void TestDocument::lineAsHtml()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    document.setTabWidth(4);
+    loadText(&document, QStringLiteral("a<b&\"\"\"\tz"));
+    QCOMPARE(document.lineAsHtml(0),
+             QStringLiteral("<font color=\"#000000\">a&lt;b&amp;\"\"\"</font>"
+                            "<font color=\"#ff0000\"><i><b> z</b></i></font>"));
+}
+
+void TestDocument::detachingCurrentViewForgetsIt()
+{
+    TextDocument document(&manager);
+    {
+        DocumentTestView view(&document);
+        QCOMPARE(document.currentView(), &view);
+    }
+    QVERIFY(!document.currentView());
+    QVERIFY(document.views().isEmpty());
+    document.insertText(QStringLiteral("still works"), 0, 0);
+    QCOMPARE(document.text(), QStringLiteral("still works"));
+}
+
+NB_TEST_MAIN(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,457 @@
+#include "tests/common/testmain.h"
+#include "tests/zwwidgets/documenttestview.h"
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+
+#include <QClipboard>
+
+using namespace zwwidgets;
+
+class TestEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void insertText_data();
+    void insertText();
+    void newLine_data();
+    void newLine();
+    void backspace_data();
+    void backspace();
+    void deleteChar_data();
+    void deleteChar();
+    void indentation_data();
+    void indentation();
+    void copy_data();
+    void copy();
+    void deleteSelection_data();
+    void deleteSelection();
+    void readOnlySelection();
+    void readOnlyIgnoresEdits();
+    void wordAt_data();
+    void wordAt();
+    void completeWord();
+    void completionCandidates_data();
+    void completionCandidates();
+
+private:
+    TextEditorManager manager;
+};
+
+void TestEditing::init()
+{
+    manager.keepTabs = false;
+    manager.autoIndent = true;
+    manager.backspaceIndent = true;
+    manager.verticalSelection = false;
+    manager.overwriteMode = false;
+    manager.removeSpacer = false;
+}
+
+namespace {
+
+// Options of a table row, as "keepTabs overwrite block noAutoIndent noBackspaceIndent tab4".
+void applyOptions(TextEditorManager &manager, TextDocument &document, const QString &options)
+{
+    manager.keepTabs = options.contains(QLatin1String("keepTabs"));
+    manager.overwriteMode = options.contains(QLatin1String("overwrite"));
+    manager.verticalSelection = options.contains(QLatin1String("block"));
+    manager.autoIndent = !options.contains(QLatin1String("noAutoIndent"));
+    manager.backspaceIndent = !options.contains(QLatin1String("noBackspaceIndent"));
+    document.setTabWidth(options.contains(QLatin1String("tab4")) ? 4 : 8);
+}
+
+} // namespace
+
+void TestEditing::insertText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QPoint>("after");
+    QTest::newRow("tab at visual column 3") << "abc" << QPoint(3, 0) << "" << "\t" << "abc     " << QPoint(8, 0);
+    QTest::newRow("tab between letters") << "" << QPoint(0, 0) << "" << "a\tb" << "a       b" << QPoint(9, 0);
+    QTest::newRow("tab after a tab in the line") << "\tx" << QPoint(2, 0) << "" << "\t" << "\tx       " << QPoint(9, 0);
+    QTest::newRow("tab width 4") << "ab" << QPoint(2, 0) << "tab4" << "\tc" << "ab  c" << QPoint(5, 0);
+    QTest::newRow("keep tabs") << "abc" << QPoint(3, 0) << "keepTabs" << "\t" << "abc\t" << QPoint(4, 0);
+    QTest::newRow("beyond the end pads") << "ab" << QPoint(4, 0) << "" << "x" << "ab  x" << QPoint(5, 0);
+    QTest::newRow("overwrite") << "abcdef" << QPoint(1, 0) << "overwrite" << "XY" << "aXYdef" << QPoint(3, 0);
+    QTest::newRow("lines") << "ab" << QPoint(1, 0) << "" << "1\n2\n" << "a1\n2\nb" << QPoint(0, 2);
+    QTest::newRow("block paste") << "xy" << QPoint(2, 0) << "block" << "a\nb\nc" << "xya\n  b\n  c" << QPoint(3, 2);
+    QTest::newRow("block paste over lines") << "xyz\nq\nrst" << QPoint(1, 0) << "block" << "1\n2" << "x1yz\nq2\nrst" << QPoint(2, 1);
+}
+
+void TestEditing::insertText()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, cursor);
+    QFETCH(QString, options);
+    QFETCH(QString, inserted);
+    QFETCH(QString, result);
+    QFETCH(QPoint, after);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    applyOptions(manager, document, options);
+    loadText(&document, text);
+    view.cursor = cursor;
+    document.insertText(inserted, 0, 0);
+    QCOMPARE(document.text(), result);
+    QCOMPARE(view.cursor, after);
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), text);
+}
+
+void TestEditing::newLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QPoint>("after");
+    QTest::newRow("opens a block") << "    if x:" << QPoint(9, 0) << "tab4" << "    if x:\n        " << QPoint(8, 1);
+    QTest::newRow("inside indented text") << "    abc" << QPoint(5, 0) << "tab4" << "    a\n    bc" << QPoint(4, 1);
+    QTest::newRow("colon not at the cursor") << "if x: y" << QPoint(5, 0) << "" << "if x:\n y" << QPoint(0, 1);
+    QTest::newRow("no auto indent") << "    if x:" << QPoint(9, 0) << "noAutoIndent tab4" << "    if x:\n" << QPoint(0, 1);
+    QTest::newRow("copies tabs") << "\tif x:" << QPoint(6, 0) << "keepTabs tab4" << "\tif x:\n\t    " << QPoint(5, 1);
+    QTest::newRow("short line with tabs") << "  x:" << QPoint(4, 0) << "keepTabs tab4" << "  x:\n\t  " << QPoint(3, 1);
+    QTest::newRow("short line with spaces") << "  x:" << QPoint(4, 0) << "tab4" << "  x:\n      " << QPoint(6, 1);
+    QTest::newRow("blank line") << "    " << QPoint(4, 0) << "" << "    \n    " << QPoint(4, 1);
+    QTest::newRow("at column 0") << "  ab" << QPoint(0, 0) << "" << "\n  ab" << QPoint(0, 1);
+}
+
+void TestEditing::newLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, cursor);
+    QFETCH(QString, options);
+    QFETCH(QString, result);
+    QFETCH(QPoint, after);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    applyOptions(manager, document, options);
+    loadText(&document, text);
+    view.cursor = cursor;
+    document.newLine(0, 0);
+    QCOMPARE(document.text(), result);
+    QCOMPARE(view.cursor, after);
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), text);
+    QCOMPARE(view.cursor, cursor);
+}
+
+void TestEditing::backspace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QPoint>("after");
+    QTest::newRow("to the indentation above") << "    a\n        b" << QPoint(8, 1) << "" << "    a\n    b" << QPoint(4, 1);
+    QTest::newRow("no less indented line above") << "        a\n        b" << QPoint(8, 1) << "" << "        a\nb" << QPoint(0, 1);
+    QTest::newRow("blank lines are skipped") << "  a\n\n      \n      b" << QPoint(6, 3) << "" << "  a\n\n      \n  b" << QPoint(2, 3);
+    QTest::newRow("inside the indentation") << "    x" << QPoint(2, 0) << "" << "  x" << QPoint(0, 0);
+    QTest::newRow("without backspaceIndent") << "    a\n        b" << QPoint(8, 1) << "noBackspaceIndent" << "    a\n       b" << QPoint(7, 1);
+    QTest::newRow("a character") << "abc" << QPoint(2, 0) << "" << "ac" << QPoint(1, 0);
+    QTest::newRow("joins") << "x\ny\n  z" << QPoint(0, 2) << "" << "x\nyz" << QPoint(1, 1);
+    QTest::newRow("beyond the end") << "ab" << QPoint(4, 0) << "" << "ab" << QPoint(3, 0);
+}
+
+void TestEditing::backspace()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, cursor);
+    QFETCH(QString, options);
+    QFETCH(QString, result);
+    QFETCH(QPoint, after);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    applyOptions(manager, document, options);
+    loadText(&document, text);
+    view.cursor = cursor;
+    document.backspace(0, 0);
+    QCOMPARE(document.text(), result);
+    QCOMPARE(view.cursor, after);
+    document.undo();
+    QCOMPARE(document.text(), text);
+}
+
+void TestEditing::deleteChar_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("groups");
+    QTest::newRow("a character") << "abc" << QPoint(1, 0) << "ac" << 1;
+    QTest::newRow("line end joins") << "ab  \n  cd" << QPoint(4, 0) << "ab  cd" << 1;
+    QTest::newRow("beyond the line end joins") << "ab\ncd" << QPoint(6, 0) << "abcd" << 1;
+    QTest::newRow("end of the last line") << "ab\ncd" << QPoint(2, 1) << "ab\ncd" << 0;
+    QTest::newRow("beyond the start of the document") << "" << QPoint(0, 0) << "" << 0;
+}
+
+void TestEditing::deleteChar()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, cursor);
+    QFETCH(QString, result);
+    QFETCH(int, groups);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, text);
+    view.cursor = cursor;
+    document.deleteChar(0, 0);
+    QCOMPARE(document.text(), result);
+    QCOMPARE(document.historySize(), groups);
+    QCOMPARE(view.cursor, cursor);
+    // Backspace at the start of the document does nothing either.
+    view.cursor = QPoint(0, 0);
+    document.backspace(0, 0);
+    QCOMPARE(document.historySize(), groups);
+}
+
+void TestEditing::indentation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("indent");
+    QTest::addColumn<QString>("result");
+    const QString five = QStringLiteral("a\nb\nc\n\nd\ne");
+    QTest::newRow("selection ends at column 0")
+        << five << QPoint(3, 2) << QPoint(0, 5) << "tab4" << true << "a\nb\n    c\n    \n    d\ne";
+    QTest::newRow("selection ends inside its last line")
+        << five << QPoint(0, 4) << QPoint(1, 5) << "tab4" << true << "a\nb\nc\n\n    d\n    e";
+    QTest::newRow("cursor line only") << five << QPoint(0, 1) << QPoint(0, 1) << "" << true << "a\n        b\nc\n\nd\ne";
+    QTest::newRow("keep tabs") << five << QPoint(0, 0) << QPoint(0, 1) << "keepTabs" << true << "\ta\nb\nc\n\nd\ne";
+    QTest::newRow("unindent") << "\t  a\n  b\n      c\n   \nd" << QPoint(0, 0) << QPoint(1, 4) << "tab4" << false
+                              << "  a\nb\n  c\n   \nd";
+}
+
+void TestEditing::indentation()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, options);
+    QFETCH(bool, indent);
+    QFETCH(QString, result);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    applyOptions(manager, document, options);
+    loadText(&document, text);
+    view.cursor = to;
+    if (from != to)
+        view.setSelection(from, to);
+    view.changes.clear();
+    if (indent)
+        document.indent();
+    else
+        document.unindent();
+    QCOMPARE(document.text(), result);
+    QCOMPARE(view.cursor, to);
+    QCOMPARE(view.changes.last(), 2);
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), text);
+}
+
+void TestEditing::copy_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("block");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("one line") << "abcdef" << QPoint(1, 0) << QPoint(4, 0) << false << "bcd";
+    QTest::newRow("lines") << "ab\ncd\nef" << QPoint(1, 0) << QPoint(1, 2) << false << "b\ncd\ne";
+    QTest::newRow("empty line selected whole") << "a\n\nb" << QPoint(0, 1) << QPoint(0, 2) << false << "\n";
+    QTest::newRow("starts beyond its first line") << "ab\ncd" << QPoint(5, 0) << QPoint(1, 1) << false << "\nc";
+    QTest::newRow("ends at column 0") << "ab\ncd" << QPoint(0, 0) << QPoint(0, 1) << false << "ab\n";
+    QTest::newRow("block") << "abcd\nefgh\nijkl" << QPoint(1, 0) << QPoint(3, 2) << true << "bc\nfg\njk";
+    QTest::newRow("block with a short row") << "abcd\na\nabcd" << QPoint(1, 0) << QPoint(3, 2) << true << "bc\n\nbc";
+    QTest::newRow("block drawn leftwards") << "abcd\nefgh" << QPoint(3, 0) << QPoint(1, 1) << true << "bc\nfg";
+}
+
+void TestEditing::copy()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, block);
+    QFETCH(QString, copied);
+    manager.verticalSelection = block;
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, text);
+    view.selectionRect = QRect(from, to);
+    QCOMPARE(document.selectionAction(4), copied);
+    QCOMPARE(document.selectionAction(1), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(manager.lastCopiedText, copied);
+    QCOMPARE(document.text(), text);
+    QCOMPARE(document.historySize(), 0);
+    // The found-text mark, when there is one, is taken instead, and always as a stream.
+    view.setFound(0, 0, 1);
+    QCOMPARE(document.selectionAction(4), text.left(1));
+}
+
+void TestEditing::deleteSelection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("block");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QPoint>("after");
+    QTest::newRow("joins plainly") << "alpha\nbeta\n   gamma  " << QPoint(2, 0) << QPoint(1, 2) << false << "al  gamma  " << QPoint(2, 0);
+    QTest::newRow("blank remainder kept") << "x  \ny\n  z" << QPoint(3, 0) << QPoint(0, 2) << false << "x    z" << QPoint(3, 0);
+    QTest::newRow("whole lines") << "a\nb\nc" << QPoint(0, 0) << QPoint(0, 2) << false << "c" << QPoint(0, 0);
+    QTest::newRow("everything") << "a\nb\nc" << QPoint(0, 0) << QPoint(1, 2) << false << "" << QPoint(0, 0);
+    QTest::newRow("one line") << "abcdef" << QPoint(1, 0) << QPoint(4, 0) << false << "aef" << QPoint(1, 0);
+    QTest::newRow("block") << "abcd\na\nabcd" << QPoint(1, 0) << QPoint(3, 2) << true << "ad\na\nad" << QPoint(1, 0);
+}
+
+void TestEditing::deleteSelection()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, block);
+    QFETCH(QString, result);
+    QFETCH(QPoint, after);
+    manager.verticalSelection = block;
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, text);
+    view.selectionRect = QRect(from, to);
+    QCOMPARE(document.selectionAction(2), QString());
+    QCOMPARE(document.text(), result);
+    QCOMPARE(view.cursor, after);
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), text);
+    QCOMPARE(view.cursor, block ? QPoint(qMax(from.x(), to.x()), to.y()) : to);
+    document.redo();
+    QCOMPARE(document.text(), result);
+}
+
+void TestEditing::readOnlySelection()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("abc"));
+    document.setReadOnly(true);
+    view.selectionRect = QRect(QPoint(0, 0), QPoint(2, 0));
+    QCOMPARE(document.selectionAction(6), QStringLiteral("ab"));
+    QCOMPARE(document.selectionAction(2), QString());
+    manager.lastCopiedText.clear();
+    document.selectionAction(3);
+    QCOMPARE(manager.lastCopiedText, QStringLiteral("ab"));
+    QCOMPARE(document.text(), QStringLiteral("abc"));
+    QCOMPARE(document.historySize(), 0);
+}
+
+void TestEditing::readOnlyIgnoresEdits()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("    abc\n    def:"));
+    document.setReadOnly(true);
+    view.cursor = QPoint(5, 1);
+    document.insertText(QStringLiteral("x"), 0, 0);
+    document.newLine(0, 0);
+    document.backspace(0, 0);
+    document.deleteChar(0, 0);
+    document.indent();
+    document.unindent();
+    document.completeWord(QStringLiteral("abcdef"));
+    document.append(QStringLiteral("more"));
+    QCOMPARE(document.text(), QStringLiteral("    abc\n    def:"));
+    QCOMPARE(document.historySize(), 0);
+    QVERIFY(!document.isModified());
+}
+
+void TestEditing::wordAt_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    // "foo_bar($x1) += 12"
+    QTest::newRow("word") << 2 << "foo_bar" << 0 << 7;
+    QTest::newRow("word with dollar") << 9 << "$x1" << 8 << 11;
+    QTest::newRow("punctuation run") << 11 << ")" << 11 << 12;
+    QTest::newRow("operator") << 13 << "+=" << 13 << 15;
+    QTest::newRow("space") << 12 << "" << 12 << 12;
+    QTest::newRow("beyond the end") << 40 << "" << 40 << 40;
+    QTest::newRow("negative") << -1 << "" << -1 << -1;
+}
+
+void TestEditing::wordAt()
+{
+    QFETCH(int, column);
+    QFETCH(QString, word);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("foo_bar($x1) += 12"));
+    int s = 0;
+    int e = 0;
+    QCOMPARE(document.wordAt(0, column, &s, &e), word);
+    QCOMPARE(s, start);
+    QCOMPARE(e, end);
+}
+
+void TestEditing::completeWord()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("x = pri_v + 1\nprint private"));
+    view.cursor = QPoint(7, 0);
+    document.completeWord(QStringLiteral("private"));
+    QCOMPARE(document.line(0)->text(), QStringLiteral("x = private + 1"));
+    QCOMPARE(view.cursor, QPoint(11, 0));
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.line(0)->text(), QStringLiteral("x = pri_v + 1"));
+    QCOMPARE(view.cursor, QPoint(7, 0));
+    // No word before the cursor: nothing happens.
+    view.cursor = QPoint(4, 0);
+    document.completeWord(QStringLiteral("private"));
+    QCOMPARE(document.line(0)->text(), QStringLiteral("x = pri_v + 1"));
+}
+
+void TestEditing::completionCandidates_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::newRow("word before the cursor") << "" << QStringList{"pri", "print", "private", "printf", "prisoner", "printable"};
+    QTest::newRow("prefix of two") << "pr" << QStringList{"pri", "print", "private", "printf"};
+    QTest::newRow("long prefix reaches the second list") << "print" << QStringList{"print", "printf", "printable"};
+    QTest::newRow("nothing") << "zz" << QStringList{};
+}
+
+void TestEditing::completionCandidates()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, candidates);
+    TextEditorManager lists;
+    lists.addCompletionWords({"printf", "print", "pi"}, 2);
+    lists.addCompletionWords({"prisoner", "printable"}, 3);
+    lists.addCompletionWords({"print_all"}, 6);
+    TextDocument document(&lists);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("print(private)\npri\nprint $print"));
+    view.cursor = QPoint(3, 1);
+    QCOMPARE(document.completionCandidates(prefix), candidates);
+}
+
+NB_TEST_MAIN(TestEditing)
+#include "tst_editing.moc"

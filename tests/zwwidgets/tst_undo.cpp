@@ -1,0 +1,402 @@
+#include "tests/common/testmain.h"
+#include "tests/zwwidgets/documenttestview.h"
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+
+#include <QRandomGenerator>
+
+using namespace zwwidgets;
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void eachKeyPressIsOneGroup();
+    void newEditClearsRedo();
+    void historyLimit();
+    void flagsJoinOperationsIntoOneGroup();
+    void appendWithoutOpenGroupOpensOne();
+    void joinRestoresExactText_data();
+    void joinRestoresExactText();
+    void undoOfSplitRestoresSpaces();
+    void undoRemovesPadding();
+    void undoingEverythingLeavesModified();
+    void readOnlyRefusesUndo();
+    void trailingBlanksStrippedOnCursorMove();
+    void trailingBlanksStrippedWhileRedoPending();
+    void randomEditsReplayExactly();
+    void randomEditsWithBlankStripping();
+
+private:
+    TextEditorManager manager;
+};
+
+void TestUndo::init()
+{
+    manager.keepTabs = false;
+    manager.autoIndent = true;
+    manager.backspaceIndent = true;
+    manager.removeSpacer = false;
+    manager.verticalSelection = false;
+    manager.overwriteMode = false;
+}
+
+void TestUndo::eachKeyPressIsOneGroup()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    for (const char *c : {"a", "b", "c"})
+        document.insertText(QString::fromLatin1(c), 0, 0);
+    QCOMPARE(document.historySize(), 3);
+    QCOMPARE(view.cursor, QPoint(3, 0));
+    view.changes.clear();
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("ab"));
+    QCOMPARE(view.cursor, QPoint(2, 0));
+    QVERIFY(view.changes.endsWith(2));
+    document.redo();
+    QCOMPARE(document.text(), QStringLiteral("abc"));
+    QCOMPARE(view.cursor, QPoint(3, 0));
+}
+
+void TestUndo::newEditClearsRedo()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    document.insertText(QStringLiteral("a"), 0, 0);
+    document.newLine(0, 0);
+    document.insertText(QStringLiteral("b"), 0, 0);
+    document.undo();
+    document.undo();
+    QVERIFY(document.canRedo());
+    document.insertText(QStringLiteral("z"), 0, 0);
+    QVERIFY(!document.canRedo());
+    QCOMPARE(document.historySize(), 2);
+    document.redo();
+    QCOMPARE(document.text(), QStringLiteral("az"));
+}
+
+void TestUndo::historyLimit()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    for (int i = 0; i < 501; ++i)
+        document.insertText(QStringLiteral("x"), 0, 0);
+    QCOMPARE(document.historySize(), 501);
+    QCOMPARE(document.historyPosition(), 501);
+    document.insertText(QStringLiteral("y"), 0, 0);
+    QCOMPARE(document.historySize(), 501);
+    QCOMPARE(document.historyPosition(), 501);
+    while (document.canUndo())
+        document.undo();
+    // The oldest character can no longer be undone.
+    QCOMPARE(document.text(), QStringLiteral("x"));
+}
+
+// As the editor widget replaces the found text: removal and insertion are one step.
+void TestUndo::flagsJoinOperationsIntoOneGroup()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("say hello there"));
+    view.setFound(0, 4, 5);
+    document.setKeepGroupOpen(true);
+    document.selectionAction(2);
+    document.setAppendToGroup(true);
+    document.setKeepGroupOpen(false);
+    document.insertText(QStringLiteral("goodbye"), 0, 0);
+    document.setAppendToGroup(false);
+    QCOMPARE(document.text(), QStringLiteral("say goodbye there"));
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("say hello there"));
+    QCOMPARE(view.cursor, QPoint(9, 0));
+}
+
+void TestUndo::appendWithoutOpenGroupOpensOne()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    document.setAppendToGroup(true);
+    document.insertText(QStringLiteral("abc"), 0, 0);
+    document.setAppendToGroup(false);
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), QString());
+}
+
+// Delete and Backspace joining two lines drop the second one's surrounding white space,
+// and undo brings back every character.
+void TestUndo::joinRestoresExactText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QString>("joined");
+    QTest::addColumn<QPoint>("after");
+    QTest::newRow("delete at end") << "if x:\n    pass  " << "delete" << QPoint(5, 0) << "if x:pass" << QPoint(5, 0);
+    QTest::newRow("backspace at start") << "if x:\n    pass  " << "backspace" << QPoint(0, 1) << "if x:pass" << QPoint(5, 0);
+    QTest::newRow("blank first line") << "   \n  a" << "delete" << QPoint(3, 0) << "     a" << QPoint(3, 0);
+    QTest::newRow("blank second line") << "abc\n  \t " << "delete" << QPoint(3, 0) << "abc" << QPoint(3, 0);
+    QTest::newRow("tabs") << "\tx\n\t\ty\t" << "backspace" << QPoint(0, 1) << "\txy" << QPoint(2, 0);
+}
+
+void TestUndo::joinRestoresExactText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QPoint, cursor);
+    QFETCH(QString, joined);
+    QFETCH(QPoint, after);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, text);
+    view.cursor = cursor;
+    if (key == QLatin1String("delete"))
+        document.deleteChar(0, 0);
+    else
+        document.backspace(0, 0);
+    QCOMPARE(document.text(), joined);
+    QCOMPARE(view.cursor, after);
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), text);
+    document.redo();
+    QCOMPARE(document.text(), joined);
+}
+
+void TestUndo::undoOfSplitRestoresSpaces()
+{
+    manager.autoIndent = false;
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("a  b"));
+    view.cursor = QPoint(1, 0);
+    document.newLine(0, 0);
+    QCOMPARE(document.text(), QStringLiteral("a\n  b"));
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("a  b"));
+}
+
+void TestUndo::undoRemovesPadding()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("ab"));
+    view.cursor = QPoint(5, 0);
+    document.insertText(QStringLiteral("x"), 0, 0);
+    QCOMPARE(document.text(), QStringLiteral("ab   x"));
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("ab"));
+    document.redo();
+    QCOMPARE(document.text(), QStringLiteral("ab   x"));
+}
+
+void TestUndo::undoingEverythingLeavesModified()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("text"));
+    document.insertText(QStringLiteral("more "), 0, 0);
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("text"));
+    QVERIFY(document.isModified());
+}
+
+void TestUndo::readOnlyRefusesUndo()
+{
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    document.insertText(QStringLiteral("a"), 0, 0);
+    document.setReadOnly(true);
+    document.undo();
+    document.insertText(QStringLiteral("b"), 0, 0);
+    QCOMPARE(document.text(), QStringLiteral("a"));
+    QCOMPARE(document.historySize(), 1);
+}
+
+// With removeSpacer the view strips the line the cursor leaves; the stripped blanks
+// come back with the undo of the edit before them, and redo strips them again.
+void TestUndo::trailingBlanksStrippedOnCursorMove()
+{
+    manager.removeSpacer = true;
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("a\nb"));
+    view.cursor = QPoint(1, 0);
+    document.insertText(QStringLiteral("  "), 0, 0);
+    view.setCursorPosition(1, 0, false);
+    QCOMPARE(document.text(), QStringLiteral("a\nb"));
+    QCOMPARE(document.historySize(), 1);
+    document.insertText(QStringLiteral("z"), 0, 0);
+    QCOMPARE(document.text(), QStringLiteral("a\nzb"));
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("a\nb"));
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("a\nb"));
+    QVERIFY(!document.canUndo());
+    document.redo();
+    QCOMPARE(document.text(), QStringLiteral("a\nb"));
+    document.redo();
+    QCOMPARE(document.text(), QStringLiteral("a\nzb"));
+
+    // A Return at the end of a line with trailing blanks: the strip joins its group.
+    loadText(&document, QStringLiteral("x = 1   "));
+    view.cursor = QPoint(8, 0);
+    document.newLine(0, 0);
+    QCOMPARE(document.text(), QStringLiteral("x = 1\n"));
+    QCOMPARE(document.historySize(), 1);
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("x = 1   "));
+}
+
+void TestUndo::trailingBlanksStrippedWhileRedoPending()
+{
+    manager.removeSpacer = true;
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("a  \nb"));
+    view.cursor = QPoint(0, 1);
+    document.insertText(QStringLiteral("z"), 0, 0);
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("a  \nb"));
+    view.setCursorPosition(0, 0, false);
+    view.setCursorPosition(1, 0, false);
+    QCOMPARE(document.text(), QStringLiteral("a\nb"));
+    QVERIFY(document.canRedo());
+    document.redo();
+    QCOMPARE(document.text(), QStringLiteral("a  \nzb"));
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("a\nb"));
+    document.undo();
+    QCOMPARE(document.text(), QStringLiteral("a  \nb"));
+    QVERIFY(!document.canUndo());
+}
+
+namespace {
+
+// One random editing operation at a random place, with a random selection for the
+// selection operations.
+void randomEdit(TextDocument &document, DocumentTestView &view, QRandomGenerator &random)
+{
+    const auto randomPosition = [&]() {
+        const int line = random.bounded(document.lastLine() + 1);
+        return QPoint(random.bounded(document.lineLength(line) + 3), line);
+    };
+    static const QStringList snippets = {"x", " ", "\t", "if y:", "a\nb", "\n", "  c  \n\n  d", "e\tf\ng"};
+    view.setCursorPosition(randomPosition().y(), randomPosition().x(), false);
+    switch (random.bounded(8)) {
+    case 0:
+    case 1:
+        document.insertText(snippets.at(random.bounded(snippets.size())), 0, 0);
+        break;
+    case 2:
+        document.newLine(0, 0);
+        break;
+    case 3:
+        document.backspace(0, 0);
+        break;
+    case 4:
+        document.deleteChar(0, 0);
+        break;
+    case 5:
+        view.setSelection(randomPosition(), randomPosition());
+        document.selectionAction(random.bounded(2) ? 2 : 3);
+        break;
+    case 6:
+        view.setSelection(randomPosition(), randomPosition());
+        if (random.bounded(2))
+            document.indent();
+        else
+            document.unindent();
+        break;
+    default:
+        view.setSelection(randomPosition(), randomPosition());
+        document.setKeepGroupOpen(true);
+        document.selectionAction(2);
+        document.setAppendToGroup(true);
+        document.setKeepGroupOpen(false);
+        document.insertText(snippets.at(random.bounded(snippets.size())), 0, 0);
+        document.setAppendToGroup(false);
+        break;
+    }
+}
+
+QString stripped(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TestUndo::randomEditsReplayExactly()
+{
+    for (bool block : {false, true}) {
+        manager.verticalSelection = block;
+        QRandomGenerator random(block ? 11 : 7);
+        TextDocument document(&manager);
+        DocumentTestView view(&document);
+        loadText(&document, QStringLiteral("def f(x):\n    return x  \n\n\tpass\nend"));
+        QStringList before;
+        for (int i = 0; i < 300; ++i) {
+            const int groups = document.historyPosition();
+            const QString text = document.text();
+            randomEdit(document, view, random);
+            if (document.historyPosition() > groups)
+                before.append(text);
+        }
+        const QString last = document.text();
+        for (int i = before.size() - 1; i >= 0; --i) {
+            document.undo();
+            QCOMPARE(document.text(), before.at(i));
+        }
+        QVERIFY(!document.canUndo());
+        for (int i = 1; i < before.size(); ++i) {
+            document.redo();
+            QCOMPARE(document.text(), before.at(i));
+        }
+        document.redo();
+        QCOMPARE(document.text(), last);
+    }
+}
+
+// Cursor moves strip blanks as they go, undo and redo included, so texts can be
+// compared only without trailing blanks; no other character may be lost or gained.
+void TestUndo::randomEditsWithBlankStripping()
+{
+    manager.removeSpacer = true;
+    QRandomGenerator random(3);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    const QString original = QStringLiteral("a = 1   \n  b  \n\n\tc\t\nend ");
+    loadText(&document, original);
+    // The text last seen at each history position.
+    QMap<int, QString> seen{{0, original}};
+    for (int i = 0; i < 300; ++i) {
+        randomEdit(document, view, random);
+        seen[document.historyPosition()] = document.text();
+    }
+    const QString last = document.text();
+    while (document.canUndo()) {
+        document.undo();
+        // A strip before the first edit makes a step of its own, never seen after an edit.
+        if (seen.contains(document.historyPosition()))
+            QCOMPARE(stripped(document.text()), stripped(seen.value(document.historyPosition())));
+    }
+    QCOMPARE(stripped(document.text()), stripped(original));
+    while (document.canRedo())
+        document.redo();
+    QCOMPARE(stripped(document.text()), stripped(last));
+}
+
+NB_TEST_MAIN(TestUndo)
+#include "tst_undo.moc"

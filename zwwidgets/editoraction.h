@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace zwwidgets {
+
+// One change to a document. Performing it turns it into its own inverse.
+struct EditorAction
+{
+    enum Kind { Replace = 0, SplitLine = 1, JoinLines = 2, InsertLine = 3, RemoveLine = 4 };
+
+    int kind = Replace;
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    QString text;
+
+    static EditorAction replaceAction(int line, int column, int length, const QString &text)
+    {
+        return {Replace, line, column, length, text};
+    }
+    static EditorAction insertAction(int line, int column, const QString &text)
+    {
+        return {Replace, line, column, 0, text};
+    }
+    static EditorAction removeAction(int line, int column, int length)
+    {
+        return {Replace, line, column, length, QString()};
+    }
+    static EditorAction splitAction(int line, int column) { return {SplitLine, line, column, 0, {}}; }
+    static EditorAction joinAction(int line) { return {JoinLines, line, 0, 0, {}}; }
+    static EditorAction insertLineAction(int line) { return {InsertLine, line, 0, 0, {}}; }
+    static EditorAction removeLineAction(int line) { return {RemoveLine, line, 0, 0, {}}; }
+};
+
+// One undo step: the cursor before and after it and the actions that lead the other
+// way, the last one on top (performed first).
+struct EditorActionGroup
+{
+    int lineBefore = 0;
+    int columnBefore = 0;
+    int lineAfter = 0;
+    int columnAfter = 0;
+    std::vector<EditorAction> actions;
+};
+
+} // namespace zwwidgets

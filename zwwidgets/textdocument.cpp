@@ -1,0 +1,325 @@
+#include "zwwidgets/textdocument.h"
+
+#include "zwwidgets/documentview.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textdocument_p.h"
+#include "zwwidgets/textline.h"
+
+#include <QTextStream>
+
+namespace zwwidgets {
+
+TextDocument::TextDocument(TextEditorManager *manager)
+    : d(new Private(this, manager))
+{
+    d->tabWidth = qBound(1, manager->tabWidth(), 16);
+    d->lineWrap = manager->lineWrap;
+    clear();
+    d->widthChanged = false;
+}
+
+TextDocument::~TextDocument()
+{
+    delete d;
+}
+
+TextEditorManager *TextDocument::manager() const
+{
+    return d->manager;
+}
+
+void TextDocument::attachView(DocumentView *view)
+{
+    d->views.append(view);
+    d->currentView = view;
+    // Tab widths of the first view count in the line widths.
+    if (d->views.size() == 1)
+        d->measureAll();
+}
+
+void TextDocument::detachView(DocumentView *view)
+{
+    const bool wasFirst = d->firstView() == view;
+    d->views.removeAll(view);
+    if (d->currentView == view)
+        d->currentView = nullptr;
+    if (wasFirst)
+        d->measureAll();
+}
+
+QList<DocumentView *> TextDocument::views() const
+{
+    return d->views;
+}
+
+DocumentView *TextDocument::currentView() const
+{
+    return d->currentView;
+}
+
+void TextDocument::setCurrentView(DocumentView *view)
+{
+    d->currentView = view;
+}
+
+TextLine *TextDocument::line(int index) const
+{
+    return d->lines.at(index);
+}
+
+int TextDocument::lastLine() const
+{
+    return d->lines.size() - 1;
+}
+
+int TextDocument::lineLength(int index) const
+{
+    return d->validLine(index) ? d->lines.at(index)->length() : 0;
+}
+
+bool TextDocument::isModified() const
+{
+    return d->modified;
+}
+
+void TextDocument::setModifiedFlag(bool modified)
+{
+    d->modified = modified;
+}
+
+void TextDocument::setModified(bool modified)
+{
+    for (DocumentView *view : std::as_const(d->views))
+        view->emitChanged(1);
+    if (modified != d->modified) {
+        d->modified = modified;
+        for (DocumentView *view : std::as_const(d->views))
+            view->emitChanged(1);
+    }
+    updateViews();
+}
+
+bool TextDocument::isReadOnly() const
+{
+    return d->readOnly;
+}
+
+void TextDocument::setReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+}
+
+int TextDocument::tabWidth() const
+{
+    return d->tabWidth;
+}
+
+void TextDocument::setTabWidth(int width)
+{
+    d->tabWidth = qBound(1, width, 16);
+    for (DocumentView *view : std::as_const(d->views))
+        view->setTabPixelWidth(view->spaceWidth() * d->tabWidth);
+    d->measureAll();
+    for (DocumentView *view : std::as_const(d->views))
+        view->recreateRowPixmap();
+    markAllDirty();
+    updateViews();
+}
+
+bool TextDocument::wrap() const
+{
+    return d->lineWrap;
+}
+
+void TextDocument::setWrap(bool wrap)
+{
+    if (wrap == d->lineWrap)
+        return;
+    d->lineWrap = wrap;
+    for (DocumentView *view : std::as_const(d->views)) {
+        rehighlight();
+        view->updateView(d->widthChanged);
+    }
+}
+
+int TextDocument::wrapMode() const
+{
+    return d->wrapMode;
+}
+
+void TextDocument::setWrapMode(int mode)
+{
+    d->wrapMode = mode;
+}
+
+void TextDocument::markDirty(int line)
+{
+    d->dirty.unite(line);
+}
+
+void TextDocument::markDirty(int first, int last)
+{
+    d->dirty.unite(first, last);
+}
+
+void TextDocument::markAllDirty()
+{
+    d->dirty.unite(0, qMax(0, lastLine()));
+}
+
+LineRange TextDocument::dirtyRange() const
+{
+    return d->dirty;
+}
+
+void TextDocument::updateViews()
+{
+    for (DocumentView *view : std::as_const(d->views))
+        view->updateView(d->widthChanged);
+    d->widthChanged = false;
+    d->dirty.reset();
+}
+
+void TextDocument::clear()
+{
+    markAllDirty();
+    d->history.clear();
+    d->currentActions = nullptr;
+    d->pendingHighlight.reset();
+    d->lines.clear();
+    d->widthCounts.clear();
+    d->widestWidth = 0;
+    insertLine(0);
+    rehighlightLine(0);
+    for (DocumentView *view : std::as_const(d->views))
+        view->setCursorPosition(0, 0, false);
+    setModified(false);
+}
+
+bool TextDocument::load(QTextStream &stream)
+{
+    clear();
+    QString text;
+    bool first = true;
+    while (stream.readLineInto(&text)) {
+        if (first)
+            d->lines.at(0)->setText(text);
+        else
+            d->lines.append(new TextLine(text));
+        first = false;
+    }
+    d->measureAll();
+    rehighlight();
+    updateViews();
+    d->readOnly = false;
+    return true;
+}
+
+bool TextDocument::save(QTextStream &stream)
+{
+    if (d->readOnly)
+        return false;
+    for (int i = 0; i < d->lines.size(); ++i) {
+        if (i > 0)
+            stream << '\n';
+        stream << d->lines.at(i)->text();
+    }
+    stream.flush();
+    // A failed write must not pass for a save.
+    if (stream.status() != QTextStream::Ok)
+        return false;
+    setModified(false);
+    return true;
+}
+
+QString TextDocument::text() const
+{
+    QString result;
+    for (int i = 0; i < d->lines.size(); ++i) {
+        if (i > 0)
+            result += QLatin1Char('\n');
+        result += d->lines.at(i)->text();
+    }
+    return result;
+}
+
+void TextDocument::rehighlight()
+{
+    rehighlightRange(0, lastLine());
+}
+
+void TextDocument::rehighlightLine(int line)
+{
+    rehighlightRange(line, line);
+}
+
+// Lines first to last get their contexts anew; the following ones only until a line
+// ends in the context it ended in before, so an edit touches only lines whose start
+// context changed.
+void TextDocument::rehighlightRange(int first, int last)
+{
+    first = qMax(0, first);
+    if (first > lastLine())
+        return;
+    last = qBound(first, last, lastLine());
+    auto endContext = [this](TextLine *line, int context) {
+        int end = context;
+        for (DocumentView *view : std::as_const(d->views))
+            end = view->lineEndContext(context, line);
+        return end;
+    };
+    int context = first == 0 ? 0 : d->lines.at(first - 1)->endContext();
+    int i = first;
+    for (; i <= last; ++i) {
+        TextLine *line = d->lines.at(i);
+        context = endContext(line, context);
+        line->setEndContext(context);
+    }
+    int lastVisited = last;
+    for (; i <= lastLine(); ++i) {
+        TextLine *line = d->lines.at(i);
+        const int end = endContext(line, context);
+        lastVisited = i;
+        const bool settled = end == line->endContext();
+        line->setEndContext(end);
+        context = end;
+        if (settled)
+            break;
+    }
+    markDirty(first, lastVisited);
+}
+
+void TextDocument::relayout()
+{
+    for (DocumentView *view : std::as_const(d->views))
+        view->updateFontMetrics();
+    d->measureAll();
+    for (DocumentView *view : std::as_const(d->views))
+        view->recreateRowPixmap();
+    markAllDirty();
+    updateViews();
+}
+
+void TextDocument::insertLine(int index)
+{
+    index = qBound(0, index, d->lines.size());
+    auto *line = new TextLine;
+    d->noteLineInserted(index);
+    d->lines.insert(index, line);
+    d->measure(line);
+    d->widthChanged = true;
+    markDirty(index, lastLine());
+}
+
+void TextDocument::removeLine(int index)
+{
+    if (!d->validLine(index))
+        return;
+    markDirty(index, lastLine());
+    d->forgetWidth(d->lines.at(index));
+    d->lines.remove(index);
+    d->noteLineRemoved(index);
+    d->widthChanged = true;
+}
+
+} // namespace zwwidgets

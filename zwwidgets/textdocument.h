@@ -1,0 +1,122 @@
+#pragma once
+
+#include "zwwidgets/editoraction.h"
+#include "zwwidgets/linerange.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace zwwidgets {
+
+class DocumentView;
+class TextEditorManager;
+class TextLine;
+
+// The text model of the widget library: the lines of one text, its undo history, the
+// views that show it, and what those views derive from the text (highlight contexts,
+// the widest line, the stale lines). Every change goes through an undoable action.
+class TextDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TextDocument(TextEditorManager *manager);
+    ~TextDocument() override;
+
+    TextEditorManager *manager() const;
+
+    // Views attach and detach themselves; the last attached becomes current.
+    void attachView(DocumentView *view);
+    void detachView(DocumentView *view);
+    QList<DocumentView *> views() const;
+    DocumentView *currentView() const;
+    void setCurrentView(DocumentView *view);
+
+    // The line at index; an index outside the document warns and yields line 0.
+    TextLine *line(int index) const;
+    int lastLine() const;
+    int lineLength(int index) const;
+
+    bool isModified() const;
+    void setModifiedFlag(bool modified);
+    // Tells the views' editors before and after the flag changes.
+    void setModified(bool modified);
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    int tabWidth() const;
+    void setTabWidth(int width);
+    bool wrap() const;
+    void setWrap(bool wrap);
+    int wrapMode() const;
+    void setWrapMode(int mode);
+
+    void markDirty(int line);
+    void markDirty(int first, int last);
+    void markAllDirty();
+    LineRange dirtyRange() const;
+    void updateViews();
+
+    void clear();
+    bool load(QTextStream &stream);
+    bool save(QTextStream &stream);
+    QString text() const;
+
+    void rehighlight();
+    void rehighlightLine(int line);
+    void rehighlightRange(int first, int last);
+    void relayout();
+
+    int widestLineWidth() const;
+    int height() const;
+    int xOfColumn(int line, int column);
+    int columnAtX(int line, int x);
+    int wrapPosition(int line, int width, int start);
+    QString lineAsHtml(int line);
+
+    // Raw line operations under the undo actions.
+    void insertLine(int index);
+    void removeLine(int index);
+
+    // Undo history.
+    void perform(EditorAction action);
+    void beginGroup(int line, int column);
+    void endGroup(int line, int column, bool moveCursor);
+    void setAppendToGroup(bool append);
+    void setKeepGroupOpen(bool keepOpen);
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    int historySize() const;
+    int historyPosition() const;
+    // Strips the white space at the end of a line the cursor left, recorded in the
+    // history without a group of its own; true when something was removed.
+    bool removeTrailingSpace(int line);
+
+    // Editing operations. With a current view its cursor is the position and the
+    // position arguments are not used.
+    void insertText(const QString &text, int line, int column);
+    void append(const QString &text);
+    void newLine(int line, int column);
+    void backspace(int line, int column);
+    void deleteChar(int line, int column);
+    void indent();
+    void unindent();
+    // flags: 1 copy to the clipboard, 2 delete, 4 return the text.
+    QString selectionAction(int flags);
+    void completeWord(const QString &word);
+    QString wordAt(int line, int column, int *start, int *end) const;
+    // The document's words starting with prefix (or the word before the cursor), sorted,
+    // then the manager's completion words whose key the prefix length reaches.
+    QStringList completionCandidates(const QString &prefix) const;
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace zwwidgets

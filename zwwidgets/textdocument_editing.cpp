@@ -1,0 +1,442 @@
+// The editing operations of keys, clipboard, completion and the editor widget.
+
+#include "zwwidgets/documentview.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textdocument_p.h"
+#include "zwwidgets/textline.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zwwidgets {
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+bool isEmpty(const QRect &range)
+{
+    return range.topLeft() == range.bottomRight();
+}
+
+} // namespace
+
+QPoint TextDocument::Private::position(int line, int column) const
+{
+    const QPoint p = currentView ? currentView->cursorPosition() : QPoint(column, line);
+    return QPoint(qMax(0, p.x()), p.y());
+}
+
+// Tabs count to the next multiple of the tab width, every other column as one.
+int TextDocument::Private::visualColumn(int line, int column) const
+{
+    const QString &text = lines.at(line)->text();
+    int v = 0;
+    for (int i = 0; i < column; ++i) {
+        if (i < text.length() && text.at(i) == QLatin1Char('\t'))
+            v = (v / tabWidth + 1) * tabWidth;
+        else
+            ++v;
+    }
+    return v;
+}
+
+QPoint TextDocument::Private::insertParts(const QString &text, int line, int column)
+{
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    for (int k = 0; k < parts.size(); ++k) {
+        QString part = parts.at(k);
+        if (!manager->keepTabs && part.contains(QLatin1Char('\t'))) {
+            const int v = visualColumn(line, column);
+            const QStringList pieces = part.split(QLatin1Char('\t'));
+            part.clear();
+            for (int j = 0; j < pieces.size(); ++j) {
+                part += pieces.at(j);
+                if (j + 1 < pieces.size())
+                    part += QString(tabWidth - (v + int(part.length())) % tabWidth, QLatin1Char(' '));
+            }
+        }
+        const int length = int(part.length());
+        if (length > 0)
+            q->perform(EditorAction::replaceAction(line, column, manager->overwriteMode ? length : 0, part));
+        if (k + 1 == parts.size()) {
+            column += length;
+        } else if (manager->verticalSelection) {
+            if (line + 1 > q->lastLine())
+                q->perform(EditorAction::insertLineAction(line + 1));
+            ++line;
+        } else {
+            q->perform(EditorAction::splitAction(line, column + length));
+            ++line;
+            column = 0;
+        }
+    }
+    return QPoint(column, line);
+}
+
+void TextDocument::insertText(const QString &text, int line, int column)
+{
+    if (d->readOnly)
+        return;
+    const QPoint p = d->position(line, column);
+    if (!d->validLine(p.y()))
+        return;
+    beginGroup(p.y(), p.x());
+    const QPoint end = d->insertParts(text, p.y(), p.x());
+    endGroup(end.y(), end.x(), true);
+}
+
+void TextDocument::append(const QString &text)
+{
+    insertText(text, lastLine(), lineLength(lastLine()));
+}
+
+void TextDocument::newLine(int line, int column)
+{
+    if (d->readOnly)
+        return;
+    const QPoint p = d->position(line, column);
+    line = p.y();
+    column = p.x();
+    if (!d->validLine(line))
+        return;
+    const TextLine *current = d->lines.at(line);
+    const bool opensBlock = column == current->length() && current->text().endsWith(QLatin1Char(':'));
+    const int firstNonSpace = current->firstNonSpace();
+    const int kept = firstNonSpace < 0 ? column : qMin(column, firstNonSpace);
+    const int width = kept + (opensBlock ? d->tabWidth : 0);
+
+    beginGroup(line, column);
+    perform(EditorAction::splitAction(line, column));
+    QString indentation;
+    if (width > 0 && d->manager->autoIndent) {
+        const TextLine *first = d->lines.at(line);
+        if (first->length() < width) {
+            indentation = d->manager->keepTabs
+                ? QString(width / d->tabWidth, QLatin1Char('\t')) + QString(width % d->tabWidth, QLatin1Char(' '))
+                : QString(width, QLatin1Char(' '));
+        } else {
+            indentation = first->text().left(kept) + QString(width - kept, QLatin1Char(' '));
+        }
+        perform(EditorAction::insertAction(line + 1, 0, indentation));
+    }
+    endGroup(line + 1, int(indentation.length()), true);
+}
+
+void TextDocument::Private::joinStripped(int line)
+{
+    if (lines.at(line)->firstNonSpace() >= 0) {
+        const TextLine *next = lines.at(line + 1);
+        const int leading = next->firstNonSpace() < 0 ? next->length() : next->firstNonSpace();
+        if (leading > 0)
+            q->perform(EditorAction::removeAction(line + 1, 0, leading));
+        const QString &text = lines.at(line + 1)->text();
+        int end = int(text.length());
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        if (end < text.length())
+            q->perform(EditorAction::removeAction(line + 1, end, int(text.length()) - end));
+    }
+    q->perform(EditorAction::joinAction(line));
+}
+
+void TextDocument::backspace(int line, int column)
+{
+    if (d->readOnly)
+        return;
+    const QPoint p = d->position(line, column);
+    line = p.y();
+    column = p.x();
+    if ((line <= 0 && column <= 0) || !d->validLine(line))
+        return;
+    beginGroup(line, column);
+    if (column == 0) {
+        const int joinColumn = lineLength(line - 1);
+        d->joinStripped(line - 1);
+        endGroup(line - 1, joinColumn, true);
+        return;
+    }
+    int target = column - 1;
+    const int firstNonSpace = d->lines.at(line)->firstNonSpace();
+    if (d->manager->backspaceIndent && (firstNonSpace < 0 || firstNonSpace >= column)) {
+        target = 0;
+        for (int i = line - 1; i >= 0; --i) {
+            const int indent = d->lines.at(i)->firstNonSpace();
+            if (indent >= 0 && indent < column) {
+                target = indent;
+                break;
+            }
+        }
+    }
+    perform(EditorAction::removeAction(line, target, column - target));
+    endGroup(line, target, true);
+}
+
+void TextDocument::deleteChar(int line, int column)
+{
+    if (d->readOnly)
+        return;
+    const QPoint p = d->position(line, column);
+    line = p.y();
+    column = p.x();
+    if (!d->validLine(line))
+        return;
+    if (column < lineLength(line)) {
+        beginGroup(line, column);
+        perform(EditorAction::removeAction(line, column, 1));
+    } else if (line < lastLine()) {
+        beginGroup(line, column);
+        d->joinStripped(line);
+    } else {
+        return;
+    }
+    endGroup(line, column, true);
+}
+
+// The cursor's line, or the selected lines without a last one that the selection only
+// reaches at column 0.
+void TextDocument::Private::indentedLines(int *first, int *last) const
+{
+    const QPoint cursor = currentView->cursorPosition();
+    const QRect selection = currentView->selection();
+    *first = *last = cursor.y();
+    if (!isEmpty(selection)) {
+        *first = selection.topLeft().y();
+        *last = selection.bottomRight().y();
+        if (selection.bottomRight().x() == 0 && *last > *first)
+            --*last;
+    }
+    *first = qMax(0, *first);
+    *last = qMin(*last, lines.size() - 1);
+}
+
+void TextDocument::indent()
+{
+    if (d->readOnly || !d->currentView)
+        return;
+    const QPoint cursor = d->currentView->cursorPosition();
+    int first;
+    int last;
+    d->indentedLines(&first, &last);
+    const QString unit = d->manager->keepTabs ? QStringLiteral("\t") : QString(d->tabWidth, QLatin1Char(' '));
+    beginGroup(cursor.y(), cursor.x());
+    for (int i = first; i <= last; ++i)
+        perform(EditorAction::insertAction(i, 0, unit));
+    endGroup(cursor.y(), cursor.x(), false);
+    d->currentView->emitChanged(2);
+}
+
+void TextDocument::unindent()
+{
+    if (d->readOnly || !d->currentView)
+        return;
+    const QPoint cursor = d->currentView->cursorPosition();
+    int first;
+    int last;
+    d->indentedLines(&first, &last);
+    beginGroup(cursor.y(), cursor.x());
+    for (int i = first; i <= last; ++i) {
+        const TextLine *l = d->lines.at(i);
+        int count = 0;
+        if (l->at(0) == QLatin1Char('\t'))
+            count = 1;
+        else if (l->firstNonSpace() > 0)
+            count = qMin(l->firstNonSpace(), d->tabWidth);
+        if (count > 0)
+            perform(EditorAction::removeAction(i, 0, count));
+    }
+    endGroup(cursor.y(), cursor.x(), false);
+    d->currentView->emitChanged(2);
+}
+
+QString TextDocument::selectionAction(int flags)
+{
+    if (!d->currentView)
+        return QString();
+    if (d->readOnly) {
+        flags &= ~2;
+        if (flags == 0)
+            return QString();
+    }
+    const QRect found = d->currentView->foundSelection();
+    const bool useFound = !isEmpty(found);
+    const QRect range = useFound ? found : d->currentView->selection();
+    if (isEmpty(range))
+        return QString();
+    const bool block = !useFound && d->manager->verticalSelection;
+    const QString text = d->takeRange(range, block, flags);
+    if ((flags & 1) && !text.isEmpty()) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text, QClipboard::Clipboard);
+        d->manager->lastCopiedText = text;
+    }
+    return (flags & 4) ? text : QString();
+}
+
+// Collects (flags 1 or 4) and removes (flag 2) the text of a range. Every line break
+// inside the range is kept in the collected text, and removing joins the remaining
+// parts as they are.
+QString TextDocument::Private::takeRange(const QRect &range, bool block, int flags)
+{
+    const bool collect = flags & (1 | 4);
+    const bool remove = flags & 2;
+    const QPoint a = range.topLeft();
+    const QPoint b = range.bottomRight();
+    const int firstLine = qMax(0, qMin(a.y(), b.y()));
+    const int lastLine = qMin(qMax(a.y(), b.y()), lines.size() - 1);
+    if (firstLine > lastLine)
+        return QString();
+    QString text;
+    if (block || firstLine == lastLine) {
+        const int left = qMin(a.x(), b.x());
+        const int right = qMax(a.x(), b.x());
+        if (remove)
+            q->beginGroup(lastLine, right);
+        for (int i = firstLine; i <= lastLine; ++i) {
+            if (collect)
+                text += lines.at(i)->text().mid(left, right - left) + QLatin1Char('\n');
+            if (remove)
+                q->perform(EditorAction::removeAction(i, left, right - left));
+        }
+        if (remove)
+            q->endGroup(firstLine, left, true);
+        text.chop(1);
+        return text;
+    }
+    const int startColumn = a.y() == firstLine ? a.x() : b.x();
+    const int endColumn = b.y() == lastLine ? b.x() : a.x();
+    if (remove)
+        q->beginGroup(lastLine, endColumn);
+    const TextLine *first = lines.at(firstLine);
+    if (collect)
+        text += first->text().mid(startColumn) + QLatin1Char('\n');
+    if (remove && startColumn < first->length())
+        q->perform(EditorAction::removeAction(firstLine, startColumn, first->length() - startColumn));
+    for (int i = firstLine + 1; i < lastLine; ++i) {
+        const int index = remove ? firstLine + 1 : i;
+        const TextLine *middle = lines.at(index);
+        if (collect)
+            text += middle->text() + QLatin1Char('\n');
+        if (remove) {
+            if (middle->length() > 0)
+                q->perform(EditorAction::removeAction(index, 0, middle->length()));
+            q->perform(EditorAction::removeLineAction(index));
+        }
+    }
+    const int lastIndex = remove ? firstLine + 1 : lastLine;
+    if (collect)
+        text += lines.at(lastIndex)->text().left(endColumn);
+    if (remove) {
+        if (endColumn > 0 && lines.at(lastIndex)->length() > 0)
+            q->perform(EditorAction::removeAction(lastIndex, 0, endColumn));
+        q->perform(EditorAction::joinAction(firstLine));
+        q->endGroup(firstLine, startColumn, true);
+    }
+    return text;
+}
+
+QString TextDocument::wordAt(int line, int column, int *start, int *end) const
+{
+    *start = *end = column;
+    if (!d->validLine(line) || column < 0 || column >= lineLength(line))
+        return QString();
+    const QString &text = d->lines.at(line)->text();
+    const auto inWord = [](QChar c) { return isWordChar(c) || c == QLatin1Char('$'); };
+    const auto inPunctuation = [](QChar c) { return !isWordChar(c) && !c.isSpace(); };
+    bool (*inClass)(QChar);
+    if (inWord(text.at(column)))
+        inClass = inWord;
+    else if (inPunctuation(text.at(column)))
+        inClass = inPunctuation;
+    else
+        return QString();
+    int from = column;
+    int to = column;
+    while (from > 0 && inClass(text.at(from - 1)))
+        --from;
+    while (to < text.length() && inClass(text.at(to)))
+        ++to;
+    *start = from;
+    *end = to;
+    return text.mid(from, to - from);
+}
+
+void TextDocument::completeWord(const QString &word)
+{
+    if (d->readOnly)
+        return;
+    const QPoint cursor = d->position(0, 0);
+    const int line = cursor.y();
+    const int column = cursor.x();
+    int start;
+    int end;
+    if (wordAt(line, column - 1, &start, &end).isEmpty())
+        return;
+    const QString &text = d->lines.at(line)->text();
+    start = qMin(column, int(text.length()));
+    while (start > 0 && isWordChar(text.at(start - 1)))
+        --start;
+    end = column;
+    while (end < text.length() && isWordChar(text.at(end)))
+        ++end;
+    beginGroup(line, column);
+    if (end > start)
+        perform(EditorAction::removeAction(line, start, end - start));
+    d->insertParts(word, line, start);
+    endGroup(line, start + int(word.length()), true);
+}
+
+QStringList TextDocument::completionCandidates(const QString &prefix) const
+{
+    QString start = prefix;
+    if (start.isEmpty() && d->currentView) {
+        const QPoint cursor = d->currentView->cursorPosition();
+        int from;
+        int to;
+        start = wordAt(cursor.y(), cursor.x() - 1, &from, &to);
+    }
+    if (start.isEmpty())
+        return QStringList();
+    QStringList candidates;
+    QSet<QString> seen;
+    for (int i = 0; i < d->lines.size(); ++i) {
+        const QString &text = d->lines.at(i)->text();
+        int j = 0;
+        while (j < text.length()) {
+            if (!isWordChar(text.at(j))) {
+                ++j;
+                continue;
+            }
+            const int from = j;
+            while (j < text.length() && isWordChar(text.at(j)))
+                ++j;
+            const QStringView word = QStringView(text).mid(from, j - from);
+            if (word.startsWith(start)) {
+                const QString w = word.toString();
+                if (!seen.contains(w)) {
+                    seen.insert(w);
+                    candidates.append(w);
+                }
+            }
+        }
+    }
+    candidates.sort();
+    const QMap<int, QStringList> lists = d->manager->completionWords();
+    for (auto it = lists.cbegin(); it != lists.cend() && it.key() <= start.length(); ++it) {
+        for (const QString &w : it.value()) {
+            if (w.startsWith(start) && !seen.contains(w)) {
+                seen.insert(w);
+                candidates.append(w);
+            }
+        }
+    }
+    return candidates;
+}
+
+} // namespace zwwidgets

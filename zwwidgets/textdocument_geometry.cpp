@@ -1,0 +1,202 @@
+// Line widths and the mapping between columns and pixels.
+
+#include "zwwidgets/documentview.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textdocument_p.h"
+#include "zwwidgets/textline.h"
+
+namespace zwwidgets {
+
+namespace {
+
+int nextTabStop(int x, int tabPixels)
+{
+    return tabPixels > 0 ? (x / tabPixels + 1) * tabPixels : x;
+}
+
+} // namespace
+
+// An upper estimate: every character as wide as "W" in bold italic.
+int TextDocument::Private::lineWidth(const TextLine *line) const
+{
+    const int charWidth = manager->charWidth(3, QLatin1Char('W'));
+    const DocumentView *view = firstView();
+    const int tabPixels = view ? view->tabPixelWidth() : 0;
+    const QString &text = line->text();
+    int x = 0;
+    for (QChar c : text)
+        x = c == QLatin1Char('\t') && view ? nextTabStop(x, tabPixels) : x + charWidth;
+    return x;
+}
+
+void TextDocument::Private::measure(TextLine *line)
+{
+    const int width = lineWidth(line);
+    const int old = line->width();
+    if (old == width)
+        return;
+    if (old >= 0)
+        forgetWidth(line);
+    line->setWidth(width);
+    ++widthCounts[width];
+    if (width > widestWidth) {
+        widestWidth = width;
+        widthChanged = true;
+    }
+}
+
+void TextDocument::Private::forgetWidth(TextLine *line)
+{
+    const auto it = widthCounts.find(line->width());
+    if (it == widthCounts.end())
+        return;
+    if (--it->second == 0)
+        widthCounts.erase(it);
+    const int widest = widthCounts.empty() ? 0 : widthCounts.rbegin()->first;
+    if (widest != widestWidth) {
+        widestWidth = widest;
+        widthChanged = true;
+    }
+}
+
+void TextDocument::Private::measureAll()
+{
+    widthCounts.clear();
+    int widest = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        TextLine *line = lines.at(i);
+        const int width = lineWidth(line);
+        line->setWidth(width);
+        ++widthCounts[width];
+        widest = qMax(widest, width);
+    }
+    widestWidth = widest;
+    widthChanged = true;
+}
+
+void TextDocument::Private::ensureAttributes(TextLine *line) const
+{
+    if (!line->attributesValid() && currentView)
+        currentView->highlightLine(line);
+}
+
+int TextDocument::Private::advance(const TextLine *line, int i, int x) const
+{
+    const QChar c = line->at(i);
+    if (c == QLatin1Char('\t')) {
+        const DocumentView *view = firstView();
+        return nextTabStop(x, view ? view->tabPixelWidth() : 0);
+    }
+    const int variant = currentView ? currentView->styleFontVariant(line->attribute(i)) : 0;
+    return x + manager->charWidth(variant, c);
+}
+
+int TextDocument::widestLineWidth() const
+{
+    return d->widestWidth;
+}
+
+int TextDocument::height() const
+{
+    return d->currentView ? (lastLine() + 1) * d->currentView->lineHeight() : 0;
+}
+
+int TextDocument::xOfColumn(int line, int column)
+{
+    if (!d->validLine(line))
+        return 0;
+    TextLine *l = d->lines.at(line);
+    d->ensureAttributes(l);
+    const int length = l->length();
+    int x = 0;
+    for (int i = 0; i < qMin(column, length); ++i)
+        x = d->advance(l, i, x);
+    if (column > length)
+        x += (column - length) * d->manager->charWidth(0, QLatin1Char(' '));
+    return x;
+}
+
+int TextDocument::columnAtX(int line, int x)
+{
+    if (!d->validLine(line))
+        return 0;
+    TextLine *l = d->lines.at(line);
+    d->ensureAttributes(l);
+    const int length = l->length();
+    int width = 0;
+    int i = 0;
+    while (i < length && width < x)
+        width = d->advance(l, i++, width);
+    if (width < x)
+        return length;
+    return qMax(0, i - 1);
+}
+
+int TextDocument::wrapPosition(int line, int width, int start)
+{
+    if (!d->validLine(line))
+        return 0;
+    width = qMax(30, width);
+    TextLine *l = d->lines.at(line);
+    d->ensureAttributes(l);
+    const int length = l->length();
+    int x = 0;
+    int i = qMax(0, start);
+    int lastSpace = -1;
+    while (i < length && x < width) {
+        if (l->at(i) == QLatin1Char(' '))
+            lastSpace = i;
+        x = d->advance(l, i++, x);
+    }
+    if (d->wrapMode == 1 && lastSpace > start && i < length)
+        return lastSpace;
+    if (x > width)
+        return i > 1 ? i - 1 : i;
+    return i;
+}
+
+QString TextDocument::lineAsHtml(int line)
+{
+    if (!d->validLine(line))
+        return QString();
+    TextLine *l = d->lines.at(line);
+    d->ensureAttributes(l);
+    const QString &text = l->text();
+    QString html;
+    int column = 0; // tab stops count from the start of the line
+    int i = 0;
+    while (i < text.length()) {
+        const int style = l->attribute(i);
+        const int variant = d->currentView ? d->currentView->styleFontVariant(style) : 0;
+        const QColor color = d->currentView ? d->currentView->styleColor(style) : QColor(Qt::black);
+        html += QStringLiteral("<font color=\"%1\">").arg(color.name());
+        if (variant & 1)
+            html += QLatin1String("<i>");
+        if (variant & 2)
+            html += QLatin1String("<b>");
+        for (; i < text.length() && l->attribute(i) == style; ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('\t')) {
+                const int spaces = d->tabWidth - column % d->tabWidth;
+                html += QString(spaces, QLatin1Char(' '));
+                column += spaces;
+                continue;
+            }
+            if (c == QLatin1Char('<'))
+                html += QLatin1String("&lt;");
+            else if (c == QLatin1Char('&'))
+                html += QLatin1String("&amp;");
+            else
+                html += c;
+            ++column;
+        }
+        if (variant & 2)
+            html += QLatin1String("</b>");
+        if (variant & 1)
+            html += QLatin1String("</i>");
+        html += QLatin1String("</font>");
+    }
+    return html;
+}
+
+} // namespace zwwidgets

@@ -1,0 +1,252 @@
+// Performing actions and the undo groups.
+
+#include "zwwidgets/documentview.h"
+#include "zwwidgets/textdocument_p.h"
+#include "zwwidgets/textline.h"
+
+namespace zwwidgets {
+
+bool TextDocument::Private::fits(const EditorAction &action) const
+{
+    const int line = action.line;
+    switch (action.kind) {
+    case EditorAction::Replace:
+    case EditorAction::SplitLine:
+        return validLine(line);
+    case EditorAction::JoinLines:
+        return validLine(line) && validLine(line + 1);
+    case EditorAction::InsertLine:
+        return line >= 0 && line <= lines.size();
+    case EditorAction::RemoveLine:
+        return validLine(line) && lines.size() > 1;
+    }
+    return false;
+}
+
+bool TextDocument::Private::apply(EditorAction &action)
+{
+    if (!fits(action))
+        return false;
+    const int line = action.line;
+    switch (action.kind) {
+    case EditorAction::Replace: {
+        TextLine *l = lines.at(line);
+        const int column = qMax(0, action.column);
+        const int length = qMax(0, action.length);
+        const int n = qMin(length, l->length() - column);
+        const QString removed = n > 0 ? l->text().mid(column, n) : QString();
+        // Inserting beyond the end pads the line; the inverse removes the padding too,
+        // so undo gives back the line as it was.
+        const int padding = action.text.isEmpty() ? 0 : qMax(0, column - l->length());
+        l->replace(column, length, action.text);
+        measure(l);
+        action.column = column - padding;
+        action.length = int(action.text.length()) + padding;
+        action.text = removed;
+        return true;
+    }
+    case EditorAction::SplitLine: {
+        q->insertLine(line + 1);
+        TextLine *l = lines.at(line);
+        const int column = qMax(0, action.column);
+        if (column < l->length()) {
+            TextLine *next = lines.at(line + 1);
+            next->setText(l->text().mid(column));
+            l->replace(column, l->length() - column, QString());
+            measure(l);
+            measure(next);
+        }
+        action.kind = EditorAction::JoinLines;
+        return true;
+    }
+    case EditorAction::JoinLines: {
+        TextLine *l = lines.at(line);
+        action.column = l->length();
+        l->setText(l->text() + lines.at(line + 1)->text());
+        measure(l);
+        q->removeLine(line + 1);
+        action.kind = EditorAction::SplitLine;
+        return true;
+    }
+    case EditorAction::InsertLine:
+        q->insertLine(line);
+        action.kind = EditorAction::RemoveLine;
+        return true;
+    case EditorAction::RemoveLine:
+        q->removeLine(line);
+        action.kind = EditorAction::InsertLine;
+        return true;
+    }
+    return false;
+}
+
+void TextDocument::perform(EditorAction action)
+{
+    if (d->readOnly || !d->fits(action))
+        return;
+    if (!d->currentActions) {
+        // A change outside every editing operation still gets its own undo step.
+        beginGroup(action.line, action.column);
+        perform(action);
+        endGroup(action.line, action.column, false);
+        return;
+    }
+    d->apply(action);
+    d->pendingHighlight.unite(qMax(0, action.line));
+    d->currentActions->push_back(std::move(action));
+}
+
+void TextDocument::beginGroup(int line, int column)
+{
+    if (d->appendToGroup && d->currentActions)
+        return;
+    d->history.openGroup(line, column);
+    d->currentActions = &d->history.openedGroup()->actions;
+}
+
+// Contexts of the lines the group's actions touched are brought up to date once, when
+// the group ends, so a bulk operation re-highlights each line once, not per action.
+void TextDocument::Private::flushHighlight()
+{
+    if (pendingHighlight.isEmpty())
+        return;
+    const LineRange range = pendingHighlight;
+    pendingHighlight.reset();
+    q->rehighlightRange(range.first, range.last);
+}
+
+void TextDocument::Private::noteLineInserted(int index)
+{
+    if (pendingHighlight.isEmpty())
+        return;
+    if (index <= pendingHighlight.first)
+        ++pendingHighlight.first;
+    if (index <= pendingHighlight.last)
+        ++pendingHighlight.last;
+}
+
+void TextDocument::Private::noteLineRemoved(int index)
+{
+    if (pendingHighlight.isEmpty())
+        return;
+    if (index < pendingHighlight.first)
+        --pendingHighlight.first;
+    if (index < pendingHighlight.last)
+        --pendingHighlight.last;
+}
+
+void TextDocument::endGroup(int line, int column, bool moveCursor)
+{
+    d->flushHighlight();
+    if (moveCursor && d->currentView)
+        d->currentView->setCursorPosition(line, column, false);
+    if (d->keepGroupOpen)
+        return;
+    if (d->history.openedGroup()) {
+        d->history.closeGroup(line, column);
+        d->currentActions = nullptr;
+        setModified(true);
+    }
+    if (moveCursor && d->currentView)
+        d->currentView->emitChanged(2);
+}
+
+void TextDocument::setAppendToGroup(bool append)
+{
+    d->appendToGroup = append;
+}
+
+void TextDocument::setKeepGroupOpen(bool keepOpen)
+{
+    d->keepGroupOpen = keepOpen;
+}
+
+// Performs the group's actions from the top; their inverses make its new stack.
+void TextDocument::Private::replay(EditorActionGroup *group)
+{
+    std::vector<EditorAction> actions;
+    actions.swap(group->actions);
+    group->actions.reserve(actions.size());
+    currentActions = &group->actions;
+    while (!actions.empty()) {
+        EditorAction action = std::move(actions.back());
+        actions.pop_back();
+        q->perform(std::move(action));
+    }
+    currentActions = nullptr;
+    flushHighlight();
+}
+
+void TextDocument::undo()
+{
+    if (d->readOnly || d->history.openedGroup())
+        return;
+    EditorActionGroup *group = d->history.stepBack();
+    if (!group)
+        return;
+    d->replay(group);
+    if (d->currentView)
+        d->currentView->setCursorPosition(group->lineBefore, group->columnBefore, false);
+    setModified(true);
+    if (d->currentView)
+        d->currentView->emitChanged(2);
+}
+
+void TextDocument::redo()
+{
+    if (d->readOnly || d->history.openedGroup())
+        return;
+    EditorActionGroup *group = d->history.stepForward();
+    if (!group)
+        return;
+    d->replay(group);
+    if (d->currentView)
+        d->currentView->setCursorPosition(group->lineAfter, group->columnAfter, false);
+    setModified(true);
+    if (d->currentView)
+        d->currentView->emitChanged(2);
+}
+
+bool TextDocument::canUndo() const
+{
+    return d->history.canUndo();
+}
+
+bool TextDocument::canRedo() const
+{
+    return d->history.canRedo();
+}
+
+int TextDocument::historySize() const
+{
+    return d->history.size();
+}
+
+int TextDocument::historyPosition() const
+{
+    return d->history.position();
+}
+
+bool TextDocument::removeTrailingSpace(int line)
+{
+    if (d->readOnly || !d->validLine(line))
+        return false;
+    const QString &text = d->lines.at(line)->text();
+    int end = int(text.length());
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end == text.length())
+        return false;
+    EditorAction action = EditorAction::removeAction(line, end, int(text.length()) - end);
+    if (d->currentActions) {
+        perform(std::move(action));
+    } else {
+        d->apply(action);
+        rehighlightLine(line);
+        d->history.recordBetweenGroups(action, line, end);
+    }
+    markDirty(line);
+    return true;
+}
+
+} // namespace zwwidgets

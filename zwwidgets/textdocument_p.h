@@ -1,0 +1,79 @@
+#pragma once
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/textlinearray.h"
+#include "zwwidgets/undohistory.h"
+
+#include <QList>
+
+#include <map>
+
+namespace zwwidgets {
+
+class DocumentView;
+class TextEditorManager;
+class TextLine;
+
+class TextDocument::Private
+{
+public:
+    explicit Private(TextDocument *q, TextEditorManager *manager)
+        : q(q)
+        , manager(manager)
+    {
+    }
+
+    bool validLine(int line) const { return line >= 0 && line < lines.size(); }
+    DocumentView *firstView() const { return views.isEmpty() ? nullptr : views.first(); }
+
+    // Line widths: every line caches its estimate, and a count per width gives the widest.
+    int lineWidth(const TextLine *line) const;
+    void measure(TextLine *line);
+    void forgetWidth(TextLine *line);
+    void measureAll();
+
+    // Pixel advance of character i of a line from running width x (tabs to the next stop).
+    int advance(const TextLine *line, int i, int x) const;
+    void ensureAttributes(TextLine *line) const;
+
+    // Whether an action's lines exist in the text.
+    bool fits(const EditorAction &action) const;
+    // Applies an action and turns it into its inverse; false when it does not fit the text.
+    bool apply(EditorAction &action);
+    void replay(EditorActionGroup *group);
+    void flushHighlight();
+    // Keep the pending re-highlight range on the same lines while lines come and go.
+    void noteLineInserted(int index);
+    void noteLineRemoved(int index);
+    QPoint position(int line, int column) const;
+    // The core of insertText inside an open group; returns the end of the inserted text.
+    QPoint insertParts(const QString &text, int line, int column);
+    // Joins line and line + 1 as Delete and Backspace do: the leading and trailing white
+    // space of the second line goes unless the first is blank.
+    void joinStripped(int line);
+    int visualColumn(int line, int column) const;
+    void indentedLines(int *first, int *last) const;
+    QString takeRange(const QRect &range, bool block, int flags);
+
+    TextDocument *q;
+    TextEditorManager *manager;
+    bool lineWrap = false;
+    int wrapMode = 0;
+    UndoHistory history;
+    std::vector<EditorAction> *currentActions = nullptr;
+    LineRange dirty;
+    LineRange pendingHighlight;
+    QList<DocumentView *> views;
+    DocumentView *currentView = nullptr;
+    bool appendToGroup = false;
+    bool keepGroupOpen = false;
+    bool modified = false;
+    bool readOnly = false;
+    int tabWidth = 8;
+    TextLineArray lines;
+    std::map<int, int> widthCounts;
+    int widestWidth = 0;
+    bool widthChanged = false;
+};
+
+} // namespace zwwidgets

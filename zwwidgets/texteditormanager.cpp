@@ -1,0 +1,240 @@
+#include "zwwidgets/texteditormanager.h"
+
+#include "zwwidgets/documentview.h"
+#include "zwwidgets/textdocument.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+namespace zwwidgets {
+
+namespace {
+
+struct FontVariant
+{
+    QFont font;
+    QFontMetrics metrics{QFont()};
+    int fixedWidth = -1;
+};
+
+} // namespace
+
+class TextEditorManager::Private
+{
+public:
+    QList<QWidget *> editors;
+    QList<TextDocument *> documents;
+    QFont baseFont;
+    FontVariant fonts[4];
+    int tabWidth = 8;
+    QString highlightDir;
+    QMap<int, QStringList> completionWords;
+};
+
+TextEditorManager::TextEditorManager()
+    : pageMargins(30, 30, 30, 30)
+    , d(new Private)
+{
+    setFont(QFont());
+    printer = new QPrinter(QPrinter::ScreenResolution);
+    setPageMargins(QRect(30, 30, 30, 30));
+    backgroundColor = Qt::white;
+    selectionColor = QColor(QStringLiteral("#d0d0d0"));
+    foundColor = QColor(QStringLiteral("#a0a0a0"));
+    setHighlightDir(qEnvironmentVariable("QTDIR"));
+}
+
+TextEditorManager::~TextEditorManager()
+{
+    delete printer;
+    delete d;
+}
+
+void TextEditorManager::registerEditor(QWidget *editor, TextDocument *document)
+{
+    if (document) {
+        connect(document, &QObject::destroyed, this, &TextEditorManager::docDestroyed);
+        d->documents.append(document);
+    }
+    connect(editor, &QObject::destroyed, this, &TextEditorManager::editorDestroyed);
+    d->editors.append(editor);
+}
+
+QList<QWidget *> TextEditorManager::editors() const
+{
+    return d->editors;
+}
+
+QList<TextDocument *> TextEditorManager::documents() const
+{
+    return d->documents;
+}
+
+// The destroyed object is no longer a document or a widget: compare addresses only.
+void TextEditorManager::docDestroyed(QObject *document)
+{
+    d->documents.removeIf([document](TextDocument *doc) { return static_cast<QObject *>(doc) == document; });
+}
+
+void TextEditorManager::editorDestroyed(QObject *editor)
+{
+    d->editors.removeIf([editor](QWidget *widget) { return static_cast<QObject *>(widget) == editor; });
+}
+
+void TextEditorManager::setFont(const QFont &font)
+{
+    for (int variant = 0; variant < 4; ++variant) {
+        FontVariant &v = d->fonts[variant];
+        v.font = font;
+        v.font.setBold(variant >= 2);
+        v.font.setItalic(variant & 1);
+        v.metrics = QFontMetrics(v.font);
+        const int w = v.metrics.horizontalAdvance(QLatin1Char('W'));
+        v.fixedWidth = w == v.metrics.horizontalAdvance(QLatin1Char('i')) ? w : -1;
+    }
+    d->baseFont = font;
+    for (TextDocument *document : std::as_const(d->documents))
+        document->relayout();
+}
+
+const QFont &TextEditorManager::font(int variant) const
+{
+    return d->fonts[qBound(0, variant, 3)].font;
+}
+
+const QFontMetrics &TextEditorManager::fontMetrics(int variant) const
+{
+    return d->fonts[qBound(0, variant, 3)].metrics;
+}
+
+const QFont &TextEditorManager::baseFont() const
+{
+    return d->baseFont;
+}
+
+int TextEditorManager::charWidth(int variant, QChar c) const
+{
+    const FontVariant &v = d->fonts[qBound(0, variant, 3)];
+    return v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(c);
+}
+
+int TextEditorManager::textWidth(int variant, const QString &text) const
+{
+    const FontVariant &v = d->fonts[qBound(0, variant, 3)];
+    return v.fixedWidth >= 0 ? int(text.length()) * v.fixedWidth : v.metrics.horizontalAdvance(text);
+}
+
+int TextEditorManager::tabWidth() const
+{
+    return d->tabWidth;
+}
+
+void TextEditorManager::setTabWidth(int width)
+{
+    d->tabWidth = width;
+    for (TextDocument *document : std::as_const(d->documents))
+        document->setTabWidth(width);
+}
+
+void TextEditorManager::setLineWrap(bool on)
+{
+    lineWrap = on;
+    for (TextDocument *document : std::as_const(d->documents))
+        document->setWrap(on);
+}
+
+void TextEditorManager::setVerticalSelection(bool on)
+{
+    verticalSelection = on;
+    refreshDocuments();
+}
+
+void TextEditorManager::setOverwriteMode(bool on)
+{
+    overwriteMode = on;
+    emit overwriteModeChanged();
+}
+
+void TextEditorManager::setIndicatorMarginVisible(bool visible)
+{
+    indicatorMarginVisible = visible;
+    updateMargins();
+}
+
+void TextEditorManager::setSelectionMarginVisible(bool visible)
+{
+    selectionMarginVisible = visible;
+    updateMargins();
+}
+
+void TextEditorManager::setLineNumberMarginVisible(bool visible)
+{
+    lineNumberMarginVisible = visible;
+    updateMargins();
+}
+
+// Every registered editor shows its document through one view, so the views of the
+// registered documents are the editors' views.
+void TextEditorManager::updateMargins()
+{
+    for (TextDocument *document : std::as_const(d->documents)) {
+        for (DocumentView *view : document->views())
+            view->updateMarginVisibility();
+    }
+}
+
+void TextEditorManager::setPageMargins(const QRect &margins)
+{
+    pageMargins = margins;
+    refreshDocuments();
+}
+
+void TextEditorManager::refreshDocuments()
+{
+    for (TextDocument *document : std::as_const(d->documents)) {
+        document->markAllDirty();
+        document->updateViews();
+    }
+}
+
+bool TextEditorManager::printerSetup()
+{
+    QPrintDialog dialog(printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setPageMargins(pageMargins);
+    return true;
+}
+
+void TextEditorManager::emitActivate(QWidget *editor)
+{
+    emit activate(editor);
+}
+
+void TextEditorManager::addCompletionWords(const QStringList &words, int minPrefixLength)
+{
+    d->completionWords[minPrefixLength] += words;
+}
+
+QMap<int, QStringList> TextEditorManager::completionWords() const
+{
+    return d->completionWords;
+}
+
+QString TextEditorManager::highlightDir() const
+{
+    return d->highlightDir;
+}
+
+void TextEditorManager::setHighlightDir(const QString &dir)
+{
+    d->highlightDir = dir;
+}
+
+void TextEditorManager::setSettingsPrefix(const QString &prefix)
+{
+    settingsPrefix = prefix;
+}
+
+} // namespace zwwidgets

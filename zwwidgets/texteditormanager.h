@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+class QPrinter;
+
+namespace zwwidgets {
+
+class TextDocument;
+
+// The one object every editor, document and view of the widget library shares: the
+// editing options (read and written directly), display options pushed to every
+// registered document, the four font variants, colours, printing set-up, completion
+// word lists and the live editors and documents.
+class TextEditorManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    TextEditorManager();
+    ~TextEditorManager() override;
+
+    bool wrapCursor = false;
+    bool keepTabs = false;
+    bool verticalSelection = false;
+    bool overwriteMode = false;
+    bool autoIndent = true;
+    bool removeSpacer = false;
+    bool backspaceIndent = true;
+    bool smartHome = true;
+    bool lineWrap = false;
+    bool indentationGuides = true;
+    bool indicatorMarginVisible = true;
+    bool selectionMarginVisible = true;
+    bool lineNumberMarginVisible = true;
+    QRect pageMargins;
+    QString settingsPrefix;
+    QColor backgroundColor;
+    QColor selectionColor;
+    QColor foundColor;
+    QColor currentLineColor;
+    QString lastCopiedText;
+    QPrinter *printer = nullptr;
+
+    // Enters an editor (and its document, when given) into the registry; each leaves it
+    // when destroyed.
+    void registerEditor(QWidget *editor, TextDocument *document);
+    QList<QWidget *> editors() const;
+    QList<TextDocument *> documents() const;
+
+    // Builds the variants normal, italic, bold and bold italic of `font` and has every
+    // document lay out again.
+    void setFont(const QFont &font);
+    const QFont &font(int variant) const;
+    const QFontMetrics &fontMetrics(int variant) const;
+    const QFont &baseFont() const;
+    int charWidth(int variant, QChar c) const;
+    int textWidth(int variant, const QString &text) const;
+
+    int tabWidth() const;
+    bool printerSetup();
+    void setPageMargins(const QRect &margins);
+    void updateMargins();
+    void emitActivate(QWidget *editor);
+
+    void addCompletionWords(const QStringList &words, int minPrefixLength);
+    QMap<int, QStringList> completionWords() const;
+
+    QString highlightDir() const;
+    void setHighlightDir(const QString &dir);
+    virtual void setSettingsPrefix(const QString &prefix);
+
+public slots:
+    void setOverwriteMode(bool on);
+    void setIndicatorMarginVisible(bool visible);
+    void setLineNumberMarginVisible(bool visible);
+    void setSelectionMarginVisible(bool visible);
+    void setVerticalSelection(bool on);
+    void setTabWidth(int width);
+    void setLineWrap(bool on);
+
+signals:
+    void activate(QWidget *editor);
+    void overwriteModeChanged();
+
+protected slots:
+    void docDestroyed(QObject *document);
+    void editorDestroyed(QObject *editor);
+
+private:
+    void refreshDocuments();
+
+    class Private;
+    Private *d;
+};
+
+} // namespace zwwidgets
