@@ -53,6 +53,7 @@ public:
 
     void registerKey(const QString &key);
     void insert(HighlightData *data);
+    TextHighlight *compile(const HighlightData *data) const;
 
     const HighlightOptions options;
     std::vector<std::unique_ptr<HighlightData>> records;
@@ -91,6 +92,11 @@ void HighlightRegistry::Private::insert(HighlightData *data)
 {
     records.emplace_back(data);
     buckets[bucketOf(data->name)].prepend(data);
+}
+
+TextHighlight *HighlightRegistry::Private::compile(const HighlightData *data) const
+{
+    return new TextHighlight(data ? data->key : QStringLiteral("nohighlight"), options);
 }
 
 HighlightRegistry::HighlightRegistry(const HighlightOptions &options)
@@ -141,22 +147,25 @@ const HighlightData *HighlightRegistry::find(const QString &name) const
     return nullptr;
 }
 
-TextHighlight *HighlightRegistry::highlightForFile(const QString &fileName) const
+const HighlightData *HighlightRegistry::entryForFile(const QString &fileName) const
 {
     const QList<const HighlightData *> list = entries();
     for (const HighlightData *data : list) {
         if (matchWildcards(data->wildcards, fileName))
-            return new TextHighlight(data->key, d->options);
+            return data;
     }
-    return highlightByName(QString());
+    return find(noHighlightName);
+}
+
+TextHighlight *HighlightRegistry::highlightForFile(const QString &fileName) const
+{
+    return d->compile(entryForFile(fileName));
 }
 
 TextHighlight *HighlightRegistry::highlightByName(const QString &name) const
 {
     const HighlightData *data = name.isEmpty() ? nullptr : find(name);
-    if (!data)
-        data = find(noHighlightName);
-    return new TextHighlight(data ? data->key : QStringLiteral("nohighlight"), d->options);
+    return d->compile(data ? data : find(noHighlightName));
 }
 
 } // namespace zwwidgets

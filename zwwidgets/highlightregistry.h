@@ -32,9 +32,11 @@ public:
     QList<const HighlightData *> entries() const;
     // The entry of that name added last, null when none.
     const HighlightData *find(const QString &name) const;
+    // The first entry in walk order whose wildcards match the bare file name, else the
+    // "NoHighlight" entry.
+    const HighlightData *entryForFile(const QString &fileName) const;
 
-    // A new compiled definition, owned by the caller: the first entry in walk order
-    // whose wildcards match the bare file name, else "NoHighlight".
+    // A new compiled definition of entryForFile(), owned by the caller.
     TextHighlight *highlightForFile(const QString &fileName) const;
     // A new compiled definition, owned by the caller: the entry of that name, else
     // "NoHighlight".
