@@ -11,8 +11,10 @@ namespace zwwidgets {
 
 QString highlightFilePath(const QString &fileName, const QString &directory)
 {
-    // Without a highlight folder there are no definition files (not the root folder's).
-    if (directory.isEmpty())
+    // Without a highlight folder there are no definition files (not the root folder's),
+    // and a definition is a file in the folders, never a path leading elsewhere.
+    if (directory.isEmpty() || fileName.isEmpty() || fileName.contains(QLatin1Char('/'))
+        || fileName == QLatin1String("..") || fileName == QLatin1String("."))
         return QString();
     const QString local = directory + QLatin1String("/local/") + fileName;
     const QString global = directory + QLatin1String("/global/") + fileName;

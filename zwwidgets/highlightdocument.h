@@ -7,7 +7,8 @@ namespace zwwidgets {
 
 // The path of the definition file `fileName` below `directory`: the copy in "local"
 // when it is strictly newer than the one in "global" or the only one, else the
-// "global" path (whether or not that file exists). Null for an empty directory.
+// "global" path (whether or not that file exists). Null for an empty directory or a
+// name that is not a bare file name.
 QString highlightFilePath(const QString &fileName, const QString &directory);
 
 // Parses a definition text; on malformed XML warns, naming `origin`, and returns false.

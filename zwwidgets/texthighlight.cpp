@@ -69,6 +69,7 @@ public:
 
     const HighlightOptions options;
     QString name;
+    QString label; // names the definition in warnings: its name, else its key
     std::vector<HighlightFormat> formats;
     std::vector<HighlightRules> breakSets;
     std::vector<HighlightRules> contexts;
@@ -82,10 +83,10 @@ TextHighlight::Private::Private(const QString &key, const HighlightOptions &opti
 {
     const QDomElement root = highlightDocument(key, options.highlightDir).documentElement();
     name = root.attribute(QStringLiteral("name"));
-    const QString origin = name.isEmpty() ? key : name;
-    const Section items(root, QStringLiteral("Items"), origin);
-    const Section contents(root, QStringLiteral("Contents"), origin);
-    const Section breaks(root, QStringLiteral("Break"), origin);
+    label = name.isEmpty() ? key : name;
+    const Section items(root, QStringLiteral("Items"), label);
+    const Section contents(root, QStringLiteral("Contents"), label);
+    const Section breaks(root, QStringLiteral("Break"), label);
 
     compileStyles(items);
     for (const QDomElement &entry : breaks.entries)
@@ -162,7 +163,7 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
     }
     if (!item->isValid())
         qWarning("Highlight definition %s: the pattern \"%s\" is not valid and never matches",
-                 qPrintable(name), qPrintable(item->pattern()));
+                 qPrintable(label), qPrintable(item->pattern()));
     return item;
 }
 
@@ -211,18 +212,18 @@ int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int c
                 break;
             }
         }
-        if (switched && idleSwitches <= MaxEntries)
+        if (switched ? idleSwitches <= MaxEntries : progressed)
             continue;
-        if (progressed && !switched)
-            continue;
+        // Nothing advanced: in a break set (unlike a content context) that is a fault
+        // of the definition, and so is a cycle of switches.
         if (switched && !warnedCycle) {
             warnedCycle = true;
             qWarning("Highlight definition %s: its contexts switch in a cycle without consuming "
-                     "text; a character is skipped", qPrintable(name));
+                     "text; a character is skipped", qPrintable(label));
         } else if (!switched && !styled && !warnedStall) {
             warnedStall = true;
             qWarning("Highlight definition %s: break set %d advances nothing at some position; "
-                     "a character is skipped", qPrintable(name), context);
+                     "a character is skipped", qPrintable(label), context);
         }
         if (styled)
             styled->setAttributes(0, pos, pos + 1);
