@@ -85,9 +85,23 @@ private Q_SLOTS:
     {
         QVERIFY(dir.isValid());
         python = std::make_unique<TextHighlight>(QStringLiteral("python"), HighlightOptions());
-        QVERIFY(python->format(12));
-        QCOMPARE(python->format(12)->name, QStringLiteral("EscapedChar"));
+        // The style numbers behind the names that the tables below use.
+        const QStringList names = {"Text", "Keyword", "QtKeyword", "Function", "FunctionDef",
+                                   "ClassDef", "Number", "Module", "String", "Char", "Brace",
+                                   "Memo", "EscapedChar"};
+        const QStringList colors = {"#000000", "#0f0ff0", "#800080", "#808000", "#e00f0f",
+                                    "#f00f0f", "#808080", "#f00f0f", "#009000", "#ff00ff",
+                                    "#4040b0", "#888888", "#f08050"};
+        for (int style = 0; style < names.size(); ++style) {
+            const HighlightFormat *format = python->format(style);
+            QVERIFY(format);
+            QCOMPARE(format->name, names.at(style));
+            QCOMPARE(format->color, QColor(colors.at(style)));
+            QCOMPARE(format->fontFlags, style == 4 || style == 5 ? 2 : 0);
+            QVERIFY(!format->hasBackground);
+        }
         QVERIFY(!python->format(13));
+        QVERIFY(!python->format(-1));
     }
 
     void pythonLine_data()

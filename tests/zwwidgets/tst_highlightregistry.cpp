@@ -270,6 +270,8 @@ private Q_SLOTS:
     void noFolders()
     {
         QCOMPARE(highlightFilePath(QStringLiteral("python"), QString()), QString());
+        QCOMPARE(highlightFilePath(QStringLiteral("../python"), QStringLiteral("/tmp")), QString());
+        QCOMPARE(highlightFilePath(QStringLiteral(".."), QStringLiteral("/tmp")), QString());
         const HighlightRegistry registry{HighlightOptions{QStringLiteral("/no/such/folder"), {}}};
         QCOMPARE(registry.entries().size(), 18);
     }
