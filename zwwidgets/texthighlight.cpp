@@ -24,18 +24,16 @@ class Section
 public:
     Section(const QDomElement &root, const QString &tagName, const QString &definition)
     {
-        int count = 0;
         const QDomElement section = root.firstChildElement(tagName);
         for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (count == TextHighlight::MaxEntries) {
+            if (entries.size() == TextHighlight::MaxEntries) {
                 qWarning("Highlight definition %s: entries of \"%s\" past the %dth are ignored",
                          qPrintable(definition), qPrintable(tagName), TextHighlight::MaxEntries);
                 break;
             }
-            entries.append(e);
             if (!positions.contains(e.tagName()))
-                positions.insert(e.tagName(), count);
-            ++count;
+                positions.insert(e.tagName(), int(entries.size()));
+            entries.append(e);
         }
     }
 
