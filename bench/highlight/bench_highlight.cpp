@@ -1,0 +1,144 @@
+// Highlighting throughput over a large Python file, and the cost of re-highlighting
+// after small edits. Prints figures; run on demand.
+
+#include "zwwidgets/highlightoptions.h"
+#include "zwwidgets/highlightpass.h"
+#include "zwwidgets/texthighlight.h"
+#include "zwwidgets/textline.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace zwwidgets;
+
+namespace {
+
+constexpr int LineCount = 100000;
+
+// The Python standard library's sources, concatenated in a fixed order, up to
+// LineCount lines (repeated when the library is smaller).
+QStringList pythonLines(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.py")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end());
+    QStringList lines;
+    while (!files.isEmpty() && lines.size() < LineCount) {
+        for (const QString &path : std::as_const(files)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList more = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+            lines += more.mid(0, LineCount - lines.size());
+            if (lines.size() >= LineCount)
+                break;
+        }
+    }
+    return lines;
+}
+
+class Document
+{
+public:
+    Document(const TextHighlight &highlight, const QStringList &texts) : m_highlight(highlight)
+    {
+        for (const QString &text : texts)
+            m_lines.push_back(std::make_unique<TextLine>(text));
+    }
+    int count() const { return int(m_lines.size()); }
+    TextLine *line(int i) const { return m_lines[size_t(i)].get(); }
+    // Returns how many lines were scanned.
+    int rescan(int first, int last)
+    {
+        const int end = rehighlightLines({&m_highlight}, count(),
+                                         [this](int i) { return line(i); }, first, last);
+        return end - first + 1;
+    }
+    void colour(int first, int last)
+    {
+        for (int i = first; i <= last; ++i)
+            m_highlight.highlightLine(line(i));
+    }
+
+private:
+    const TextHighlight &m_highlight;
+    std::vector<std::unique_ptr<TextLine>> m_lines;
+};
+
+void report(const char *what, qint64 nanoseconds, int lines, qint64 bytes)
+{
+    const double seconds = double(nanoseconds) / 1e9;
+    std::printf("%-34s %9.1f ms  %12.0f lines/s  %8.2f MB/s\n", what, seconds * 1e3,
+                lines / seconds, double(bytes) / 1e6 / seconds);
+}
+
+// Edits one line, rescans it as the document would, colours a screenful around it, and
+// undoes the edit the same way.
+void edit(Document &document, int lineIndex, int column, const QString &text, const char *what)
+{
+    TextLine *line = document.line(lineIndex);
+    const QString before = line->text();
+    QElapsedTimer timer;
+    timer.start();
+    line->replace(column, 0, text);
+    const int scanned = document.rescan(lineIndex, lineIndex);
+    const qint64 rescanTime = timer.nsecsElapsed();
+    document.colour(lineIndex, std::min(lineIndex + 49, document.count() - 1));
+    const qint64 total = timer.nsecsElapsed();
+    line->setText(before);
+    timer.restart();
+    const int scannedBack = document.rescan(lineIndex, lineIndex);
+    const qint64 undoTime = timer.nsecsElapsed();
+    std::printf("%s:\n  rescanned %d lines in %.3f ms (with 50 rows coloured: %.3f ms);"
+                " undone: %d lines in %.3f ms\n",
+                what, scanned, rescanTime / 1e6, total / 1e6, scannedBack, undoTime / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString folder = QStringLiteral("/usr/lib/python3.11");
+    if (argc > 1)
+        folder = QString::fromLocal8Bit(argv[1]);
+    const QStringList texts = pythonLines(folder);
+    if (texts.isEmpty()) {
+        std::fprintf(stderr, "No Python sources below %s\n", qPrintable(folder));
+        return 1;
+    }
+    qint64 bytes = 0;
+    for (const QString &text : texts)
+        bytes += text.toUtf8().size() + 1;
+    std::printf("%lld lines, %.2f MB of Python from %s\n", qlonglong(texts.size()), bytes / 1e6,
+                qPrintable(folder));
+
+    QElapsedTimer timer;
+    timer.start();
+    const TextHighlight python(QStringLiteral("python"), HighlightOptions());
+    std::printf("compiling the Python definition: %.3f ms\n", timer.nsecsElapsed() / 1e6);
+
+    Document document(python, texts);
+    timer.restart();
+    document.rescan(0, document.count() - 1);
+    report("context pass (whole file)", timer.nsecsElapsed(), document.count(), bytes);
+    timer.restart();
+    document.colour(0, document.count() - 1);
+    report("colouring pass (whole file)", timer.nsecsElapsed(), document.count(), bytes);
+
+    const int middle = document.count() / 2;
+    edit(document, middle, 0, QStringLiteral("x"), "typing one character in the middle");
+    edit(document, 0, 0, QStringLiteral("\"\"\""), "opening a triple-quoted string at the top");
+    return 0;
+}

@@ -1,0 +1,6 @@
+-- DB2 sequence and cursor
+CREATE SEQUENCE order_seq START WITH 1 INCREMENT BY 1 NOCACHE;
+DECLARE c1 CURSOR WITH HOLD FOR SELECT * FROM staff FETCH FIRST 10 ROWS ONLY;
+/* multi-line
+   comment */
+VALUES CURRENT_TIMESTAMP, 'x', 'it''s';

@@ -1,0 +1,70 @@
+#include "zwwidgets/highlightitem.h"
+
+namespace zwwidgets {
+
+HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool minimal)
+{
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (!caseSensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    if (minimal)
+        options |= QRegularExpression::InvertedGreedinessOption;
+    m_regExp.setPattern(pattern);
+    m_regExp.setPatternOptions(options);
+    if (m_regExp.isValid())
+        m_regExp.optimize();
+}
+
+HighlightItem::~HighlightItem() = default;
+
+int HighlightItem::match(QStringView text) const
+{
+    if (!m_regExp.isValid())
+        return -1;
+    // Anchored, so a pattern with alternatives cannot match further on in the line.
+    const QRegularExpressionMatch m = m_regExp.match(text, 0, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+    return m.hasMatch() ? int(m.capturedLength()) : -1;
+}
+
+HighlightUntilItem::HighlightUntilItem(const QString &pattern, bool caseSensitive, bool minimal,
+                                       bool include, bool allowFull)
+    : HighlightItem(pattern, caseSensitive, minimal)
+    , m_include(include)
+    , m_allowFull(allowFull)
+{
+}
+
+int HighlightUntilItem::match(QStringView text) const
+{
+    if (m_regExp.isValid()) {
+        const QRegularExpressionMatch m = m_regExp.match(text);
+        if (m.hasMatch())
+            return int(m_include ? m.capturedEnd() : m.capturedStart());
+    }
+    return m_allowFull ? int(text.size()) : -1;
+}
+
+HighlightKeyword::HighlightKeyword(const QString &pattern, bool caseSensitive, bool minimal,
+                                   const QStringList &words, bool wordsCaseSensitive)
+    : HighlightItem(pattern, caseSensitive, minimal)
+    , m_wordList(words)
+    , m_caseSensitive(wordsCaseSensitive)
+{
+    m_words.reserve(m_wordList.size());
+    for (const QString &word : std::as_const(m_wordList))
+        m_words.insert(QStringView(word));
+}
+
+int HighlightKeyword::match(QStringView text) const
+{
+    const int n = HighlightItem::match(text);
+    if (n <= 0)
+        return -1;
+    const QStringView word = text.left(n);
+    const bool found = m_caseSensitive ? m_words.contains(word)
+                                       : m_words.contains(QStringView(word.toString().toLower()));
+    return found ? n : -1;
+}
+
+} // namespace zwwidgets

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QStringView>
+
+namespace zwwidgets {
+
+// One rule of a break set or content context: a pattern that must match at the
+// current position.
+class HighlightItem
+{
+public:
+    HighlightItem(const QString &pattern, bool caseSensitive, bool minimal);
+    virtual ~HighlightItem();
+    HighlightItem(const HighlightItem &) = delete;
+    HighlightItem &operator=(const HighlightItem &) = delete;
+
+    // How many characters at the start of `text` (the rest of the line) the rule
+    // covers; 0 or less means no match.
+    virtual int match(QStringView text) const;
+
+    bool isValid() const { return m_regExp.isValid(); }
+    QString pattern() const { return m_regExp.pattern(); }
+
+    int format = 0;         // style written over the covered text
+    int nextContext = -1;   // context after a match; -1 stays
+    int emptyContext = -1;  // context when there is no match; -1 tries the next rule
+
+protected:
+    QRegularExpression m_regExp;
+};
+
+// Covers the text up to (and unless excluding, through) the pattern's next
+// occurrence in the rest of the line; with allowFull, the whole rest when not found.
+class HighlightUntilItem : public HighlightItem
+{
+public:
+    HighlightUntilItem(const QString &pattern, bool caseSensitive, bool minimal, bool include,
+                       bool allowFull);
+    int match(QStringView text) const override;
+
+private:
+    bool m_include;
+    bool m_allowFull;
+};
+
+// A plain rule whose matched text must also be one of a list of words.
+class HighlightKeyword : public HighlightItem
+{
+public:
+    HighlightKeyword(const QString &pattern, bool caseSensitive, bool minimal,
+                     const QStringList &words, bool wordsCaseSensitive);
+    int match(QStringView text) const override;
+
+private:
+    QStringList m_wordList;        // owns the text that m_words refers to
+    QSet<QStringView> m_words;
+    bool m_caseSensitive;
+};
+
+} // namespace zwwidgets

@@ -1,0 +1,27 @@
+#include "zwwidgets/highlightpass.h"
+
+#include "zwwidgets/texthighlight.h"
+#include "zwwidgets/textline.h"
+
+namespace zwwidgets {
+
+int rehighlightLines(const QList<const TextHighlight *> &highlights, int lineCount,
+                     const std::function<TextLine *(int)> &lineAt, int first, int last)
+{
+    first = qMax(first, 0);
+    last = qMin(qMax(last, first), lineCount - 1);
+    int context = first > 0 ? lineAt(first - 1)->endContext() : 0;
+    int i = first;
+    for (; i < lineCount; ++i) {
+        TextLine *line = lineAt(i);
+        for (const TextHighlight *highlight : highlights)
+            context = highlight->lineEndContext(context, line);
+        const bool unchanged = context == line->endContext();
+        line->setEndContext(context);
+        if (i >= last + 1 && unchanged)
+            break;
+    }
+    return qMin(i, lineCount - 1);
+}
+
+} // namespace zwwidgets

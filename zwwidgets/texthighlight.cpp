@@ -1,0 +1,261 @@
+#include "zwwidgets/texthighlight.h"
+
+#include "zwwidgets/highlightdocument.h"
+#include "zwwidgets/highlightformat.h"
+#include "zwwidgets/highlightitem.h"
+#include "zwwidgets/textline.h"
+
+#include <QDomElement>
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+namespace zwwidgets {
+
+namespace {
+
+using HighlightRules = std::vector<std::unique_ptr<HighlightItem>>;
+
+// The entries of one section ("Items", "Break" or "Contents") by position, and the
+// position that a name refers to: the first entry of that tag name, 0 when none.
+class Section
+{
+public:
+    Section(const QDomElement &root, const QString &tagName, const QString &definition)
+    {
+        const QDomElement section = root.firstChildElement(tagName);
+        for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (entries.size() == TextHighlight::MaxEntries) {
+                qWarning("Highlight definition %s: entries of \"%s\" past the %dth are ignored",
+                         qPrintable(definition), qPrintable(tagName), TextHighlight::MaxEntries);
+                break;
+            }
+            if (!positions.contains(e.tagName()))
+                positions.insert(e.tagName(), int(entries.size()));
+            entries.append(e);
+        }
+    }
+
+    int position(const QString &name) const { return positions.value(name, 0); }
+
+    QList<QDomElement> entries;
+
+private:
+    QHash<QString, int> positions;
+};
+
+bool hasWord(const QString &mode, const char *word)
+{
+    return mode.contains(QLatin1String(word));
+}
+
+} // namespace
+
+class TextHighlight::Private
+{
+public:
+    Private(const QString &key, const HighlightOptions &options);
+
+    void compileStyles(const Section &items);
+    HighlightRules compileRules(const QDomElement &entry, const Section &section,
+                                const Section *items) const;
+    std::unique_ptr<HighlightItem> compileRule(const QDomElement &rule) const;
+
+    int walk(const std::vector<HighlightRules> &lists, int context, QStringView text,
+             TextLine *styled) const;
+
+    const HighlightOptions options;
+    QString name;
+    QString label; // names the definition in warnings: its name, else its key
+    std::vector<HighlightFormat> formats;
+    std::vector<HighlightRules> breakSets;
+    std::vector<HighlightRules> contexts;
+    // Each kind of definition fault is reported once per compiled definition.
+    mutable bool warnedStall = false;
+    mutable bool warnedCycle = false;
+};
+
+TextHighlight::Private::Private(const QString &key, const HighlightOptions &options)
+    : options(options)
+{
+    const QDomElement root = highlightDocument(key, options.highlightDir).documentElement();
+    name = root.attribute(QStringLiteral("name"));
+    label = name.isEmpty() ? key : name;
+    const Section items(root, QStringLiteral("Items"), label);
+    const Section contents(root, QStringLiteral("Contents"), label);
+    const Section breaks(root, QStringLiteral("Break"), label);
+
+    compileStyles(items);
+    for (const QDomElement &entry : breaks.entries)
+        breakSets.push_back(compileRules(entry, breaks, nullptr));
+    for (const QDomElement &entry : contents.entries)
+        contexts.push_back(compileRules(entry, contents, &items));
+}
+
+void TextHighlight::Private::compileStyles(const Section &items)
+{
+    for (const QDomElement &entry : items.entries) {
+        const QString prefix = QLatin1Char('/') + name + QLatin1Char('/') + entry.tagName();
+        const QString style = options.overridden(prefix + QLatin1String("/style"),
+                                                 entry.attribute(QStringLiteral("style")));
+        const QString color = options.overridden(prefix + QLatin1String("/color"),
+                                                 entry.attribute(QStringLiteral("color")));
+        const QString background = options.overridden(prefix + QLatin1String("/bgcolor"),
+                                                      entry.attribute(QStringLiteral("bgcolor")));
+        HighlightFormat format;
+        format.name = entry.tagName();
+        format.color = QColor(color);
+        format.hasBackground = !background.isEmpty();
+        if (format.hasBackground)
+            format.background = QColor(background);
+        format.fontFlags = (style.contains(QLatin1Char('b')) ? 2 : 0)
+            + (style.contains(QLatin1Char('i')) ? 1 : 0);
+        formats.push_back(format);
+    }
+}
+
+HighlightRules TextHighlight::Private::compileRules(const QDomElement &entry,
+                                                    const Section &section,
+                                                    const Section *items) const
+{
+    HighlightRules rules;
+    for (QDomElement e = entry.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        std::unique_ptr<HighlightItem> rule = compileRule(e);
+        if (items)
+            rule->format = items->position(e.attribute(QStringLiteral("item")));
+        if (e.hasAttribute(QStringLiteral("lineEndContent")))
+            rule->nextContext = section.position(e.attribute(QStringLiteral("lineEndContent")));
+        if (e.hasAttribute(QStringLiteral("emptyContent")))
+            rule->emptyContext = section.position(e.attribute(QStringLiteral("emptyContent")));
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomElement &rule) const
+{
+    const QString mode = rule.attribute(QStringLiteral("mode"));
+    const bool until = hasWord(mode, "until");
+    const bool include = !hasWord(mode, "exclude");
+    const bool allowFull = hasWord(mode, "allowfull");
+    const bool minimal = hasWord(mode, "minimal");
+    const bool caseSensitive = !hasWord(mode, "noCaseSensitive");
+    QString pattern = rule.attribute(QStringLiteral("regexp"));
+    if (!until)
+        pattern.prepend(QLatin1Char('^'));
+
+    std::unique_ptr<HighlightItem> item;
+    if (rule.hasAttribute(QStringLiteral("keyword"))) {
+        const QStringList words = rule.attribute(QStringLiteral("keyword"))
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool wordsCaseSensitive =
+            rule.attribute(QStringLiteral("caseSensitive")) != QLatin1String("false");
+        item = std::make_unique<HighlightKeyword>(pattern, caseSensitive, minimal, words,
+                                                  wordsCaseSensitive);
+    } else if (until) {
+        item = std::make_unique<HighlightUntilItem>(pattern, caseSensitive, minimal, include,
+                                                    allowFull);
+    } else {
+        item = std::make_unique<HighlightItem>(pattern, caseSensitive, minimal);
+    }
+    if (!item->isValid())
+        qWarning("Highlight definition %s: the pattern \"%s\" is not valid and never matches",
+                 qPrintable(label), qPrintable(item->pattern()));
+    return item;
+}
+
+// Runs the rule lists over `text` starting in `context` and returns the context it
+// ends in; writes the style of every character into `styled` when given.
+//
+// A match advances the position; its rule's next context, or the empty context of a
+// rule that does not match, switches lists and starts the walk over. A match that
+// does not switch lets the walk go on with the following rules at the new position.
+// A walk that advances nothing skips one character (style 0), and so does a run of
+// switches without a match longer than there can be contexts (a cycle): whatever the
+// definition says, every line is walked in bounded time.
+int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int context,
+                                 QStringView text, TextLine *styled) const
+{
+    const int length = int(text.size());
+    int pos = 0;
+    int idleSwitches = 0;
+    while (pos < length) {
+        const HighlightRules *rules =
+            context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
+        if (!rules || rules->empty()) {
+            if (styled)
+                styled->setAttributes(0, pos, length);
+            break;
+        }
+        bool progressed = false;
+        bool switched = false;
+        for (const std::unique_ptr<HighlightItem> &rule : *rules) {
+            const int n = rule->match(text.mid(pos));
+            if (n > 0) {
+                if (styled)
+                    styled->setAttributes(rule->format, pos, pos + n);
+                pos += n;
+                progressed = true;
+                idleSwitches = 0;
+                if (rule->nextContext >= 0) {
+                    context = rule->nextContext;
+                    switched = true;
+                    break;
+                }
+            } else if (rule->emptyContext >= 0) {
+                context = rule->emptyContext;
+                switched = true;
+                ++idleSwitches;
+                break;
+            }
+        }
+        if (switched ? idleSwitches <= MaxEntries : progressed)
+            continue;
+        // Nothing advanced: in a break set (unlike a content context) that is a fault
+        // of the definition, and so is a cycle of switches.
+        if (switched && !warnedCycle) {
+            warnedCycle = true;
+            qWarning("Highlight definition %s: its contexts switch in a cycle without consuming "
+                     "text; a character is skipped", qPrintable(label));
+        } else if (!switched && !styled && !warnedStall) {
+            warnedStall = true;
+            qWarning("Highlight definition %s: break set %d advances nothing at some position; "
+                     "a character is skipped", qPrintable(label), context);
+        }
+        if (styled)
+            styled->setAttributes(0, pos, pos + 1);
+        ++pos;
+        idleSwitches = 0;
+    }
+    return context;
+}
+
+TextHighlight::TextHighlight(const QString &key, const HighlightOptions &options)
+    : d(new Private(key, options))
+{
+}
+
+TextHighlight::~TextHighlight()
+{
+    delete d;
+}
+
+int TextHighlight::lineEndContext(int context, TextLine *line) const
+{
+    line->setStartContext(context);
+    return d->walk(d->breakSets, context, line->text(), nullptr);
+}
+
+void TextHighlight::highlightLine(TextLine *line) const
+{
+    d->walk(d->contexts, line->startContext(), line->text(), line);
+    line->setAttributesValid();
+}
+
+const HighlightFormat *TextHighlight::format(int style) const
+{
+    return style >= 0 && style < int(d->formats.size()) ? &d->formats[size_t(style)] : nullptr;
+}
+
+} // namespace zwwidgets

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "zwwidgets/highlightoptions.h"
+
+#include <QString>
+
+namespace zwwidgets {
+
+struct HighlightFormat;
+class TextLine;
+
+// A compiled highlight definition. Break sets find the context number a line ends in
+// (cheap, run on every edit); content contexts write one style number per character
+// (run lazily, when a line is painted or measured). Break set k and content context k
+// share the context number k; the first line starts in 0.
+class TextHighlight
+{
+public:
+    // Compiles the definition that `key` names: a definition file below the options'
+    // highlight folder, else the built-in text of that key, else the plain default.
+    TextHighlight(const QString &key, const HighlightOptions &options);
+    virtual ~TextHighlight();
+    TextHighlight(const TextHighlight &) = delete;
+    TextHighlight &operator=(const TextHighlight &) = delete;
+
+    // Sets the line's start context (which resets its styles) and returns the context
+    // it ends in.
+    int lineEndContext(int context, TextLine *line) const;
+    // Writes the line's style numbers from its start context and marks them valid.
+    void highlightLine(TextLine *line) const;
+    // The style of that number; null for a number the definition lacks.
+    const HighlightFormat *format(int style) const;
+
+    // Most entries a section (styles, break sets, contexts) may hold.
+    static constexpr int MaxEntries = 128;
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace zwwidgets

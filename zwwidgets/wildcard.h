@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace zwwidgets {
+
+// A shell wildcard ("*", "?", "[...]") as a regular expression that must match a whole
+// name. Case-sensitive, and "*" and "?" also cross "/".
+QRegularExpression wildcardToRegularExpression(const QString &pattern);
+
+// True when one of `patterns` matches the whole of `fileName`. The patterns are
+// separated by ";" or, when there is no ";", by blanks; blanks around each are ignored.
+bool matchWildcards(const QString &patterns, const QString &fileName);
+
+} // namespace zwwidgets
