@@ -65,8 +65,15 @@ FileTypeManager *FileTypeManager::self()
 
 void FileTypeManager::addType(FileType *type)
 {
-    if (!d->types.contains(type))
-        d->types.append(type);
+    if (d->types.contains(type))
+        return;
+    d->types.append(type);
+    // The registry owns no kind; one that goes leaves it.
+    QObject::connect(type, &QObject::destroyed, [this](QObject *gone) {
+        d->types.removeAll(static_cast<FileType *>(gone));
+        if (d->defaultType == gone)
+            d->defaultType = nullptr;
+    });
 }
 
 FileType *FileTypeManager::find(const QString &name) const

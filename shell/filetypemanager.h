@@ -17,7 +17,8 @@ public:
 
     static FileTypeManager *self();
 
-    // Appends a kind unless that same object is registered already.
+    // Appends a kind unless that same object is registered already; a kind that is
+    // destroyed leaves the registry.
     void addType(FileType *type);
     // The first kind registered under exactly `name`, or null.
     FileType *find(const QString &name) const;
