@@ -2,6 +2,7 @@
 
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,7 +24,7 @@ struct FontVariant
 class TextEditorManager::Private
 {
 public:
-    QList<QWidget *> editors;
+    QList<TextEditor *> editors;
     QList<TextDocument *> documents;
     QFont baseFont;
     FontVariant fonts[4];
@@ -51,7 +52,7 @@ TextEditorManager::~TextEditorManager()
     delete d;
 }
 
-void TextEditorManager::registerEditor(QWidget *editor, TextDocument *document)
+void TextEditorManager::registerEditor(TextEditor *editor, TextDocument *document)
 {
     if (document) {
         connect(document, &QObject::destroyed, this, &TextEditorManager::docDestroyed);
@@ -61,7 +62,7 @@ void TextEditorManager::registerEditor(QWidget *editor, TextDocument *document)
     d->editors.append(editor);
 }
 
-QList<QWidget *> TextEditorManager::editors() const
+QList<TextEditor *> TextEditorManager::editors() const
 {
     return d->editors;
 }
@@ -79,7 +80,7 @@ void TextEditorManager::docDestroyed(QObject *document)
 
 void TextEditorManager::editorDestroyed(QObject *editor)
 {
-    d->editors.removeIf([editor](QWidget *widget) { return static_cast<QObject *>(widget) == editor; });
+    d->editors.removeIf([editor](TextEditor *widget) { return static_cast<QObject *>(widget) == editor; });
 }
 
 void TextEditorManager::setFont(const QFont &font)
@@ -207,7 +208,7 @@ bool TextEditorManager::printerSetup()
     return true;
 }
 
-void TextEditorManager::emitActivate(QWidget *editor)
+void TextEditorManager::emitActivate(TextEditor *editor)
 {
     emit activate(editor);
 }

@@ -15,6 +15,7 @@ class QPrinter;
 namespace zwwidgets {
 
 class TextDocument;
+class TextEditor;
 
 // The one object every editor, document and view of the widget library shares: the
 // editing options (read and written directly), display options pushed to every
@@ -23,6 +24,7 @@ class TextDocument;
 class TextEditorManager : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("zwwidgets/texteditor.h")
 
 public:
     TextEditorManager();
@@ -52,8 +54,8 @@ public:
 
     // Enters an editor (and its document, when given) into the registry; each leaves it
     // when destroyed.
-    void registerEditor(QWidget *editor, TextDocument *document);
-    QList<QWidget *> editors() const;
+    void registerEditor(TextEditor *editor, TextDocument *document);
+    QList<TextEditor *> editors() const;
     QList<TextDocument *> documents() const;
 
     // Builds the variants normal, italic, bold and bold italic of `font` and has every
@@ -69,7 +71,7 @@ public:
     bool printerSetup();
     void setPageMargins(const QRect &margins);
     void updateMargins();
-    void emitActivate(QWidget *editor);
+    void emitActivate(TextEditor *editor);
 
     void addCompletionWords(const QStringList &words, int minPrefixLength);
     QMap<int, QStringList> completionWords() const;
@@ -88,7 +90,7 @@ public slots:
     void setLineWrap(bool on);
 
 signals:
-    void activate(QWidget *editor);
+    void activate(zwwidgets::TextEditor *editor);
     void overwriteModeChanged();
 
 protected slots:
