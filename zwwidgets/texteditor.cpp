@@ -1,6 +1,7 @@
 #include "zwwidgets/texteditor.h"
 
 #include "zwwidgets/editorcursor.h"
+#include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor_p.h"
 #include "zwwidgets/texteditormanager.h"
@@ -8,10 +9,8 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
-#include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QTextStream>
 
@@ -30,8 +29,9 @@ TextEditor::TextEditor(TextDocument *document, QWidget *parent, const QString &n
 {
     if (!name.isEmpty())
         setObjectName(name);
-    d->view = new TextView(this);
+    d->view = new TextView(document, this);
     d->view->installEventFilter(this);
+    connect(d->view, &TextView::changed, this, &TextEditor::changed);
     connect(d->view->cursor(), &EditorCursor::changePosition, this, &TextEditor::breakViCompletion);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFocusProxy(d->view);
@@ -120,14 +120,19 @@ void TextEditor::setText(const QString &text)
     appendText(text);
 }
 
+// The document's operations insert at the view's cursor, so the cursor goes to the
+// place first.
 void TextEditor::appendText(const QString &text)
 {
+    const int last = d->document->lastLine();
+    d->view->setCursorPosition(last, d->document->lineLength(last), false);
     d->document->append(text);
     d->document->updateViews();
 }
 
 void TextEditor::insertAt(const QString &text, int line)
 {
+    d->view->setCursorPosition(line, 0, false);
     d->document->insertText(text, line, 0);
     d->document->updateViews();
 }
@@ -185,7 +190,7 @@ void TextEditor::setHighlight(const QString &name)
 
 QString TextEditor::highlightName() const
 {
-    return d->view->highlight()->name();
+    return d->view->highlighting()->name();
 }
 
 void TextEditor::undo()
@@ -260,49 +265,27 @@ void TextEditor::clearFoundSelection()
 
 void TextEditor::cut()
 {
-    if (hasAnySelection())
-        d->document->selectionAction(3);
+    d->view->cut();
 }
 
 void TextEditor::copy()
 {
-    if (hasAnySelection())
-        d->document->selectionAction(1);
+    d->view->copy();
 }
-
-namespace {
-
-// Replaces the selection or the found-text mark, when there is one, with text; an
-// empty text only removes it, without an empty undo step.
-void insertOverSelection(TextDocument *document, const QString &text)
-{
-    document->selectionAction(2);
-    if (!text.isEmpty())
-        document->insertText(text, 0, 0);
-}
-
-} // namespace
 
 void TextEditor::paste()
 {
-    insertOverSelection(d->document, QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    d->view->paste();
 }
 
 void TextEditor::pasteSelection()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    insertOverSelection(d->document, clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection)
-                                                                    : d->manager->lastCopiedText);
+    d->view->pasteSelection();
 }
 
 void TextEditor::del()
 {
-    if (hasAnySelection()) {
-        d->document->selectionAction(2);
-    } else {
-        const QPoint cursor = d->view->cursorPosition();
-        d->document->deleteChar(cursor.y(), cursor.x());
-    }
+    d->view->del();
 }
 
 void TextEditor::setLineIndicator(int line, const QPixmap *picture)

@@ -1,6 +1,7 @@
 #include "zwwidgets/texteditormanager.h"
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/highlightregistry.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 
@@ -233,9 +234,19 @@ void TextEditorManager::setHighlightDir(const QString &dir)
     d->highlightDir = dir;
 }
 
-void TextEditorManager::setSettingsPrefix(const QString &prefix)
+HighlightRegistry *TextEditorManager::highlights() const
 {
-    settingsPrefix = prefix;
+    return HighlightRegistry::instance(HighlightOptions{d->highlightDir});
+}
+
+TextHighlight *TextEditorManager::highlightForFile(const QString &fileName) const
+{
+    return highlights()->highlightForFile(fileName);
+}
+
+TextHighlight *TextEditorManager::highlightByName(const QString &name) const
+{
+    return highlights()->highlightByName(name);
 }
 
 } // namespace zwwidgets

@@ -14,8 +14,10 @@ class QPrinter;
 
 namespace zwwidgets {
 
+class HighlightRegistry;
 class TextDocument;
 class TextEditor;
+class TextHighlight;
 
 // The one object every editor, document and view of the widget library shares: the
 // editing options (read and written directly), display options pushed to every
@@ -44,7 +46,6 @@ public:
     bool selectionMarginVisible = true;
     bool lineNumberMarginVisible = true;
     QRect pageMargins;
-    QString settingsPrefix;
     QColor backgroundColor;
     QColor selectionColor;
     QColor foundColor;
@@ -78,7 +79,11 @@ public:
 
     QString highlightDir() const;
     void setHighlightDir(const QString &dir);
-    virtual void setSettingsPrefix(const QString &prefix);
+    // The process-wide highlight registry, built from the highlight folder on the
+    // first call; the two others compile a new definition owned by the caller.
+    HighlightRegistry *highlights() const;
+    TextHighlight *highlightForFile(const QString &fileName) const;
+    TextHighlight *highlightByName(const QString &name) const;
 
 public slots:
     void setOverwriteMode(bool on);
