@@ -42,6 +42,7 @@ private slots:
     void popupCompletion();
     void popupClosesWhenNothingMatches();
     void popupEscape();
+    void popupClick();
     void indentation();
     void lineIndicator();
     void htmlText();
@@ -333,6 +334,26 @@ void TestTextEditor::popupEscape()
     QTest::keyClick(popup(), Qt::Key_Escape);
     QTRY_VERIFY(!popup());
     QCOMPARE(editor->document()->line(1)->text(), QStringLiteral("al"));
+
+    // A press outside closes a popup by hiding it.
+    editor->completeWord();
+    QVERIFY(popup());
+    popup()->hide();
+    QTRY_VERIFY(!popup());
+    QCOMPARE(editor->document()->line(1)->text(), QStringLiteral("al"));
+}
+
+void TestTextEditor::popupClick()
+{
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    editor->setText(QStringLiteral("alpha also\nx = al"));
+    editor->completeWord();
+    QVERIFY(popup());
+    const QRect item = popup()->visualItemRect(popup()->item(2));
+    QTest::mouseClick(popup()->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(editor->document()->line(1)->text(), QStringLiteral("x = also"));
+    QTRY_VERIFY(!popup());
 }
 
 void TestTextEditor::indentation()

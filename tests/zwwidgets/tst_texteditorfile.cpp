@@ -32,6 +32,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void readOnlyDocumentNeverTouchesItsFile();
     void relativePathBecomesAbsolute();
+    void fileNewForgetsPath();
 
 private:
     QString fixture(const QString &name) const;
@@ -245,6 +246,18 @@ void TestTextEditorFile::relativePathBecomesAbsolute()
     QCOMPARE(editor->filePath(), QDir(dir->path()).absoluteFilePath(QStringLiteral("sub/module.py")));
     QCOMPARE(editor->highlightName(), QStringLiteral("Python"));
     QCOMPARE(pathChanges.count(), 1);
+}
+
+void TestTextEditorFile::fileNewForgetsPath()
+{
+    const QString path = dir->filePath(QStringLiteral("script.py"));
+    write(path, "x = 1\n");
+    QVERIFY(editor->open(path));
+    editor->fileNew();
+    QCOMPARE(editor->filePath(), QString());
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(editor->highlightName(), QStringLiteral("NoHighlight"));
+    QVERIFY(!editor->isModified());
 }
 
 NB_TEST_MAIN(TestTextEditorFile)
