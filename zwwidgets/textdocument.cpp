@@ -137,10 +137,9 @@ void TextDocument::setWrap(bool wrap)
     if (wrap == d->lineWrap)
         return;
     d->lineWrap = wrap;
-    for (DocumentView *view : std::as_const(d->views)) {
-        rehighlight();
-        view->updateView(d->widthChanged);
-    }
+    rehighlight();
+    // Every view lays out anew; nothing stays stale for the next update.
+    updateViews();
 }
 
 int TextDocument::wrapMode() const

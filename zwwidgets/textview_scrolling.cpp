@@ -35,7 +35,8 @@ bool TextView::Private::updateScrollBars(TextView *q)
 {
     const int W = q->width();
     const int H = q->height();
-    const int widest = document->widestLineWidth();
+    // Beyond the widest line there is room for the caret.
+    const int widest = document->widestLineWidth() + spaceWidth;
     {
         const QSignalBlocker blocker(hScrollBar);
         const int range = widest - W;
