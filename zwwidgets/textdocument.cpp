@@ -137,10 +137,9 @@ void TextDocument::setWrap(bool wrap)
     if (wrap == d->lineWrap)
         return;
     d->lineWrap = wrap;
-    for (DocumentView *view : std::as_const(d->views)) {
-        rehighlight();
-        view->updateView(d->widthChanged);
-    }
+    rehighlight();
+    // Every view lays out anew; nothing stays stale for the next update.
+    updateViews();
 }
 
 int TextDocument::wrapMode() const
@@ -254,21 +253,28 @@ void TextDocument::rehighlightLine(int line)
     rehighlightRange(line, line);
 }
 
-// Each attached view's highlight in turn carries the context over a line.
+// Each attached view's highlight in turn carries the context over a line. Lines past
+// `last` are stale only when the context they start in changed.
 void TextDocument::rehighlightRange(int first, int last)
 {
     first = qMax(0, first);
     if (first > lastLine())
         return;
-    const int lastVisited = rehighlightLines(
+    int index = first;
+    int stale = qBound(first, last, lastLine());
+    rehighlightLines(
         d->lines.size(), [this](int i) { return d->lines.at(i); },
-        [this](int context, TextLine *line) {
+        [this, &index, &stale](int context, TextLine *line) {
+            const int before = line->startContext();
             for (DocumentView *view : std::as_const(d->views))
                 context = view->lineEndContext(context, line);
+            if (line->startContext() != before)
+                stale = qMax(stale, index);
+            ++index;
             return context;
         },
         first, last);
-    markDirty(first, lastVisited);
+    markDirty(first, stale);
 }
 
 void TextDocument::relayout()

@@ -14,11 +14,19 @@ namespace zwwidgets {
 
 namespace {
 
+// Shows or hides a bar only when that changes it: each change relays the widget out.
+void setBarVisible(QScrollBar *bar, bool visible)
+{
+    if (bar->isVisibleTo(bar->parentWidget()) != visible)
+        bar->setVisible(visible);
+}
+
+// A bar with nothing to scroll: shown only in mode 2 (always).
 void disableBar(QScrollBar *bar, int mode)
 {
     bar->setRange(0, 0);
     bar->setEnabled(false);
-    bar->setVisible(mode == 2);
+    setBarVisible(bar, mode == 2);
 }
 
 } // namespace
@@ -27,27 +35,25 @@ bool TextView::Private::updateScrollBars(TextView *q)
 {
     const int W = q->width();
     const int H = q->height();
-    const int widest = document->widestLineWidth();
+    // Beyond the widest line there is room for the caret.
+    const int widest = document->widestLineWidth() + spaceWidth;
     {
         const QSignalBlocker blocker(hScrollBar);
+        const int range = widest - W;
         if (document->wrap()) {
             if (xOffset != 0)
                 q->scroll(xOffset, 0);
             xOffset = 0;
             disableBar(hScrollBar, hMode);
+        } else if (range < 1) {
+            disableBar(hScrollBar, hMode);
         } else {
-            if (hScrollBar->isHidden() && hMode != 1)
-                hScrollBar->show();
-            const int range = widest - W;
-            if (range < 1) {
-                disableBar(hScrollBar, hMode);
-            } else {
-                hScrollBar->setRange(0, range);
-                hScrollBar->setValue(xOffset);
-                hScrollBar->setSingleStep(lineHeight);
-                hScrollBar->setPageStep(W);
-                hScrollBar->setEnabled(true);
-            }
+            hScrollBar->setRange(0, range);
+            hScrollBar->setValue(xOffset);
+            hScrollBar->setSingleStep(lineHeight);
+            hScrollBar->setPageStep(W);
+            hScrollBar->setEnabled(true);
+            setBarVisible(hScrollBar, hMode != 1);
         }
     }
     {
@@ -62,8 +68,7 @@ bool TextView::Private::updateScrollBars(TextView *q)
             vScrollBar->setSingleStep(1);
             vScrollBar->setPageStep(H / lineHeight + 1);
             vScrollBar->setEnabled(true);
-            if (vScrollBar->isHidden() && vMode != 1)
-                vScrollBar->show();
+            setBarVisible(vScrollBar, vMode != 1);
         }
     }
     if (xOffset > 0 && widest - xOffset < W) {
