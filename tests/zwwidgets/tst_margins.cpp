@@ -4,6 +4,7 @@
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/linenumbermargin.h"
 #include "zwwidgets/selectionmargin.h"
+#include "zwwidgets/texteditor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -171,7 +172,9 @@ void TestMargins::wrappedLineRows()
 void TestMargins::visibilityFlags()
 {
     ViewFixture f(QStringLiteral("x"));
-    f.manager.registerEditor(&f.editor, f.document.get());
+    // The registry holds editor widgets; one stands in for the fixture's plain one.
+    zwwidgets::TextEditor registered(new zwwidgets::TextDocument(&f.manager));
+    f.manager.registerEditor(&registered, f.document.get());
     f.manager.setIndicatorMarginVisible(false);
     QVERIFY(f.view->indicatorMargin()->isHidden());
     QVERIFY(f.view->lineNumberMargin()->isVisible());
