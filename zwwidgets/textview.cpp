@@ -355,6 +355,8 @@ void TextView::setHighlighting(TextHighlight *highlight)
 {
     TextHighlight *old = d->highlight;
     d->highlight = highlight;
+    // Bold and italic styles change the widths the row breaks were measured with.
+    d->wrapCache.breaks.clear();
     d->document->rehighlight();
     d->document->updateViews();
     delete old;

@@ -15,8 +15,19 @@ void TextView::updateFontMetrics()
         const QFontMetrics &metrics = d->manager->fontMetrics(variant);
         d->ascent = qMax(d->ascent, metrics.ascent());
         height = qMax(height, metrics.height());
+        QFont font = d->manager->font(variant);
+        const int width = d->manager->charWidth(variant, QLatin1Char('W'));
+        d->fixedPitch[variant] = d->manager->textWidth(variant, QStringLiteral("Wi")) == 2 * width
+            && d->manager->charWidth(variant, QLatin1Char('i')) == width;
+        if (d->fixedPitch[variant]) {
+            const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('W'));
+            font.setLetterSpacing(QFont::AbsoluteSpacing, width - advance);
+        }
+        d->paintFonts[variant] = font;
     }
     d->lineHeight = qMax(1, height);
+    // Row breaks measured in the old font no longer hold.
+    d->wrapCache.breaks.clear();
     d->spaceWidth = d->manager->fontMetrics(0).horizontalAdvance(QLatin1Char(' '));
     d->tabPixels = d->document->tabWidth() * d->spaceWidth;
 }
@@ -54,6 +65,7 @@ int TextView::tabPixelWidth() const
 void TextView::setTabPixelWidth(int width)
 {
     d->tabPixels = width;
+    d->wrapCache.breaks.clear();
 }
 
 int TextView::xOffset() const

@@ -3,6 +3,7 @@
 #include "zwwidgets/linerange.h"
 #include "zwwidgets/textview.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPainter>
@@ -75,6 +76,11 @@ public:
     TextHighlight *highlight = nullptr;
     QRect selection;
     QRect found;
+
+    // The font variants as painted: a fixed-pitch variant is spaced so that its glyphs
+    // advance by the whole pixels the document's geometry counts.
+    QFont paintFonts[4];
+    bool fixedPitch[4] = {};
 
     int spaceWidth = 0;
     int tabPixels = 0;

@@ -184,8 +184,10 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             } else {
                 while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t'))
                     ++to;
-                w = manager->textWidth(format(style) ? format(style)->fontFlags : 0,
-                                       text.mid(c, to - c));
+                const int variant = format(style) ? format(style)->fontFlags : 0;
+                w = 0;
+                for (int i = c; i < to; ++i)
+                    w += manager->charWidth(variant, text.at(i));
             }
             visit(c, to, style, x, w, firstRun);
             firstRun = false;
@@ -268,9 +270,18 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         if (text.at(from) == QLatin1Char('\t'))
             return;
         const HighlightFormat *f = format(style);
+        const int variant = f ? f->fontFlags : 0;
         painter.setPen(f && f->color.isValid() ? f->color : QColor(Qt::black));
-        painter.setFont(manager->font(f ? f->fontFlags : 0));
-        painter.drawText(x, ascent - 1, text.mid(from, to - from));
+        painter.setFont(paintFonts[variant]);
+        if (fixedPitch[variant]) {
+            painter.drawText(x, ascent - 1, text.mid(from, to - from));
+            return;
+        }
+        // Proportional glyphs stand where the document's geometry puts them.
+        for (int i = from; i < to; ++i) {
+            painter.drawText(x, ascent - 1, QString(text.at(i)));
+            x += manager->charWidth(variant, text.at(i));
+        }
     });
     painter.end();
 }
