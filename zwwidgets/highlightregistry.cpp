@@ -83,9 +83,7 @@ void HighlightRegistry::Private::registerKey(const QString &key)
     } else if (name == noHighlightName) {
         return; // the built-in "NoHighlight" cannot be replaced
     }
-    const QString wildcards = options.overridden(QLatin1Char('/') + name + QLatin1String(" wildcards"),
-                                                 root.attribute(QStringLiteral("wildcards")));
-    insert(new HighlightData{name, dataKey, wildcards});
+    insert(new HighlightData{name, dataKey, root.attribute(QStringLiteral("wildcards"))});
 }
 
 void HighlightRegistry::Private::insert(HighlightData *data)

@@ -1,6 +1,7 @@
 #include "zwwidgets/textdocument.h"
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/highlightpass.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
@@ -136,10 +137,9 @@ void TextDocument::setWrap(bool wrap)
     if (wrap == d->lineWrap)
         return;
     d->lineWrap = wrap;
-    for (DocumentView *view : std::as_const(d->views)) {
-        rehighlight();
-        view->updateView(d->widthChanged);
-    }
+    rehighlight();
+    // Every view lays out anew; nothing stays stale for the next update.
+    updateViews();
 }
 
 int TextDocument::wrapMode() const
@@ -253,40 +253,28 @@ void TextDocument::rehighlightLine(int line)
     rehighlightRange(line, line);
 }
 
-// Lines first to last get their contexts anew; the following ones only until a line
-// ends in the context it ended in before, so an edit touches only lines whose start
-// context changed.
+// Each attached view's highlight in turn carries the context over a line. Lines past
+// `last` are stale only when the context they start in changed.
 void TextDocument::rehighlightRange(int first, int last)
 {
     first = qMax(0, first);
     if (first > lastLine())
         return;
-    last = qBound(first, last, lastLine());
-    auto endContext = [this](TextLine *line, int context) {
-        int end = context;
-        for (DocumentView *view : std::as_const(d->views))
-            end = view->lineEndContext(context, line);
-        return end;
-    };
-    int context = first == 0 ? 0 : d->lines.at(first - 1)->endContext();
-    int i = first;
-    for (; i <= last; ++i) {
-        TextLine *line = d->lines.at(i);
-        context = endContext(line, context);
-        line->setEndContext(context);
-    }
-    int lastVisited = last;
-    for (; i <= lastLine(); ++i) {
-        TextLine *line = d->lines.at(i);
-        const int end = endContext(line, context);
-        lastVisited = i;
-        const bool settled = end == line->endContext();
-        line->setEndContext(end);
-        context = end;
-        if (settled)
-            break;
-    }
-    markDirty(first, lastVisited);
+    int index = first;
+    int stale = qBound(first, last, lastLine());
+    rehighlightLines(
+        d->lines.size(), [this](int i) { return d->lines.at(i); },
+        [this, &index, &stale](int context, TextLine *line) {
+            const int before = line->startContext();
+            for (DocumentView *view : std::as_const(d->views))
+                context = view->lineEndContext(context, line);
+            if (line->startContext() != before)
+                stale = qMax(stale, index);
+            ++index;
+            return context;
+        },
+        first, last);
+    markDirty(first, stale);
 }
 
 void TextDocument::relayout()

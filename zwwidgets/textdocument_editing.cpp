@@ -392,18 +392,9 @@ void TextDocument::completeWord(const QString &word)
     endGroup(line, start + int(word.length()), true);
 }
 
-QStringList TextDocument::completionCandidates(const QString &prefix) const
+QStringList TextDocument::words(const QString &prefix) const
 {
-    QString start = prefix;
-    if (start.isEmpty() && d->currentView) {
-        const QPoint cursor = d->currentView->cursorPosition();
-        int from;
-        int to;
-        start = wordAt(cursor.y(), cursor.x() - 1, &from, &to);
-    }
-    if (start.isEmpty())
-        return QStringList();
-    QStringList candidates;
+    QStringList words;
     QSet<QString> seen;
     for (int i = 0; i < d->lines.size(); ++i) {
         const QString &text = d->lines.at(i)->text();
@@ -417,16 +408,32 @@ QStringList TextDocument::completionCandidates(const QString &prefix) const
             while (j < text.length() && isWordChar(text.at(j)))
                 ++j;
             const QStringView word = QStringView(text).mid(from, j - from);
-            if (word.startsWith(start)) {
+            if (word.startsWith(prefix)) {
                 const QString w = word.toString();
                 if (!seen.contains(w)) {
                     seen.insert(w);
-                    candidates.append(w);
+                    words.append(w);
                 }
             }
         }
     }
+    return words;
+}
+
+QStringList TextDocument::completionCandidates(const QString &prefix) const
+{
+    QString start = prefix;
+    if (start.isEmpty() && d->currentView) {
+        const QPoint cursor = d->currentView->cursorPosition();
+        int from;
+        int to;
+        start = wordAt(cursor.y(), cursor.x() - 1, &from, &to);
+    }
+    if (start.isEmpty())
+        return QStringList();
+    QStringList candidates = words(start);
     candidates.sort();
+    QSet<QString> seen(candidates.cbegin(), candidates.cend());
     const QMap<int, QStringList> lists = d->manager->completionWords();
     for (auto it = lists.cbegin(); it != lists.cend() && it.key() <= start.length(); ++it) {
         for (const QString &w : it.value()) {

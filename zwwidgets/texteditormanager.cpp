@@ -1,7 +1,9 @@
 #include "zwwidgets/texteditormanager.h"
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/highlightregistry.h"
 #include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,7 +25,7 @@ struct FontVariant
 class TextEditorManager::Private
 {
 public:
-    QList<QWidget *> editors;
+    QList<TextEditor *> editors;
     QList<TextDocument *> documents;
     QFont baseFont;
     FontVariant fonts[4];
@@ -51,7 +53,7 @@ TextEditorManager::~TextEditorManager()
     delete d;
 }
 
-void TextEditorManager::registerEditor(QWidget *editor, TextDocument *document)
+void TextEditorManager::registerEditor(TextEditor *editor, TextDocument *document)
 {
     if (document) {
         connect(document, &QObject::destroyed, this, &TextEditorManager::docDestroyed);
@@ -61,7 +63,7 @@ void TextEditorManager::registerEditor(QWidget *editor, TextDocument *document)
     d->editors.append(editor);
 }
 
-QList<QWidget *> TextEditorManager::editors() const
+QList<TextEditor *> TextEditorManager::editors() const
 {
     return d->editors;
 }
@@ -79,7 +81,7 @@ void TextEditorManager::docDestroyed(QObject *document)
 
 void TextEditorManager::editorDestroyed(QObject *editor)
 {
-    d->editors.removeIf([editor](QWidget *widget) { return static_cast<QObject *>(widget) == editor; });
+    d->editors.removeIf([editor](TextEditor *widget) { return static_cast<QObject *>(widget) == editor; });
 }
 
 void TextEditorManager::setFont(const QFont &font)
@@ -207,7 +209,7 @@ bool TextEditorManager::printerSetup()
     return true;
 }
 
-void TextEditorManager::emitActivate(QWidget *editor)
+void TextEditorManager::emitActivate(TextEditor *editor)
 {
     emit activate(editor);
 }
@@ -232,9 +234,19 @@ void TextEditorManager::setHighlightDir(const QString &dir)
     d->highlightDir = dir;
 }
 
-void TextEditorManager::setSettingsPrefix(const QString &prefix)
+HighlightRegistry *TextEditorManager::highlights() const
 {
-    settingsPrefix = prefix;
+    return HighlightRegistry::instance(HighlightOptions{d->highlightDir});
+}
+
+TextHighlight *TextEditorManager::highlightForFile(const QString &fileName) const
+{
+    return highlights()->highlightForFile(fileName);
+}
+
+TextHighlight *TextEditorManager::highlightByName(const QString &name) const
+{
+    return highlights()->highlightByName(name);
 }
 
 } // namespace zwwidgets

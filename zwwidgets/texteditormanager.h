@@ -14,7 +14,10 @@ class QPrinter;
 
 namespace zwwidgets {
 
+class HighlightRegistry;
 class TextDocument;
+class TextEditor;
+class TextHighlight;
 
 // The one object every editor, document and view of the widget library shares: the
 // editing options (read and written directly), display options pushed to every
@@ -23,6 +26,7 @@ class TextDocument;
 class TextEditorManager : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("zwwidgets/texteditor.h")
 
 public:
     TextEditorManager();
@@ -42,7 +46,6 @@ public:
     bool selectionMarginVisible = true;
     bool lineNumberMarginVisible = true;
     QRect pageMargins;
-    QString settingsPrefix;
     QColor backgroundColor;
     QColor selectionColor;
     QColor foundColor;
@@ -52,8 +55,8 @@ public:
 
     // Enters an editor (and its document, when given) into the registry; each leaves it
     // when destroyed.
-    void registerEditor(QWidget *editor, TextDocument *document);
-    QList<QWidget *> editors() const;
+    void registerEditor(TextEditor *editor, TextDocument *document);
+    QList<TextEditor *> editors() const;
     QList<TextDocument *> documents() const;
 
     // Builds the variants normal, italic, bold and bold italic of `font` and has every
@@ -69,14 +72,18 @@ public:
     bool printerSetup();
     void setPageMargins(const QRect &margins);
     void updateMargins();
-    void emitActivate(QWidget *editor);
+    void emitActivate(TextEditor *editor);
 
     void addCompletionWords(const QStringList &words, int minPrefixLength);
     QMap<int, QStringList> completionWords() const;
 
     QString highlightDir() const;
     void setHighlightDir(const QString &dir);
-    virtual void setSettingsPrefix(const QString &prefix);
+    // The process-wide highlight registry, built from the highlight folder on the
+    // first call; the two others compile a new definition owned by the caller.
+    HighlightRegistry *highlights() const;
+    TextHighlight *highlightForFile(const QString &fileName) const;
+    TextHighlight *highlightByName(const QString &name) const;
 
 public slots:
     void setOverwriteMode(bool on);
@@ -88,7 +95,7 @@ public slots:
     void setLineWrap(bool on);
 
 signals:
-    void activate(QWidget *editor);
+    void activate(zwwidgets::TextEditor *editor);
     void overwriteModeChanged();
 
 protected slots:

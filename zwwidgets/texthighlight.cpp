@@ -65,7 +65,6 @@ public:
     int walk(const std::vector<HighlightRules> &lists, int context, QStringView text,
              TextLine *styled) const;
 
-    const HighlightOptions options;
     QString name;
     QString label; // names the definition in warnings: its name, else its key
     std::vector<HighlightFormat> formats;
@@ -77,7 +76,6 @@ public:
 };
 
 TextHighlight::Private::Private(const QString &key, const HighlightOptions &options)
-    : options(options)
 {
     const QDomElement root = highlightDocument(key, options.highlightDir).documentElement();
     name = root.attribute(QStringLiteral("name"));
@@ -96,16 +94,11 @@ TextHighlight::Private::Private(const QString &key, const HighlightOptions &opti
 void TextHighlight::Private::compileStyles(const Section &items)
 {
     for (const QDomElement &entry : items.entries) {
-        const QString prefix = QLatin1Char('/') + name + QLatin1Char('/') + entry.tagName();
-        const QString style = options.overridden(prefix + QLatin1String("/style"),
-                                                 entry.attribute(QStringLiteral("style")));
-        const QString color = options.overridden(prefix + QLatin1String("/color"),
-                                                 entry.attribute(QStringLiteral("color")));
-        const QString background = options.overridden(prefix + QLatin1String("/bgcolor"),
-                                                      entry.attribute(QStringLiteral("bgcolor")));
+        const QString style = entry.attribute(QStringLiteral("style"));
+        const QString background = entry.attribute(QStringLiteral("bgcolor"));
         HighlightFormat format;
         format.name = entry.tagName();
-        format.color = QColor(color);
+        format.color = QColor(entry.attribute(QStringLiteral("color")));
         format.hasBackground = !background.isEmpty();
         if (format.hasBackground)
             format.background = QColor(background);
@@ -251,6 +244,11 @@ void TextHighlight::highlightLine(TextLine *line) const
 {
     d->walk(d->contexts, line->startContext(), line->text(), line);
     line->setAttributesValid();
+}
+
+QString TextHighlight::name() const
+{
+    return d->name;
 }
 
 const HighlightFormat *TextHighlight::format(int style) const

@@ -28,6 +28,8 @@ public:
     int lineEndContext(int context, TextLine *line) const;
     // Writes the line's style numbers from its start context and marks them valid.
     void highlightLine(TextLine *line) const;
+    // The name the definition gives itself.
+    QString name() const;
     // The style of that number; null for a number the definition lacks.
     const HighlightFormat *format(int style) const;
 

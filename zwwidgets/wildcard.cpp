@@ -4,7 +4,7 @@
 
 namespace zwwidgets {
 
-QRegularExpression wildcardToRegularExpression(const QString &pattern)
+QString wildcardToPattern(const QString &pattern)
 {
     QString rx;
     rx.reserve(pattern.size() * 2 + 8);
@@ -48,7 +48,12 @@ QRegularExpression wildcardToRegularExpression(const QString &pattern)
             rx += QRegularExpression::escape(QString(c));
         }
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+    return rx;
+}
+
+QRegularExpression wildcardToRegularExpression(const QString &pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(wildcardToPattern(pattern)),
                               QRegularExpression::DotMatchesEverythingOption);
 }
 

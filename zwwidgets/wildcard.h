@@ -5,6 +5,9 @@
 
 namespace zwwidgets {
 
+// The regular-expression source of a shell wildcard ("*", "?", "[...]"), unanchored.
+QString wildcardToPattern(const QString &pattern);
+
 // A shell wildcard ("*", "?", "[...]") as a regular expression that must match a whole
 // name. Case-sensitive, and "*" and "?" also cross "/".
 QRegularExpression wildcardToRegularExpression(const QString &pattern);

@@ -283,7 +283,7 @@ void TestDocument::dirtyRange_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
-    QTest::newRow("type on line 3") << "type" << 3 << 4;
+    QTest::newRow("type on line 3") << "type" << 3 << 3;
     QTest::newRow("return on line 3") << "return" << 3 << 10;
     QTest::newRow("backspace at start of line 3") << "join" << 2 << 9;
     QTest::newRow("undo of return") << "undoReturn" << 3 << 10;

@@ -2,6 +2,7 @@
 #include "tests/zwwidgets/documenttestview.h"
 
 #include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditormanager.h"
 
 #include <QDialog>
@@ -64,7 +65,7 @@ void TestEditorManager::highlightDirFromQtdir()
 void TestEditorManager::tabWidthReachesDocuments()
 {
     TextEditorManager manager;
-    QWidget editor;
+    TextEditor editor(new TextDocument(&manager));
     TextDocument registered(&manager);
     TextDocument unregistered(&manager);
     manager.registerEditor(&editor, &registered);
@@ -80,7 +81,7 @@ void TestEditorManager::tabWidthReachesDocuments()
 void TestEditorManager::fixedPitchFont()
 {
     TextEditorManager manager;
-    QWidget editor;
+    TextEditor editor(new TextDocument(&manager));
     TextDocument document(&manager);
     DocumentTestView view(&document);
     manager.registerEditor(&editor, &document);
@@ -123,15 +124,15 @@ void TestEditorManager::completionWordsAppend()
 void TestEditorManager::registryForgetsDestroyedObjects()
 {
     TextEditorManager manager;
-    auto *editor = new QWidget;
+    auto *editor = new TextEditor(new TextDocument(&manager));
     auto *document = new TextDocument(&manager);
-    auto *other = new QWidget;
+    auto *other = new TextEditor(new TextDocument(&manager));
     manager.registerEditor(editor, document);
     manager.registerEditor(other, nullptr);
     QCOMPARE(manager.editors().size(), 2);
     QCOMPARE(manager.documents().size(), 1);
     delete editor;
-    QCOMPARE(manager.editors(), (QList<QWidget *>{other}));
+    QCOMPARE(manager.editors(), (QList<TextEditor *>{other}));
     delete document;
     QVERIFY(manager.documents().isEmpty());
     manager.setTabWidth(3); // reaches no deleted document
@@ -142,7 +143,7 @@ void TestEditorManager::registryForgetsDestroyedObjects()
 void TestEditorManager::displayOptionsReachViews()
 {
     TextEditorManager manager;
-    QWidget editor;
+    TextEditor editor(new TextDocument(&manager));
     TextDocument document(&manager);
     DocumentTestView view(&document);
     manager.registerEditor(&editor, &document);

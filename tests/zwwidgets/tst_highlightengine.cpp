@@ -77,7 +77,7 @@ private:
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
             return nullptr;
         file.close();
-        return std::make_unique<TextHighlight>(key, HighlightOptions{dir.path(), QString()});
+        return std::make_unique<TextHighlight>(key, HighlightOptions{dir.path()});
     }
 
 private Q_SLOTS:

@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -51,7 +50,7 @@ public:
         return true;
     }
     QString path() const { return m_dir.path(); }
-    HighlightOptions options() const { return {m_dir.path(), QString()}; }
+    HighlightOptions options() const { return {m_dir.path()}; }
 
 private:
     QTemporaryDir m_dir;
@@ -272,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(highlightFilePath(QStringLiteral("python"), QString()), QString());
         QCOMPARE(highlightFilePath(QStringLiteral("../python"), QStringLiteral("/tmp")), QString());
         QCOMPARE(highlightFilePath(QStringLiteral(".."), QStringLiteral("/tmp")), QString());
-        const HighlightRegistry registry{HighlightOptions{QStringLiteral("/no/such/folder"), {}}};
+        const HighlightRegistry registry{HighlightOptions{QStringLiteral("/no/such/folder")}};
         QCOMPARE(registry.entries().size(), 18);
     }
 
@@ -310,35 +309,11 @@ private Q_SLOTS:
         QCOMPARE(cpp->format(3)->name, QStringLiteral("QtClass"));
     }
 
-    // With a settings prefix, the user's settings may replace wildcards and style colours.
-    void settingsOverrides()
-    {
-        {
-            QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                               QStringLiteral("Zarnwick"), QStringLiteral("nb"));
-            settings.setValue(QStringLiteral("/hl/Python (emb) wildcards"), QStringLiteral("*.pyw"));
-            settings.setValue(QStringLiteral("/hl/Python/Keyword/color"), QStringLiteral("#123456"));
-            settings.setValue(QStringLiteral("/hl/Python/Keyword/style"), QStringLiteral("i"));
-        }
-        const HighlightRegistry registry{HighlightOptions{QString(), QStringLiteral("/hl")}};
-        QCOMPARE(registry.find(QStringLiteral("Python (emb)"))->wildcards, QStringLiteral("*.pyw"));
-        QCOMPARE(registry.find(QStringLiteral("C++ (emb)"))->wildcards,
-                 QStringLiteral("*.cpp; *.C; *.cxx; *.cc; *.h; *.H"));
-        QCOMPARE(registry.entryForFile(QStringLiteral("a.py"))->name, QStringLiteral("NoHighlight"));
-        const std::unique_ptr<TextHighlight> python(registry.highlightForFile(QStringLiteral("a.pyw")));
-        QCOMPARE(python->format(1)->color, QColor(QStringLiteral("#123456")));
-        QCOMPARE(python->format(1)->fontFlags, 1);
-        QCOMPARE(python->format(4)->fontFlags, 2);
-
-        const HighlightRegistry plain{HighlightOptions()};
-        QCOMPARE(plain.find(QStringLiteral("Python (emb)"))->wildcards, QStringLiteral("*.py"));
-    }
-
     void processRegistry()
     {
         HighlightRegistry *registry = HighlightRegistry::instance(HighlightOptions());
         QVERIFY(registry);
-        QCOMPARE(HighlightRegistry::instance(HighlightOptions{QStringLiteral("/elsewhere"), {}}),
+        QCOMPARE(HighlightRegistry::instance(HighlightOptions{QStringLiteral("/elsewhere")}),
                  registry);
         QCOMPARE(registry->options().highlightDir, QString());
     }

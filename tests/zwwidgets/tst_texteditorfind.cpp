@@ -1,0 +1,312 @@
+#include "tests/common/testmain.h"
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+#include "zwwidgets/textview.h"
+
+#include <QSignalSpy>
+
+using namespace zwwidgets;
+
+namespace {
+
+const QString sample = QStringLiteral("foobar foo foo_x foo1 foo-y foo.\n"
+                                      "Foo FOO foo\n"
+                                      "alpha beta\n"
+                                      "beta gamma foo");
+
+const QRect none(QPoint(0, 0), QPoint(0, 0));
+
+// A range from position a to b (QPoint(column, line)).
+QRect range(int columnA, int lineA, int columnB, int lineB)
+{
+    return QRect(QPoint(columnA, lineA), QPoint(columnB, lineB));
+}
+
+} // namespace
+
+// Plain and regular-expression search, and replacing what they mark.
+class TestTextEditorFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void find_data();
+    void find();
+    void findAgainFromCursor();
+    void findRegexp_data();
+    void findRegexp();
+    void replaceSelection();
+    void replaceUserSelection();
+    void replaceWithNothingSelected();
+    void replaceInOverwriteMode();
+    void replaceAll_data();
+    void replaceAll();
+
+private:
+    // Places the cursor, then the user's selection from anchor to end.
+    void place(QPoint cursor, const QRect &selection);
+
+    TextEditorManager manager;
+    TextEditor *editor = nullptr;
+};
+
+void TestTextEditorFind::init()
+{
+    manager.verticalSelection = false;
+    manager.overwriteMode = false;
+    editor = new TextEditor(new TextDocument(&manager));
+    editor->resize(500, 300);
+    editor->setText(sample);
+    editor->setModified(false);
+}
+
+void TestTextEditorFind::cleanup()
+{
+    delete editor;
+    manager.verticalSelection = false;
+}
+
+void TestTextEditorFind::place(QPoint cursor, const QRect &selection)
+{
+    editor->view()->setCursorPosition(cursor.y(), cursor.x(), false);
+    if (selection != none)
+        editor->view()->setSelection(selection.topLeft(), selection.bottomRight());
+}
+
+void TestTextEditorFind::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QRect>("selection");
+    QTest::addColumn<QRect>("mark");
+    QTest::addColumn<QPoint>("cursorAfter");
+
+    const QPoint start(5, 2);
+    QTest::newRow("plain from the top") << "foo" << "case" << start << none << range(0, 0, 3, 0) << QPoint(3, 0);
+    QTest::newRow("whole word skips foobar") << "foo" << "case words" << start << none << range(7, 0, 10, 0)
+                                             << QPoint(10, 0);
+    QTest::newRow("underscore and digit join a word, hyphen does not")
+        << "foo" << "case words cursor" << QPoint(10, 0) << none << range(22, 0, 25, 0) << QPoint(25, 0);
+    QTest::newRow("full stop ends a word") << "foo" << "case words cursor" << QPoint(25, 0) << none
+                                           << range(28, 0, 31, 0) << QPoint(31, 0);
+    QTest::newRow("case-sensitive") << "FOO" << "case cursor" << QPoint(0, 1) << none << range(4, 1, 7, 1)
+                                    << QPoint(7, 1);
+    QTest::newRow("case-insensitive") << "FOO" << "cursor" << QPoint(0, 1) << none << range(0, 1, 3, 1)
+                                      << QPoint(3, 1);
+    QTest::newRow("nothing below the cursor") << "beta" << "case cursor" << QPoint(1, 3) << none << none
+                                              << QPoint(1, 3);
+    QTest::newRow("wrap to the top") << "beta" << "case cursor wrap" << QPoint(1, 3) << none << range(6, 2, 10, 2)
+                                     << QPoint(10, 2);
+    QTest::newRow("without fromCursor from the top")
+        << "alpha" << "case wrap" << QPoint(0, 3) << none << range(0, 2, 5, 2) << QPoint(5, 2);
+    QTest::newRow("not found keeps cursor and selection")
+        << "zeta" << "case cursor wrap" << QPoint(5, 2) << range(0, 2, 5, 2) << none << QPoint(5, 2);
+    QTest::newRow("in a selection") << "foo" << "case selection" << QPoint(0, 0) << range(8, 0, 9, 1)
+                                    << range(11, 0, 14, 0) << QPoint(14, 0);
+    QTest::newRow("a match crossing the selection's end is skipped")
+        << "foo" << "case selection" << QPoint(0, 0) << range(30, 0, 10, 1) << none << QPoint(0, 0);
+    QTest::newRow("a match ending at the selection's end is taken")
+        << "foo" << "selection" << QPoint(0, 0) << range(30, 0, 10, 1) << range(0, 1, 3, 1) << QPoint(3, 1);
+    QTest::newRow("stream selection: later lines from column 0")
+        << "foo" << "case selection" << QPoint(0, 0) << range(1, 1, 10, 3) << range(8, 1, 11, 1) << QPoint(11, 1);
+    QTest::newRow("block selection: every line within its columns")
+        << "foo" << "case selection block" << QPoint(0, 0) << range(1, 1, 10, 3) << none << QPoint(0, 0);
+    QTest::newRow("block selection finds within its columns")
+        << "gamma" << "case selection block" << QPoint(0, 0) << range(1, 1, 10, 3) << range(5, 3, 10, 3)
+        << QPoint(10, 3);
+    QTest::newRow("block selection drawn right to left")
+        << "gamma" << "case selection block" << QPoint(0, 0) << range(10, 1, 1, 3) << range(5, 3, 10, 3)
+        << QPoint(10, 3);
+    QTest::newRow("empty selection searches line 0 only")
+        << "foo" << "case selection" << QPoint(0, 1) << none << none << QPoint(0, 1);
+    QTest::newRow("from a cursor inside the selection, left of its first column")
+        << "foo" << "case selection cursor" << QPoint(4, 1) << range(10, 0, 5, 3) << range(8, 1, 11, 1)
+        << QPoint(11, 1);
+    QTest::newRow("from a cursor above the selection") << "foo" << "case selection cursor" << QPoint(0, 0)
+                                                       << range(2, 1, 14, 3) << range(8, 1, 11, 1) << QPoint(11, 1);
+    QTest::newRow("empty text") << "" << "case wrap cursor" << QPoint(2, 1) << none << none << QPoint(2, 1);
+}
+
+void TestTextEditorFind::find()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, options);
+    QFETCH(QPoint, cursor);
+    QFETCH(QRect, selection);
+    QFETCH(QRect, mark);
+    QFETCH(QPoint, cursorAfter);
+
+    manager.verticalSelection = options.contains(QLatin1String("block"));
+    place(cursor, selection);
+    const QRect userSelection = editor->view()->selection();
+    editor->find(text, options.contains(QLatin1String("case")), options.contains(QLatin1String("words")),
+                 options.contains(QLatin1String("cursor")), options.contains(QLatin1String("selection")),
+                 options.contains(QLatin1String("wrap")));
+
+    QCOMPARE(editor->hasSelection(), mark != none);
+    QCOMPARE(editor->view()->foundSelection(), mark);
+    QCOMPARE(editor->view()->cursorPosition(), cursorAfter);
+    QCOMPARE(editor->view()->selection(), userSelection);
+    QCOMPARE(editor->text(), sample);
+}
+
+void TestTextEditorFind::findAgainFromCursor()
+{
+    QStringList found;
+    for (int i = 0; i < 4; ++i) {
+        editor->find(QStringLiteral("foo"), true, true, true, false, true);
+        const QRect mark = editor->view()->foundSelection();
+        found << QStringLiteral("%1,%2").arg(mark.top()).arg(mark.left());
+    }
+    // The cursor starts at the end of the text: the first search wraps.
+    QCOMPARE(found, QStringList({"0,7", "0,22", "0,28", "1,8"}));
+}
+
+void TestTextEditorFind::findRegexp_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("wildcard");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QRect>("mark");
+    QTest::addColumn<QPoint>("cursorAfter");
+
+    QTest::newRow("expression") << "b[a-z]+a" << true << false << QPoint(0, 0) << range(6, 2, 10, 2) << QPoint(10, 2);
+    QTest::newRow("from the cursor") << "b[a-z]+a" << true << false << QPoint(7, 2) << range(0, 3, 4, 3)
+                                     << QPoint(4, 3);
+    QTest::newRow("case-insensitive anchor") << "^foo" << false << false << QPoint(1, 0) << range(0, 1, 3, 1)
+                                             << QPoint(3, 1);
+    QTest::newRow("anchor does not match at the cursor") << "^foo" << true << false << QPoint(1, 0) << none
+                                                         << QPoint(1, 0);
+    QTest::newRow("wildcard star") << "g*a" << true << true << QPoint(0, 0) << range(5, 3, 10, 3) << QPoint(10, 3);
+    QTest::newRow("wildcard set") << "foo[-.]" << true << true << QPoint(0, 0) << range(22, 0, 26, 0)
+                                  << QPoint(26, 0);
+    QTest::newRow("wildcard is case-sensitive") << "F*O" << true << true << QPoint(0, 0) << range(0, 1, 7, 1)
+                                                << QPoint(7, 1);
+    QTest::newRow("invalid pattern") << "(foo" << true << false << QPoint(2, 1) << none << QPoint(2, 1);
+    QTest::newRow("empty match") << "x*" << true << false << QPoint(2, 1) << none << QPoint(2, 1);
+    QTest::newRow("no match") << "z+" << true << false << QPoint(2, 1) << none << QPoint(2, 1);
+}
+
+void TestTextEditorFind::findRegexp()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, wildcard);
+    QFETCH(QPoint, cursor);
+    QFETCH(QRect, mark);
+    QFETCH(QPoint, cursorAfter);
+
+    place(cursor, range(0, 2, 3, 2));
+    const QRect userSelection = editor->view()->selection();
+    editor->findRegexp(pattern, caseSensitive, wildcard, cursor != QPoint(0, 0));
+    QCOMPARE(editor->view()->foundSelection(), mark);
+    QCOMPARE(editor->hasSelection(), mark != none);
+    QCOMPARE(editor->view()->cursorPosition(), cursorAfter);
+    // A match moves the cursor without holding the selection; no match touches nothing.
+    QCOMPARE(editor->view()->selection(), mark == none ? userSelection : none);
+}
+
+void TestTextEditorFind::replaceSelection()
+{
+    editor->find(QStringLiteral("beta"), true, false, false, false, false);
+    const int groups = editor->document()->historySize();
+    editor->replaceSelection(QStringLiteral("BETA\nB"));
+    QCOMPARE(editor->text(), QString(sample).replace(QLatin1String("alpha beta"), QLatin1String("alpha BETA\nB")));
+    QVERIFY(!editor->hasSelection());
+    QCOMPARE(editor->view()->cursorPosition(), QPoint(1, 3));
+    QCOMPARE(editor->document()->historySize(), groups + 1);
+    QVERIFY(editor->isModified());
+    editor->undo();
+    QCOMPARE(editor->text(), sample);
+    editor->redo();
+    QCOMPARE(editor->document()->line(2)->text(), QStringLiteral("alpha BETA"));
+}
+
+void TestTextEditorFind::replaceUserSelection()
+{
+    place(QPoint(0, 0), range(4, 1, 7, 1));
+    editor->replaceSelection(QStringLiteral("bar"));
+    QCOMPARE(editor->document()->line(1)->text(), QStringLiteral("Foo bar foo"));
+    editor->undo();
+    QCOMPARE(editor->text(), sample);
+}
+
+void TestTextEditorFind::replaceWithNothingSelected()
+{
+    place(QPoint(3, 2), none);
+    const int groups = editor->document()->historySize();
+    editor->replaceSelection(QStringLiteral("inserted"));
+    QCOMPARE(editor->text(), sample);
+    QCOMPARE(editor->document()->historySize(), groups);
+    QVERIFY(!editor->isModified());
+}
+
+void TestTextEditorFind::replaceInOverwriteMode()
+{
+    manager.overwriteMode = true;
+    editor->find(QStringLiteral("alpha"), true, false, false, false, false);
+    editor->replaceSelection(QStringLiteral("gammadelta"));
+    manager.overwriteMode = false;
+    QCOMPARE(editor->document()->line(2)->text(), QStringLiteral("gammadelta beta"));
+}
+
+void TestTextEditorFind::replaceAll_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QRect>("selection");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("every occurrence") << "foo" << "x" << "case" << none << 8
+                                      << "xbar x x_x x1 x-y x.\nFoo FOO x\nalpha beta\nbeta gamma x";
+    QTest::newRow("whole words") << "foo" << "x" << "case words" << none << 5
+                                 << "foobar x foo_x foo1 x-y x.\nFoo FOO x\nalpha beta\nbeta gamma x";
+    QTest::newRow("replacement holding the text") << "foo" << "foofoo" << "case words" << none << 5
+        << "foobar foofoo foo_x foo1 foofoo-y foofoo.\nFoo FOO foofoo\nalpha beta\nbeta gamma foofoo";
+    QTest::newRow("stream selection follows the shorter text") << "foo" << "<>" << "selection" << range(0, 0, 10, 1)
+        << 8 << "<>bar <> <>_x <>1 <>-y <>.\n<> <> foo\nalpha beta\nbeta gamma foo";
+    QTest::newRow("lines added inside the selection") << "o" << "\n" << "selection" << range(30, 0, 3, 1) << 3
+        << "foobar foo foo_x foo1 foo-y fo\n.\nF\n\n FOO foo\nalpha beta\nbeta gamma foo";
+    QTest::newRow("block selection follows the longer text") << "a" << "AA" << "case selection block"
+        << range(1, 1, 10, 3) << 5 << "foobar foo foo_x foo1 foo-y foo.\nFoo FOO foo\nalphAA betAA\nbetAA gAAmmAA foo";
+    QTest::newRow("nothing found") << "zeta" << "x" << "case" << none << 0 << sample;
+}
+
+void TestTextEditorFind::replaceAll()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QString, options);
+    QFETCH(QRect, selection);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+
+    manager.verticalSelection = options.contains(QLatin1String("block"));
+    place(QPoint(0, 0), selection);
+    QSignalSpy changed(editor, &TextEditor::changed);
+    const int groups = editor->document()->historySize();
+    QCOMPARE(editor->replaceAll(find, replacement, options.contains(QLatin1String("case")),
+                                options.contains(QLatin1String("words")),
+                                options.contains(QLatin1String("selection"))),
+             count);
+    QCOMPARE(editor->text(), result);
+    QCOMPARE(editor->document()->historySize(), groups + (count > 0 ? 1 : 0));
+    QCOMPARE(editor->isModified(), count > 0);
+    QCOMPARE(changed.contains(QVariantList{2}), count > 0);
+    if (count > 0) {
+        editor->undo();
+        QCOMPARE(editor->text(), sample);
+    }
+}
+
+NB_TEST_MAIN(TestTextEditorFind)
+#include "tst_texteditorfind.moc"

@@ -1,0 +1,66 @@
+#pragma once
+// A text view on its own document inside a plain editor widget, shown at a fixed
+// size with a fixed-pitch font, as the editor widget would hold it.
+
+#include "zwwidgets/editorcursor.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+#include "zwwidgets/textview.h"
+
+#include <QFontDatabase>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+
+struct ViewFixture
+{
+    explicit ViewFixture(const QString &text, QSize size = QSize(500, 300))
+    {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(10);
+        manager.setFont(font);
+        document = std::make_unique<zwwidgets::TextDocument>(&manager);
+        view = new zwwidgets::TextView(document.get(), &editor);
+        load(text);
+        editor.resize(size);
+        editor.show();
+        if (!QTest::qWaitForWindowExposed(&editor))
+            qWarning("The editor widget was not exposed");
+        QCoreApplication::processEvents();
+    }
+    ~ViewFixture()
+    {
+        delete view;
+    }
+
+    void load(const QString &text)
+    {
+        QString copy = text;
+        QTextStream stream(&copy, QIODevice::ReadOnly);
+        document->load(stream);
+    }
+    zwwidgets::EditorCursor *cursor() const { return view->cursor(); }
+    QPoint position() const { return view->cursorPosition(); }
+    QString text() const { return document->text(); }
+    QString lineText(int line) const { return document->line(line)->text(); }
+    int lh() const { return view->lineHeight(); }
+    // The view pixel of a text position (its character's left edge, mid-row).
+    QPoint pixel(int column, int line)
+    {
+        view->layoutRows();
+        const QPoint p = view->pointAt(column, line);
+        return QPoint(p.x() - view->xOffset() + 2, p.y() - view->yOffset() + lh() / 2);
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+    }
+
+    zwwidgets::TextEditorManager manager;
+    std::unique_ptr<zwwidgets::TextDocument> document;
+    QWidget editor;
+    zwwidgets::TextView *view = nullptr;
+};

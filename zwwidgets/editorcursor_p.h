@@ -1,0 +1,33 @@
+#pragma once
+
+#include "zwwidgets/editorcursor.h"
+
+#include <QRect>
+
+namespace zwwidgets {
+
+class TextDocument;
+class TextEditorManager;
+
+class EditorCursor::Private
+{
+public:
+    void drawCaret();
+
+    TextView *view = nullptr;
+    TextDocument *document = nullptr;
+    TextEditorManager *manager = nullptr;
+    int line = 0;
+    int column = 0;
+    int desiredColumn = 0;
+    int hideCount = 0;
+    int blinkTimer = 0;
+    bool focused = false;
+    bool caretDrawn = false;
+    int previousLine = 0;
+    int previousColumn = 0;
+    // Where the caret was last put, in view pixels; repainting it there erases it.
+    QRect caretRect;
+};
+
+} // namespace zwwidgets

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "zwwidgets/margin.h"
+
+namespace zwwidgets {
+
+// 1-based line numbers, right-aligned, one per line on its first row, with a dotted
+// edge that scrolls with the text.
+class LineNumberMargin : public Margin
+{
+    Q_OBJECT
+
+public:
+    LineNumberMargin(QWidget *parent, TextView *view);
+
+    // Wide enough for "10000" and for the document's largest line number.
+    QSize sizeHint() const override;
+    // Asks the layout for a new width when the largest line number needs one.
+    void updateWidth();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int digits = 0;
+};
+
+} // namespace zwwidgets

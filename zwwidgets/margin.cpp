@@ -1,0 +1,51 @@
+#include "zwwidgets/margin.h"
+
+#include "zwwidgets/textview.h"
+
+#include <QPixmap>
+
+namespace zwwidgets {
+
+Margin::Margin(QWidget *parent, TextView *view)
+    : QWidget(parent)
+    , view(view)
+    , document(view->document())
+    , manager(view->manager())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+Margin::~Margin()
+{
+    delete buffer;
+}
+
+void Margin::updateBuffer()
+{
+    delete buffer;
+    const qreal ratio = devicePixelRatioF();
+    buffer = new QPixmap(qMax(1, qRound(width() * ratio)), qMax(1, qRound(view->lineHeight() * ratio)));
+    buffer->setDevicePixelRatio(ratio);
+}
+
+void Margin::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateBuffer();
+}
+
+int Margin::rowTop(int y) const
+{
+    const int lh = view->lineHeight();
+    const int content = view->yOffset() + y;
+    const int row = content >= 0 ? content / lh : -((lh - 1 - content) / lh);
+    return row * lh - view->yOffset();
+}
+
+int Margin::lineAtRow(int y) const
+{
+    return view->lineAt(view->yOffset() + y);
+}
+
+} // namespace zwwidgets

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <QStringConverter>
+#include <QStringList>
+
+class QPixmap;
+
+namespace zwwidgets {
+
+class TextDocument;
+class TextEditorManager;
+class TextView;
+
+// The editor widget that clients place in their windows: a frame around one text view
+// on a document. It adds a file path with loading and saving, highlighting by file or
+// definition name, search that marks its match (the view's found-text mark), replacing
+// the match as one undo step, clipboard commands, word completion, indentation, line
+// indicator pictures and printing.
+//
+// changed(int) is the one notification of the widget library; the document and the
+// view emit it through emitChanged: 0 the cursor was placed or moved, 1 the modified
+// flag changes, 2 the text was edited (a group closed, undo, redo, indentation), 3 the
+// selection or the found-text mark changed.
+class TextEditor : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // The document is deleted with the widget when no other view remains on it. The
+    // creator registers the widget with the manager.
+    explicit TextEditor(TextDocument *document, QWidget *parent = nullptr, const QString &name = QString());
+    ~TextEditor() override;
+
+    TextDocument *document() const;
+    TextEditorManager *manager() const;
+    TextView *view() const;
+
+    QString filePath() const;
+    QString text() const;
+    void appendText(const QString &text);
+    void insertAt(const QString &text, int line);
+    void clear();
+    QStringConverter::Encoding textCodec() const;
+    bool isReadOnly() const;
+    bool isModified() const;
+    bool wrap() const;
+    QString highlightName() const;
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+    QString selectedText() const;
+    int cursorLine() const;
+    int cursorColumn() const;
+
+    // The found-text mark is not empty: the last search found something.
+    bool hasSelection() const;
+    bool hasUserSelection() const;
+    bool hasAnySelection() const;
+    void clearFoundSelection();
+
+    // Marks the next occurrence of text and puts the cursor at its end. Without a match
+    // the cursor stays; with wrap and fromCursor the search starts once more at the top
+    // of the text (or of the selection).
+    void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+              bool wrap);
+    // Marks the next match of a regular expression (a wildcard pattern with wildcard).
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor);
+    // Replaces the found-text mark, or else the selection, in one undo step; does
+    // nothing when neither exists.
+    void replaceSelection(const QString &text);
+    // Replaces every occurrence from the top of the text (or of the selection) in one
+    // undo step and returns their number.
+    int replaceAll(const QString &find, const QString &replacement, bool caseSensitive, bool wholeWords,
+                   bool inSelection);
+
+    // The words of the text that start with prefix (or with the word before the
+    // cursor), sorted, then the manager's completion words that the prefix reaches.
+    QStringList completionCandidates(const QString &prefix) const;
+
+    // The picture is not owned; the indicator margin repaints at once.
+    void setLineIndicator(int line, const QPixmap *picture);
+    void clearLineIndicator(int line);
+
+    // Lines first to last (-1: the last line) as HTML for printing.
+    QString htmlText(int first, int last) const;
+
+    void emitChanged(int code);
+
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void fileNew();
+    // A file that cannot be read leaves the editor as it was.
+    bool open(const QString &path);
+    // True when nothing needed writing or the text was written.
+    bool save();
+    // Takes the path (and its highlighting) and writes even unchanged text.
+    bool saveAs(const QString &path);
+    void print();
+    void setText(const QString &text);
+    void setTextCodec(QStringConverter::Encoding codec);
+    void del();
+    void cut();
+    void copy();
+    void paste();
+    void pasteSelection();
+    void indent();
+    void unindent();
+    void undo();
+    void redo();
+    void setWrap(bool wrap);
+    void setModified(bool modified);
+    void setReadOnly(bool readOnly);
+    void setFilePath(const QString &path);
+    void setHighlight(const QString &name);
+    // Opens a list of the text's words that start with the word before the cursor.
+    void completeWord();
+    // Replace the word at the cursor with the next or previous completion candidate;
+    // the cycle ends when the cursor moves otherwise.
+    void completeWordNext();
+    void completeWordPrev();
+    void moveCursor(int line, int column);
+
+signals:
+    void changed(int code);
+    void filePathChange();
+
+private slots:
+    void breakViCompletion();
+    void applyCompleteWord();
+    void finishCompletion();
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace zwwidgets

@@ -1,0 +1,449 @@
+#include "zwwidgets/textview.h"
+
+#include "zwwidgets/editorcursor.h"
+#include "zwwidgets/highlightformat.h"
+#include "zwwidgets/indicatormargin.h"
+#include "zwwidgets/linenumbermargin.h"
+#include "zwwidgets/selectionmargin.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/texthighlight.h"
+#include "zwwidgets/textview_p.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace zwwidgets {
+
+namespace {
+
+bool isEmpty(const QRect &range)
+{
+    return range.topLeft() == range.bottomRight();
+}
+
+const QRect emptyRange{QPoint(0, 0), QPoint(0, 0)};
+
+bool before(const QPoint &a, const QPoint &b)
+{
+    return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+}
+
+// The platform's selection clipboard, null where there is none (offscreen, Windows).
+QClipboard *selectionClipboard()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard && clipboard->supportsSelection() ? clipboard : nullptr;
+}
+
+} // namespace
+
+TextView::TextView(TextDocument *document, QWidget *editor)
+    : QWidget(editor)
+    , d(new Private)
+{
+    d->selection = d->found = emptyRange;
+    d->editor = editor;
+    d->document = document;
+    d->manager = document->manager();
+    d->cursor = new EditorCursor(this);
+    d->vScrollBar = new QScrollBar(Qt::Vertical, editor);
+    d->hScrollBar = new QScrollBar(Qt::Horizontal, editor);
+    d->highlight = d->manager->highlightByName(QString());
+    updateFontMetrics();
+    d->lastCursorLine = 0;
+
+    setCursor(Qt::IBeamCursor);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto *grid = new QGridLayout(editor);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(0);
+    d->indicatorMargin = new IndicatorMargin(editor, this);
+    d->selectionMargin = new SelectionMargin(editor, this);
+    d->lineNumberMargin = new LineNumberMargin(editor, this);
+    d->selectionMargin->hide();
+    grid->addWidget(d->indicatorMargin, 0, 0);
+    grid->addWidget(d->lineNumberMargin, 0, 1);
+    grid->addWidget(d->selectionMargin, 0, 2);
+    grid->addWidget(this, 0, 3);
+    grid->addWidget(d->vScrollBar, 0, 4);
+    grid->addWidget(d->hScrollBar, 1, 0, 1, 4);
+    grid->activate();
+
+    connect(d->hScrollBar, &QScrollBar::valueChanged, this, &TextView::hslide);
+    connect(d->vScrollBar, &QScrollBar::valueChanged, this, &TextView::vslide);
+
+    updateMarginVisibility();
+    document->attachView(this);
+}
+
+TextView::~TextView()
+{
+    d->document->detachView(this);
+    // The margins and bars serve only this view; they must not outlive it.
+    delete d->indicatorMargin;
+    delete d->selectionMargin;
+    delete d->lineNumberMargin;
+    delete d->hScrollBar;
+    delete d->vScrollBar;
+    delete d->rowPixmap;
+    delete d->highlight;
+    delete d;
+}
+
+QWidget *TextView::editor() const
+{
+    return d->editor;
+}
+
+TextDocument *TextView::document() const
+{
+    return d->document;
+}
+
+TextEditorManager *TextView::manager() const
+{
+    return d->manager;
+}
+
+EditorCursor *TextView::cursor() const
+{
+    return d->cursor;
+}
+
+IndicatorMargin *TextView::indicatorMargin() const
+{
+    return d->indicatorMargin;
+}
+
+SelectionMargin *TextView::selectionMargin() const
+{
+    return d->selectionMargin;
+}
+
+LineNumberMargin *TextView::lineNumberMargin() const
+{
+    return d->lineNumberMargin;
+}
+
+QScrollBar *TextView::horizontalScrollBar() const
+{
+    return d->hScrollBar;
+}
+
+QScrollBar *TextView::verticalScrollBar() const
+{
+    return d->vScrollBar;
+}
+
+void TextView::updateMarginVisibility()
+{
+    d->indicatorMargin->setVisible(d->manager->indicatorMarginVisible);
+    d->lineNumberMargin->setVisible(d->manager->lineNumberMarginVisible);
+    d->selectionMargin->setVisible(d->manager->selectionMarginVisible);
+}
+
+void TextView::refreshMargins()
+{
+    d->indicatorMargin->update();
+    d->lineNumberMargin->update();
+    d->selectionMargin->update();
+}
+
+void TextView::rebuildMarginBuffers()
+{
+    d->indicatorMargin->updateBuffer();
+    d->lineNumberMargin->updateBuffer();
+    d->selectionMargin->updateBuffer();
+}
+
+void TextView::recreateRowPixmap()
+{
+    delete d->rowPixmap;
+    d->rowPixmap = nullptr;
+    rebuildMarginBuffers();
+    const qreal ratio = devicePixelRatioF();
+    d->rowPixmap = new QPixmap(qMax(1, qRound(width() * ratio)), qMax(1, qRound(d->lineHeight * ratio)));
+    d->rowPixmap->setDevicePixelRatio(ratio);
+}
+
+// Cursor and selections.
+
+QPoint TextView::cursorPosition() const
+{
+    return d->cursor->position();
+}
+
+void TextView::setCursorPosition(int line, int column, bool select)
+{
+    updateSelection(line, column, select);
+    d->cursor->setPosition(line, column, true);
+    d->cursor->setDesiredColumn(column);
+}
+
+void TextView::updateSelection(int line, int column, bool select)
+{
+    if (select) {
+        if (isEmpty(d->selection))
+            d->anchor = d->cursor->position();
+        d->end = QPoint(column, line);
+        setSelection(d->anchor, d->end);
+    } else {
+        if (!d->dragging && (!isEmpty(d->selection) || !isEmpty(d->found)))
+            clearSelections();
+        d->anchor = d->end = QPoint(0, 0);
+    }
+    if (line != d->cursor->line()) {
+        // The current-line colour moves with the cursor.
+        d->dirty.unite(qMax(0, line));
+        d->dirty.unite(d->cursor->line());
+    }
+    emitChanged(0);
+}
+
+void TextView::Private::markDirty(const QRect &range)
+{
+    if (!isEmpty(range))
+        dirty.unite(qMax(0, range.top()), qMax(0, range.bottom()));
+}
+
+void TextView::setSelection(const QPoint &anchor, const QPoint &end)
+{
+    d->markDirty(d->selection);
+    d->selection = before(end, anchor) ? QRect(end, anchor) : QRect(anchor, end);
+    d->markDirty(d->selection);
+    const QString text = d->document->selectionAction(4);
+    if (!text.isEmpty()) {
+        if (QClipboard *clipboard = selectionClipboard())
+            clipboard->setText(text, QClipboard::Selection);
+        else
+            d->manager->lastCopiedText = text;
+    }
+    emitChanged(3);
+}
+
+QRect TextView::selection() const
+{
+    return d->selection;
+}
+
+QRect TextView::foundSelection() const
+{
+    return d->found;
+}
+
+bool TextView::selectionExists(bool user, bool found) const
+{
+    return (user && !isEmpty(d->selection)) || (found && !isEmpty(d->found));
+}
+
+bool TextView::isInSelection(int line, int column) const
+{
+    const auto inRange = [line, column](const QRect &range, bool block) {
+        if (isEmpty(range))
+            return false;
+        const QPoint first = range.topLeft();
+        const QPoint last = range.bottomRight();
+        if (line < first.y() || line > last.y())
+            return false;
+        if (block || first.y() == last.y())
+            return column >= qMin(first.x(), last.x()) && column < qMax(first.x(), last.x());
+        if (line == first.y())
+            return column >= first.x();
+        if (line == last.y())
+            return column < last.x();
+        return true;
+    };
+    return inRange(d->selection, d->manager->verticalSelection) || inRange(d->found, false);
+}
+
+void TextView::clearSelections()
+{
+    if (!d->holdSelection && !isEmpty(d->selection)) {
+        d->markDirty(d->selection);
+        d->selection = emptyRange;
+    }
+    if (!isEmpty(d->found)) {
+        d->markDirty(d->found);
+        d->found = emptyRange;
+    }
+    emitChanged(3);
+    updateView(false);
+}
+
+void TextView::clearFoundSelection()
+{
+    if (!isEmpty(d->found)) {
+        d->markDirty(d->found);
+        d->found = emptyRange;
+    }
+    emitChanged(3);
+    updateView(false);
+}
+
+void TextView::setFoundSelection(int line, int column, int length)
+{
+    d->dirty.unite(qMax(0, line));
+    d->found = QRect(QPoint(column, line), QPoint(column + length, line));
+    emitChanged(3);
+}
+
+void TextView::holdSelection()
+{
+    d->holdSelection = true;
+}
+
+void TextView::releaseSelection()
+{
+    d->holdSelection = false;
+}
+
+// Clipboard commands.
+
+void TextView::cut()
+{
+    if (selectionExists(true, true))
+        d->document->selectionAction(1 | 2);
+}
+
+void TextView::copy()
+{
+    if (selectionExists(true, true))
+        d->document->selectionAction(1);
+}
+
+void TextView::paste()
+{
+    d->document->selectionAction(2);
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        d->document->insertText(clipboard->text(QClipboard::Clipboard), 0, 0);
+}
+
+void TextView::pasteSelection()
+{
+    d->document->selectionAction(2);
+    QClipboard *clipboard = selectionClipboard();
+    d->document->insertText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText, 0, 0);
+}
+
+void TextView::del()
+{
+    if (selectionExists(true, true)) {
+        d->document->selectionAction(2);
+    } else {
+        const QPoint p = cursorPosition();
+        d->document->deleteChar(p.y(), p.x());
+    }
+}
+
+// Highlighting.
+
+TextHighlight *TextView::highlighting() const
+{
+    return d->highlight;
+}
+
+void TextView::setHighlighting(TextHighlight *highlight)
+{
+    TextHighlight *old = d->highlight;
+    d->highlight = highlight;
+    // Bold and italic styles change the widths the row breaks were measured with.
+    d->wrapCache.breaks.clear();
+    d->document->rehighlight();
+    d->document->updateViews();
+    delete old;
+}
+
+void TextView::setHighlightingByName(const QString &name)
+{
+    setHighlighting(d->manager->highlightByName(name));
+}
+
+void TextView::setHighlightingForFile(const QString &fileName)
+{
+    setHighlighting(d->manager->highlightForFile(fileName));
+}
+
+const HighlightFormat *TextView::Private::format(int style) const
+{
+    const HighlightFormat *f = highlight->format(style);
+    return f ? f : highlight->format(0);
+}
+
+int TextView::lineEndContext(int context, TextLine *line)
+{
+    return d->highlight->lineEndContext(context, line);
+}
+
+void TextView::highlightLine(TextLine *line)
+{
+    d->highlight->highlightLine(line);
+}
+
+int TextView::styleFontVariant(int style) const
+{
+    const HighlightFormat *f = d->format(style);
+    return f ? f->fontFlags : 0;
+}
+
+QColor TextView::styleColor(int style) const
+{
+    const HighlightFormat *f = d->format(style);
+    return f && f->color.isValid() ? f->color : QColor(Qt::black);
+}
+
+void TextView::emitChanged(int code)
+{
+    emit changed(code);
+}
+
+// Keys and focus.
+
+bool TextView::event(QEvent *event)
+{
+    // Tab and Backtab edit; they never move the focus out of the view.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TextView::keyPressEvent(QKeyEvent *event)
+{
+    d->cursor->keyPress(event);
+}
+
+void TextView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    updateView(true);
+    d->cursor->focusIn();
+}
+
+void TextView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    d->cursor->focusOut();
+}
+
+void TextView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    recreateRowPixmap();
+    updateView(true);
+    refreshMargins();
+}
+
+} // namespace zwwidgets

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "zwwidgets/documentview.h"
+
+#include <QWidget>
+
+class QPainter;
+class QScrollBar;
+
+namespace zwwidgets {
+
+class EditorCursor;
+class IndicatorMargin;
+class LineNumberMargin;
+class SelectionMargin;
+class TextDocument;
+class TextEditorManager;
+class TextHighlight;
+
+// The painted text area of an editor widget: lays the document's lines out in rows
+// (wrapped when the document wraps), maps text positions to pixels and back, paints
+// the visible rows with their styles, the current line, the selection, the found-text
+// mark and indentation guides, scrolls, and turns mouse and keys into cursor moves,
+// selections and edits. It builds its neighbours on the editor widget: the three
+// margins and the two scroll bars, laid out in a grid.
+//
+// Text positions are QPoint(column, line); a selection is a QRect whose top-left is
+// the earlier and whose bottom-right the later position, empty when both are equal.
+// Content coordinates: the row of line yOffset() / lineHeight() is at the top, each
+// further row one line height below it.
+class TextView : public QWidget, public DocumentView
+{
+    Q_OBJECT
+
+public:
+    // The editor widget parents the view, the margins and the scroll bars; the view
+    // attaches itself to the document and becomes its current view.
+    TextView(TextDocument *document, QWidget *editor);
+    ~TextView() override;
+
+    QWidget *editor() const;
+    TextDocument *document() const;
+    TextEditorManager *manager() const;
+    EditorCursor *cursor() const;
+    IndicatorMargin *indicatorMargin() const;
+    SelectionMargin *selectionMargin() const;
+    LineNumberMargin *lineNumberMargin() const;
+    QScrollBar *horizontalScrollBar() const;
+    QScrollBar *verticalScrollBar() const;
+
+    void updateMarginVisibility() override;
+    // Repaints the three margins later.
+    void refreshMargins();
+    void rebuildMarginBuffers();
+    void recreateRowPixmap() override;
+    void updateFontMetrics() override;
+
+    // Geometry.
+    int lineHeight() const override;
+    int rowHeight() const;
+    int rowY(int row) const;
+    int spaceWidth() const override;
+    void setSpaceWidth(int width);
+    int tabPixelWidth() const override;
+    void setTabPixelWidth(int width) override;
+    int xOffset() const;
+    int yOffset() const;
+    // Lays out the rows that fit into the view; every use of the rows calls it first.
+    void layoutRows();
+    // The line shown at content y.
+    int lineAt(int y) const;
+    // Content pixels to a text position; above the text a negative line, below it the
+    // end of the last line.
+    QPoint positionAt(int x, int y);
+    QPoint positionAt(const QPoint &point);
+    // A text position to content pixels (the top left of its character).
+    QPoint pointAt(int column, int line);
+    QPoint pointAt(const QPoint &position);
+
+    // Scrolling.
+    void scrollHorizontally(int dx);
+    void scrollVertically(int dy);
+    void ensureCursorVisible();
+    // Moves the cursor and scrolls so that the line ends up near the middle.
+    void centerLine(int line, int column);
+    // Repaints what changed within the visible lines: the view's and the document's
+    // dirty lines; with updateScrollBars the bars' ranges follow the text.
+    void updateView(bool updateScrollBars) override;
+    // 0 shown when needed, 1 never, 2 always; effective at the next updateView(true).
+    virtual void setVScrollBarMode(int mode);
+    virtual void setHScrollBarMode(int mode);
+    int vScrollBarMode() const;
+    int hScrollBarMode() const;
+
+    // Cursor and selections.
+    QPoint cursorPosition() const override;
+    // Moves the cursor (scrolling it into view); select extends the selection from
+    // the old position, otherwise the selections are cleared.
+    void setCursorPosition(int line, int column, bool select) override;
+    void updateSelection(int line, int column, bool select);
+    void setSelection(const QPoint &anchor, const QPoint &end);
+    QRect selection() const override;
+    QRect foundSelection() const override;
+    bool selectionExists(bool user, bool found) const;
+    bool isInSelection(int line, int column) const;
+    void clearSelections();
+    void clearFoundSelection();
+    void setFoundSelection(int line, int column, int length);
+    // While held, cursor moves keep the user's selection (searches and replacements).
+    void holdSelection();
+    void releaseSelection();
+
+    // The clipboard commands of the editor widget, which forwards its slots here.
+    void cut();
+    void copy();
+    void paste();
+    // Pastes the platform's selection (the manager's last copied text where there is
+    // none), as the middle button does.
+    void pasteSelection();
+    void del();
+
+    // Highlighting: the view owns its compiled definition.
+    TextHighlight *highlighting() const;
+    void setHighlighting(TextHighlight *highlight);
+    void setHighlightingByName(const QString &name);
+    void setHighlightingForFile(const QString &fileName);
+
+    // Paints columns startColumn to endColumn of a line into the row pixmap.
+    void paintRow(int line, int startColumn, int endColumn);
+    void paintEmptyArea(QPainter *painter, const QRect &rect);
+
+    // The highlighting seen by the document.
+    int lineEndContext(int context, TextLine *line) override;
+    void highlightLine(TextLine *line) override;
+    int styleFontVariant(int style) const override;
+    QColor styleColor(int style) const override;
+    void emitChanged(int code) override;
+
+signals:
+    // Codes: 0 cursor placed, 1 modified flag or dropped text, 2 text edited,
+    // 3 selection or found-text mark changed. The editor widget re-emits it as its own.
+    void changed(int code);
+
+protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void hslide(int value);
+    void vslide(int value);
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace zwwidgets

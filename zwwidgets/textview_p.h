@@ -1,0 +1,125 @@
+#pragma once
+
+#include "zwwidgets/linerange.h"
+#include "zwwidgets/textview.h"
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+
+#include <array>
+
+class QPixmap;
+class QScrollBar;
+
+namespace zwwidgets {
+
+struct HighlightFormat;
+
+// Columns startColumn up to endColumn of a line, shifted right by indent pixels.
+struct TextRow
+{
+    int line = 0;
+    int startColumn = 0;
+    int endColumn = 0;
+    int indent = 0;
+};
+
+// Row breaks of wrapped lines by line text, so equal lines share one entry.
+struct WrapCache
+{
+    int width = -1;
+    bool wrap = false;
+    int wrapMode = 0;
+    QHash<QString, QList<int>> breaks;
+};
+
+class TextView::Private
+{
+public:
+    static constexpr int PaintedRowCount = 4096;
+    static constexpr int WrapCacheLimit = 2048;
+
+    // The laid-out row of that number, null when it is not laid out.
+    const TextRow *row(int key) const
+    {
+        const int i = key - topKey;
+        return i >= 0 && i < rows.size() ? &rows.at(i) : nullptr;
+    }
+    // The number of the row at content y (rows above the text have negative numbers).
+    int rowKey(int y) const { return y >= 0 ? y / lineHeight : -((lineHeight - 1 - y) / lineHeight); }
+    void addLineRows(int line, int width);
+    // The style, colour and font variant of a style number; an unknown number paints
+    // as style 0.
+    const HighlightFormat *format(int style) const;
+    // Marks the lines of a selection or mark dirty in this view.
+    void markDirty(const QRect &range);
+    // Paints a row into the row pixmap, shifted right by indent pixels.
+    void paintRow(int line, int startColumn, int endColumn, int indent);
+    // Sets the bars' ranges from the text; true when that scrolled the view back and
+    // updated it already.
+    bool updateScrollBars(TextView *q);
+    // Fills a span of the row pixmap; spans of no width are skipped.
+    void fillSpan(int x, int width, const QColor &color);
+    // Where a drop position lies once the text of `removed` is gone.
+    QPoint dropPosition(const QRect &removed, bool block, QPoint drop) const;
+
+    QWidget *editor = nullptr;
+    TextDocument *document = nullptr;
+    TextEditorManager *manager = nullptr;
+    EditorCursor *cursor = nullptr;
+    QPainter painter;
+    QPixmap *rowPixmap = nullptr;
+    TextHighlight *highlight = nullptr;
+    QRect selection;
+    QRect found;
+
+    // The font variants as painted: a fixed-pitch variant is spaced so that its glyphs
+    // advance by the whole pixels the document's geometry counts.
+    QFont paintFonts[4];
+    bool fixedPitch[4] = {};
+
+    int spaceWidth = 0;
+    int tabPixels = 0;
+    int lineHeight = 1;
+    int ascent = 0;
+    // Painting x of column 0 in the row being painted is 2 - paintOffset.
+    int paintOffset = 0;
+
+    int pressLine = 0;
+    int pressColumn = 0;
+    Qt::MouseButtons pressButtons;
+    Qt::KeyboardModifiers pressModifiers;
+    QPoint pressPoint;
+    int lastCursorLine = 0;
+    QPoint anchor;
+    QPoint end;
+    bool holdSelection = false;
+    LineRange dirty;
+
+    IndicatorMargin *indicatorMargin = nullptr;
+    SelectionMargin *selectionMargin = nullptr;
+    LineNumberMargin *lineNumberMargin = nullptr;
+
+    bool selecting = false;
+    bool pressedInSelection = false;
+    bool dragging = false;
+
+    // rows[i] is the row numbered topKey + i.
+    int topKey = 0;
+    QList<TextRow> rows;
+    WrapCache wrapCache;
+    std::array<int, PaintedRowCount> paintedRows{};
+
+    int hMode = 0;
+    int vMode = 0;
+    QScrollBar *hScrollBar = nullptr;
+    QScrollBar *vScrollBar = nullptr;
+    int xOffset = 0;
+    int yOffset = 0;
+};
+
+} // namespace zwwidgets

@@ -1,0 +1,289 @@
+// Repainting what changed, paint events, and painting one row into the row pixmap.
+
+#include "zwwidgets/editorcursor.h"
+#include "zwwidgets/highlightformat.h"
+#include "zwwidgets/linenumbermargin.h"
+#include "zwwidgets/indicatormargin.h"
+#include "zwwidgets/selectionmargin.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/texthighlight.h"
+#include "zwwidgets/textline.h"
+#include "zwwidgets/textview_p.h"
+
+#include <QPaintEvent>
+#include <QPixmap>
+
+namespace zwwidgets {
+
+namespace {
+
+bool isEmpty(const QRect &range)
+{
+    return range.topLeft() == range.bottomRight();
+}
+
+int nextTabStop(int x, int tabPixels)
+{
+    return tabPixels > 0 ? (x / tabPixels + 1) * tabPixels : x;
+}
+
+} // namespace
+
+void TextView::updateView(bool updateScrollBars)
+{
+    if (!d->rowPixmap)
+        return;
+    layoutRows();
+    d->cursor->showCaret(false);
+    const int W = width();
+    const int H = height();
+    const int lh = d->lineHeight;
+    const int first = lineAt(d->yOffset);
+    const int lastVisible = lineAt(d->yOffset + H - 1);
+
+    if (updateScrollBars && d->updateScrollBars(this)) {
+        d->cursor->showCaret(true);
+        return;
+    }
+    d->lineNumberMargin->updateWidth();
+
+    d->dirty.uniteRange(d->document->dirtyRange());
+    if (!d->dirty.isEmpty() && d->document->lastLine() < d->dirty.last) {
+        // Lines were removed: everything below may have moved.
+        update();
+        refreshMargins();
+    } else {
+        d->dirty.intersect(first, lastVisible);
+        if (!d->dirty.isEmpty()) {
+            // Rows from the start of the dirty range down to the first row below it
+            // that already shows the line it showed before.
+            int y = rowY(d->topKey) - d->yOffset;
+            int n = 0;
+            bool painted = false;
+            for (; y < H && n < d->rows.size(); ++n, y += lh) {
+                const TextRow &row = d->rows.at(n);
+                if (n <= Private::PaintedRowCount - 7 && row.line > d->dirty.last
+                    && d->paintedRows[size_t(n)] == row.line)
+                    break;
+                if (row.line >= d->dirty.first) {
+                    update(0, y, W, lh);
+                    d->indicatorMargin->update(0, y, d->indicatorMargin->width(), lh);
+                    d->lineNumberMargin->update(0, y, d->lineNumberMargin->width(), lh);
+                    d->selectionMargin->update(0, y, d->selectionMargin->width(), lh);
+                    painted = true;
+                }
+                if (n < Private::PaintedRowCount)
+                    d->paintedRows[size_t(n)] = row.line;
+            }
+            // Rows that moved up leave the space below the text to clear.
+            if (painted && n == d->rows.size() && y < H)
+                update(0, y, W, H - y);
+        }
+    }
+    d->dirty.reset();
+    d->cursor->showCaret(true);
+}
+
+void TextView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const int W = width();
+    const int H = height();
+    if (!d->rowPixmap) {
+        paintEmptyArea(&painter, rect());
+        return;
+    }
+    layoutRows();
+    const int lh = d->lineHeight;
+    int y = rowY(d->topKey) - d->yOffset;
+    int n = 0;
+    for (; y <= area.bottom() && n < d->rows.size(); ++n, y += lh) {
+        if (y + lh <= area.top())
+            continue;
+        const TextRow &row = d->rows.at(n);
+        d->paintRow(row.line, row.startColumn, row.endColumn, row.indent);
+        painter.drawPixmap(0, y, *d->rowPixmap);
+        if (n < Private::PaintedRowCount)
+            d->paintedRows[size_t(n)] = row.line;
+    }
+    if (n == d->rows.size() && y < H)
+        paintEmptyArea(&painter, QRect(0, y, W, H - y));
+    d->cursor->paintCaret(&painter);
+}
+
+void TextView::paintEmptyArea(QPainter *painter, const QRect &rect)
+{
+    painter->fillRect(rect, d->manager->backgroundColor);
+}
+
+void TextView::paintRow(int line, int startColumn, int endColumn)
+{
+    d->paintRow(line, startColumn, endColumn, 0);
+}
+
+void TextView::Private::fillSpan(int x, int width, const QColor &color)
+{
+    if (width > 0)
+        painter.fillRect(QRect(x, 0, width, lineHeight), color);
+}
+
+// Column 0 of the row sits two pixels in from the left edge when not scrolled; a
+// continuation row is shifted right by its indent.
+void TextView::Private::paintRow(int line, int startColumn, int endColumn, int indent)
+{
+    if (!rowPixmap || line < 0 || line > document->lastLine())
+        return;
+    TextLine *l = document->line(line);
+    if (!l->attributesValid())
+        highlight->highlightLine(l);
+    const QString &text = l->text();
+    const int length = l->length();
+    const int end = qMin(endColumn, length);
+    const int lh = lineHeight;
+    const int dx = 2 - xOffset + indent;
+    const int pixmapWidth = qRound(rowPixmap->width() / rowPixmap->devicePixelRatio());
+    // Spans in row coordinates that reach the pixmap's edges.
+    const int left = -dx;
+    const int right = pixmapWidth - dx;
+    // Tab stops count from the start of the line, as in the document's geometry.
+    const int x0 = startColumn > 0 ? document->xOfColumn(line, startColumn) : 0;
+
+    painter.begin(rowPixmap);
+    painter.fillRect(QRect(0, 0, pixmapWidth, lh), manager->backgroundColor);
+    painter.translate(dx, 0);
+
+    // Style backgrounds. An empty row continues the background of the last character
+    // of the nearest non-empty line above.
+    if (startColumn >= end && line > 1) {
+        for (int k = line - 1; k >= 1; --k) {
+            TextLine *previous = document->line(k);
+            if (previous->length() == 0)
+                continue;
+            if (!previous->attributesValid())
+                highlight->highlightLine(previous);
+            const HighlightFormat *f = format(previous->attribute(previous->length() - 1));
+            if (f && f->hasBackground)
+                fillSpan(0, right, f->background);
+            break;
+        }
+    }
+    // Runs of one style; a tab is a run of its own up to the next tab stop.
+    const auto forEachRun = [&](const auto &visit) {
+        int x = 0;
+        int c = startColumn;
+        bool firstRun = true;
+        while (c < end) {
+            const int style = l->attribute(c);
+            int to = c;
+            int w;
+            if (text.at(c) == QLatin1Char('\t')) {
+                to = c + 1;
+                w = nextTabStop(x0 + x, tabPixels) - x0 - x;
+            } else {
+                while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t'))
+                    ++to;
+                const int variant = format(style) ? format(style)->fontFlags : 0;
+                w = 0;
+                for (int i = c; i < to; ++i)
+                    w += manager->charWidth(variant, text.at(i));
+            }
+            visit(c, to, style, x, w, firstRun);
+            firstRun = false;
+            x += w;
+            c = to;
+        }
+    };
+    forEachRun([&](int, int, int style, int x, int w, bool) {
+        const HighlightFormat *f = format(style);
+        if (f && f->hasBackground) {
+            fillSpan(x, w, f->background);
+            fillSpan(x + w, right - x - w, f->background);
+        }
+    });
+
+    // The line's colour covers the style backgrounds.
+    const bool currentLine = line == cursor->line() && manager->currentLineColor.isValid()
+        && manager->currentLineColor != manager->backgroundColor;
+    if (currentLine)
+        fillSpan(left, pixmapWidth, manager->currentLineColor);
+    else if (l->backgroundColor().isValid())
+        fillSpan(left, pixmapWidth, l->backgroundColor());
+
+    const auto xOf = [&](int column) { return document->xOfColumn(line, column) - x0; };
+    if (!isEmpty(selection) && line >= selection.top() && line <= selection.bottom()) {
+        const QPoint a = selection.topLeft();
+        const QPoint b = selection.bottomRight();
+        const QColor &color = manager->selectionColor;
+        if (manager->verticalSelection || a.y() == b.y()) {
+            const int s = xOf(qMin(a.x(), b.x()));
+            const int e = xOf(qMax(a.x(), b.x()));
+            const int from = s <= 0 ? -2 : s;
+            fillSpan(from, e - from, color);
+        } else if (line == b.y()) {
+            const int e = xOf(b.x());
+            if (e > 0)
+                fillSpan(-2, e + 2, color);
+        } else if (line == a.y()) {
+            const int s = xOf(a.x());
+            const int from = s <= 0 ? -2 : s;
+            fillSpan(from, right - from, color);
+        } else {
+            fillSpan(left, pixmapWidth, color);
+        }
+    }
+    if (!isEmpty(found) && line >= found.top() && line <= found.bottom()) {
+        const QPoint a = found.topLeft();
+        const QPoint b = found.bottomRight();
+        const QColor &color = manager->foundColor;
+        if (a.y() == b.y()) {
+            const int s = xOf(a.x());
+            fillSpan(s, xOf(b.x()) - s, color);
+        } else if (line == b.y()) {
+            fillSpan(-2, xOf(b.x()) + 2, color);
+        } else if (line == a.y()) {
+            const int s = xOf(a.x());
+            fillSpan(s - 2, right - s + 2, color);
+        } else {
+            fillSpan(left, pixmapWidth, color);
+        }
+    }
+
+    // Text, with indentation guides in the leading white space of the first run.
+    const int tabWidth = document->tabWidth();
+    forEachRun([&](int from, int to, int style, int x, int, bool firstRun) {
+        if (firstRun && manager->indentationGuides) {
+            int leading = 0;
+            while (leading < to && text.at(leading).isSpace())
+                ++leading;
+            int k = from;
+            int gx = x;
+            painter.setPen(QPen(QColor(0xf0, 0xc0, 0xc0), 0, Qt::DotLine));
+            do {
+                if (k != 0 && k % tabWidth == 0 && k < leading)
+                    painter.drawLine(gx, 0, gx, lh);
+                k = (k / tabWidth + 1) * tabWidth;
+                gx = nextTabStop(gx, tabPixels);
+            } while (k < leading);
+        }
+        if (text.at(from) == QLatin1Char('\t'))
+            return;
+        const HighlightFormat *f = format(style);
+        const int variant = f ? f->fontFlags : 0;
+        painter.setPen(f && f->color.isValid() ? f->color : QColor(Qt::black));
+        painter.setFont(paintFonts[variant]);
+        if (fixedPitch[variant]) {
+            painter.drawText(x, ascent - 1, text.mid(from, to - from));
+            return;
+        }
+        // Proportional glyphs stand where the document's geometry puts them.
+        for (int i = from; i < to; ++i) {
+            painter.drawText(x, ascent - 1, QString(text.at(i)));
+            x += manager->charWidth(variant, text.at(i));
+        }
+    });
+    painter.end();
+}
+
+} // namespace zwwidgets
