@@ -291,6 +291,7 @@ void TextView::clearFoundSelection()
 
 void TextView::setFoundSelection(int line, int column, int length)
 {
+    d->markDirty(d->found);
     d->dirty.unite(qMax(0, line));
     d->found = QRect(QPoint(column, line), QPoint(column + length, line));
     emitChanged(3);
