@@ -186,6 +186,7 @@ void TextView::setCursorPosition(int line, int column, bool select)
 {
     updateSelection(line, column, select);
     d->cursor->setPosition(line, column, true);
+    // Measured on the line the cursor landed on, whose tabs count.
     d->cursor->setDesiredColumn(column);
 }
 
