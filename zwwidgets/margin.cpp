@@ -37,10 +37,7 @@ void Margin::resizeEvent(QResizeEvent *event)
 
 int Margin::rowTop(int y) const
 {
-    const int lh = view->lineHeight();
-    const int content = view->yOffset() + y;
-    const int row = content >= 0 ? content / lh : -((lh - 1 - content) / lh);
-    return row * lh - view->yOffset();
+    return view->rowY(view->rowAt(view->yOffset() + y)) - view->yOffset();
 }
 
 int Margin::lineAtRow(int y) const

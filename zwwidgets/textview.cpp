@@ -186,6 +186,7 @@ void TextView::setCursorPosition(int line, int column, bool select)
 {
     updateSelection(line, column, select);
     d->cursor->setPosition(line, column, true);
+    // Measured on the line the cursor landed on, whose tabs count.
     d->cursor->setDesiredColumn(column);
 }
 
@@ -291,6 +292,7 @@ void TextView::clearFoundSelection()
 
 void TextView::setFoundSelection(int line, int column, int length)
 {
+    d->markDirty(d->found);
     d->dirty.unite(qMax(0, line));
     d->found = QRect(QPoint(column, line), QPoint(column + length, line));
     emitChanged(3);

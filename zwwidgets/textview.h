@@ -59,6 +59,8 @@ public:
     int lineHeight() const override;
     int rowHeight() const;
     int rowY(int row) const;
+    // The number of the row at content y; rows above the text have negative numbers.
+    int rowAt(int y) const;
     int spaceWidth() const override;
     void setSpaceWidth(int width);
     int tabPixelWidth() const override;

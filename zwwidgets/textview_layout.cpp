@@ -47,6 +47,12 @@ int TextView::rowY(int row) const
     return row * d->lineHeight;
 }
 
+int TextView::rowAt(int y) const
+{
+    const int lh = d->lineHeight;
+    return y >= 0 ? y / lh : -((lh - 1 - y) / lh);
+}
+
 int TextView::spaceWidth() const
 {
     return d->spaceWidth;
@@ -152,14 +158,14 @@ void TextView::layoutRows()
 
 int TextView::lineAt(int y) const
 {
-    const int key = d->rowKey(y);
+    const int key = rowAt(y);
     const TextRow *row = d->row(key);
     return row ? row->line : key;
 }
 
 QPoint TextView::positionAt(int x, int y)
 {
-    const int key = d->rowKey(y);
+    const int key = rowAt(y);
     if (key < 0)
         return QPoint(0, key);
     if (const TextRow *row = d->row(key)) {

@@ -49,7 +49,7 @@ void TextView::mousePressEvent(QMouseEvent *event)
         return;
     layoutRows();
     const int contentY = point.y() + d->yOffset;
-    if (!d->row(d->rowKey(contentY)))
+    if (!d->row(rowAt(contentY)))
         return; // below the last line
     const QPoint p = positionAt(point.x() + d->xOffset, contentY);
     if (isInSelection(p.y(), p.x()) && !d->pressedInSelection) {
@@ -82,7 +82,7 @@ void TextView::mouseMoveEvent(QMouseEvent *event)
     layoutRows();
     const int contentY = point.y() + d->yOffset;
     QPoint p = positionAt(point.x() + d->xOffset, contentY);
-    const int key = d->rowKey(contentY);
+    const int key = rowAt(contentY);
     const bool belowText = !d->row(key) && key > d->document->lastLine();
     if (p.y() < 0 || belowText)
         p.setX(0);
@@ -176,7 +176,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent *event)
     layoutRows();
     const QPoint point = event->position().toPoint();
     const int contentY = point.y() + d->yOffset;
-    if (!d->row(d->rowKey(contentY)))
+    if (!d->row(rowAt(contentY)))
         return;
     const QPoint p = positionAt(point.x() + d->xOffset, contentY);
     int start;

@@ -49,8 +49,6 @@ public:
         const int i = key - topKey;
         return i >= 0 && i < rows.size() ? &rows.at(i) : nullptr;
     }
-    // The number of the row at content y (rows above the text have negative numbers).
-    int rowKey(int y) const { return y >= 0 ? y / lineHeight : -((lineHeight - 1 - y) / lineHeight); }
     void addLineRows(int line, int width);
     // The style, colour and font variant of a style number; an unknown number paints
     // as style 0.

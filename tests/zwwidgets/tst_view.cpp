@@ -159,9 +159,16 @@ void TestView::wrappedRows()
     while (f.view->pointAt(column, 1).y() < secondRowY)
         ++column;
     QCOMPARE(f.view->pointAt(column, 1).x(), 16);
-    // No row is wider than the view.
-    for (int c = 0; c <= f.document->lineLength(0); ++c)
-        QVERIFY(f.view->pointAt(c, 0).x() < f.view->width());
+    // No row is wider than the view, also once a larger font has changed the widths.
+    f.manager.registerEditor(&f.editor, f.document.get());
+    for (const int size : {10, 16}) {
+        QFont font = f.manager.font(0);
+        font.setPointSize(size);
+        f.manager.setFont(font);
+        f.view->layoutRows();
+        for (int c = 0; c <= f.document->lineLength(0); ++c)
+            QVERIFY2(f.view->pointAt(c, 0).x() < f.view->width(), qPrintable(QString::number(size)));
+    }
 }
 
 void TestView::wrapKeepsTheViewUnscrolled()

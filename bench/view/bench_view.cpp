@@ -1,0 +1,136 @@
+// The text view on a long and a short generated Python file: one typed character with
+// the repaint it causes, painting one screen, and paging down through the whole file.
+// Instruction counts are repeatable on a shared machine:
+//   bench_view -callgrind            (under valgrind's callgrind)
+//   bench_view                       (wall time)
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textview.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+
+using namespace zwwidgets;
+
+namespace {
+
+QString pythonSource(int lines)
+{
+    const QStringList block = {
+        QStringLiteral("class Widget%1(QWidget):"),
+        QStringLiteral("    \"\"\"A generated widget, number %1."),
+        QStringLiteral("    It shows nothing in particular.\"\"\""),
+        QString(),
+        QStringLiteral("    def __init__(self, parent=None):"),
+        QStringLiteral("        super().__init__(parent)"),
+        QStringLiteral("        self.value = %1  # a comment"),
+        QStringLiteral("        if self.value > 10:"),
+        QStringLiteral("            self.setWindowTitle('widget %1')"),
+        QString(),
+    };
+    QStringList out;
+    for (int i = 0; i < lines; ++i)
+        out << QString(block.at(i % block.size())).replace(QLatin1String("%1"), QString::number(i / 10));
+    return out.join(QLatin1Char('\n'));
+}
+
+// An editor widget holding a view on a loaded, highlighted document.
+struct Editor
+{
+    explicit Editor(int lines)
+    {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(10);
+        manager.setFont(font);
+        manager.currentLineColor = QColor(QStringLiteral("#efefff"));
+        document = std::make_unique<TextDocument>(&manager);
+        view = new TextView(document.get(), &widget);
+        QString text = pythonSource(lines);
+        QTextStream stream(&text, QIODevice::ReadOnly);
+        document->load(stream);
+        view->setHighlightingForFile(QStringLiteral("bench.py"));
+        widget.resize(800, 600);
+        widget.show();
+        if (!QTest::qWaitForWindowExposed(&widget))
+            qWarning("The editor was not shown");
+        QCoreApplication::processEvents();
+    }
+    ~Editor() { delete view; }
+
+    TextEditorManager manager;
+    std::unique_ptr<TextDocument> document;
+    QWidget widget;
+    TextView *view = nullptr;
+};
+
+} // namespace
+
+class BenchView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typing_data() { sizes(); }
+    void typing()
+    {
+        QFETCH(int, lines);
+        Editor editor(lines);
+        editor.view->setCursorPosition(lines / 2, 8, false);
+        QCoreApplication::processEvents();
+        QBENCHMARK {
+            QTest::keyClick(editor.view, Qt::Key_X);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void paintScreen_data() { sizes(); }
+    void paintScreen()
+    {
+        QFETCH(int, lines);
+        Editor editor(lines);
+        editor.view->centerLine(lines / 2, 0);
+        QCoreApplication::processEvents();
+        QBENCHMARK {
+            editor.view->repaint();
+        }
+    }
+
+    void pageDown_data() { sizes(); }
+    void pageDown()
+    {
+        QFETCH(int, lines);
+        Editor editor(lines);
+        QBENCHMARK {
+            editor.view->setCursorPosition(0, 0, false);
+            QCoreApplication::processEvents();
+            while (editor.view->cursorPosition().y() < editor.document->lastLine()) {
+                QTest::keyClick(editor.view, Qt::Key_PageDown);
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+
+private:
+    void sizes()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("100000 lines") << 100000;
+        QTest::newRow("1000 lines") << 1000;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchView bench;
+    return QTest::qExec(&bench, argc, argv);
+}
+
+#include "bench_view.moc"
