@@ -3,6 +3,7 @@
 
 #include "zwwidgets/highlightformat.h"
 #include "zwwidgets/linenumbermargin.h"
+#include "zwwidgets/texteditor.h"
 #include "zwwidgets/texthighlight.h"
 
 #include <QClipboard>
@@ -160,7 +161,9 @@ void TestView::wrappedRows()
         ++column;
     QCOMPARE(f.view->pointAt(column, 1).x(), 16);
     // No row is wider than the view, also once a larger font has changed the widths.
-    f.manager.registerEditor(&f.editor, f.document.get());
+    // The registry holds editor widgets; one stands in for the fixture's plain one.
+    zwwidgets::TextEditor registered(new zwwidgets::TextDocument(&f.manager));
+    f.manager.registerEditor(&registered, f.document.get());
     for (const int size : {10, 16}) {
         QFont font = f.manager.font(0);
         font.setPointSize(size);
