@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "debugger/nbdebugmanager.h"
+#include "editors/searchmanager.h"
 #include "debugger/nbpythonconsole.h"
 #include "part/nbpart.h"
 #include "project/fileexplorer.h"
@@ -9,6 +10,8 @@
 #include "shell/action.h"
 #include "shell/actiongroup.h"
 #include "shell/mainwindowhook.h"
+#include "shell/messageoutput.h"
+#include "shell/recentfiles.h"
 #include "shell/settings.h"
 #include "shell/utils.h"
 
@@ -135,10 +138,10 @@ Shell::Shell(QWidget *parent, const char *name)
 
     readGeometry();
     addBottomDockStretch();
-    // The recent-file menus (ravo::RecentFiles::installMenus) hang into the menus here.
+    RecentFiles::self()->installMenus();
     d->part->createStyleMenu();
     FileExplorer::self()->makeVisible();
-    // The message pane (ravo::MessageOutput::makeVisible) is raised here.
+    MessageOutput::self()->makeVisible();
 
     auto *dockBarTimer = new QTimer(this);
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);
@@ -421,13 +424,13 @@ void Shell::createLayout()
 
 void Shell::createParts()
 {
-    // The editor manager (ravo::Editors::self) was made with the editor tabs, and the
-    // message pane (ravo::MessageOutput) comes first here.
+    // The editor manager (ravo::Editors::self) was made with the editor tabs.
+    new MessageOutput(this);
     new FileExplorer(this);
     new Project(this);
     new ClassesPanel(this);
     d->part = new NBPart(this);
-    // The search manager (ravo::SearchManager) comes here.
+    new SearchManager(this);
     new NBDebugManager(this);
     new NBPythonConsole(this);
 }
