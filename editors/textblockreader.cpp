@@ -49,6 +49,7 @@ bool TextBlockReader::open(const QString &path)
         ::close(fd);
         return false;
     }
+    m_size = status.st_size;
     return true;
 }
 
@@ -59,9 +60,12 @@ bool TextBlockReader::readBlock(QString *text)
     while (end < 0 && !(m_atEnd && m_pending.isEmpty())) {
         const qsizetype scanned = m_pending.size();
         if (!m_atEnd) {
-            const QByteArray more = m_file.read(blockSize);
-            m_atEnd = more.isEmpty();
-            m_pending += more;
+            // Sized to the file, so that a small file costs a small buffer.
+            const qint64 wanted = qBound(qint64(4096), m_size - m_file.pos(), blockSize);
+            m_pending.resize(scanned + wanted);
+            const qint64 got = m_file.read(m_pending.data() + scanned, wanted);
+            m_pending.resize(scanned + qMax(got, qint64(0)));
+            m_atEnd = got <= 0;
         }
         // Only the new bytes can hold a line end: the rest is one unfinished line.
         end = QByteArrayView(m_pending).sliced(scanned).lastIndexOf('\n');

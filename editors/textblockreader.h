@@ -24,6 +24,7 @@ public:
 
 private:
     QFile m_file;
+    qint64 m_size = 0;
     QByteArray m_pending;
     bool m_atEnd = false;
 };
