@@ -1,5 +1,7 @@
 #include "shell/messageoutput.h"
 
+#include "editors/editor.h"
+#include "editors/editors.h"
 #include "shell/action.h"
 #include "shell/dockpages.h"
 #include "shell/messageitem.h"
@@ -20,13 +22,6 @@ MessageOutput *&instance()
 {
     static MessageOutput *pane = nullptr;
     return pane;
-}
-
-// The one road from the pane to an editor.
-void openInEditor(const QString &file, int line)
-{
-    Q_UNUSED(file);
-    Q_UNUSED(line);
 }
 
 // The tags of `line` still in force at its end, as a prefix for the next line.
@@ -175,10 +170,16 @@ void MessageOutput::addToLastItem(const QString &text, int line, const QString &
 
 void MessageOutput::openFile(const QString &file, int line)
 {
-    // Relative paths are taken from the IDE's current folder.
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    // A relative path is taken from the IDE's current folder; the editor manager gets
+    // it absolute, so that a file it shows already is not opened a second time.
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile())
         return;
-    openInEditor(file, line);
+    Editors *editors = Editors::self();
+    editors->open(info.absoluteFilePath());
+    // Editor lines count from 0.
+    if (Editor *editor = editors->currentEditor())
+        editor->setCursorPosition(line - 1, 0);
 }
 
 void MessageOutput::makeVisible()

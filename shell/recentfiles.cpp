@@ -1,6 +1,7 @@
 #include "shell/recentfiles.h"
 
 #include "shell/action.h"
+#include "shell/filetypemanager.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/utils.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QToolButton>
 
 namespace ravo {
@@ -25,12 +27,6 @@ const int keptEntries = 10;
 const QString filesKey = QStringLiteral("/recent/files");
 const QString projectsKey = QStringLiteral("/project/recent");
 const QString projectNamesKey = QStringLiteral("/project/recentNames");
-
-// The one road from a chosen entry to the file's handler.
-void openByKind(const QString &path)
-{
-    Q_UNUSED(path);
-}
 
 // An entry showing `path`; the menu would take an "&" in it for a mnemonic.
 QAction *addEntry(QMenu *menu, const QString &path, const QIcon &icon = QIcon())
@@ -57,7 +53,8 @@ void insertAfterCommand(const char *key, QMenu *subMenu, const QString &title)
 class RecentFiles::Private
 {
 public:
-    QMenu *toolButtonMenu = nullptr;
+    // Goes with its tool button.
+    QPointer<QMenu> toolButtonMenu;
     QMenu *recentFilesMenu = nullptr;
     QMenu *recentProjectsMenu = nullptr;
     QStringList files;
@@ -206,7 +203,7 @@ void RecentFiles::openInternal(QAction *item)
 {
     const QString path = item->data().toString();
     if (!path.isEmpty())
-        openByKind(path);
+        FileTypeManager::open(path);
 }
 
 } // namespace ravo

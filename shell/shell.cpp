@@ -1,14 +1,17 @@
 #include "shell/shell.h"
 
 #include "debugger/nbdebugmanager.h"
-#include "editors/searchmanager.h"
 #include "debugger/nbpythonconsole.h"
+#include "editors/editors.h"
+#include "editors/editorstab.h"
+#include "editors/searchmanager.h"
 #include "part/nbpart.h"
 #include "project/fileexplorer.h"
 #include "project/project.h"
 #include "pymodel/classespanel.h"
 #include "shell/action.h"
 #include "shell/actiongroup.h"
+#include "shell/filetypemanager.h"
 #include "shell/mainwindowhook.h"
 #include "shell/messageoutput.h"
 #include "shell/recentfiles.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -107,6 +111,7 @@ public:
     QGridLayout *editorAreaLayout = nullptr;
     QMdiArea *workspace = nullptr;
     QToolBar *stackButtonsBar = nullptr;
+    EditorsTab *editorsTab = nullptr;
 
     QPointer<NBPart> part;
 };
@@ -147,8 +152,12 @@ Shell::Shell(QWidget *parent, const char *name)
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);
     dockBarTimer->start(500);
 
-    // The files named on the command line open here, through the file-type registry
-    // (ravo::FileTypeManager::open).
+    // The toolkit took its own options out of the arguments; the rest are paths.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (QFileInfo::exists(arguments.at(i)))
+            FileTypeManager::self()->open(arguments.at(i));
+    }
 }
 
 Shell::~Shell()
@@ -247,9 +256,9 @@ QGridLayout *Shell::editorAreaLayout() const
 
 void Shell::exit()
 {
-    // Ending asks the editor manager to close every editor first (ravo::Editors::closeAll);
-    // a refusal keeps the program running.
-    QApplication::exit(0);
+    // A cancelled or failed save keeps the program running.
+    if (Editors::self()->closeAll())
+        QApplication::exit(0);
 }
 
 void Shell::rebuildUI()
@@ -414,8 +423,11 @@ void Shell::createLayout()
     d->stackButtonsBar->setObjectName(QStringLiteral("stackButtons"));
     d->stackButtonsBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     editorsGrid->addWidget(d->stackButtonsBar, 1, 0);
-    // The editor tab bar (ravo::EditorsTab, tabs opening upwards) takes cell (1, 1);
-    // making it creates the editor manager.
+    // Making the tab bar creates the editor manager and its first editor.
+    d->editorsTab = new EditorsTab(editors);
+    d->editorsTab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    d->editorsTab->setOrientation(zwwidgets::TabBar::Below);
+    editorsGrid->addWidget(d->editorsTab, 1, 1);
     editorsGrid->setRowStretch(0, 1000);
     editorsGrid->setRowStretch(1, 0);
 
@@ -424,7 +436,8 @@ void Shell::createLayout()
 
 void Shell::createParts()
 {
-    // The editor manager (ravo::Editors::self) was made with the editor tabs.
+    // Made with the editor tabs already.
+    Editors::self();
     new MessageOutput(this);
     new FileExplorer(this);
     new Project(this);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -55,9 +56,23 @@ MessageBoxHandler &messageBoxHandler()
     return handler;
 }
 
+FileDialogHandler &fileDialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
 QMessageBox::Icon boxIcon(MessageBoxRequest::Kind kind)
 {
-    return kind == MessageBoxRequest::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    switch (kind) {
+    case MessageBoxRequest::Warning:
+        return QMessageBox::Warning;
+    case MessageBoxRequest::Critical:
+        return QMessageBox::Critical;
+    case MessageBoxRequest::Information:
+        break;
+    }
+    return QMessageBox::Information;
 }
 
 // The real box: buttons in order, default and escape by index; the answer is the
@@ -104,6 +119,32 @@ int textBox(MessageBoxRequest::Kind kind, const QString &caption, const QString 
     request.defaultButton = defaultButton;
     request.escapeButton = escapeButton;
     return ask(request);
+}
+
+// The real dialog. The save dialog leaves the question about an existing file to its
+// caller, who may still change the name.
+FileDialogAnswer showFileDialog(const FileDialogRequest &request)
+{
+    QFileDialog dialog(ravo::mainWindowInstance(), request.caption, request.folder, request.filter);
+    if (request.kind == FileDialogRequest::OpenFiles) {
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    FileDialogAnswer answer;
+    if (dialog.exec() == QDialog::Accepted) {
+        answer.files = dialog.selectedFiles();
+        answer.selectedFilter = dialog.selectedNameFilter();
+    }
+    return answer;
+}
+
+FileDialogAnswer askFile(const FileDialogRequest &request)
+{
+    const FileDialogHandler &handler = fileDialogHandler();
+    return handler ? handler(request) : showFileDialog(request);
 }
 
 } // namespace
@@ -159,9 +200,46 @@ int warning(const QString &caption, const QString &text, const QString &button0T
                    defaultButton, escapeButton);
 }
 
+int critical(const QString &caption, const QString &text, const QString &button0Text,
+             const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(MessageBoxRequest::Critical, caption, text, {button0Text, button1Text, button2Text},
+                   defaultButton, escapeButton);
+}
+
 void setMessageBoxHandler(MessageBoxHandler handler)
 {
     messageBoxHandler() = std::move(handler);
+}
+
+QStringList getOpenFileNames(const QString &filter, const QString &folder, const QString &caption)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::OpenFiles;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    return askFile(request).files;
+}
+
+QString getSaveFileName(const QString &folder, const QString &filter, const QString &caption,
+                        QString *selectedFilter)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::SaveFile;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    const FileDialogAnswer answer = askFile(request);
+    const QString name = answer.files.value(0);
+    if (selectedFilter)
+        *selectedFilter = name.isEmpty() ? QString() : answer.selectedFilter;
+    return name;
+}
+
+void setFileDialogHandler(FileDialogHandler handler)
+{
+    fileDialogHandler() = std::move(handler);
 }
 
 bool mkdirPath(const QString &path)

@@ -32,11 +32,14 @@ int warning(const QString &caption, const QString &text, int button0, int button
 int warning(const QString &caption, const QString &text, const QString &button0Text,
             const QString &button1Text = QString(), const QString &button2Text = QString(),
             int defaultButton = 0, int escapeButton = -1);
+int critical(const QString &caption, const QString &text, const QString &button0Text,
+             const QString &button1Text = QString(), const QString &button2Text = QString(),
+             int defaultButton = 0, int escapeButton = -1);
 
 // Everything a message box shows, handed to the modal-answer seam.
 struct MessageBoxRequest
 {
-    enum Kind { Information, Warning };
+    enum Kind { Information, Warning, Critical };
     Kind kind = Information;
     QString caption;
     QString text;
@@ -55,6 +58,36 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 // Replaces the real boxes, so tests answer them without showing anything; an empty
 // handler brings the real boxes back.
 void setMessageBoxHandler(MessageBoxHandler handler);
+
+// File dialogs on the main window, answered through the same kind of seam. The open
+// dialog picks any number of existing files; the save dialog takes any name and asks
+// nothing about existing files itself (its caller does). Both give nothing when
+// cancelled; `selectedFilter` receives the filter the name was chosen under.
+QStringList getOpenFileNames(const QString &filter, const QString &folder, const QString &caption);
+QString getSaveFileName(const QString &folder, const QString &filter, const QString &caption,
+                        QString *selectedFilter = nullptr);
+
+// Everything a file dialog shows, handed to the seam.
+struct FileDialogRequest
+{
+    enum Kind { OpenFiles, SaveFile };
+    Kind kind = OpenFiles;
+    QString caption;
+    QString folder;
+    QString filter; // filters separated by ";;"
+};
+
+// The files chosen (none when the dialog was cancelled) and the filter chosen with them.
+struct FileDialogAnswer
+{
+    QStringList files;
+    QString selectedFilter;
+};
+
+using FileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest &)>;
+
+// Replaces the real dialogs, as setMessageBoxHandler does the boxes.
+void setFileDialogHandler(FileDialogHandler handler);
 
 // Creates every missing folder of `path` (absolute, or relative to the current
 // folder); true when every folder of the path exists at the end.

@@ -1,4 +1,5 @@
 #include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
 
 #include "editors/namefilter.h"
 #include "editors/searchinfiles.h"
@@ -132,6 +133,11 @@ class TestSearchInFiles : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        useFakeEditors();
+    }
+
     void cleanup()
     {
         Utils::setMessageBoxHandler({});
@@ -395,6 +401,8 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.first().at(0).toString(), path);
         QCOMPARE(clicked.first().at(1).toInt(), 2);
+        QCOMPARE(ravo::Editors::self()->currentEditor()->fileName(), path);
+        QCOMPARE(ravo::Editors::self()->currentEditor()->cursorLine(), 1);
     }
 
     void missingFolder()

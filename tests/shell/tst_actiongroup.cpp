@@ -171,7 +171,10 @@ private Q_SLOTS:
         shell.group("menu/Edit/Misc")->add(early);
         shell.rebuildUI();
         QMenu *edit = shell.menuBar()->actions().at(1)->menu();
-        QCOMPARE(entries(edit), QStringList({"&Early", "&Late"}));
+        // The editor commands fill "std" too; the new entry follows them.
+        const QStringList shown = entries(edit);
+        QCOMPARE(shown.first(), QString("&Early"));
+        QCOMPARE(shown.last(), QString("&Late"));
     }
 
     void menuNamesGrowInOrderAndHelpStaysLast()

@@ -1,4 +1,5 @@
 #include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
 
 #include "shell/action.h"
 #include "shell/messageitem.h"
@@ -7,13 +8,16 @@
 #include "shell/messageoutput.h"
 #include "shell/shell.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using ravo::Action;
+using ravo::Editors;
 using ravo::MessageItem;
 using ravo::MessageOutput;
 using ravo::Shell;
@@ -55,6 +59,7 @@ class TestMessageOutput : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        useFakeEditors();
         m_shell = new Shell;
         m_shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_shell));
@@ -305,6 +310,52 @@ private Q_SLOTS:
         QCOMPARE(clicked.size(), 2);
         QCOMPARE(clicked.at(0), QVariantList({"/tmp/p.py", 6}));
         QCOMPARE(clicked.at(1), QVariantList({"", 9}));
+    }
+
+    void pressOnATracebackLineOpensTheFileThere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("broken.py");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("x = 1\n").repeated(10));
+        file.close();
+        MessageOutput *pane = MessageOutput::self();
+        pane->showMessage("#color{#800000}Traceback (most recent call last):\n  File \"" + path
+                          + "\", line 7, in f\nNameError: name 'y' is not defined\n");
+        const auto press = [pane](int row) {
+            pane->scrollToItem(pane->item(row));
+            QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(row)).center());
+        };
+        press(1);
+        ravo::Editor *editor = Editors::self()->currentEditor();
+        QCOMPARE(editor->fileName(), path);
+        QCOMPARE(editor->cursorLine(), 6);
+        QCOMPARE(editor->cursorColumn(), 0);
+
+        // Relative to the IDE's current folder.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        pane->insertItem("  File \"broken.py\", line 2, in g");
+        pane->insertItem(QString());
+        press(pane->count() - 2);
+        QDir::setCurrent(before);
+        QCOMPARE(Editors::self()->currentEditor(), editor);
+        QCOMPARE(editor->cursorLine(), 1);
+
+        // A file that is not there, a folder, or no file at all: nothing happens.
+        const int loads = fake(editor)->loads;
+        const int editors = Editors::self()->editors().size();
+        pane->insertItem("  File \"" + dir.filePath("gone.py") + "\", line 3, in h");
+        pane->insertItem("  File \"" + dir.path() + "\", line 4, in h");
+        pane->insertItem("error in line 5");
+        pane->insertItem(QString());
+        for (int row = pane->count() - 4; row < pane->count() - 1; ++row)
+            press(row);
+        QCOMPARE(Editors::self()->currentEditor(), editor);
+        QCOMPARE(Editors::self()->editors().size(), editors);
+        QCOMPARE(fake(editor)->loads, loads);
+        QCOMPARE(editor->cursorLine(), 1);
     }
 
     void clearButtonEmptiesThePane()

@@ -1,15 +1,25 @@
 #include "tests/common/testmain.h"
 
+#include "tests/editors/fakeeditor.h"
+
 #include "shell/action.h"
+#include "shell/filetype.h"
+#include "shell/filetypemanager.h"
 #include "shell/recentfiles.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolButton>
 
 using ravo::Action;
+using ravo::Editors;
 using ravo::RecentFiles;
 using ravo::Settings;
 using ravo::Shell;
@@ -39,6 +49,11 @@ class TestRecentFiles : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        useFakeEditors();
+    }
+
     void cleanup()
     {
         Settings::self()->clear();
@@ -136,34 +151,31 @@ private Q_SLOTS:
 
     void menusHangAfterTheOpenCommands()
     {
+        // The project's command, in a menu of its own.
+        QMenu project;
+        QAction *before = project.addAction("New project");
+        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), &project, SLOT(close()));
+        openProject->addTo(&project);
+        QAction *after = project.addAction("Close project");
+
         Shell shell;
         RecentFiles *recent = RecentFiles::self();
         recent->addRecent("/src/main.py");
         recent->addRecent("/src/R&D.py");
         recent->addRecentProject("/src/app.pro", "app");
 
-        // The commands the editor manager and the project make.
-        QMenu file;
-        QAction *before = file.addAction("New");
-        Action *open = Action::create("&Open", "Editors/open", QKeySequence(), &shell, SLOT(timeout()));
-        open->addTo(&file);
-        QAction *after = file.addAction("Save");
-        QMenu project;
-        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), &shell, SLOT(timeout()));
-        openProject->addTo(&project);
-        QToolBar bar;
-        Action *openButton = Action::create("Open", "Editors/toolbar/open", QKeySequence(), &shell, SLOT(timeout()));
-        openButton->addTo(&bar);
+        QCOMPARE(project.actions(), QList<QAction *>({before, openProject, recent->recentProjectsMenu()->menuAction(), after}));
+        QCOMPARE(recent->recentProjectsMenu()->title(), QString("Open &recent project"));
+        Action *open = Action::find("Editors/open");
+        const QList<QAction *> file = open->popups.last()->actions();
+        QCOMPARE(file.value(file.indexOf(open) + 1), recent->recentFilesMenu()->menuAction());
+        QCOMPARE(recent->recentFilesMenu()->title(), QString("Open &recent"));
 
         QMenu *dropDown = recent->installMenus();
         QVERIFY(dropDown);
-        QCOMPARE(recent->installMenus(), dropDown);
-        QToolButton *button = openButton->toolButtons.last();
+        QToolButton *button = Action::find("Editors/toolbar/open")->toolButtons.last();
         QCOMPARE(button->menu(), dropDown);
-        QCOMPARE(file.actions(), QList<QAction *>({before, open, recent->recentFilesMenu()->menuAction(), after}));
-        QCOMPARE(recent->recentFilesMenu()->title(), QString("Open &recent"));
-        QCOMPARE(project.actions().value(1), recent->recentProjectsMenu()->menuAction());
-        QCOMPARE(recent->recentProjectsMenu()->title(), QString("Open &recent project"));
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
 
         // Projects with their picture, a separator, then the files; an "&" shows as itself.
         QCOMPARE(shownEntries(dropDown), QStringList({"/src/app.pro", "-", "/src/R&&D.py", "/src/main.py"}));
@@ -174,28 +186,69 @@ private Q_SLOTS:
 
         recent->removeRecentProject("/src/app.pro");
         QCOMPARE(shownEntries(dropDown).first(), QString("-"));
-        delete open;
         delete openProject;
-        delete openButton;
     }
 
-    void missingCommandsAndMenusAreTolerated()
+    void choosingAnEntryOpensItByItsKind()
     {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.py");
+        const QString second = dir.filePath("second.txt");
+        const QString project = dir.filePath("app.pro");
+        for (const QString &path : {first, second, project}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        recent->addRecent(first);
+        recent->addRecent(second);
+        recent->addRecentProject(project, "app");
+        QTimer projectHandler;
+        ravo::FileType *projects = ravo::FileTypeManager::self()->find("project");
+        QVERIFY(projects->connectOpenFile(&projectHandler, SLOT(stop())));
+        QSignalSpy projectOpened(projects, &ravo::FileType::openFile);
+
+        // The older file, from the sub-menu: it opens and moves to the front.
+        shownEntries(recent->recentFilesMenu());
+        recent->recentFilesMenu()->actions().at(1)->trigger();
+        QCOMPARE(Editors::self()->currentEditor()->fileName(), first);
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({first, second}));
+
+        // The project, from the drop-down: it goes to the project, not to an editor.
+        QMenu *dropDown = recent->installMenus();
+        shownEntries(dropDown);
+        dropDown->actions().at(0)->trigger();
+        QCOMPARE(projectOpened.size(), 1);
+        QCOMPARE(projectOpened.first().first().toString(), project);
+        QCOMPARE(Editors::self()->currentEditor()->fileName(), first);
+    }
+
+    void missingPopupsAndButtonsAreTolerated()
+    {
+        // The project's command in a menu that is gone by the time the menus are installed.
+        auto *gone = new QMenu;
+        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), gone, SLOT(close()));
+        openProject->addTo(gone);
+        openProject->setParent(nullptr);
+        delete gone;
+
         Shell shell;
         RecentFiles *recent = RecentFiles::self();
         recent->addRecent("/src/main.py");
-        auto *gone = new QMenu;
-        Action *open = Action::create("&Open", "Editors/open", QKeySequence(), &shell, SLOT(timeout()));
-        open->addTo(gone);
-        delete gone;
+        const QObjectList holders = recent->recentProjectsMenu()->menuAction()->associatedObjects();
+        QVERIFY(std::none_of(holders.cbegin(), holders.cend(),
+                             [](QObject *holder) { return qobject_cast<QMenu *>(holder); }));
 
-        // No tool button, a destroyed menu, no project command: nothing is put anywhere.
+        // Without the Open tool button the sub-menus still list the files.
+        Action *openButton = Action::find("Editors/toolbar/open");
+        QToolButton *button = openButton->toolButtons.last();
+        qobject_cast<QToolBar *>(button->parentWidget())->removeAction(openButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(openButton->toolButtons.isEmpty());
         QVERIFY(!recent->installMenus());
-        const QObjectList holders = recent->recentFilesMenu()->menuAction()->associatedObjects();
-        QVERIFY(std::none_of(holders.cbegin(), holders.cend(), [](QObject *holder) { return qobject_cast<QMenu *>(holder); }));
-        // The sub-menu still lists the files when it opens.
         QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/src/main.py"}));
-        delete open;
+        delete openProject;
     }
 };
 

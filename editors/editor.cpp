@@ -1,0 +1,88 @@
+#include "editors/editor.h"
+
+#include "shell/utils.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPixmap>
+
+namespace ravo {
+
+class Editor::Private
+{
+public:
+    // Handed to setMarker() by address: it lives exactly as long as the editor.
+    QPixmap breakpointPixmap;
+    QList<int> breakpointLines;
+};
+
+Editor::Editor(QWidget *parent, const char *name)
+    : QWidget(parent)
+    , d(new Private)
+{
+    setObjectName(QString::fromUtf8(name));
+    d->breakpointPixmap = *Utils::icon(QStringLiteral("16x16_Breakpoint"));
+}
+
+Editor::~Editor()
+{
+    delete d;
+}
+
+QString Editor::label() const
+{
+    const QString path = fileName();
+    if (path.isEmpty())
+        return QStringLiteral("Untitled");
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void Editor::toggleBreakpoint()
+{
+    const int line = cursorLine();
+    if (d->breakpointLines.contains(line)) {
+        d->breakpointLines.removeAll(line);
+        clearMarker(line);
+    } else {
+        d->breakpointLines.append(line);
+        setMarker(line, &d->breakpointPixmap);
+    }
+}
+
+void Editor::setBreakpoint(int line)
+{
+    if (d->breakpointLines.contains(line))
+        return;
+    d->breakpointLines.append(line);
+    setMarker(line, &d->breakpointPixmap);
+}
+
+void Editor::clearBreakpoints()
+{
+    for (int line : std::as_const(d->breakpointLines))
+        clearMarker(line);
+    d->breakpointLines.clear();
+}
+
+QList<int> Editor::breakpoints() const
+{
+    return d->breakpointLines;
+}
+
+void Editor::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    emit closing();
+}
+
+bool Editor::checkReadable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.isReadable())
+        return true;
+    Utils::critical(QStringLiteral("Error"), QStringLiteral("Can not open file\n") + path + QStringLiteral("\n"),
+                    QStringLiteral("Ok"));
+    return false;
+}
+
+} // namespace ravo

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QCloseEvent;
+class QPixmap;
+
+namespace ravo {
+
+// The abstract editor window of the IDE. Every kind of editor derives from it, and the
+// rest of the IDE holds editors only through it: the text, the file, the cursor,
+// search, line markers and indentation. The base class keeps the breakpoint lines with
+// their picture and turns every request to close the window into closing(), so that
+// the editor manager decides. Lines and columns are 0-based.
+class Editor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Editor(QWidget *parent = nullptr, const char *name = nullptr);
+    ~Editor() override;
+
+    // The whole text, lines joined with "\n".
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+    virtual QString textLine(int line) const = 0;
+
+    // Reads the file. On success the file name becomes `path` through setFileName()
+    // and fileLoaded() follows. A path that names no readable file gives false after
+    // the implementation told the user (checkReadable()); name and text stay.
+    virtual bool load(const QString &path) = 0;
+    // Write the text to fileName(), or to `path` (which then becomes the file name).
+    // True only when the text reached the disk; a failed write leaves the editor
+    // modified and tells the user nothing: the editor manager names the file.
+    virtual bool save() = 0;
+    virtual bool saveAs(const QString &path) = 0;
+
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+    virtual void cut() = 0;
+    virtual void copy() = 0;
+    virtual void paste() = 0;
+
+    // Select the next match, or nothing; the caller asks hasFound().
+    virtual void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+                      bool wrap) = 0;
+    virtual void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) = 0;
+    virtual void replaceFound(const QString &text) = 0;
+    virtual void setWrap(bool on) = 0;
+    virtual bool getWrap() const = 0;
+    virtual bool hasFound() const = 0;
+    virtual void selectAll() = 0;
+    virtual void indent() = 0;
+    virtual void unindent() = 0;
+    // Shows this kind's settings dialog and applies what the user accepts.
+    virtual void configure() = 0;
+
+    // The absolute path of the file, empty while the editor is untitled.
+    virtual QString fileName() const = 0;
+    // Sets the path (and what is chosen by it, such as highlighting) and emits
+    // filenameChanged().
+    virtual void setFileName(const QString &path) = 0;
+    virtual bool isModified() const = 0;
+    // True when the file at fileName() was written by someone else since this editor
+    // last read or wrote it, whatever the user answered when asked about reloading.
+    virtual bool fileChangedOnDisk() const = 0;
+
+    virtual int cursorLine() const = 0;
+    virtual int cursorColumn() const = 0;
+    // Moves the cursor and scrolls its line into view.
+    virtual void setCursorPosition(int line, int column) = 0;
+
+    // Shows the picture in the line's marker margin; the pointer may be kept, not owned.
+    virtual void setMarker(int line, const QPixmap *pixmap) = 0;
+    virtual void clearMarker(int line) = 0;
+    // Highlights one line (the debugger's current one); the line marked before loses it.
+    virtual void markLine(int line) = 0;
+    virtual void clearMarkedLine() = 0;
+
+    // Indentation as spaces rather than tabs, and the tab width in columns.
+    virtual bool replaceTabs() const = 0;
+    virtual int tabWidth() const = 0;
+    virtual void completeWordNext() = 0;
+    virtual void completeWordPrev() = 0;
+
+    // The name shown for the editor in captions, tabs and lists: the file's name
+    // without its folder, or "Untitled"; untitled editors are not numbered.
+    QString label() const;
+
+    // Breakpoints are plain line numbers, in the order they were set; they do not
+    // follow edits of the text.
+    void toggleBreakpoint();
+    void setBreakpoint(int line);
+    void clearBreakpoints();
+    QList<int> breakpoints() const;
+
+Q_SIGNALS:
+    void filenameChanged(const QString &path);
+    void modificationStatusChanged(bool modified);
+    void fileLoaded();
+    void closing();
+
+protected:
+    // Ignores the request and emits closing(): the editor manager closes editors.
+    void closeEvent(QCloseEvent *event) override;
+
+    // For load(): false, after the error box naming the path, when the path names no
+    // readable file (missing, a folder, or not readable).
+    static bool checkReadable(const QString &path);
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

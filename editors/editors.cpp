@@ -1,0 +1,561 @@
+#include "editors/editors.h"
+#include "editors/editors_p.h"
+
+#include "editors/editor.h"
+#include "editors/editorfactory.h"
+#include "shell/action.h"
+#include "shell/filetype.h"
+#include "shell/filetypemanager.h"
+#include "shell/mainwindowhook.h"
+#include "shell/recentfiles.h"
+#include "shell/shell.h"
+#include "shell/utils.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QToolButton>
+
+namespace ravo {
+
+namespace {
+Editors *instance = nullptr;
+
+Editors::FactoryMaker &factoryMaker()
+{
+    static Editors::FactoryMaker make;
+    return make;
+}
+
+// Set while changeEditorsOrder() announces a swap, so that the listeners' reaction
+// does not swap again.
+bool reordering = false;
+
+const QString openFilter = QStringLiteral(
+    "Python files (*.py);;Project files (*.pro);;UI files (*.ui);;Text files (*.txt);;Any files (*)");
+const QString saveFilter = QStringLiteral("Python files (*.py);;Files of project (*.pro);;User-Interface files "
+                                          "(*.ui);;Text files (*.txt);;All files (*.*)");
+
+// The Save As dialog's filter decides the ending by its first letter; a name chosen
+// under the filter of another kind keeps its own ending and gets the filter's after it.
+QString withFilterExtension(const QString &name, const QString &filter)
+{
+    static const QHash<QChar, QString> endings = {
+        {QLatin1Char('P'), QStringLiteral(".py")},
+        {QLatin1Char('F'), QStringLiteral(".pro")},
+        {QLatin1Char('U'), QStringLiteral(".ui")},
+        {QLatin1Char('T'), QStringLiteral(".txt")},
+    };
+    const QString ending = filter.isEmpty() ? QString() : endings.value(filter.at(0));
+    if (name.isEmpty() || ending.isEmpty() || name.endsWith(ending))
+        return name;
+    return name + ending;
+}
+
+QMdiSubWindow *subWindowOf(Editor *editor)
+{
+    return qobject_cast<QMdiSubWindow *>(editor->parentWidget());
+}
+
+bool yes(int answer)
+{
+    return answer == QMessageBox::Yes;
+}
+} // namespace
+
+Editors::Editors()
+    : d(new Private)
+{
+    setObjectName(QStringLiteral("ravo::Editors"));
+    instance = this;
+
+    Shell *shell = Shell::self();
+    d->workspace = shell->workspace();
+    // The manager goes with its main window, before the window's children: none of the
+    // editors, commands and menus it refers to outlives it.
+    connect(shell, &QObject::destroyed, this, [this] { delete this; });
+
+    // --- The IDE's own kind of editor, the text editor over the widget library, ---
+    // --- registers here once it is built:                                       ---
+    // ---     registerFactory(new ZWEditorFactory);                               ---
+    if (factoryMaker())
+        registerFactory(factoryMaker()());
+
+    createCommands();
+    newEditor();
+}
+
+Editors::~Editors()
+{
+    if (instance == this)
+        instance = nullptr;
+    delete d;
+}
+
+Editors *Editors::self()
+{
+    if (!instance)
+        new Editors;
+    return instance;
+}
+
+Editor *Editors::currentEditor() const
+{
+    return d->current;
+}
+
+QList<Editor *> Editors::editors() const
+{
+    return d->editorList;
+}
+
+bool Editors::replaceTabs() const
+{
+    return d->current->replaceTabs();
+}
+
+int Editors::tabWidth() const
+{
+    return d->current->tabWidth();
+}
+
+void Editors::registerFactory(EditorFactory *factory)
+{
+    d->factories.emplace_back(factory);
+    d->currentFactory = factory;
+}
+
+void Editors::setFactoryMaker(FactoryMaker make)
+{
+    factoryMaker() = std::move(make);
+}
+
+void Editors::setCurrentEditor(Editor *editor)
+{
+    if (!editor || editor == d->current || !d->editorList.contains(editor))
+        return;
+    d->current = editor;
+    emit currentChanged(editor);
+    emit editorChanged();
+
+    QMdiSubWindow *window = subWindowOf(editor);
+    if (window && d->workspace->currentSubWindow() != window) {
+        if (window->isMinimized())
+            window->showNormal();
+        d->workspace->setActiveSubWindow(window);
+        editor->setFocus();
+    }
+}
+
+void Editors::newEditor()
+{
+    if (!d->currentFactory) {
+        qDebug("no editors selected");
+        return;
+    }
+    Editor *editor = d->currentFactory->create(d->workspace);
+    QMdiSubWindow *window = d->workspace->addSubWindow(editor);
+    window->resize(700, 600);
+    if (!d->current)
+        window->showMaximized();
+    else
+        window->show();
+    if (d->editorList.isEmpty())
+        QTimer::singleShot(0, window, &QWidget::showMaximized);
+    d->editorList.append(editor);
+
+    connect(editor, &Editor::filenameChanged, this, &Editors::updateTabNames);
+    connect(editor, &Editor::closing, this, &Editors::closeEditor);
+    connect(editor, &Editor::fileLoaded, this, &Editors::fileLoaded);
+    connect(editor, &Editor::modificationStatusChanged, this, &Editors::modifiedEditor);
+
+    // The listeners of listChanged() already see the new editor as the current one.
+    d->current = editor;
+    updateTabNames();
+    d->current = nullptr;
+    setCurrentEditor(editor);
+}
+
+void Editors::open()
+{
+    if (d->lastDir.isEmpty())
+        d->lastDir = QStringLiteral(".");
+    const QStringList paths = Utils::getOpenFileNames(openFilter, d->lastDir, QStringLiteral("Choose files"));
+    for (const QString &path : paths) {
+        FileTypeManager::open(path);
+        d->lastDir = QFileInfo(path).path();
+    }
+}
+
+void Editors::open(const QString &path)
+{
+    for (Editor *editor : std::as_const(d->editorList)) {
+        if (editor->fileName() == path) {
+            setCurrentEditor(editor);
+            return;
+        }
+    }
+    if (!d->current || !d->current->fileName().isEmpty() || !d->current->text().isEmpty())
+        newEditor();
+    if (!d->current)
+        return;
+    // A file that cannot be read leaves the editor as it was; the editor told the user.
+    d->current->load(path);
+
+    // Loaded or not, the path goes to the front of the recent files.
+    RecentFiles::self()->addRecent(path);
+}
+
+void Editors::save()
+{
+    if (d->current)
+        saveEditor(d->current, true);
+}
+
+void Editors::saveAs()
+{
+    if (d->current)
+        saveEditorAs(d->current);
+}
+
+void Editors::saveAs(const QString &path)
+{
+    if (d->current)
+        writeAs(d->current, path.startsWith(QLatin1String("file:")) ? path.mid(5) : path);
+}
+
+void Editors::saveAll()
+{
+    const QList<Editor *> editors = d->editorList;
+    for (Editor *editor : editors) {
+        if (!editor->isModified())
+            continue;
+        if (editor->fileName().isEmpty()) {
+            setCurrentEditor(editor);
+            saveEditorAs(editor);
+        } else {
+            writeToName(editor);
+        }
+    }
+}
+
+void Editors::close()
+{
+    close(d->current);
+}
+
+bool Editors::closeAll()
+{
+    const QList<Editor *> editors = d->editorList;
+    for (Editor *editor : editors) {
+        if (!editor->isModified())
+            continue;
+        setCurrentEditor(editor);
+        const int answer = Utils::warning(
+            tr("Warning"), tr("The file\n%1\nhas been modified.\nWould you like to save it?").arg(editor->fileName()),
+            QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel);
+        if (yes(answer) ? !saveEditor(editor, false) : answer != QMessageBox::No)
+            return false;
+    }
+
+    d->current = nullptr;
+    d->editorList.clear();
+    for (Editor *editor : editors)
+        deleteEditor(editor);
+    emit listChanged();
+    return true;
+}
+
+bool Editors::close(Editor *editor)
+{
+    if (!editor || !d->editorList.contains(editor))
+        return false;
+    if (editor->isModified()) {
+        const int answer =
+            Utils::warning(tr("Warning"), tr("The current document has been modified.\nWould you like to save it?"),
+                           QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel);
+        // "Yes" closes only once the text is written: nothing is lost by a close.
+        if (yes(answer) ? !saveEditor(editor, true) : answer != QMessageBox::No)
+            return false;
+    }
+
+    d->editorList.removeOne(editor);
+    if (d->current == editor)
+        d->current = nullptr;
+    deleteEditor(editor);
+    if (!d->editorList.isEmpty())
+        emit listChanged();
+    else
+        newEditor();
+    setCurrentEditor(d->editorList.value(0));
+    return true;
+}
+
+void Editors::undo()
+{
+    d->current->undo();
+}
+
+void Editors::redo()
+{
+    d->current->redo();
+}
+
+void Editors::cut()
+{
+    d->current->cut();
+}
+
+void Editors::copy()
+{
+    d->current->copy();
+}
+
+void Editors::paste()
+{
+    d->current->paste();
+}
+
+void Editors::selectAll()
+{
+    d->current->selectAll();
+}
+
+void Editors::indent()
+{
+    d->current->indent();
+}
+
+void Editors::unindent()
+{
+    d->current->unindent();
+}
+
+void Editors::completeWordNext()
+{
+    d->current->completeWordNext();
+}
+
+void Editors::completeWordPrev()
+{
+    d->current->completeWordPrev();
+}
+
+void Editors::configure()
+{
+    d->current->configure();
+}
+
+void Editors::find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+                   bool wrap)
+{
+    d->current->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
+}
+
+void Editors::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor)
+{
+    d->current->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
+}
+
+void Editors::replaceFound(const QString &text)
+{
+    d->current->replaceFound(text);
+}
+
+void Editors::setWrap(bool on)
+{
+    d->current->setWrap(on);
+}
+
+bool Editors::getWrap()
+{
+    return d->current->getWrap();
+}
+
+bool Editors::hasFound()
+{
+    return d->current->hasFound();
+}
+
+void Editors::nextEditor()
+{
+    const int at = int(d->editorList.indexOf(d->current));
+    if (at >= 0)
+        setCurrentEditor(d->editorList.at((at + 1) % d->editorList.size()));
+}
+
+void Editors::prevEditor()
+{
+    const int at = int(d->editorList.indexOf(d->current));
+    if (at >= 0)
+        setCurrentEditor(d->editorList.at((at + d->editorList.size() - 1) % d->editorList.size()));
+}
+
+void Editors::changeEditorsOrder(Editor *first, Editor *second)
+{
+    if (reordering)
+        return;
+    const qsizetype from = d->editorList.indexOf(first);
+    const qsizetype to = d->editorList.indexOf(second);
+    if (from < 0 || to < 0)
+        return;
+    d->editorList.swapItemsAt(from, to);
+    QScopedValueRollback<bool> guard(reordering, true);
+    emit listChanged();
+}
+
+void Editors::toEditor()
+{
+}
+
+void Editors::updateEditorsPopup()
+{
+    if (!d->editorsPopup)
+        return;
+    d->editorsPopup->clear();
+    for (int i = 0; i < d->editorList.size(); ++i) {
+        const QString path = d->editorList.at(i)->fileName();
+        QAction *item = d->editorsPopup->addAction(path.isEmpty() ? QStringLiteral("Untitled") : path);
+        item->setData(i);
+    }
+}
+
+void Editors::editorsPopupActivated(int id)
+{
+    setCurrentEditor(d->editorList.value(id));
+}
+
+void Editors::updateTabNames()
+{
+    emit listChanged();
+    for (Editor *editor : std::as_const(d->editorList)) {
+        const QString caption = editor->label();
+        editor->setWindowTitle(caption);
+        editor->setWindowIcon(QIcon(FileTypeManager::self()->typeForFile(caption)->pixmap()));
+    }
+}
+
+void Editors::closeEditor()
+{
+    QObject *editor = sender();
+    if (editor && editor->inherits("ravo::Editor"))
+        close(static_cast<Editor *>(editor));
+}
+
+void Editors::showEditorsPopupMenu()
+{
+    Action *toEditor = Action::find(QStringLiteral("Editors/toEditor"));
+    if (toEditor && !toEditor->toolButtons.isEmpty())
+        toEditor->toolButtons.first()->showMenu();
+}
+
+void Editors::workspaceWidgetRaised(QWidget *widget)
+{
+    if (d->deleting)
+        return;
+    if (!widget) {
+        QMdiSubWindow *window = d->workspace->currentSubWindow();
+        widget = window ? window->widget() : nullptr;
+    }
+    for (Editor *editor : std::as_const(d->editorList)) {
+        if (editor == widget) {
+            setCurrentEditor(editor);
+            return;
+        }
+    }
+}
+
+void Editors::modifiedEditor(bool modified)
+{
+    if (auto *editor = qobject_cast<Editor *>(sender()))
+        emit editorModified(editor, modified);
+}
+
+void Editors::wrap()
+{
+    d->current->setWrap(!d->current->getWrap());
+}
+
+bool Editors::saveEditor(Editor *editor, bool announce)
+{
+    if (editor->fileName().isEmpty())
+        return saveEditorAs(editor);
+    if (!writeToName(editor))
+        return false;
+    if (announce)
+        emit fileSaved();
+    return true;
+}
+
+bool Editors::saveEditorAs(Editor *editor)
+{
+    if (d->lastDir.isEmpty())
+        d->lastDir = QStringLiteral(".");
+    const QString folder = editor->fileName().isEmpty() ? d->lastDir : QFileInfo(editor->fileName()).path();
+    QString filter;
+    const QString name =
+        withFilterExtension(Utils::getSaveFileName(folder, saveFilter, QStringLiteral("Save As"), &filter), filter);
+    if (name.isEmpty())
+        return false;
+    if (QFileInfo::exists(name)
+        && !yes(Utils::warning(tr("Warning"),
+                               tr("The file\n%1\nalready exists! Would you like to replace it?").arg(name),
+                               QMessageBox::Yes, QMessageBox::No)))
+        return false;
+    const bool written = writeAs(editor, name);
+    d->lastDir = QFileInfo(name).path();
+    return written;
+}
+
+bool Editors::writeAs(Editor *editor, const QString &path)
+{
+    if (!editor->saveAs(path)) {
+        reportFailedWrite(path);
+        return false;
+    }
+    emit fileSaved();
+    return true;
+}
+
+bool Editors::writeToName(Editor *editor)
+{
+    const QString path = editor->fileName();
+    // Someone else's changes on disk are overwritten only when the user says so.
+    if (editor->isModified() && editor->fileChangedOnDisk()
+        && !yes(Utils::warning(
+            tr("Warning"),
+            tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path),
+            QMessageBox::Yes, QMessageBox::No)))
+        return false;
+    if (editor->save())
+        return true;
+    reportFailedWrite(path);
+    return false;
+}
+
+void Editors::reportFailedWrite(const QString &path)
+{
+    Utils::warning(tr("Error"), tr("The file\n%1\ncould not be saved.").arg(path), QMessageBox::Ok, 0);
+}
+
+void Editors::deleteEditor(Editor *editor)
+{
+    // The current editor is never one that is going; the window goes once control is
+    // back in the event loop, since its own close event may be what brought us here.
+    QScopedValueRollback<bool> guard(d->deleting, true);
+    disconnect(editor, nullptr, this, nullptr);
+    if (QMdiSubWindow *window = subWindowOf(editor)) {
+        window->hide();
+        window->deleteLater();
+    } else {
+        editor->deleteLater();
+    }
+}
+
+} // namespace ravo

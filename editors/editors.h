@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+namespace ravo {
+
+class Editor;
+class EditorFactory;
+
+// The one editor manager of the IDE: the open editors in tab order and the current
+// one, made through the registered factory inside the main window's workspace. It
+// opens files into editors, saves and closes them with the questions that protect
+// unsaved text, and relays the editors' events. Every road by which a file reaches an
+// editor goes through open(const QString &). Made by the editor tab bar while the main
+// window builds its layout; it goes with that main window.
+class Editors : public QObject
+{
+    Q_OBJECT
+public:
+    ~Editors() override;
+
+    static Editors *self();
+
+    // The current editor; there is one from construction on, as long as a factory is
+    // registered, except right after closeAll() returned true.
+    Editor *currentEditor() const;
+    // The open editors in tab order.
+    QList<Editor *> editors() const;
+
+    bool replaceTabs() const;
+    int tabWidth() const;
+
+    // Makes `factory` the one that new editors come from; the manager keeps it.
+    void registerFactory(EditorFactory *factory);
+
+    // For programs and tests that bring their own kind of editor: every manager made
+    // after this call also registers a factory from `make`, after the IDE's own and
+    // before it makes its first editor. An empty function stops it.
+    using FactoryMaker = std::function<EditorFactory *()>;
+    static void setFactoryMaker(FactoryMaker make);
+
+public Q_SLOTS:
+    // An editor that is already current, or that is not in the list, changes nothing.
+    void setCurrentEditor(Editor *editor);
+    void newEditor();
+    void open();
+    void open(const QString &path);
+    void save();
+    void saveAs();
+    void saveAs(const QString &path);
+    void saveAll();
+    void close();
+    // True when every editor is closed; false when the user cancelled or a save did
+    // not happen, and then every editor stays open.
+    bool closeAll();
+    // True when the editor is closed. It stays open after Cancel, and after "Yes" when
+    // its text could not be written.
+    bool close(Editor *editor);
+
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void indent();
+    void unindent();
+    void completeWordNext();
+    void completeWordPrev();
+    void configure();
+    void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+              bool wrap = true);
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor = false);
+    void replaceFound(const QString &text);
+    void setWrap(bool on);
+    bool getWrap();
+    bool hasFound();
+
+    void nextEditor();
+    void prevEditor();
+    // Swaps two editors' places in the list.
+    void changeEditorsOrder(Editor *first, Editor *second);
+
+Q_SIGNALS:
+    void currentChanged(Editor *editor);
+    void listChanged();
+    void fileLoaded();
+    // After a successful write through Save, Save As or a close question.
+    void fileSaved();
+    void editorChanged();
+    void editorModified(Editor *editor, bool modified);
+
+protected Q_SLOTS:
+    void toEditor();
+    void updateEditorsPopup();
+    void editorsPopupActivated(int id);
+    void updateTabNames();
+    void closeEditor();
+    void showEditorsPopupMenu();
+    void workspaceWidgetRaised(QWidget *widget);
+    void modifiedEditor(bool modified);
+    void wrap();
+
+private:
+    Editors();
+    void createCommands();
+    bool saveEditor(Editor *editor, bool announce);
+    bool saveEditorAs(Editor *editor);
+    bool writeAs(Editor *editor, const QString &path);
+    bool writeToName(Editor *editor);
+    void reportFailedWrite(const QString &path);
+    void deleteEditor(Editor *editor);
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "editors/editorfactory.h"
+#include "editors/editors.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class QMdiArea;
+class QMenu;
+
+namespace ravo {
+
+class Editors::Private
+{
+public:
+    std::vector<std::unique_ptr<EditorFactory>> factories;
+    EditorFactory *currentFactory = nullptr;
+    QList<Editor *> editorList;
+    Editor *current = nullptr;
+    QPointer<QMenu> editorsPopup;
+    QString lastDir;
+    QMdiArea *workspace = nullptr;
+    // Set while editors are taken out of the workspace: its activations then name
+    // windows that are going and must not reach setCurrentEditor().
+    bool deleting = false;
+};
+
+} // namespace ravo

@@ -1,0 +1,93 @@
+#include "editors/editorslist.h"
+
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "shell/filetype.h"
+#include "shell/filetypemanager.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScopedValueRollback>
+
+namespace ravo {
+
+class EditorsList::Private
+{
+public:
+    QListWidget *listBox = nullptr;
+    // Set while the list is rebuilt: the list widget's own current changes then are
+    // not the user's choice.
+    bool updating = false;
+};
+
+EditorsListItem::EditorsListItem(QListWidget *listBox, const QIcon &icon, const QString &label, Editor *editor)
+    : QListWidgetItem(icon, label, listBox)
+    , editor(editor)
+{
+}
+
+EditorsList::EditorsList(QWidget *parent, const char *name)
+    : QWidget(parent)
+    , d(new Private)
+{
+    setObjectName(QString::fromUtf8(name));
+    d->listBox = new QListWidget(this);
+    d->listBox->setLineWidth(1);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(3);
+    grid->addWidget(d->listBox, 0, 0);
+
+    Editors *editors = Editors::self();
+    updateList();
+    connect(editors, &Editors::listChanged, this, &EditorsList::updateList);
+    connect(editors, &Editors::currentChanged, this, &EditorsList::setCurrentEditor);
+    connect(this, &EditorsList::showEditor, editors, &Editors::setCurrentEditor);
+    connect(d->listBox, &QListWidget::currentItemChanged, this, &EditorsList::currentChanged);
+}
+
+EditorsList::~EditorsList()
+{
+    delete d;
+}
+
+void EditorsList::updateList()
+{
+    Editors *editors = Editors::self();
+    const QList<Editor *> open = editors->editors();
+    d->listBox->setUpdatesEnabled(false);
+    {
+        QScopedValueRollback<bool> guard(d->updating, true);
+        d->listBox->clear();
+        for (Editor *editor : open) {
+            const QString label = editor->label();
+            const QIcon icon(FileTypeManager::self()->typeForFile(label)->pixmap());
+            new EditorsListItem(d->listBox, icon, label, editor);
+        }
+        setCurrentEditor(editors->currentEditor());
+    }
+    d->listBox->setUpdatesEnabled(true);
+    d->listBox->update();
+}
+
+void EditorsList::setCurrentEditor(Editor *editor)
+{
+    for (int row = 0; row < d->listBox->count(); ++row) {
+        auto *item = static_cast<EditorsListItem *>(d->listBox->item(row));
+        if (item->editor == editor) {
+            d->listBox->setCurrentItem(item);
+            return;
+        }
+    }
+}
+
+void EditorsList::currentChanged()
+{
+    if (d->updating)
+        return;
+    if (auto *item = static_cast<EditorsListItem *>(d->listBox->currentItem()))
+        emit showEditor(item->editor);
+}
+
+} // namespace ravo

@@ -1,0 +1,763 @@
+// The editor manager: opening, saving and closing with their questions, the current
+// editor, and the editor commands.
+
+#include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
+#include "tests/editors/modalanswers.h"
+
+#include "shell/action.h"
+#include "shell/actiongroup.h"
+#include "shell/shell.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using ravo::Action;
+using ravo::Editor;
+using ravo::Editors;
+using ravo::Shell;
+
+namespace {
+const QString closeQuestionText = QStringLiteral("The current document has been modified.\nWould you like to save it?");
+const QList<int> yesNoCancel = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+const QString saveFilter = QStringLiteral("Python files (*.py);;Files of project (*.pro);;User-Interface files "
+                                          "(*.ui);;Text files (*.txt);;All files (*.*)");
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+QStringList labels(const QList<Editor *> &editors)
+{
+    QStringList names;
+    for (const Editor *editor : editors)
+        names.append(editor->label());
+    return names;
+}
+} // namespace
+
+class TestEditors : public QObject
+{
+    Q_OBJECT
+
+    Shell *shell = nullptr;
+    Editors *editors = nullptr;
+    QTemporaryDir *dir = nullptr;
+    ModalAnswers modal;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    QString makeFile(const QString &name, const QString &text = QStringLiteral("text"))
+    {
+        QFile file(path(name));
+        QDir().mkpath(QFileInfo(file).path());
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write a fixture");
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    // An open, titled editor whose text differs from its file.
+    FakeEditor *modifiedFile(const QString &name, const QString &text)
+    {
+        editors->open(makeFile(name, QStringLiteral("old")));
+        FakeEditor *editor = fake(editors->currentEditor());
+        editor->setText(text);
+        return editor;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        useFakeEditors();
+        modal.install();
+    }
+
+    void init()
+    {
+        modal.clear();
+        dir = new QTemporaryDir;
+        shell = new Shell(nullptr, "ravo::Shell");
+        editors = Editors::self();
+    }
+
+    void cleanup()
+    {
+        delete shell;
+        delete dir;
+        QCOMPARE(modal.boxAnswers, QList<int>());
+    }
+
+    void startsWithOneUntitledMaximisedEditor()
+    {
+        QCOMPARE(editors->objectName(), QString("ravo::Editors"));
+        QCOMPARE(editors->editors().size(), 1);
+        Editor *first = editors->currentEditor();
+        QCOMPARE(editors->editors().first(), first);
+        QCOMPARE(first->windowTitle(), QString("Untitled"));
+        QVERIFY(first->parentWidget()->isMaximized());
+        QCOMPARE(shell->workspace()->subWindowList(), QList<QMdiSubWindow *>{
+                                                          static_cast<QMdiSubWindow *>(first->parentWidget())});
+    }
+
+    void openingOnePathTwiceGivesOneEditor()
+    {
+        QSignalSpy loaded(editors, &Editors::fileLoaded);
+        Editor *untitled = editors->currentEditor();
+        const QString a = makeFile("a.py");
+        const QString b = makeFile("b.txt");
+
+        // The empty untitled editor is reused.
+        editors->open(a);
+        QCOMPARE(editors->currentEditor(), untitled);
+        QCOMPARE(untitled->fileName(), a);
+        editors->open(b);
+        Editor *second = editors->currentEditor();
+        QVERIFY(second != untitled);
+
+        editors->open(a);
+        QCOMPARE(editors->currentEditor(), untitled);
+        QCOMPARE(editors->editors(), QList<Editor *>({untitled, second}));
+        QCOMPARE(fake(untitled)->loads, 1);
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(labels(editors->editors()), QStringList({"a.py", "b.txt"}));
+        QCOMPARE(second->windowTitle(), QString("b.txt"));
+    }
+
+    void openReusesOnlyAnEmptyUntitledEditor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("untitled, empty") << "" << false << true;
+        QTest::newRow("untitled, with text") << "x" << false << false;
+        QTest::newRow("titled, empty") << "" << true << false;
+    }
+
+    void openReusesOnlyAnEmptyUntitledEditor()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, titled);
+        QFETCH(bool, reused);
+        if (titled)
+            editors->open(makeFile("empty.txt", QString()));
+        Editor *before = editors->currentEditor();
+        before->setText(text);
+        editors->open(makeFile("next.py"));
+        QCOMPARE(editors->currentEditor() == before, reused);
+        QCOMPARE(editors->editors().size(), reused ? 1 : 2);
+    }
+
+    // A path that names no readable file: the error box, and no editor takes the name.
+    void unreadablePathsShowTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("unreadable") << "unreadable";
+    }
+
+    void unreadablePathsShowTheErrorBox()
+    {
+        QFETCH(QString, kind);
+        QString target = path("target.py");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(target));
+        } else if (kind == "unreadable") {
+            makeFile("target.py");
+            QFile::setPermissions(target, QFileDevice::Permissions());
+            if (QFileInfo(target).isReadable())
+                QSKIP("Files without permissions stay readable to this user");
+        }
+        Editor *untitled = editors->currentEditor();
+        editors->open(target);
+
+        QCOMPARE(modal.boxes.size(), 1);
+        const Utils::MessageBoxRequest &box = modal.boxes.first();
+        QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
+        QCOMPARE(box.caption, QString("Error"));
+        QCOMPARE(box.text, "Can not open file\n" + target + "\n");
+        QCOMPARE(box.buttonTexts, QStringList{"Ok"});
+        QCOMPARE(editors->currentEditor(), untitled);
+        QVERIFY(untitled->fileName().isEmpty());
+        QVERIFY(untitled->text().isEmpty());
+
+        // The next open finds no editor bound to that path and tries again.
+        editors->open(target);
+        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(editors->editors().size(), 1);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true << "new";
+        QTest::newRow("No") << int(QMessageBox::No) << true << "old";
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << "old";
+        QTest::newRow("box closed") << -1 << false << "old";
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, onDisk);
+        FakeEditor *editor = modifiedFile("a.py", "new");
+        QSignalSpy saved(editors, &Editors::fileSaved);
+        modal.boxAnswers = {answer};
+
+        QCOMPARE(editors->close(editor), closed);
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().kind, Utils::MessageBoxRequest::Warning);
+        QCOMPARE(modal.boxes.first().caption, QString("Warning"));
+        QCOMPARE(modal.boxes.first().text, closeQuestionText);
+        QCOMPARE(modal.boxes.first().buttonCodes, yesNoCancel);
+        QCOMPARE(editors->editors().contains(editor), !closed);
+        QCOMPARE(readFile(path("a.py")), onDisk);
+        QCOMPARE(saved.count(), onDisk == "new" ? 1 : 0);
+    }
+
+    void closeSavesTheEditorBeingClosedNotTheCurrentOne()
+    {
+        FakeEditor *closing = modifiedFile("a.py", "a new");
+        FakeEditor *current = modifiedFile("b.py", "b new");
+        QCOMPARE(editors->currentEditor(), current);
+        modal.boxAnswers = {QMessageBox::Yes};
+        QVERIFY(editors->close(closing));
+        QCOMPARE(readFile(path("a.py")), QString("a new"));
+        QCOMPARE(readFile(path("b.py")), QString("old"));
+        QVERIFY(current->isModified());
+    }
+
+    // "Yes" closes only once the text is written.
+    void closeKeepsTheEditorWhenItsSaveDoesNotHappen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("write fails") << "fail";
+        QTest::newRow("Save As cancelled") << "cancel";
+        QTest::newRow("overwrite refused") << "refuse";
+    }
+
+    void closeKeepsTheEditorWhenItsSaveDoesNotHappen()
+    {
+        QFETCH(QString, how);
+        FakeEditor *editor = nullptr;
+        if (how == "fail") {
+            editor = modifiedFile("sub/a.py", "new");
+        } else if (how == "cancel") {
+            editor = fake(editors->currentEditor());
+            editor->setText("typed");
+        } else {
+            editor = modifiedFile("a.py", "new");
+            editor->changedOnDisk = true;
+        }
+        if (how == "fail")
+            QVERIFY(QDir(path("sub")).removeRecursively());
+        modal.boxAnswers = {QMessageBox::Yes};
+        if (how == "refuse")
+            modal.boxAnswers.append(QMessageBox::No);
+        QSignalSpy saved(editors, &Editors::fileSaved);
+
+        QVERIFY(!editors->close(editor));
+        QVERIFY(editors->editors().contains(editor));
+        QVERIFY(editor->isModified());
+        QCOMPARE(saved.count(), 0);
+        if (how == "fail") {
+            QCOMPARE(modal.boxes.size(), 2);
+            QCOMPARE(modal.boxes.last().caption, QString("Error"));
+            QVERIFY(modal.boxes.last().text.contains(path("sub/a.py")));
+        }
+        if (how == "cancel")
+            QCOMPARE(modal.dialogs.size(), 1);
+    }
+
+    void closeOfAnUntitledEditorAsksForAName()
+    {
+        FakeEditor *editor = fake(editors->currentEditor());
+        editor->setText("typed");
+        editors->open(makeFile("other.py"));
+        modal.boxAnswers = {QMessageBox::Yes};
+        modal.answerSave(path("named"), "Python files (*.py)");
+        QVERIFY(editors->close(editor));
+        QCOMPARE(readFile(path("named.py")), QString("typed"));
+    }
+
+    void closingMakesTheFirstEditorCurrentAndDeletesLater()
+    {
+        editors->open(makeFile("a.py"));
+        Editor *a = editors->currentEditor();
+        editors->open(makeFile("b.py"));
+        editors->open(makeFile("c.py"));
+        Editor *c = editors->currentEditor();
+        editors->setCurrentEditor(editors->editors().at(1));
+        QPointer<Editor> b = editors->currentEditor();
+
+        QList<Editor *> currents;
+        connect(editors, &Editors::currentChanged, this, [&currents](Editor *e) { currents.append(e); });
+        QVERIFY(editors->close(b));
+        QCOMPARE(editors->currentEditor(), a);
+        QCOMPARE(currents, QList<Editor *>{a});
+        QCOMPARE(editors->editors(), QList<Editor *>({a, c}));
+        QCOMPARE(shell->workspace()->currentSubWindow(), a->parentWidget());
+
+        // The window goes once the event loop runs again, and the workspace's activations
+        // on the way never change the current editor.
+        QVERIFY(b);
+        QVERIFY(!b->parentWidget()->isVisible());
+        QTRY_VERIFY(!b);
+        QCOMPARE(editors->currentEditor(), a);
+        QCOMPARE(currents, QList<Editor *>{a});
+    }
+
+    void closingTheWindowGoesThroughTheManager()
+    {
+        editors->open(makeFile("a.py"));
+        Editor *a = editors->currentEditor();
+        editors->open(makeFile("b.py"));
+        QPointer<Editor> b = editors->currentEditor();
+        b->setText("changed");
+        modal.boxAnswers = {QMessageBox::Cancel, QMessageBox::No};
+
+        QVERIFY(!b->parentWidget()->close());
+        QVERIFY(b);
+        QCOMPARE(editors->editors().size(), 2);
+        b->parentWidget()->close();
+        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(editors->editors(), QList<Editor *>{a});
+        QTRY_VERIFY(!b);
+    }
+
+    void closingTheLastEditorLeavesANewUntitledOne()
+    {
+        editors->open(makeFile("a.py"));
+        QPointer<Editor> a = editors->currentEditor();
+        QVERIFY(editors->close(a));
+        QCOMPARE(editors->editors().size(), 1);
+        Editor *fresh = editors->currentEditor();
+        QVERIFY(fresh != a);
+        QCOMPARE(fresh->label(), QString("Untitled"));
+        QTRY_VERIFY(!a);
+        QVERIFY(fresh->parentWidget()->isMaximized());
+    }
+
+    void closeAllAsksForEveryModifiedEditor()
+    {
+        FakeEditor *untitled = fake(editors->currentEditor());
+        untitled->setText("typed");
+        FakeEditor *titled = modifiedFile("a.py", "new");
+        editors->open(makeFile("clean.py"));
+
+        // Cancel at the second question: nothing is closed.
+        modal.boxAnswers = {QMessageBox::No, QMessageBox::Cancel};
+        QVERIFY(!editors->closeAll());
+        QCOMPARE(editors->editors().size(), 3);
+        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(modal.boxes.at(0).caption, QString("Warning"));
+        QCOMPARE(modal.boxes.at(0).text, QString("The file\n\nhas been modified.\nWould you like to save it?"));
+        QCOMPARE(modal.boxes.at(0).buttonCodes, yesNoCancel);
+        QCOMPARE(modal.boxes.at(1).text,
+                 "The file\n" + path("a.py") + "\nhas been modified.\nWould you like to save it?");
+        QCOMPARE(editors->currentEditor(), titled);
+
+        // A save that does not happen keeps the program running as well.
+        modal.clear();
+        modal.boxAnswers = {QMessageBox::Yes};
+        QVERIFY(!editors->closeAll());
+        QCOMPARE(modal.dialogs.size(), 1);
+        QCOMPARE(editors->editors().size(), 3);
+
+        modal.clear();
+        modal.boxAnswers = {QMessageBox::No, QMessageBox::Yes};
+        QSignalSpy listChanged(editors, &Editors::listChanged);
+        QVERIFY(editors->closeAll());
+        QCOMPARE(readFile(path("a.py")), QString("new"));
+        QVERIFY(editors->editors().isEmpty());
+        QCOMPARE(editors->currentEditor(), nullptr);
+        QCOMPARE(listChanged.count(), 1);
+    }
+
+    void exitStaysWhileAnEditorRefusesToClose()
+    {
+        fake(editors->currentEditor())->setText("typed");
+        modal.boxAnswers = {QMessageBox::Cancel};
+        shell->exit();
+        QCOMPARE(editors->editors().size(), 1);
+
+        modal.boxAnswers = {QMessageBox::No};
+        QTimer::singleShot(0, shell, &Shell::exit);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(editors->editors().isEmpty());
+    }
+
+    void saveWritesAndAnnouncesOnlyASuccess()
+    {
+        FakeEditor *editor = modifiedFile("a.py", "new");
+        QSignalSpy saved(editors, &Editors::fileSaved);
+        editors->save();
+        QCOMPARE(readFile(path("a.py")), QString("new"));
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(modal.boxes.isEmpty());
+
+        // The folder went: the write fails, the box names the file, nothing is announced.
+        editor->setText("newer");
+        QVERIFY(QDir(dir->path()).removeRecursively());
+        editors->save();
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(editor->isModified());
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().caption, QString("Error"));
+        QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py") + "\ncould not be saved.");
+    }
+
+    void saveAsksBeforeOverwritingAFileChangedOnDisk_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "mine";
+        QTest::newRow("No") << int(QMessageBox::No) << "old";
+    }
+
+    void saveAsksBeforeOverwritingAFileChangedOnDisk()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, onDisk);
+        FakeEditor *editor = modifiedFile("a.py", "mine");
+        editor->changedOnDisk = true;
+        QSignalSpy saved(editors, &Editors::fileSaved);
+
+        for (const char *command : {"Editors/save", "Editors/saveAll"}) {
+            modal.boxAnswers = {answer};
+            Action::find(command)->trigger();
+            QCOMPARE(modal.boxes.size(), 1);
+            QCOMPARE(modal.boxes.first().text,
+                     "The file\n" + path("a.py") + "\nwas changed outside of the editor! Would you like to overwrite it?");
+            QCOMPARE(modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+            QCOMPARE(readFile(path("a.py")), onDisk);
+            modal.boxes.clear();
+            if (onDisk == "mine")
+                break;
+        }
+        QCOMPARE(saved.count(), onDisk == "mine" ? 1 : 0);
+    }
+
+    void saveAsAddsTheFiltersExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("python") << "a" << "Python files (*.py)" << "a.py";
+        QTest::newRow("python, has it") << "a.py" << "Python files (*.py)" << "a.py";
+        QTest::newRow("python after another ending") << "a.txt" << "Python files (*.py)" << "a.txt.py";
+        QTest::newRow("project") << "a" << "Files of project (*.pro)" << "a.pro";
+        QTest::newRow("form") << "a" << "User-Interface files (*.ui)" << "a.ui";
+        QTest::newRow("text") << "a" << "Text files (*.txt)" << "a.txt";
+        QTest::newRow("all files") << "a.txt" << "All files (*.*)" << "a.txt";
+        QTest::newRow("all files, no ending") << "a" << "All files (*.*)" << "a";
+    }
+
+    void saveAsAddsTheFiltersExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        Editor *editor = editors->currentEditor();
+        editor->setText("typed");
+        QSignalSpy saved(editors, &Editors::fileSaved);
+        modal.answerSave(path(typed), filter);
+        editors->saveAs();
+
+        QCOMPARE(modal.dialogs.size(), 1);
+        QCOMPARE(modal.dialogs.first().kind, Utils::FileDialogRequest::SaveFile);
+        QCOMPARE(modal.dialogs.first().caption, QString("Save As"));
+        QCOMPARE(modal.dialogs.first().filter, saveFilter);
+        QCOMPARE(modal.dialogs.first().folder, QString("."));
+        QCOMPARE(readFile(path(written)), QString("typed"));
+        QCOMPARE(editor->fileName(), path(written));
+        QCOMPARE(editor->windowTitle(), written);
+        QCOMPARE(saved.count(), 1);
+    }
+
+    void saveAsOntoAnExistingFileAsks()
+    {
+        Editor *editor = editors->currentEditor();
+        editor->setText("typed");
+        const QString existing = makeFile("there.py", "kept");
+        const QString other = QDir(dir->path()).filePath("other");
+        QVERIFY(QDir().mkdir(other));
+
+        // Into another folder first: it becomes where the dialog starts.
+        modal.answerSave(other + "/first.py", "All files (*.*)");
+        editors->saveAs();
+        editors->newEditor();
+        editors->currentEditor()->setText("second");
+
+        modal.answerSave(existing, "Python files (*.py)");
+        modal.boxAnswers = {QMessageBox::No};
+        editors->saveAs();
+        QCOMPARE(modal.dialogs.at(1).folder, other);
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().caption, QString("Warning"));
+        QCOMPARE(modal.boxes.first().text,
+                 "The file\n" + existing + "\nalready exists! Would you like to replace it?");
+        QCOMPARE(modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(readFile(existing), QString("kept"));
+
+        // No left the start folder as it was.
+        editors->saveAs();
+        QCOMPARE(modal.dialogs.at(2).folder, other);
+
+        modal.answerSave(existing, "Python files (*.py)");
+        modal.boxAnswers = {QMessageBox::Yes};
+        editors->saveAs();
+        QCOMPARE(readFile(existing), QString("second"));
+    }
+
+    void saveAsWithAPathDropsTheUrlPrefix()
+    {
+        editors->currentEditor()->setText("typed");
+        editors->saveAs("file:" + path("url.py"));
+        QCOMPARE(readFile(path("url.py")), QString("typed"));
+        QCOMPARE(editors->currentEditor()->fileName(), path("url.py"));
+    }
+
+    void saveAllSavesEveryModifiedEditor()
+    {
+        FakeEditor *untitled = fake(editors->currentEditor());
+        untitled->setText("typed");
+        FakeEditor *titled = modifiedFile("a.py", "new");
+        editors->open(makeFile("clean.py"));
+        FakeEditor *clean = fake(editors->currentEditor());
+        QSignalSpy saved(editors, &Editors::fileSaved);
+        modal.answerSave(path("named.py"), "Python files (*.py)");
+
+        editors->saveAll();
+        QCOMPARE(modal.dialogs.size(), 1);
+        QCOMPARE(readFile(path("named.py")), QString("typed"));
+        QCOMPARE(readFile(path("a.py")), QString("new"));
+        QCOMPARE(titled->writes, 1);
+        QCOMPARE(clean->writes, 0);
+        QCOMPARE(editors->currentEditor(), untitled);
+        // Only the Save As announces.
+        QCOMPARE(saved.count(), 1);
+    }
+
+    void nextAndPrevWrapAround()
+    {
+        editors->open(makeFile("a.py"));
+        Editor *first = editors->currentEditor();
+        editors->open(makeFile("b.py"));
+        editors->open(makeFile("c.py"));
+        Editor *last = editors->currentEditor();
+        Action::find("Editors/next")->trigger();
+        QCOMPARE(editors->currentEditor(), first);
+        Action::find("Editors/prev")->trigger();
+        QCOMPARE(editors->currentEditor(), last);
+        editors->prevEditor();
+        QCOMPARE(editors->currentEditor(), editors->editors().at(1));
+    }
+
+    void changeEditorsOrderSwapsAndAnnounces()
+    {
+        editors->open(makeFile("a.py"));
+        Editor *first = editors->currentEditor();
+        editors->open(makeFile("b.py"));
+        Editor *second = editors->currentEditor();
+        QSignalSpy listChanged(editors, &Editors::listChanged);
+        editors->changeEditorsOrder(first, second);
+        QCOMPARE(editors->editors(), QList<Editor *>({second, first}));
+        QCOMPARE(listChanged.count(), 1);
+        editors->changeEditorsOrder(first, nullptr);
+        QCOMPARE(listChanged.count(), 1);
+    }
+
+    void workspaceActivationMakesTheEditorCurrent()
+    {
+        editors->open(makeFile("a.py"));
+        Editor *first = editors->currentEditor();
+        editors->open(makeFile("b.py"));
+        QSignalSpy changed(editors, &Editors::currentChanged);
+        shell->workspace()->setActiveSubWindow(static_cast<QMdiSubWindow *>(first->parentWidget()));
+        QCOMPARE(editors->currentEditor(), first);
+        QCOMPARE(changed.count(), 1);
+        editors->setCurrentEditor(first);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void editorEventsAreRelayed()
+    {
+        FakeEditor *editor = fake(editors->currentEditor());
+        QSignalSpy modified(editors, &Editors::editorModified);
+        editor->setText("x");
+        QCOMPARE(modified.count(), 1);
+        QCOMPARE(modified.first().at(0).value<Editor *>(), editor);
+        QCOMPARE(modified.first().at(1).toBool(), true);
+    }
+
+    void theEditorsMenuListsEveryEditor()
+    {
+        editors->open(makeFile("a.py"));
+        editors->newEditor();
+        editors->newEditor();
+        QToolButton *button = Action::find("Editors/toEditor")->toolButtons.value(0);
+        QVERIFY(button);
+        QCOMPARE(button->parentWidget(), shell->stackButtonsBar());
+        QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
+        QMenu *menu = button->menu();
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (const QAction *item : menu->actions())
+            texts.append(item->text());
+        QCOMPARE(texts, QStringList({path("a.py"), "Untitled", "Untitled"}));
+
+        menu->actions().at(1)->trigger();
+        QCOMPARE(editors->currentEditor(), editors->editors().at(1));
+        // The command itself does nothing.
+        Action::find("Editors/toEditor")->trigger();
+        QCOMPARE(editors->currentEditor(), editors->editors().at(1));
+    }
+
+    void commandsReachTheCurrentEditor()
+    {
+        FakeEditor *editor = fake(editors->currentEditor());
+        const QStringList keys = {"undo", "redo", "cut", "copy", "paste", "selectAll", "indent", "unindent",
+                                  "complete_next", "complete_prev", "configure", "toolbar/undo", "toolbar/paste"};
+        for (const QString &key : keys)
+            Action::find("Editors/" + key)->trigger();
+        QCOMPARE(editor->calls, QStringList({"undo", "redo", "cut", "copy", "paste", "selectAll", "indent",
+                                             "unindent", "completeWordNext", "completeWordPrev", "configure",
+                                             "undo", "paste"}));
+        Action::find("Editors/wrap")->trigger();
+        QVERIFY(!editor->getWrap());
+        Action::find("Editors/wrap")->trigger();
+        QVERIFY(editor->getWrap());
+
+        editor->calls.clear();
+        editors->find("x", false, false, false, false);
+        editors->findRegexp("x", false, false);
+        QCOMPARE(editor->calls, QStringList({"find wrap=1", "findRegexp fromCursor=0"}));
+
+        Action::find("Editors/new")->trigger();
+        QCOMPARE(editors->editors().size(), 2);
+        Action::find("Editors/close")->trigger();
+        QCOMPARE(editors->editors(), QList<Editor *>{editor});
+    }
+
+    void commandsCarryTheirTextsAndKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("accel");
+        QTest::addColumn<bool>("icon");
+        const QKeySequence none;
+        QTest::newRow("toEditor") << "Editors/toEditor" << "Show Editor" << none << true;
+        QTest::newRow("new") << "Editors/new" << "&New" << QKeySequence(Qt::ALT | Qt::Key_N) << true;
+        QTest::newRow("toolbar/new") << "Editors/toolbar/new" << "New" << none << true;
+        QTest::newRow("open") << "Editors/open" << "&Open" << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+        QTest::newRow("close") << "Editors/close" << "&Close" << QKeySequence(Qt::CTRL | Qt::Key_W) << false;
+        QTest::newRow("save") << "Editors/save" << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
+        QTest::newRow("saveAs") << "Editors/saveAs" << "Save &as..." << none << false;
+        QTest::newRow("saveAll") << "Editors/saveAll" << "Save a&ll" << none << false;
+        QTest::newRow("redo") << "Editors/redo" << "&Redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << true;
+        QTest::newRow("selectAll") << "Editors/selectAll" << "&Select All" << QKeySequence(Qt::CTRL | Qt::Key_A)
+                                   << false;
+        QTest::newRow("unindent") << "Editors/unindent" << "U&nindent" << QKeySequence(Qt::CTRL | Qt::Key_U) << true;
+        QTest::newRow("wrap") << "Editors/wrap" << "&Word wrap" << QKeySequence(Qt::Key_F2) << false;
+        QTest::newRow("complete_next") << "Editors/complete_next" << "Next completion"
+                                       << QKeySequence(Qt::CTRL | Qt::Key_N) << false;
+        QTest::newRow("prev") << "Editors/prev" << "P&rev Editor" << QKeySequence(Qt::ALT | Qt::Key_Left) << false;
+        QTest::newRow("next") << "Editors/next" << "N&ext Editor" << QKeySequence(Qt::ALT | Qt::Key_Right) << false;
+        QTest::newRow("configure") << "Editors/configure" << "Configure &editor" << none << true;
+    }
+
+    void commandsCarryTheirTextsAndKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, accel);
+        QFETCH(bool, icon);
+        Action *action = Action::find(key);
+        QVERIFY(action);
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->shortcut(), accel);
+        QCOMPARE(!action->icon().isNull(), icon);
+        QVERIFY(!action->isCheckable());
+    }
+
+    void commandsStandInTheirGroups()
+    {
+        auto keys = [this](const char *path) {
+            QStringList names;
+            for (const QAction *action : shell->group(path)->actions())
+                names.append(action->objectName());
+            return names;
+        };
+        QCOMPARE(keys("stackButtons"), QStringList{"Editors/toEditor"});
+        QCOMPARE(keys("menu/File/New"), QStringList{"Editors/new"});
+        QCOMPARE(keys("toolbar/File/Open"), QStringList{"Editors/toolbar/open"});
+        QCOMPARE(keys("menu/File/Close"), QStringList{"Editors/close"});
+        QCOMPARE(keys("menu/File/Save"), QStringList({"Editors/save", "Editors/saveAs", "Editors/saveAll"}));
+        QCOMPARE(keys("menu/Options/std"), QStringList{"Editors/configure"});
+        QCOMPARE(keys("toolbar/Edit"), QStringList({"Editors/toolbar/undo", "Editors/toolbar/redo",
+                                                    "Editors/toolbar/cut", "Editors/toolbar/copy",
+                                                    "Editors/toolbar/paste"}));
+
+        // The Edit menu with its separators, as the menu bar shows it.
+        QMenu *edit = nullptr;
+        for (QAction *entry : shell->menuBar()->actions()) {
+            if (entry->text() == "&Edit")
+                edit = entry->menu();
+        }
+        QVERIFY(edit);
+        QStringList shown;
+        for (const QAction *entry : edit->actions())
+            shown.append(entry->isSeparator() ? "-" : entry->objectName());
+        while (shown.first() == "-")
+            shown.removeFirst();
+        QCOMPARE(shown, QStringList({"Editors/undo", "Editors/redo", "-", "Editors/cut", "Editors/copy",
+                                     "Editors/paste", "-", "Editors/selectAll", "-", "Editors/indent",
+                                     "Editors/unindent", "Editors/wrap", "-", "Editors/complete_next",
+                                     "Editors/complete_prev", "-", "Editors/prev", "Editors/next"}));
+
+        // Only the Open tool button shows its text, beside its picture.
+        Action *open = Action::find("Editors/toolbar/open");
+        QCOMPARE(open->toolButtons.last()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(Action::find("Editors/toolbar/save")->toolButtons.last()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+
+    void openDialogHandsEveryChoiceToTheFileTypes()
+    {
+        const QString a = makeFile("a.py");
+        const QString b = makeFile("b.txt");
+        modal.dialogAnswers.append({{a, b}, QString()});
+        Action::find("Editors/open")->trigger();
+        QCOMPARE(modal.dialogs.size(), 1);
+        const Utils::FileDialogRequest &request = modal.dialogs.first();
+        QCOMPARE(request.kind, Utils::FileDialogRequest::OpenFiles);
+        QCOMPARE(request.caption, QString("Choose files"));
+        QCOMPARE(request.folder, QString("."));
+        QCOMPARE(request.filter, QString("Python files (*.py);;Project files (*.pro);;UI files (*.ui);;Text files "
+                                         "(*.txt);;Any files (*)"));
+        QCOMPARE(labels(editors->editors()), QStringList({"a.py", "b.txt"}));
+
+        // The next dialog starts in the folder of the last file chosen.
+        Action::find("Editors/toolbar/open")->trigger();
+        QCOMPARE(modal.dialogs.at(1).folder, dir->path());
+    }
+};
+
+NB_TEST_MAIN(TestEditors)
+#include "tst_editors.moc"

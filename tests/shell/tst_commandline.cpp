@@ -1,0 +1,58 @@
+// The IDE started as `nimbrel -style fusion a.py missing.py b.txt`: the toolkit takes
+// its option, the existing files open in order, the missing one is skipped silently.
+
+#include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
+#include "tests/editors/modalanswers.h"
+
+#include "shell/shell.h"
+
+#include <QDir>
+#include <QStyle>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void existingFilesOpenInOrder()
+    {
+        // In the current folder a file named like the option's value: it must not open.
+        const QDir home(NbTest::homeDir());
+        QVERIFY(QDir::setCurrent(home.path()));
+        for (const char *name : {"a.py", "b.txt", "fusion"}) {
+            QFile file(home.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+
+        useFakeEditors();
+        ModalAnswers modal;
+        modal.install();
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        const QList<ravo::Editor *> editors = ravo::Editors::self()->editors();
+        QCOMPARE(editors.size(), 2);
+        QCOMPARE(editors.at(0)->fileName(), home.filePath("a.py"));
+        QCOMPARE(editors.at(1)->fileName(), home.filePath("b.txt"));
+        QCOMPARE(ravo::Editors::self()->currentEditor(), editors.at(1));
+        QVERIFY(modal.boxes.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    NbTest::prepareEnvironment();
+    const QByteArray home = NbTest::homeDir().toLocal8Bit();
+    QByteArrayList arguments = {argv[0], "-style", "fusion", home + "/a.py", home + "/missing.py", home + "/b.txt"};
+    QList<char *> pointers;
+    for (QByteArray &argument : arguments)
+        pointers.append(argument.data());
+    pointers.append(nullptr);
+    int count = int(arguments.size());
+    QApplication app(count, pointers.data());
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commandline.moc"
