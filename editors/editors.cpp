@@ -2,17 +2,16 @@
 #include "editors/editors_p.h"
 
 #include "editors/editor.h"
-#include "editors/editorfactory.h"
 #include "shell/action.h"
 #include "shell/filetype.h"
 #include "shell/filetypemanager.h"
-#include "shell/mainwindowhook.h"
 #include "shell/recentfiles.h"
 #include "shell/shell.h"
 #include "shell/utils.h"
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -100,8 +99,13 @@ Editors::~Editors()
 
 Editors *Editors::self()
 {
-    if (!instance)
-        new Editors;
+    if (!instance) {
+        // Building a main window makes the manager on its way; none is built while
+        // the main window goes.
+        Shell *shell = Shell::self();
+        if (!instance && shell)
+            new Editors;
+    }
     return instance;
 }
 

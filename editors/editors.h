@@ -22,6 +22,7 @@ class Editors : public QObject
 public:
     ~Editors() override;
 
+    // The manager of the main window; null once the main window's destruction began.
     static Editors *self();
 
     // The current editor; there is one from construction on, as long as a factory is

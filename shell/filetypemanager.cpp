@@ -68,10 +68,11 @@ void FileTypeManager::addType(FileType *type)
     if (d->types.contains(type))
         return;
     d->types.append(type);
-    // The registry owns no kind; one that goes leaves it.
-    QObject::connect(type, &QObject::destroyed, [this](QObject *gone) {
-        d->types.removeAll(static_cast<FileType *>(gone));
-        if (d->defaultType == gone)
+    // The registry owns no kind; one that goes leaves it. It is compared by address
+    // only, being half destroyed.
+    QObject::connect(type, &QObject::destroyed, [this, type] {
+        d->types.removeAll(type);
+        if (d->defaultType == type)
             d->defaultType = nullptr;
     });
 }

@@ -111,6 +111,21 @@ private Q_SLOTS:
                                                           static_cast<QMdiSubWindow *>(first->parentWidget())});
     }
 
+    // The manager goes with its main window; while that window goes, none is made.
+    void noManagerIsMadeWhileTheMainWindowGoes()
+    {
+        QPointer<Editors> manager = editors;
+        Editors *atShutdown = editors;
+        auto *probe = new QObject(shell);
+        connect(probe, &QObject::destroyed, this, [&atShutdown] { atShutdown = Editors::self(); });
+        delete shell;
+        shell = new Shell(nullptr, "ravo::Shell");
+        QVERIFY(!manager);
+        QCOMPARE(atShutdown, nullptr);
+        QVERIFY(Editors::self());
+        QCOMPARE(Editors::self()->editors().size(), 1);
+    }
+
     void openingOnePathTwiceGivesOneEditor()
     {
         QSignalSpy loaded(editors, &Editors::fileLoaded);

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Utils::setMessageBoxHandler(nullptr);
+        Utils::setFileDialogHandler(nullptr);
     }
 
     void mkdirPathCreatesEveryMissingFolder_data()
@@ -212,6 +215,80 @@ private Q_SLOTS:
 
         QCOMPARE(requests.at(4).buttonCodes, QList<int>{QMessageBox::Ok});
         QCOMPARE(requests.at(4).defaultButton, -1);
+    }
+
+    void criticalBoxIsAKindOfItsOwn()
+    {
+        QList<Utils::MessageBoxRequest> requests;
+        Utils::setMessageBoxHandler([&requests](const Utils::MessageBoxRequest &request) {
+            requests.append(request);
+            return 0;
+        });
+        QCOMPARE(Utils::critical(QStringLiteral("Error"), QStringLiteral("Text"), QStringLiteral("Ok")), 0);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().kind, Utils::MessageBoxRequest::Critical);
+        QCOMPARE(requests.first().buttonTexts, QStringList{QStringLiteral("Ok")});
+    }
+
+    // Every file dialog reaches the seam with what it would show.
+    void fileDialogRequests()
+    {
+        QList<Utils::FileDialogRequest> requests;
+        QList<Utils::FileDialogAnswer> answers = {{{QStringLiteral("/a"), QStringLiteral("/b")}, QString()},
+                                                  {{QStringLiteral("/c.py")}, QStringLiteral("Python (*.py)")},
+                                                  {}};
+        Utils::setFileDialogHandler([&](const Utils::FileDialogRequest &request) {
+            requests.append(request);
+            return answers.takeFirst();
+        });
+
+        QCOMPARE(Utils::getOpenFileNames(QStringLiteral("All (*)"), QStringLiteral("/f"), QStringLiteral("Open")),
+                 QStringList({QStringLiteral("/a"), QStringLiteral("/b")}));
+        QString filter;
+        QCOMPARE(Utils::getSaveFileName(QStringLiteral("/g"), QStringLiteral("Python (*.py)"), QStringLiteral("Save"),
+                                        &filter),
+                 QStringLiteral("/c.py"));
+        QCOMPARE(filter, QStringLiteral("Python (*.py)"));
+        QVERIFY(Utils::getSaveFileName(QStringLiteral("/g"), QString(), QStringLiteral("Save"), &filter).isEmpty());
+        QVERIFY(filter.isEmpty());
+
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(0).kind, Utils::FileDialogRequest::OpenFiles);
+        QCOMPARE(requests.at(0).caption, QStringLiteral("Open"));
+        QCOMPARE(requests.at(0).folder, QStringLiteral("/f"));
+        QCOMPARE(requests.at(0).filter, QStringLiteral("All (*)"));
+        QCOMPARE(requests.at(1).kind, Utils::FileDialogRequest::SaveFile);
+        QCOMPARE(requests.at(1).folder, QStringLiteral("/g"));
+    }
+
+    // The real save dialog leaves the question about an existing file to its caller.
+    void realSaveDialogTakesAnExistingName()
+    {
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString existing = temp.filePath(QStringLiteral("there.txt"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QWidget *parent = nullptr;
+        NbTest::answerNextModal([&parent](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            parent = dialog->parentWidget();
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("there.txt"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QString filter;
+        QCOMPARE(Utils::getSaveFileName(temp.path(), QStringLiteral("Text files (*.txt);;All files (*)"),
+                                        QStringLiteral("Save As"), &filter),
+                 existing);
+        QCOMPARE(filter, QStringLiteral("Text files (*.txt)"));
+        QCOMPARE(parent, window);
+
+        NbTest::answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+        QVERIFY(Utils::getOpenFileNames(QString(), temp.path(), QStringLiteral("Choose files")).isEmpty());
     }
 
     // Without a handler the real boxes come up on the main window.
