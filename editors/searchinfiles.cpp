@@ -160,10 +160,10 @@ void SearchInFiles::processFile(const QString &path)
             const QList<ravo::LineMatcher::Match> matches = d->matcher.matches(line);
             for (const ravo::LineMatcher::Match &match : matches) {
                 if (!headerDone) {
-                    Q_EMIT newEntry(SearchInFilesEntries::header(path), 1, path);
+                    Q_EMIT newEntry(ravo::SearchInFilesEntries::header(path), 1, path);
                     headerDone = true;
                 }
-                Q_EMIT newEntry(SearchInFilesEntries::match(lineNumber, line, match.position, match.length),
+                Q_EMIT newEntry(ravo::SearchInFilesEntries::match(lineNumber, line, match.position, match.length),
                                 lineNumber, path);
             }
             from = lineEnd + 1;

@@ -3,11 +3,11 @@
 #include "shell/messageline.h"
 #include "shell/messagemarkup.h"
 
-using ravo::MessageLine;
-using ravo::MessageMarkup::bgColorTag;
-using ravo::MessageMarkup::colorTag;
-
+namespace ravo {
 namespace SearchInFilesEntries {
+
+using MessageMarkup::bgColorTag;
+using MessageMarkup::colorTag;
 
 namespace {
 QString untabified(QStringView text)
@@ -18,7 +18,10 @@ QString untabified(QStringView text)
 
 QString header(const QString &path)
 {
-    return MessageLine().addTag(bgColorTag(QStringLiteral("#d0d0d0"))).addText(QLatin1Char(' ') + path + QLatin1Char(' ')).markup();
+    return MessageLine()
+        .addTag(bgColorTag(QStringLiteral("#d0d0d0")))
+        .addText(QLatin1Char(' ') + path + QLatin1Char(' '))
+        .markup();
 }
 
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length)
@@ -38,3 +41,4 @@ QString match(int lineNumber, QStringView line, qsizetype position, qsizetype le
 }
 
 } // namespace SearchInFilesEntries
+} // namespace ravo

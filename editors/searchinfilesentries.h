@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace ravo {
+
 // The lines search in files writes into the message pane, with the pane's colour
 // markup. Text taken from the searched files shows as written and never acts as
 // markup or as a traceback line.
@@ -16,3 +18,4 @@ QString header(const QString &path);
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length);
 
 } // namespace SearchInFilesEntries
+} // namespace ravo

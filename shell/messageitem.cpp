@@ -2,6 +2,8 @@
 
 #include "shell/messagemarkup.h"
 
+#include <algorithm>
+
 namespace ravo {
 
 class MessageItem::Private

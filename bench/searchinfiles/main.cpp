@@ -103,7 +103,8 @@ int main(int argc, char **argv)
         std::printf("%-20s %-7s search in files: %7lld lines %7lld matches %8.3f s | grep -rn: %7lld lines "
                     "(-o: %7lld matches) %8.3f s | ratio %.1f | %s\n",
                     run.text, run.regularExpression ? "regexp" : "literal", ours.lines, ours.matches, ours.seconds,
-                    theirs.lines, theirs.matches, theirs.seconds, theirs.seconds > 0 ? ours.seconds / theirs.seconds : 0.0,
+                    theirs.lines, theirs.matches, theirs.seconds,
+                    theirs.seconds > 0 ? ours.seconds / theirs.seconds : 0.0,
                     ours.lines == theirs.lines && ours.matches == theirs.matches ? "same hits" : "HITS DIFFER");
     }
     return 0;

@@ -79,7 +79,9 @@ QList<Entry> search(SearchInFiles &dialog, const QString &folder, const QString 
     QList<Entry> entries;
     const QMetaObject::Connection collect = QObject::connect(
         &dialog, &SearchInFiles::newEntry,
-        [&entries](const QString &entryText, int line, const QString &file) { entries.append({entryText, line, file}); });
+        [&entries](const QString &entryText, int line, const QString &file) {
+            entries.append({entryText, line, file});
+        });
     dialog.buttonSearch->click();
     QObject::disconnect(collect);
     return entries;
@@ -245,7 +247,8 @@ private Q_SLOTS:
                                             << QStringList({"1: a.b [a+b]"});
         QTest::newRow("regular expression") << QByteArray("ab abb a\n") << "ab+" << int(RegularExpression)
                                             << QStringList({"1: [ab] abb a", "1: ab [abb] a"});
-        QTest::newRow("regular expression, case") << QByteArray("AB ab\n") << "ab" << int(RegularExpression | CaseSensitive)
+        QTest::newRow("regular expression, case") << QByteArray("AB ab\n") << "ab"
+                                                  << int(RegularExpression | CaseSensitive)
                                                   << QStringList({"1: AB [ab]"});
         QTest::newRow("regular expression, no case") << QByteArray("AB\n") << "ab" << int(RegularExpression)
                                                      << QStringList({"1: [AB]"});

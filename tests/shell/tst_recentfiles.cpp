@@ -164,7 +164,8 @@ private Q_SLOTS:
         recent->addRecent("/src/R&D.py");
         recent->addRecentProject("/src/app.pro", "app");
 
-        QCOMPARE(project.actions(), QList<QAction *>({before, openProject, recent->recentProjectsMenu()->menuAction(), after}));
+        QCOMPARE(project.actions(),
+                 QList<QAction *>({before, openProject, recent->recentProjectsMenu()->menuAction(), after}));
         QCOMPARE(recent->recentProjectsMenu()->title(), QString("Open &recent project"));
         Action *open = Action::find("Editors/open");
         const QList<QAction *> file = open->popups.last()->actions();
