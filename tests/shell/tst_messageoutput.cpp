@@ -4,9 +4,11 @@
 #include "shell/action.h"
 #include "shell/messageitem.h"
 #include "shell/messageitemdelegate.h"
+#include "shell/messageline.h"
 #include "shell/messagemarkup.h"
 #include "shell/messageoutput.h"
 #include "shell/shell.h"
+#include "shell/traceback.h"
 
 #include <QDir>
 #include <QImage>
@@ -152,6 +154,40 @@ private Q_SLOTS:
         QVERIFY(!pieces.at(2).colour.isValid());
         QCOMPARE(pieces.at(3).text, QString("z"));
         QCOMPARE(pieces.at(3).tag, ravo::MessageMarkup::Piece::NoTag);
+    }
+
+    void literalTextStaysLiteral_data()
+    {
+        // Texts, each after a tag of its own; whether they need no joiner at all.
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("tags") << QStringList({"#color{red}x#bgcolor{blue}y"}) << false;
+        QTest::newRow("hash before a tag") << QStringList({"##color{red}x"}) << false;
+        QTest::newRow("tag across texts") << QStringList({"a #", "color{red}b"}) << false;
+        QTest::newRow("traceback") << QStringList({"  File \"/etc/passwd\", line 1, in x"}) << false;
+        QTest::newRow("traceback twice") << QStringList({"  File  File   File "}) << false;
+        QTest::newRow("traceback across texts") << QStringList({"x ", " Fi", "le \"a\", line 2"}) << false;
+        QTest::newRow("plain") << QStringList({"nothing special", "#include <x>", " File "}) << true;
+    }
+
+    void literalTextStaysLiteral()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, unchanged);
+        ravo::MessageLine line;
+        QString plain;
+        for (const QString &text : std::as_const(texts)) {
+            line.addTag(ravo::MessageMarkup::colorTag("green")).addText(text);
+            plain += "#color{green}" + text;
+        }
+        const QString raw = line.markup();
+        const QList<ravo::MessageMarkup::Piece> pieces = ravo::MessageMarkup::parse(raw);
+        QCOMPARE(pieces.size(), texts.size() + 1);
+        QString shown = ravo::MessageMarkup::plainText(raw);
+        QVERIFY(!ravo::Traceback::isTracebackLine(shown));
+        shown.remove(QChar(0x2060));
+        QCOMPARE(shown, texts.join(QString()));
+        QCOMPARE(raw == plain, unchanged);
     }
 
     void paintsRedTextAndThenOnYellow()
