@@ -163,7 +163,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unchanged");
         QTest::newRow("tags") << QStringList({"#color{red}x#bgcolor{blue}y"}) << false;
         QTest::newRow("hash before a tag") << QStringList({"##color{red}x"}) << false;
-        QTest::newRow("tag across texts") << QStringList({"a #", "color{red}b"}) << false;
+        QTest::newRow("tag parts around a tag") << QStringList({"a #", "color{red}b"}) << true;
         QTest::newRow("traceback") << QStringList({"  File \"/etc/passwd\", line 1, in x"}) << false;
         QTest::newRow("traceback twice") << QStringList({"  File  File   File "}) << false;
         QTest::newRow("traceback across texts") << QStringList({"x ", " Fi", "le \"a\", line 2"}) << false;
@@ -188,6 +188,10 @@ private Q_SLOTS:
         shown.remove(QChar(0x2060));
         QCOMPARE(shown, texts.join(QString()));
         QCOMPARE(raw == plain, unchanged);
+
+        // Texts one after the other are one text: no tag forms across them.
+        const QString joined = ravo::MessageLine().addText("a #").addText("color{red}b").markup();
+        QCOMPARE(ravo::MessageMarkup::parse(joined).size(), 1);
     }
 
     void paintsRedTextAndThenOnYellow()
