@@ -188,10 +188,12 @@ private Q_SLOTS:
         shown.remove(QChar(0x2060));
         QCOMPARE(shown, texts.join(QString()));
         QCOMPARE(raw == plain, unchanged);
+    }
 
-        // Texts one after the other are one text: no tag forms across them.
-        const QString joined = ravo::MessageLine().addText("a #").addText("color{red}b").markup();
-        QCOMPARE(ravo::MessageMarkup::parse(joined).size(), 1);
+    void textsOneAfterTheOtherAreOneText()
+    {
+        const QString raw = ravo::MessageLine().addText("a #").addText("color{red}b").markup();
+        QCOMPARE(ravo::MessageMarkup::plainText(raw).remove(QChar(0x2060)), QString("a #color{red}b"));
     }
 
     void paintsRedTextAndThenOnYellow()
