@@ -5,6 +5,7 @@
 #include "shell/action.h"
 #include "shell/filetype.h"
 #include "shell/filetypemanager.h"
+#include "shell/recentfiles.h"
 #include "shell/shell.h"
 #include "shell/utils.h"
 
@@ -211,9 +212,8 @@ void Editors::open(const QString &path)
     // A file that cannot be read leaves the editor as it was; the editor told the user.
     d->current->load(path);
 
-    // --- Recent files: every path opened here goes to the front of the list, ---
-    // --- loaded or not:                                                       ---
-    // ---     RecentFiles::self()->addRecent(path);                            ---
+    // Loaded or not, the path goes to the front of the recent files.
+    RecentFiles::self()->addRecent(path);
 }
 
 void Editors::save()

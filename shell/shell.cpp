@@ -4,6 +4,7 @@
 #include "debugger/nbpythonconsole.h"
 #include "editors/editors.h"
 #include "editors/editorstab.h"
+#include "editors/searchmanager.h"
 #include "part/nbpart.h"
 #include "project/fileexplorer.h"
 #include "project/project.h"
@@ -12,6 +13,8 @@
 #include "shell/actiongroup.h"
 #include "shell/filetypemanager.h"
 #include "shell/mainwindowhook.h"
+#include "shell/messageoutput.h"
+#include "shell/recentfiles.h"
 #include "shell/settings.h"
 #include "shell/utils.h"
 
@@ -140,10 +143,10 @@ Shell::Shell(QWidget *parent, const char *name)
 
     readGeometry();
     addBottomDockStretch();
-    // The recent-file menus (ravo::RecentFiles::installMenus) hang into the menus here.
+    RecentFiles::self()->installMenus();
     d->part->createStyleMenu();
     FileExplorer::self()->makeVisible();
-    // The message pane (ravo::MessageOutput::makeVisible) is raised here.
+    MessageOutput::self()->makeVisible();
 
     auto *dockBarTimer = new QTimer(this);
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);
@@ -435,12 +438,12 @@ void Shell::createParts()
 {
     // Made with the editor tabs already.
     Editors::self();
-    // The message pane (ravo::MessageOutput) comes here.
+    new MessageOutput(this);
     new FileExplorer(this);
     new Project(this);
     new ClassesPanel(this);
     d->part = new NBPart(this);
-    // The search manager (ravo::SearchManager) comes here.
+    new SearchManager(this);
     new NBDebugManager(this);
     new NBPythonConsole(this);
 }

@@ -162,7 +162,7 @@ private Q_SLOTS:
         Shell shell;
         const QStringList keys = {"Shell/exit", "Shell/showHideLeftPanel", "Shell/showHideBottomPanel",
                                   "leftDock/files", "leftDock/project", "leftDock/classes", "leftDock/watch",
-                                  "bottomDock/frameStack", "bottomDock/pythonConsole"};
+                                  "bottomDock/messages", "bottomDock/frameStack", "bottomDock/pythonConsole"};
         for (const QString &key : keys) {
             Action *command = Action::find(key);
             QVERIFY2(command, qPrintable(key));
@@ -221,12 +221,12 @@ private Q_SLOTS:
         QCOMPARE(console->text(), QString("Python console"));
 
         console->toolButtons.first()->click();
-        QCOMPARE(shell.bottomStack()->currentIndex(), 1);
+        QCOMPARE(shell.bottomStack()->currentIndex(), 2);
         QVERIFY(console->isChecked());
         QVERIFY(!frameStack->isChecked());
 
         frameStack->toolButtons.first()->click();
-        QCOMPARE(shell.bottomStack()->currentIndex(), 0);
+        QCOMPARE(shell.bottomStack()->currentIndex(), 1);
         QVERIFY(frameStack->isChecked());
         QVERIFY(!console->isChecked());
 
@@ -234,7 +234,7 @@ private Q_SLOTS:
         console->trigger();
         Action::find("leftDock/watch")->trigger();
         QCOMPARE(shell.leftStack()->currentIndex(), 3);
-        QCOMPARE(shell.bottomStack()->currentIndex(), 0);
+        QCOMPARE(shell.bottomStack()->currentIndex(), 1);
         QVERIFY(frameStack->isChecked());
         QVERIFY(!console->isChecked());
     }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+
+namespace ravo {
+
+// Finds a search text or a regular expression in single lines, the way search in files
+// does: every match from left to right, each search starting where the last match
+// ended. A whole-word test rejects a text match with a letter, digit or underscore
+// (ASCII) right before or after it. A regular expression never uses whole words, and
+// its first empty match ends the line.
+class LineMatcher
+{
+public:
+    struct Match
+    {
+        qsizetype position = 0;
+        qsizetype length = 0;
+    };
+
+    void setText(const QString &text, Qt::CaseSensitivity caseSensitivity);
+    void setRegularExpression(bool on);
+    void setWholeWord(bool on);
+
+    // The matches in one line (without its line end).
+    QList<Match> matches(QStringView line) const;
+
+    // The first position at or after `from` in `text` (lines joined by "\n") where a
+    // match can begin, -1 when no line from there on can match. It lets a caller pass
+    // over the lines in between without looking at them.
+    qsizetype nextCandidate(QStringView text, qsizetype from) const;
+
+private:
+    bool isWholeWord(QStringView line, const Match &match) const;
+
+    QString m_text;
+    Qt::CaseSensitivity m_case = Qt::CaseSensitive;
+    bool m_regularExpression = false;
+    bool m_wholeWord = false;
+    // Made on first use for the current text and case.
+    mutable QRegularExpression m_expression;
+    mutable bool m_expressionReady = false;
+};
+
+} // namespace ravo

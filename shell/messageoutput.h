@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace ravo {
+
+class MessageItem;
+
+// The "Messages" page of the bottom panel: the output of the programs the IDE runs
+// and the results of search in files, one line per item. A line that refers to a file
+// and a line number opens the file there when pressed. At most 500 lines are kept,
+// the oldest going first.
+class MessageOutput : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit MessageOutput(QWidget *parent = nullptr, const char *name = nullptr);
+    ~MessageOutput() override;
+
+    // The pane made by the main window, or null; never makes one.
+    static MessageOutput *self();
+
+public Q_SLOTS:
+    void insertItem(const QString &text);
+    // The line counts as set even when it is -1.
+    void insertItem(const QString &text, int line);
+    void insertItem(const QString &text, int line, const QString &file);
+    // Process output: a chunk with any number of lines, the last possibly partial.
+    void showMessage(const QString &text);
+    void addToLastItem(const QString &text);
+    void addToLastItem(const QString &text, int line, const QString &file);
+    // Opens an existing file in an editor with the cursor at the start of `line`
+    // (1-based); an empty or missing file does nothing.
+    void openFile(const QString &file, int line);
+    void makeVisible();
+
+Q_SIGNALS:
+    void clicked(const QString &file, int line);
+
+protected Q_SLOTS:
+    void clickItem(QListWidgetItem *item);
+
+private:
+    MessageItem *lastItem() const;
+    // Gives the last item the location of its traceback line and keeps the limit.
+    void checkLastItem();
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+
+namespace ravo {
+
+// The recently opened files and projects, most recent first, kept in the settings
+// (ten of each) and offered in the sub-menus "Open recent" and "Open recent project"
+// and on the drop-down of the Open tool button. Choosing an entry opens it by its kind.
+class RecentFiles : public QObject
+{
+    Q_OBJECT
+public:
+    // Writes the lists and flushes the settings store.
+    ~RecentFiles() override;
+
+    // Made on the first call, as a child of the main window.
+    static RecentFiles *self();
+
+    // Puts the menus in place once the main window's menus and tool bars exist; returns
+    // the drop-down menu of the Open tool button (null without that button).
+    QMenu *installMenus();
+    QMenu *recentFilesMenu() const;
+    QMenu *recentProjectsMenu() const;
+
+    QStringList recentProjects() const;
+    QStringList recentProjectNames() const;
+
+public Q_SLOTS:
+    void updateRecentMenu();
+    void addRecent(const QString &path);
+    void removeRecent(const QString &path);
+    void addRecentProject(const QString &path, const QString &name);
+    void removeRecentProject(const QString &path);
+
+protected Q_SLOTS:
+    void openInternal(QAction *item);
+
+private:
+    explicit RecentFiles(QObject *parent);
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

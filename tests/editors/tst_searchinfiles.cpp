@@ -1,0 +1,546 @@
+#include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
+
+#include "editors/namefilter.h"
+#include "editors/searchinfiles.h"
+#include "editors/searchmanager.h"
+#include "shell/action.h"
+#include "shell/messageitem.h"
+#include "shell/messagemarkup.h"
+#include "shell/messageoutput.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+using ravo::MessageItem;
+using ravo::MessageOutput;
+using ravo::Settings;
+
+namespace {
+struct Entry
+{
+    QString text;
+    int line = 0;
+    QString file;
+};
+
+// A folder tree below a temporary folder.
+class Tree
+{
+public:
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void write(const QString &relative, const QByteArray &content) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+    void link(const QString &target, const QString &relative) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QVERIFY(QFile::link(target, path(relative)));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+enum Option { NoOption = 0, WholeWord = 1, CaseSensitive = 2, RegularExpression = 4 };
+
+void setOptions(SearchInFiles &dialog, int options)
+{
+    dialog.checkWholeWord->setChecked(options & WholeWord);
+    dialog.checkCaseSensetive->setChecked(options & CaseSensitive);
+    dialog.checkRegExp->setChecked(options & RegularExpression);
+}
+
+QList<Entry> search(SearchInFiles &dialog, const QString &folder, const QString &text,
+                    const QString &pattern = QString(), int options = NoOption)
+{
+    dialog.comboDirectory->setEditText(folder);
+    dialog.comboPattern->setEditText(pattern);
+    dialog.comboSearch->setEditText(text);
+    setOptions(dialog, options);
+    QList<Entry> entries;
+    const QMetaObject::Connection collect = QObject::connect(
+        &dialog, &SearchInFiles::newEntry,
+        [&entries](const QString &entryText, int line, const QString &file) {
+            entries.append({entryText, line, file});
+        });
+    dialog.buttonSearch->click();
+    QObject::disconnect(collect);
+    return entries;
+}
+
+// The paths of the files with matches, relative to `root`, in the order of their headers.
+QStringList headers(const QList<Entry> &entries, const QString &root)
+{
+    QStringList files;
+    for (const Entry &entry : entries) {
+        if (entry.text.startsWith("#bgcolor{")) {
+            files.append(QDir(root).relativeFilePath(entry.file));
+            // The header's line is 1 and its text the path on grey.
+            if (entry.line != 1 || entry.text != "#bgcolor{#d0d0d0} " + entry.file + " ")
+                files.append("bad header: " + entry.text);
+        }
+    }
+    return files;
+}
+
+// A match entry as "line: before[match]after", the joiners that keep file text from
+// acting as markup taken out.
+QString marked(const Entry &entry)
+{
+    QString text = entry.text;
+    text.remove(QChar(0x2060));
+    const QString head = "   #color{#909090}" + QString::number(entry.line) + ": #color{black}";
+    if (!text.startsWith(head))
+        return "bad entry: " + entry.text;
+    text = text.mid(head.size());
+    const qsizetype open = text.indexOf("#color{blue}");
+    const qsizetype close = text.indexOf("#color{black}", open);
+    if (open < 0 || close < 0)
+        return "bad entry: " + entry.text;
+    return QString::number(entry.line) + ": " + text.left(open) + "[" + text.mid(open + 12, close - open - 12) + "]"
+           + text.mid(close + 13);
+}
+
+QStringList matches(const QList<Entry> &entries)
+{
+    QStringList list;
+    for (const Entry &entry : entries) {
+        if (!entry.text.startsWith("#bgcolor{"))
+            list.append(marked(entry));
+    }
+    return list;
+}
+} // namespace
+
+class TestSearchInFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        useFakeEditors();
+    }
+
+    void cleanup()
+    {
+        Utils::setMessageBoxHandler({});
+        Settings::self()->clear();
+        Settings::flush();
+    }
+
+    void nameFilterPatterns_data()
+    {
+        QTest::addColumn<QString>("patterns");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("star") << "*.py" << "a.py" << true;
+        QTest::newRow("case counts") << "*.py" << "a.PY" << false;
+        QTest::newRow("upper case pattern") << "*.PY" << "a.py" << false;
+        QTest::newRow("whole name") << "a*" << "ba" << false;
+        QTest::newRow("star crosses slash") << "*" << "a/b" << true;
+        QTest::newRow("question mark crosses slash") << "a?b" << "a/b" << true;
+        QTest::newRow("question mark is one character") << "a?b" << "ab" << false;
+        QTest::newRow("set") << "*.[ch]" << "x.c" << true;
+        QTest::newRow("negated set") << "*.[!ch]" << "x.c" << false;
+        QTest::newRow("bracket first in set") << "[]]" << "]" << true;
+        QTest::newRow("unclosed bracket") << "a[b" << "a[b" << true;
+        QTest::newRow("dot is a dot") << "a.b" << "aXb" << false;
+        QTest::newRow("plus is a plus") << "a+b" << "a+b" << true;
+        QTest::newRow("semicolons") << "*.py;*.txt" << "x.txt" << true;
+        QTest::newRow("blanks") << "*.py *.txt" << "x.txt" << true;
+        QTest::newRow("semicolons and blanks") << " *.py ; *.txt " << "x.txt" << true;
+        QTest::newRow("blank inside with semicolons") << "my file;*.py" << "my file" << true;
+        QTest::newRow("nothing") << "" << "x" << false;
+    }
+
+    void nameFilterPatterns()
+    {
+        QFETCH(QString, patterns);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        QCOMPARE(ravo::NameFilter(patterns).matches(name), matches);
+    }
+
+    void filesComeBeforeFoldersInNameOrder()
+    {
+        Tree tree;
+        for (const char *name : {"b.txt", "B.txt", "a.txt", "c.txt", "Z/z.txt", "a/x.txt", "a/sub/y.txt", "a/_.txt"})
+            tree.write(name, "hit\n");
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, tree.root(), "hit");
+        QCOMPARE(headers(entries, tree.root()),
+                 QStringList({"B.txt", "a.txt", "b.txt", "c.txt", "Z/z.txt", "a/_.txt", "a/x.txt", "a/sub/y.txt"}));
+        // The path joins the folder as typed and the name.
+        QCOMPARE(entries.first().file, tree.root() + "/B.txt");
+    }
+
+    void patternsChooseTheFiles_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("files");
+        const QStringList all = {"a1.txt", "ab.txt", "four.py.bak", "one.py", "three.txt", "two.PY", "sub.d/five.py"};
+        QTest::newRow("empty is every file") << "" << all;
+        QTest::newRow("star") << "*" << all;
+        QTest::newRow("lower case") << "*.py" << QStringList({"one.py", "sub.d/five.py"});
+        QTest::newRow("upper case") << "*.PY" << QStringList({"two.PY"});
+        QTest::newRow("semicolons") << "*.py;*.txt"
+                                    << QStringList({"a1.txt", "ab.txt", "one.py", "three.txt", "sub.d/five.py"});
+        QTest::newRow("blanks") << "*.txt *.PY" << QStringList({"a1.txt", "ab.txt", "three.txt", "two.PY"});
+        QTest::newRow("question mark") << "a?.txt" << QStringList({"a1.txt", "ab.txt"});
+        QTest::newRow("set") << "a[0-9].txt" << QStringList({"a1.txt"});
+        QTest::newRow("negated set") << "a[!0-9].txt" << QStringList({"ab.txt"});
+        QTest::newRow("no match") << "*.cpp" << QStringList();
+    }
+
+    void patternsChooseTheFiles()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, files);
+        Tree tree;
+        for (const char *name : {"one.py", "two.PY", "three.txt", "four.py.bak", "a1.txt", "ab.txt", "sub.d/five.py",
+                                 ".hidden.py", ".hidden/six.py", "sub.d/.seven.py"})
+            tree.write(name, "hit\n");
+        SearchInFiles dialog;
+        QCOMPARE(headers(search(dialog, tree.root(), "hit", pattern), tree.root()), files);
+    }
+
+    void matchesInALine_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("each match an entry") << QByteArray("foo bar foo\nnone\nfoo") << "foo" << int(NoOption)
+                                             << QStringList({"1: [foo] bar foo", "1: foo bar [foo]", "3: [foo]"});
+        QTest::newRow("whole word") << QByteArray("foobar foo\n") << "foo" << int(WholeWord)
+                                    << QStringList({"1: foobar [foo]"});
+        QTest::newRow("not whole word") << QByteArray("foobar foo\n") << "foo" << int(NoOption)
+                                        << QStringList({"1: [foo]bar foo", "1: foobar [foo]"});
+        QTest::newRow("whole word: digits, underscore, other") << QByteArray("_foo foo1 (foo) foo-é\n") << "foo"
+                                                               << int(WholeWord)
+                                                               << QStringList({"1: _foo foo1 ([foo]) foo-é",
+                                                                               "1: _foo foo1 (foo) [foo]-é"});
+        QTest::newRow("case sensitive") << QByteArray("Foo foo\n") << "foo" << int(CaseSensitive)
+                                        << QStringList({"1: Foo [foo]"});
+        QTest::newRow("case insensitive") << QByteArray("Foo foo\n") << "foo" << int(NoOption)
+                                          << QStringList({"1: [Foo] foo", "1: Foo [foo]"});
+        QTest::newRow("literal is literal") << QByteArray("a.b a+b\n") << "a+b" << int(NoOption)
+                                            << QStringList({"1: a.b [a+b]"});
+        QTest::newRow("regular expression") << QByteArray("ab abb a\n") << "ab+" << int(RegularExpression)
+                                            << QStringList({"1: [ab] abb a", "1: ab [abb] a"});
+        QTest::newRow("regular expression, case") << QByteArray("AB ab\n") << "ab"
+                                                  << int(RegularExpression | CaseSensitive)
+                                                  << QStringList({"1: AB [ab]"});
+        QTest::newRow("regular expression, no case") << QByteArray("AB\n") << "ab" << int(RegularExpression)
+                                                     << QStringList({"1: [AB]"});
+        QTest::newRow("empty match ends the line") << QByteArray("xyz aa\naa\n") << "a*" << int(RegularExpression)
+                                                   << QStringList({"2: [aa]"});
+        QTest::newRow("invalid expression") << QByteArray("((\n") << "(" << int(RegularExpression) << QStringList();
+        QTest::newRow("no whole words for expressions") << QByteArray("foobar\n") << "foo"
+                                                        << int(RegularExpression | WholeWord)
+                                                        << QStringList({"1: [foo]bar"});
+        QTest::newRow("anchor at line start only") << QByteArray("foo foo\n") << "^foo" << int(RegularExpression)
+                                                   << QStringList({"1: [foo] foo"});
+        QTest::newRow("tabs") << QByteArray("\tx\tfoo\tend\n") << "foo" << int(NoOption)
+                              << QStringList({"1:     x    [foo]    end"});
+        QTest::newRow("tab in the match") << QByteArray("fo\tbar\n") << "o\\tb" << int(RegularExpression)
+                                          << QStringList({"1: f[o    b]ar"});
+        QTest::newRow("carriage returns") << QByteArray("foo\r\nbar foo\r\n") << "foo" << int(NoOption)
+                                          << QStringList({"1: [foo]", "2: bar [foo]"});
+        QTest::newRow("line end at the match") << QByteArray("foo\nfoo") << "foo" << int(WholeWord)
+                                               << QStringList({"1: [foo]", "2: [foo]"});
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9 foo\n\xc3\xbcn foo\n") << "foo" << int(NoOption)
+                                   << QStringList({"1: café [foo]", "2: ün [foo]"});
+        QTest::newRow("non-ASCII text") << QByteArray("Grüße, GRÜSSE\n") << "grüße" << int(NoOption)
+                                        << QStringList({"1: [Grüße], GRÜSSE"});
+    }
+
+    void matchesInALine()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        QFETCH(int, options);
+        QFETCH(QStringList, expected);
+        Tree tree;
+        tree.write("f.txt", content);
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, tree.root(), text, QString(), options);
+        QCOMPARE(matches(entries), expected);
+        // One header, before the first match; none without matches.
+        QCOMPARE(headers(entries, tree.root()), expected.isEmpty() ? QStringList() : QStringList({"f.txt"}));
+        if (!entries.isEmpty())
+            QVERIFY(entries.first().text.startsWith("#bgcolor{"));
+    }
+
+    void largeFilesAcrossBlocks()
+    {
+        // Lines on both sides of the reader's block borders keep their numbers.
+        QByteArray content;
+        for (int line = 1; line <= 60000; ++line)
+            content += line % 10000 == 0 ? "needle " + QByteArray::number(line) + "\n" : QByteArray("filler text\n");
+        content += QByteArray(300 * 1024, 'x') + " needle\nlast needle";
+        Tree tree;
+        tree.write("big.txt", content);
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, tree.root(), "needle");
+        QList<int> lines;
+        for (const Entry &entry : entries.mid(1))
+            lines.append(entry.line);
+        QCOMPARE(lines, QList<int>({10000, 20000, 30000, 40000, 50000, 60000, 60001, 60002}));
+        QCOMPARE(matches(entries).first(), QString("10000: [needle] 10000"));
+        QCOMPARE(matches(entries).last(), QString("60002: last [needle]"));
+    }
+
+    void paneItemsAndTheCommand()
+    {
+        Tree tree;
+        tree.write("code.py", "first\n\tx foo y\n");
+        ravo::Shell shell;
+        ravo::Action *command = ravo::Action::find("Search/FindInFiles");
+        QVERIFY(command);
+        QCOMPARE(command->text(), QString("&Search in files"));
+        QCOMPARE(command->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+        QVERIFY(!command->icon().isNull());
+        QVERIFY(!ravo::Action::find("Search/toolbar/FindInFiles")->toolButtons.isEmpty());
+        QVERIFY(ravo::Action::find("Search/FindInFiles")->popups.last()->title() == QString("&Search"));
+
+        MessageOutput *pane = MessageOutput::self();
+        pane->insertItem("old output");
+        command->trigger();
+        auto *dialog = shell.findChild<SearchInFiles *>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(pane->count(), 0);
+
+        dialog->comboDirectory->setEditText(tree.root());
+        dialog->comboSearch->setEditText("foo");
+        dialog->buttonSearch->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(pane->count(), 2);
+        const QString path = tree.root() + "/code.py";
+        const auto *header = static_cast<MessageItem *>(pane->item(0));
+        QCOMPARE(header->rawText(), "#bgcolor{#d0d0d0} " + path + " ");
+        QCOMPARE(header->text(), " " + path + " ");
+        QCOMPARE(header->line(), 1);
+        QCOMPARE(header->file(), path);
+        const auto *match = static_cast<MessageItem *>(pane->item(1));
+        QCOMPARE(match->rawText(), QString("   #color{#909090}2: #color{black}    x #color{blue}foo#color{black} y"));
+        QCOMPARE(match->text(), QString("   2:     x foo y"));
+        QCOMPARE(match->line(), 2);
+        QCOMPARE(match->file(), path);
+
+        // The same dialog again, with its fields as they were; the pane is cleared.
+        command->trigger();
+        QCOMPARE(shell.findChildren<SearchInFiles *>().size(), 1);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->comboSearch->currentText(), QString("foo"));
+        QCOMPARE(pane->count(), 0);
+        dialog->hide();
+    }
+
+    void fileTextIsNeverMarkupNorATraceback()
+    {
+        const QStringList lines = {
+            "foo #color{red}red#bgcolor{yellow}",
+            "  File \"/etc/hosts\", line 99, in foo",
+            "x foo  File \"/etc/hosts\", line 7",
+            "  File \"/etc/hosts\", line 8",
+            "\tFile \"/etc/hosts\", line 9 foo",
+            "#colo#color{}r{x} foo",
+        };
+        Tree tree;
+        tree.write("evil.txt", lines.join('\n').toUtf8() + "\n");
+        ravo::Shell shell;
+        ravo::SearchManager::self()->findInFiles();
+        auto *dialog = shell.findChild<SearchInFiles *>();
+        QVERIFY(dialog);
+        dialog->comboDirectory->setEditText(tree.root());
+        dialog->comboSearch->setEditText("File|foo|line 8|#co");
+        dialog->checkRegExp->setChecked(true);
+        dialog->buttonSearch->click();
+
+        MessageOutput *pane = MessageOutput::self();
+        pane->insertItem("next output"); // lets the pane look at the last entry too
+        const QString path = tree.root() + "/evil.txt";
+        QVERIFY(pane->count() > lines.size());
+        for (int row = 1; row < pane->count() - 1; ++row) {
+            const auto *item = static_cast<MessageItem *>(pane->item(row));
+            QCOMPARE(item->file(), path);
+            const int line = item->line();
+            QVERIFY(line >= 1 && line <= lines.size());
+            QString shown = item->text();
+            shown.remove(QChar(0x2060));
+            QCOMPARE(shown, "   " + QString::number(line) + ": " + QString(lines.at(line - 1)).replace('\t', "    "));
+        }
+        // A press opens the file that matched, at the line that matched.
+        QSignalSpy clicked(pane, &MessageOutput::clicked);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        dialog->hide();
+        pane->makeVisible();
+        QListWidgetItem *traceback = pane->item(3);
+        pane->scrollToItem(traceback);
+        QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(traceback).center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().at(0).toString(), path);
+        QCOMPARE(clicked.first().at(1).toInt(), 2);
+        QCOMPARE(ravo::Editors::self()->currentEditor()->fileName(), path);
+        QCOMPARE(ravo::Editors::self()->currentEditor()->cursorLine(), 1);
+    }
+
+    void missingFolder()
+    {
+        Utils::MessageBoxRequest asked;
+        int boxes = 0;
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            asked = request;
+            ++boxes;
+            return int(QMessageBox::Ok);
+        });
+        SearchInFiles dialog;
+        dialog.show();
+        const QList<Entry> entries = search(dialog, "/no/such/folder", "text", "*.py");
+        QVERIFY(entries.isEmpty());
+        QCOMPARE(boxes, 1);
+        QCOMPARE(asked.kind, Utils::MessageBoxRequest::Warning);
+        QCOMPARE(asked.caption, QString("warning"));
+        QCOMPARE(asked.text, QString("The directory \n/no/such/folder\n dosn't exist."));
+        QCOMPARE(asked.buttonCodes, QList<int>({int(QMessageBox::Ok)}));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
+        // The settings were written before.
+        QCOMPARE(Settings::readEntry("/SearchInFiles/Last Dir"), QString("/no/such/folder"));
+    }
+
+    void settingsKeysAndLists()
+    {
+        {
+            SearchInFiles dialog;
+            QCOMPARE(dialog.objectName(), QString("SearchInFiles"));
+            QCOMPARE(dialog.windowTitle(), QString("Search in files..."));
+            QCOMPARE(dialog.comboDirectory->currentText(), QDir::currentPath());
+            QCOMPARE(dialog.comboPattern->currentText(), QString());
+            QCOMPARE(dialog.comboSearch->currentText(), QString());
+            QVERIFY(!dialog.buttonSearch->isEnabled());
+            QVERIFY(dialog.checkSearchInProject->isHidden());
+            QVERIFY(dialog.comboReplace->isHidden());
+            QVERIFY(dialog.replaceLabel->isHidden());
+            dialog.comboSearch->setEditText("x");
+            QVERIFY(dialog.buttonSearch->isEnabled());
+
+            Tree tree;
+            dialog.comboDirectory->addItems({"/old", tree.root(), "/older"});
+            dialog.comboPattern->addItems({"*.py", "*.txt"});
+            dialog.comboSearch->addItems({"one", "two"});
+            search(dialog, tree.root(), "two", "*.txt");
+            QCOMPARE(Settings::readEntry("/SearchInFiles/Last Dir"), tree.root());
+            QCOMPARE(Settings::readEntry("/SearchInFiles/Last Pattern"), QString("*.txt"));
+            QCOMPARE(Settings::readListEntry("/SearchInFiles/Dirs"), QStringList({tree.root(), "/old", "/older"}));
+            QCOMPARE(Settings::readListEntry("/SearchInFiles/Patterns"), QStringList({"*.txt", "*.py"}));
+            QCOMPARE(Settings::readListEntry("/SearchInFiles/SearchStrings"), QStringList({"two", "one"}));
+            // The combo boxes themselves stay as they were.
+            QCOMPARE(dialog.comboDirectory->count(), 3);
+        }
+        Settings::writeEntry("/SearchInFiles/Last Dir", QString("/last"));
+        SearchInFiles dialog;
+        QCOMPARE(dialog.comboDirectory->currentText(), QString("/last"));
+        QCOMPARE(dialog.comboDirectory->itemText(0), Settings::readListEntry("/SearchInFiles/Dirs").first());
+        QCOMPARE(dialog.comboPattern->currentText(), QString("*.txt"));
+        QCOMPARE(dialog.comboPattern->count(), 2);
+        QCOMPARE(dialog.comboSearch->currentText(), QString("two"));
+        QCOMPARE(dialog.comboSearch->count(), 2);
+        QCOMPARE(dialog.comboSearch->insertPolicy(), QComboBox::InsertAtTop);
+        QVERIFY(dialog.buttonSearch->isEnabled());
+    }
+
+    void symbolicLinkLoops()
+    {
+        Tree tree;
+        tree.write("a/x.txt", "hit\n");
+        tree.write("c.txt", "hit\n");
+        tree.link(tree.root(), "a/loop");
+        tree.link(tree.path("a"), "b");
+        tree.link(tree.path("a/x.txt"), "a/y.txt");
+        tree.link(tree.path("nowhere"), "d.txt");
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, tree.root(), "hit");
+        // Each folder once; a link to a file is a file of its own.
+        QCOMPARE(headers(entries, tree.root()), QStringList({"c.txt", "a/x.txt", "a/y.txt"}));
+    }
+
+    void specialFilesAreNeverOpened()
+    {
+        Tree tree;
+        tree.write("ok.txt", "hit\n");
+        QCOMPARE(::mkfifo(QFile::encodeName(tree.path("pipe.txt")).constData(), 0600), 0);
+        tree.link(tree.path("pipe.txt"), "pipelink.txt");
+        tree.link("/dev/zero", "zero.txt");
+        SearchInFiles dialog;
+        QCOMPARE(headers(search(dialog, tree.root(), "hit"), tree.root()), QStringList({"ok.txt"}));
+    }
+
+    void stopEndsTheSearchInsideALargeFile_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("stop") << false;
+        QTest::newRow("cancel") << true;
+    }
+
+    void stopEndsTheSearchInsideALargeFile()
+    {
+        QFETCH(bool, cancel);
+        const int lines = 1000000;
+        Tree tree;
+        tree.write("a.txt", QByteArray("hit\n").repeated(lines));
+        tree.write("b.txt", "hit\n");
+        SearchInFiles dialog;
+        dialog.show();
+        bool pressed = false;
+        QString buttonWhilePressed;
+        connect(&dialog, &SearchInFiles::newEntry, this, [&]() {
+            if (pressed)
+                return;
+            pressed = true;
+            buttonWhilePressed = dialog.buttonSearch->text();
+            // The press arrives through the event loop, as the user's would.
+            QTimer::singleShot(0, &dialog, [&dialog, cancel]() {
+                (cancel ? dialog.buttonCancel : dialog.buttonSearch)->click();
+            });
+        });
+        const QList<Entry> entries = search(dialog, tree.root(), "hit");
+        QCOMPARE(buttonWhilePressed, QString("Stop"));
+        QVERIFY(entries.size() > 1);
+        QVERIFY(entries.size() < lines);
+        QCOMPARE(headers(entries, tree.root()), QStringList({"a.txt"}));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
+
+        // The next search runs to its end.
+        tree.write("a.txt", "hit\n");
+        dialog.show();
+        QCOMPARE(headers(search(dialog, tree.root(), "hit"), tree.root()), QStringList({"a.txt", "b.txt"}));
+    }
+};
+
+NB_TEST_MAIN(TestSearchInFiles)
+#include "tst_searchinfiles.moc"

@@ -1,0 +1,426 @@
+#include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
+
+#include "shell/action.h"
+#include "shell/messageitem.h"
+#include "shell/messageitemdelegate.h"
+#include "shell/messageline.h"
+#include "shell/messagemarkup.h"
+#include "shell/messageoutput.h"
+#include "shell/shell.h"
+#include "shell/traceback.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using ravo::Action;
+using ravo::Editors;
+using ravo::MessageItem;
+using ravo::MessageOutput;
+using ravo::Shell;
+
+namespace {
+MessageItem *itemAt(int row)
+{
+    QListWidgetItem *item = MessageOutput::self()->item(row);
+    return item && item->type() == MessageItem::Type ? static_cast<MessageItem *>(item) : nullptr;
+}
+
+QStringList shownTexts()
+{
+    QStringList texts;
+    for (int row = 0; row < MessageOutput::self()->count(); ++row)
+        texts.append(itemAt(row)->text());
+    return texts;
+}
+
+// How many pixels of `image` inside `area` have about the colour `colour`.
+int pixelsLike(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 40 && qAbs(pixel.green() - colour.green()) < 40
+                && qAbs(pixel.blue() - colour.blue()) < 40)
+                ++found;
+        }
+    }
+    return found;
+}
+} // namespace
+
+class TestMessageOutput : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        useFakeEditors();
+        m_shell = new Shell;
+        m_shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shell));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_shell;
+        QVERIFY(!MessageOutput::self());
+    }
+
+    void init()
+    {
+        MessageOutput::self()->clear();
+    }
+
+    void paneIsTheRaisedBottomPage()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        QVERIFY(pane);
+        QCOMPARE(m_shell->bottomStack()->currentWidget(), pane);
+        QCOMPARE(m_shell->bottomStack()->indexOf(pane), 0);
+        Action *toggle = Action::find("bottomDock/messages");
+        QCOMPARE(toggle->text(), QString("Messages"));
+        QCOMPARE(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(toggle->isChecked());
+        QVERIFY(!Action::find("bottomDock/frameStack")->isChecked());
+        QVERIFY(!Action::find("bottomDock/pythonConsole")->isChecked());
+        QCOMPARE(pane->focusPolicy(), Qt::NoFocus);
+
+        // Back from another page.
+        Action::find("bottomDock/pythonConsole")->trigger();
+        QVERIFY(m_shell->bottomStack()->currentWidget() != pane);
+        toggle->toolButtons.first()->click();
+        QCOMPARE(m_shell->bottomStack()->currentWidget(), pane);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(!Action::find("bottomDock/pythonConsole")->isChecked());
+    }
+
+    void keepsTheNewest500Lines()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        for (int i = 0; i < 501; ++i)
+            pane->insertItem(QString::number(i));
+        QCOMPARE(pane->count(), 500);
+        QCOMPARE(itemAt(0)->text(), QString("1"));
+        QCOMPARE(itemAt(499)->text(), QString("500"));
+        pane->showMessage("a\nb\n");
+        QCOMPARE(pane->count(), 500);
+        QCOMPARE(itemAt(0)->text(), QString("3"));
+    }
+
+    void markupIsNotShown_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "plain text" << "plain text";
+        QTest::newRow("both tags") << "#color{red}x#bgcolor{yellow}y" << "xy";
+        QTest::newRow("tag ends at first brace") << "#color{red}a}b" << "a}b";
+        QTest::newRow("hex colour") << "#color{#800000}Error" << "Error";
+        QTest::newRow("empty colour") << "#color{}x" << "x";
+        QTest::newRow("unclosed tag") << "#color{red x" << "#color{red x";
+        QTest::newRow("other word") << "#colour{red}x" << "#colour{red}x";
+        QTest::newRow("upper case") << "#COLOR{red}x" << "#COLOR{red}x";
+        QTest::newRow("hash alone") << "# comment #1" << "# comment #1";
+    }
+
+    void markupIsNotShown()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, shown);
+        MessageOutput::self()->insertItem(raw);
+        QCOMPARE(itemAt(0)->text(), shown);
+        QCOMPARE(itemAt(0)->rawText(), raw);
+        itemAt(0)->setText("#color{blue}z");
+        QCOMPARE(itemAt(0)->text(), QString("z"));
+    }
+
+    void tagsSetTheColoursOfWhatFollows()
+    {
+        const QList<ravo::MessageMarkup::Piece> pieces =
+            ravo::MessageMarkup::parse("#color{red}x#bgcolor{yellow}y#color{nosuchcolour}z");
+        QCOMPARE(pieces.size(), 4);
+        QCOMPARE(pieces.at(0).text, QString());
+        QCOMPARE(pieces.at(0).colour, QColor(Qt::red));
+        QCOMPARE(pieces.at(1).text, QString("x"));
+        QCOMPARE(pieces.at(1).tag, ravo::MessageMarkup::Piece::BackgroundColor);
+        QCOMPARE(pieces.at(1).colour, QColor(Qt::yellow));
+        QCOMPARE(pieces.at(2).text, QString("y"));
+        QVERIFY(!pieces.at(2).colour.isValid());
+        QCOMPARE(pieces.at(3).text, QString("z"));
+        QCOMPARE(pieces.at(3).tag, ravo::MessageMarkup::Piece::NoTag);
+    }
+
+    void literalTextStaysLiteral_data()
+    {
+        // Texts, each after a tag of its own; whether they need no joiner at all.
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("tags") << QStringList({"#color{red}x#bgcolor{blue}y"}) << false;
+        QTest::newRow("hash before a tag") << QStringList({"##color{red}x"}) << false;
+        QTest::newRow("tag parts around a tag") << QStringList({"a #", "color{red}b"}) << true;
+        QTest::newRow("traceback") << QStringList({"  File \"/etc/passwd\", line 1, in x"}) << false;
+        QTest::newRow("traceback twice") << QStringList({"  File  File   File "}) << false;
+        QTest::newRow("traceback across texts") << QStringList({"x ", " Fi", "le \"a\", line 2"}) << false;
+        QTest::newRow("plain") << QStringList({"nothing special", "#include <x>", " File "}) << true;
+    }
+
+    void literalTextStaysLiteral()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, unchanged);
+        ravo::MessageLine line;
+        QString plain;
+        for (const QString &text : std::as_const(texts)) {
+            line.addTag(ravo::MessageMarkup::colorTag("green")).addText(text);
+            plain += "#color{green}" + text;
+        }
+        const QString raw = line.markup();
+        const QList<ravo::MessageMarkup::Piece> pieces = ravo::MessageMarkup::parse(raw);
+        QCOMPARE(pieces.size(), texts.size() + 1);
+        QString shown = ravo::MessageMarkup::plainText(raw);
+        QVERIFY(!ravo::Traceback::isTracebackLine(shown));
+        shown.remove(QChar(0x2060));
+        QCOMPARE(shown, texts.join(QString()));
+        QCOMPARE(raw == plain, unchanged);
+    }
+
+    void textsOneAfterTheOtherAreOneText()
+    {
+        const QString raw = ravo::MessageLine().addText("a #").addText("color{red}b").markup();
+        QCOMPARE(ravo::MessageMarkup::plainText(raw).remove(QChar(0x2060)), QString("a #color{red}b"));
+    }
+
+    void paintsRedTextAndThenOnYellow()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->insertItem("#color{#ff0000}XXXXXXXXXX#bgcolor{#ffff00}XXXXXXXXXX");
+        QFont font = pane->font();
+        font.setPixelSize(20);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int half = metrics.horizontalAdvance("XXXXXXXXXX");
+        QImage image(2 * half + 20, metrics.lineSpacing() + 2, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QStyleOptionViewItem option;
+        option.initFrom(pane);
+        option.rect = image.rect();
+        option.font = font;
+        option.state &= ~QStyle::State_Selected;
+        {
+            QPainter painter(&image);
+            pane->itemDelegate()->paint(&painter, option, pane->model()->index(0, 0));
+        }
+        const QRect left(3, 0, half - 2, image.height());
+        const QRect right(3 + half + 2, 0, half - 4, image.height());
+        QVERIFY(pixelsLike(image, left, Qt::red) > 0);
+        QCOMPARE(pixelsLike(image, left, Qt::yellow), 0);
+        QVERIFY(pixelsLike(image, right, Qt::yellow) > 0);
+        QVERIFY(pixelsLike(image, right, Qt::red) > 0);
+    }
+
+    void locationOfALine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::newRow("python") << "  File \"/tmp/a.py\", line 12, in f" << "/tmp/a.py" << 12;
+        QTest::newRow("module") << "  File \"/tmp/a.py\", line 3, in <module>" << "/tmp/a.py" << 3;
+        QTest::newRow("no function") << "  File \"/tmp/a.py\", line 7" << "/tmp/a.py" << 7;
+        QTest::newRow("relative") << "  File \"pkg/mod.py\", line 40, in run" << "pkg/mod.py" << 40;
+        QTest::newRow("with colour") << "#color{#800000}  File \"/tmp/b.py\", line 4, in g" << "/tmp/b.py" << 4;
+        QTest::newRow("comma in file name") << "  File \"/tmp/a,b.py\", line 5, in f" << "/tmp/a,b.py" << 0;
+        QTest::newRow("one quote") << "  File \"/tmp/a.py" << "/tmp/a.py" << 0;
+        QTest::newRow("no quote") << "  File /tmp/a.py, line 8, in f" << "" << 8;
+        QTest::newRow("compiler") << "main.c:42: error: expected ';'" << "" << 42;
+        QTest::newRow("compiler with column") << "src/view.cpp:10:5: warning: unused" << "" << 10;
+        QTest::newRow("one space before File") << " File \"/tmp/a.py\", line 9, in f" << "" << 9;
+        QTest::newRow("lower case file") << "  file \"/tmp/a.py\", line 9, in f" << "" << 9;
+        QTest::newRow("no digits") << "Traceback (most recent call last):" << "" << -1;
+        QTest::newRow("empty") << "" << "" << -1;
+    }
+
+    void locationOfALine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        MessageOutput *pane = MessageOutput::self();
+        // The line gets its location once the next line starts.
+        pane->insertItem(text);
+        pane->insertItem(QString());
+        QCOMPARE(itemAt(0)->file(), file);
+        QCOMPARE(itemAt(0)->line(), line);
+
+        // Process output gives a complete traceback line its location at once.
+        pane->clear();
+        pane->showMessage(text + "\n");
+        QCOMPARE(itemAt(0)->file(), file);
+        QCOMPARE(itemAt(0)->line(), line);
+    }
+
+    void explicitLines()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->insertItem("error 42 at 7", -1);
+        QCOMPARE(itemAt(0)->line(), -1);
+        pane->insertItem("error 42", 3, "/tmp/x.py");
+        QCOMPARE(itemAt(1)->line(), 3);
+        QCOMPARE(itemAt(1)->file(), QString("/tmp/x.py"));
+        pane->insertItem("error 42");
+        QCOMPARE(itemAt(2)->line(), 42);
+        QCOMPARE(itemAt(2)->file(), QString());
+    }
+
+    void partialLinesAreContinued()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->showMessage("abc");
+        QCOMPARE(shownTexts(), QStringList({"abc"}));
+        pane->showMessage("def\n");
+        QCOMPARE(shownTexts(), QStringList({"abcdef", ""}));
+        pane->showMessage("one\ntwo\nthr");
+        pane->showMessage("ee");
+        QCOMPARE(shownTexts(), QStringList({"abcdef", "one", "two", "three"}));
+
+        // A tag split over two chunks works once both parts are there.
+        pane->clear();
+        pane->showMessage("#col");
+        pane->showMessage("or{red}x");
+        QCOMPARE(shownTexts(), QStringList({"x"}));
+
+        pane->clear();
+        pane->addToLastItem("first");
+        pane->addToLastItem(" more");
+        pane->clear();
+        pane->addToLastItem("only text", 5, "/tmp/a.py");
+        QCOMPARE(shownTexts(), QStringList({"only text"}));
+        QCOMPARE(itemAt(0)->file(), QString());
+    }
+
+    void onlyTheTracebackLineOfAChunkGetsALocation()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->showMessage("#color{#800000}Traceback (most recent call last):\n"
+                          "  File \"/tmp/t.py\", line 3, in f\n"
+                          "ValueError: bad\n");
+        QCOMPARE(shownTexts(), QStringList({"Traceback (most recent call last):", "  File \"/tmp/t.py\", line 3, in f",
+                                            "ValueError: bad", ""}));
+        QCOMPARE(itemAt(0)->file(), QString());
+        QCOMPARE(itemAt(0)->line(), -1);
+        QCOMPARE(itemAt(1)->file(), QString("/tmp/t.py"));
+        QCOMPARE(itemAt(1)->line(), 3);
+        QCOMPARE(itemAt(2)->file(), QString());
+    }
+
+    void errorColourCoversEveryLineOfTheChunk()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->showMessage("#color{#800000}one\ntwo\nthree");
+        pane->showMessage("#color{#000000}, out\nfour\n");
+        QCOMPARE(shownTexts(), QStringList({"one", "two", "three, out", "four", ""}));
+        const auto colourOfEnd = [](int row) {
+            const QList<ravo::MessageMarkup::Piece> pieces = ravo::MessageMarkup::parse(itemAt(row)->rawText());
+            QColor colour;
+            for (const ravo::MessageMarkup::Piece &piece : pieces) {
+                if (piece.tag == ravo::MessageMarkup::Piece::Color)
+                    colour = piece.colour;
+            }
+            return colour;
+        };
+        QCOMPARE(colourOfEnd(0), QColor("#800000"));
+        QCOMPARE(colourOfEnd(1), QColor("#800000"));
+        QCOMPARE(colourOfEnd(2), QColor("#000000"));
+        QCOMPARE(colourOfEnd(3), QColor("#000000"));
+        QVERIFY(itemAt(1)->rawText().startsWith("#color{#800000}two"));
+    }
+
+    void pressingALineReportsItsLocation()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->insertItem("  File \"/tmp/p.py\", line 6, in f");
+        pane->insertItem("no location here");
+        pane->insertItem("line 9 has a number");
+        QSignalSpy clicked(pane, &MessageOutput::clicked);
+        for (int row = 0; row < 3; ++row)
+            QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(row)).center());
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.at(0), QVariantList({"/tmp/p.py", 6}));
+        QCOMPARE(clicked.at(1), QVariantList({"", 9}));
+    }
+
+    void pressOnATracebackLineOpensTheFileThere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("broken.py");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("x = 1\n").repeated(10));
+        file.close();
+        MessageOutput *pane = MessageOutput::self();
+        pane->showMessage("#color{#800000}Traceback (most recent call last):\n  File \"" + path
+                          + "\", line 7, in f\nNameError: name 'y' is not defined\n");
+        const auto press = [pane](int row) {
+            pane->scrollToItem(pane->item(row));
+            QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(row)).center());
+        };
+        press(1);
+        ravo::Editor *editor = Editors::self()->currentEditor();
+        QCOMPARE(editor->fileName(), path);
+        QCOMPARE(editor->cursorLine(), 6);
+        QCOMPARE(editor->cursorColumn(), 0);
+
+        // Relative to the IDE's current folder.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        pane->insertItem("  File \"broken.py\", line 2, in g");
+        pane->insertItem(QString());
+        press(pane->count() - 2);
+        QDir::setCurrent(before);
+        QCOMPARE(Editors::self()->currentEditor(), editor);
+        QCOMPARE(editor->cursorLine(), 1);
+
+        // A file that is not there, a folder, or no file at all: nothing happens.
+        const int loads = fake(editor)->loads;
+        const int editors = Editors::self()->editors().size();
+        pane->insertItem("  File \"" + dir.filePath("gone.py") + "\", line 3, in h");
+        pane->insertItem("  File \"" + dir.path() + "\", line 4, in h");
+        pane->insertItem("error in line 5");
+        pane->insertItem(QString());
+        for (int row = pane->count() - 4; row < pane->count() - 1; ++row)
+            press(row);
+        QCOMPARE(Editors::self()->currentEditor(), editor);
+        QCOMPARE(Editors::self()->editors().size(), editors);
+        QCOMPARE(fake(editor)->loads, loads);
+        QCOMPARE(editor->cursorLine(), 1);
+    }
+
+    void clearButtonEmptiesThePane()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->insertItem("one");
+        pane->insertItem("two");
+        auto *button = pane->findChild<QToolButton *>();
+        QVERIFY(button);
+        QVERIFY(button->isVisible());
+        QVERIFY(button->autoRaise());
+        // In the bottom-right corner inside the frame, clear of the vertical scroll bar.
+        QCOMPARE(pane->contentsRect().right() - button->geometry().right(), 16);
+        QCOMPARE(pane->contentsRect().bottom() - button->geometry().bottom(), 1);
+        button->click();
+        QCOMPARE(pane->count(), 0);
+        pane->showMessage("again");
+        QCOMPARE(shownTexts(), QStringList({"again"}));
+    }
+
+private:
+    Shell *m_shell = nullptr;
+};
+
+NB_TEST_MAIN(TestMessageOutput)
+#include "tst_messageoutput.moc"

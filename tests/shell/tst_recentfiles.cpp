@@ -1,0 +1,257 @@
+#include "tests/common/testmain.h"
+
+#include "tests/editors/fakeeditor.h"
+
+#include "shell/action.h"
+#include "shell/filetype.h"
+#include "shell/filetypemanager.h"
+#include "shell/recentfiles.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolButton>
+
+using ravo::Action;
+using ravo::Editors;
+using ravo::RecentFiles;
+using ravo::Settings;
+using ravo::Shell;
+
+namespace {
+// The entries a menu shows when it opens, separators as "-".
+QStringList shownEntries(QMenu *menu)
+{
+    Q_EMIT menu->aboutToShow();
+    QStringList entries;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions)
+        entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return entries;
+}
+
+QStringList numbered(const QString &stem, int first, int last)
+{
+    QStringList list;
+    for (int i = first; i >= last; --i)
+        list.append(stem + QString::number(i));
+    return list;
+}
+} // namespace
+
+class TestRecentFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        useFakeEditors();
+    }
+
+    void cleanup()
+    {
+        Settings::self()->clear();
+        Settings::flush();
+    }
+
+    void aReopenedFileMovesToTheFront()
+    {
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        QCOMPARE(recent->parent(), &shell);
+        recent->addRecent("/a");
+        recent->addRecent("/b");
+        recent->addRecent("/c");
+        recent->addRecent("/a");
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/a", "/c", "/b"}));
+        recent->removeRecent("/c");
+        recent->removeRecent("/none");
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/a", "/b"}));
+    }
+
+    void tenOfEachListSurviveARestart()
+    {
+        {
+            Shell shell;
+            RecentFiles *recent = RecentFiles::self();
+            for (int i = 1; i <= 12; ++i) {
+                recent->addRecent("/f" + QString::number(i));
+                recent->addRecentProject("/p" + QString::number(i) + ".pro", "p" + QString::number(i));
+            }
+            QCOMPARE(shownEntries(recent->recentFilesMenu()), numbered("/f", 12, 1));
+            QCOMPARE(recent->recentProjects().size(), 12);
+        }
+        // The list flushed the store itself, after the main window's own flush.
+        QCOMPARE(Settings::readListEntry("/recent/files"), numbered("/f", 12, 3));
+        Settings::flush();
+
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), numbered("/f", 12, 3));
+        QCOMPARE(recent->recentProjectNames(), numbered("p", 12, 3));
+        QStringList projects;
+        for (int i = 12; i >= 3; --i)
+            projects.append("/p" + QString::number(i) + ".pro");
+        QCOMPARE(recent->recentProjects(), projects);
+        QCOMPARE(shownEntries(recent->recentProjectsMenu()), projects);
+    }
+
+    void projectNamesFollowTheirPaths()
+    {
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        recent->addRecentProject("/one.pro", "One");
+        recent->addRecentProject("/two.pro", "Two");
+        recent->addRecentProject("/three.pro", "Three");
+        recent->removeRecentProject("/two.pro");
+        QCOMPARE(recent->recentProjects(), QStringList({"/three.pro", "/one.pro"}));
+        QCOMPARE(recent->recentProjectNames(), QStringList({"Three", "One"}));
+        // Renamed after the options dialog: moved to the front under its new name.
+        recent->removeRecentProject("/one.pro");
+        recent->addRecentProject("/one.pro", "First");
+        recent->addRecentProject("/three.pro", "Three");
+        QCOMPARE(recent->recentProjects(), QStringList({"/three.pro", "/one.pro"}));
+        QCOMPARE(recent->recentProjectNames(), QStringList({"Three", "First"}));
+    }
+
+    void unequalProjectListsAreMadeEqual_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expectedNames");
+        QTest::newRow("names missing") << QStringList({"/x/a.pro", "/x/b.pro", "/x/c.pro"}) << QStringList({"A"})
+                                       << QStringList({"A", "b", "c"});
+        QTest::newRow("names left over") << QStringList({"/x/a.pro"}) << QStringList({"A", "B", "C"})
+                                         << QStringList({"A"});
+    }
+
+    void unequalProjectListsAreMadeEqual()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expectedNames);
+        Settings::writeEntry("/project/recent", paths);
+        Settings::writeEntry("/project/recentNames", names);
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        QCOMPARE(recent->recentProjects(), paths);
+        QCOMPARE(recent->recentProjectNames(), expectedNames);
+        // Removing any project keeps the lists in step.
+        for (const QString &path : std::as_const(paths))
+            recent->removeRecentProject(path);
+        QVERIFY(recent->recentProjects().isEmpty());
+        QVERIFY(recent->recentProjectNames().isEmpty());
+    }
+
+    void menusHangAfterTheOpenCommands()
+    {
+        // The project's command, in a menu of its own.
+        QMenu project;
+        QAction *before = project.addAction("New project");
+        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), &project, SLOT(close()));
+        openProject->addTo(&project);
+        QAction *after = project.addAction("Close project");
+
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        recent->addRecent("/src/main.py");
+        recent->addRecent("/src/R&D.py");
+        recent->addRecentProject("/src/app.pro", "app");
+
+        QCOMPARE(project.actions(),
+                 QList<QAction *>({before, openProject, recent->recentProjectsMenu()->menuAction(), after}));
+        QCOMPARE(recent->recentProjectsMenu()->title(), QString("Open &recent project"));
+        Action *open = Action::find("Editors/open");
+        const QList<QAction *> file = open->popups.last()->actions();
+        QCOMPARE(file.value(file.indexOf(open) + 1), recent->recentFilesMenu()->menuAction());
+        QCOMPARE(recent->recentFilesMenu()->title(), QString("Open &recent"));
+
+        QMenu *dropDown = recent->installMenus();
+        QVERIFY(dropDown);
+        QToolButton *button = Action::find("Editors/toolbar/open")->toolButtons.last();
+        QCOMPARE(button->menu(), dropDown);
+        QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+
+        // Projects with their picture, a separator, then the files; an "&" shows as itself.
+        QCOMPARE(shownEntries(dropDown), QStringList({"/src/app.pro", "-", "/src/R&&D.py", "/src/main.py"}));
+        QVERIFY(!dropDown->actions().at(0)->icon().isNull());
+        QCOMPARE(dropDown->actions().at(2)->data().toString(), QString("/src/R&D.py"));
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/src/R&&D.py", "/src/main.py"}));
+        QCOMPARE(shownEntries(recent->recentProjectsMenu()), QStringList({"/src/app.pro"}));
+
+        recent->removeRecentProject("/src/app.pro");
+        QCOMPARE(shownEntries(dropDown).first(), QString("-"));
+        delete openProject;
+    }
+
+    void choosingAnEntryOpensItByItsKind()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("first.py");
+        const QString second = dir.filePath("second.txt");
+        const QString project = dir.filePath("app.pro");
+        for (const QString &path : {first, second, project}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        recent->addRecent(first);
+        recent->addRecent(second);
+        recent->addRecentProject(project, "app");
+        QTimer projectHandler;
+        ravo::FileType *projects = ravo::FileTypeManager::self()->find("project");
+        QVERIFY(projects->connectOpenFile(&projectHandler, SLOT(stop())));
+        QSignalSpy projectOpened(projects, &ravo::FileType::openFile);
+
+        // The older file, from the sub-menu: it opens and moves to the front.
+        shownEntries(recent->recentFilesMenu());
+        recent->recentFilesMenu()->actions().at(1)->trigger();
+        QCOMPARE(Editors::self()->currentEditor()->fileName(), first);
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({first, second}));
+
+        // The project, from the drop-down: it goes to the project, not to an editor.
+        QMenu *dropDown = recent->installMenus();
+        shownEntries(dropDown);
+        dropDown->actions().at(0)->trigger();
+        QCOMPARE(projectOpened.size(), 1);
+        QCOMPARE(projectOpened.first().first().toString(), project);
+        QCOMPARE(Editors::self()->currentEditor()->fileName(), first);
+    }
+
+    void missingPopupsAndButtonsAreTolerated()
+    {
+        // The project's command in a menu that is gone by the time the menus are installed.
+        auto *gone = new QMenu;
+        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), gone, SLOT(close()));
+        openProject->addTo(gone);
+        openProject->setParent(nullptr);
+        delete gone;
+
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        recent->addRecent("/src/main.py");
+        const QObjectList holders = recent->recentProjectsMenu()->menuAction()->associatedObjects();
+        QVERIFY(std::none_of(holders.cbegin(), holders.cend(),
+                             [](QObject *holder) { return qobject_cast<QMenu *>(holder); }));
+
+        // Without the Open tool button the sub-menus still list the files.
+        Action *openButton = Action::find("Editors/toolbar/open");
+        QToolButton *button = openButton->toolButtons.last();
+        qobject_cast<QToolBar *>(button->parentWidget())->removeAction(openButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(openButton->toolButtons.isEmpty());
+        QVERIFY(!recent->installMenus());
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/src/main.py"}));
+        delete openProject;
+    }
+};
+
+NB_TEST_MAIN(TestRecentFiles)
+#include "tst_recentfiles.moc"
