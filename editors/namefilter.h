@@ -6,9 +6,9 @@
 
 namespace ravo {
 
-// A file-name filter of wildcard patterns ("*", "?", "[...]"), separated by ";" or,
-// without any ";", by blanks. A name passes when one pattern matches all of it. Case
-// counts, and "*" and "?" also match "/".
+// A file-name filter over a list of wildcards, compiled once for a whole folder walk.
+// The wildcards and the list read as zwwidgets/wildcard.h tells: a name passes when one
+// wildcard matches all of it.
 class NameFilter
 {
 public:
@@ -16,9 +16,6 @@ public:
 
     QString patterns() const;
     bool matches(const QString &name) const;
-
-    // One wildcard pattern as an anchored regular expression.
-    static QRegularExpression wildcardExpression(const QString &pattern);
 
 private:
     QString m_patterns;

@@ -1,6 +1,6 @@
 #include "zwwidgets/wildcard.h"
 
-#include <QStringList>
+#include <algorithm>
 
 namespace zwwidgets {
 
@@ -54,20 +54,28 @@ QString wildcardToPattern(const QString &pattern)
 QRegularExpression wildcardToRegularExpression(const QString &pattern)
 {
     return QRegularExpression(QRegularExpression::anchoredPattern(wildcardToPattern(pattern)),
-                              QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::DotMatchesEverythingOption
+                                  | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+QStringList splitWildcards(const QString &patterns)
+{
+    const QChar separator = patterns.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(' ');
+    QStringList list;
+    for (const QString &piece : patterns.split(separator, Qt::SkipEmptyParts)) {
+        const QString pattern = piece.trimmed();
+        if (!pattern.isEmpty())
+            list.append(pattern);
+    }
+    return list;
 }
 
 bool matchWildcards(const QString &patterns, const QString &fileName)
 {
-    const QStringList list = patterns.contains(QLatin1Char(';'))
-        ? patterns.split(QLatin1Char(';'))
-        : patterns.split(QLatin1Char(' '));
-    for (const QString &piece : list) {
-        const QString pattern = piece.trimmed();
-        if (!pattern.isEmpty() && wildcardToRegularExpression(pattern).match(fileName).hasMatch())
-            return true;
-    }
-    return false;
+    const QStringList list = splitWildcards(patterns);
+    return std::any_of(list.cbegin(), list.cend(), [&fileName](const QString &pattern) {
+        return wildcardToRegularExpression(pattern).match(fileName).hasMatch();
+    });
 }
 
 } // namespace zwwidgets
