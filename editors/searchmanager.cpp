@@ -1,5 +1,11 @@
 #include "editors/searchmanager.h"
 
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "editors/finddialog.h"
+#include "editors/gotolinedialog.h"
+#include "editors/replaceaskdialog.h"
+#include "editors/replacedialog.h"
 #include "editors/searchinfiles.h"
 #include "shell/action.h"
 #include "shell/actiongroup.h"
@@ -7,7 +13,12 @@
 #include "shell/shell.h"
 #include "shell/utils.h"
 
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
 
 namespace ravo {
 
@@ -18,18 +29,116 @@ SearchManager *&instance()
     return manager;
 }
 
-QIcon picture(const char *name)
+// The editor every step works on; fetched anew each time.
+Editor *currentEditor()
 {
-    return QIcon(*Utils::icon(QString::fromLatin1(name)));
+    Editors *editors = Editors::self();
+    return editors ? editors->currentEditor() : nullptr;
 }
+
+// The find and replace forms share the names of their search fields.
+struct SearchOptions
+{
+    template<class Form>
+    explicit SearchOptions(const Form *form)
+        : text(form->findString->currentText())
+        , caseSensitive(form->caseSensitive->isChecked())
+        , wholeWords(form->wholeWordsOnly->isChecked())
+        , fromCursor(form->fromCursor->isChecked())
+        , inSelection(form->inSelection->isChecked())
+        , regExp(form->regExp->isChecked())
+    {
+    }
+
+    // Selects the next match in the current editor, or nothing. Whole words and the
+    // selection do not apply to a regular expression, which never wraps.
+    void search(bool startAtCursor, bool wrap) const
+    {
+        Editor *editor = currentEditor();
+        if (!editor)
+            return;
+        if (regExp)
+            editor->findRegexp(text, caseSensitive, false, startAtCursor);
+        else
+            editor->find(text, caseSensitive, wholeWords, startAtCursor, inSelection, wrap);
+    }
+
+    QString text;
+    bool caseSensitive;
+    bool wholeWords;
+    bool fromCursor;
+    bool inSelection;
+    bool regExp;
+};
+
+// The line the user counts from 1 as the editor's 0-based line: -1 for 0, for less and
+// for a text that is not a number. A number past any text keeps far enough from the
+// int limit that an editor may count rows around the line without overflow.
+int lineFromText(const QString &text)
+{
+    constexpr qlonglong farthest = std::numeric_limits<int>::max() / 2;
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok, 10);
+    if (!ok || number < 1)
+        return -1;
+    return int(std::min(number, farthest)) - 1;
+}
+
+const struct
+{
+    const char *text;
+    const char *name;
+    const char *accel;
+    const char *icon;
+    const char *slot;
+} commands[] = {
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Find"), "Search/Find", "Ctrl+F", "16x16_Find", SLOT(findText())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find &Next"), "Search/FindNext", "F3", "16x16_FindNext",
+     SLOT(findNext())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Search in files"), "Search/FindInFiles", "Ctrl+Alt+F",
+     "16x16_FindInFiles", SLOT(findInFiles())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Replace"), "Search/Replace", "Ctrl+R", "16x16_Replace",
+     SLOT(replace())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Go to Line"), "Search/goToLine", "Ctrl+G", nullptr,
+     SLOT(goToLine())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find"), "Search/toolbar/Find", "", "22x22_Find", SLOT(findText())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find Next"), "Search/toolbar/FindNext", "", "22x22_FindNext",
+     SLOT(findNext())},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Search in files"), "Search/toolbar/FindInFiles", "",
+     "22x22_FindInFiles", SLOT(findInFiles())},
+};
+
+// Each group's commands in order; an empty name is a separator.
+const struct
+{
+    const char *group;
+    QList<const char *> entries;
+} places[] = {
+    {"menu/Search/Find", {"Search/Find", "Search/FindNext", "Search/FindInFiles", ""}},
+    {"menu/Search/Replace", {"Search/Replace", ""}},
+    {"menu/Search/Misc", {"Search/goToLine"}},
+    {"toolbar/Search", {"Search/toolbar/Find", "Search/toolbar/FindNext", "", "Search/toolbar/FindInFiles"}},
+};
 } // namespace
 
 class SearchManager::Private
 {
 public:
-    // Lives as long as the main window that is its parent.
-    SearchInFiles *searchInFiles = nullptr;
+    FindDialog *findDialog();
+
+    // Made on first use with the main window as parent, which keeps them.
+    QPointer<FindDialog> find;
+    QPointer<GotoLineDialog> gotoLine;
+    QPointer<ReplaceDialog> replace;
+    QPointer<SearchInFiles> searchInFiles;
 };
+
+FindDialog *SearchManager::Private::findDialog()
+{
+    if (!find)
+        find = new FindDialog(Shell::self());
+    return find;
+}
 
 SearchManager::SearchManager(QObject *parent, const char *name)
     : QObject(parent)
@@ -38,17 +147,23 @@ SearchManager::SearchManager(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     instance() = this;
 
-    Action::create(tr("&Search in files"), "Search/FindInFiles", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), this,
-                   SLOT(findInFiles()))
-        ->setIcon(picture("16x16_FindInFiles"));
-    Action::create(tr("Search in files"), "Search/toolbar/FindInFiles", QKeySequence(), this, SLOT(findInFiles()))
-        ->setIcon(picture("22x22_FindInFiles"));
+    for (const auto &command : commands) {
+        Action *action = Action::create(tr(command.text), command.name, QKeySequence(QString::fromLatin1(command.accel)), this,
+                                        command.slot);
+        if (command.icon)
+            action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.icon))));
+    }
 
     Shell *shell = Shell::self();
-    ActionGroup *find = shell->group(QStringLiteral("menu/Search/Find"));
-    find->add(Action::find(QStringLiteral("Search/FindInFiles")));
-    find->addSeparator();
-    shell->group(QStringLiteral("toolbar/Search"))->add(Action::find(QStringLiteral("Search/toolbar/FindInFiles")));
+    for (const auto &place : places) {
+        ActionGroup *group = shell->group(QString::fromLatin1(place.group));
+        for (const char *entry : place.entries) {
+            if (*entry)
+                group->add(Action::find(QString::fromLatin1(entry)));
+            else
+                group->addSeparator();
+        }
+    }
 }
 
 SearchManager::~SearchManager()
@@ -76,6 +191,67 @@ void SearchManager::findInFiles()
     d->searchInFiles->show();
     if (pane)
         pane->clear();
+}
+
+void SearchManager::findText()
+{
+    QPointer<FindDialog> dialog = d->findDialog();
+    dialog->findString->lineEdit()->selectAll();
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return;
+    const SearchOptions options(dialog.data());
+    options.search(options.fromCursor, true);
+}
+
+void SearchManager::findNext()
+{
+    const SearchOptions options(d->findDialog());
+    if (options.text.isEmpty())
+        return;
+    options.search(true, true);
+}
+
+void SearchManager::replace()
+{
+    if (!d->replace)
+        d->replace = new ReplaceDialog(Shell::self());
+    QPointer<ReplaceDialog> dialog = d->replace;
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return;
+    const SearchOptions options(dialog.data());
+    const QString replacement = dialog->replaceString->currentText();
+    bool withoutAsking = dialog->replaceAll->isChecked();
+
+    options.search(options.fromCursor, true);
+    QPointer<ReplaceAskDialog> ask = new ReplaceAskDialog(Shell::self());
+    ask->labelText->setText(options.text + QLatin1String(" ?"));
+    for (Editor *editor = currentEditor(); editor && editor->hasFound(); editor = currentEditor()) {
+        bool replaceThis = true;
+        if (!withoutAsking) {
+            const int answer = ask->exec();
+            if (!ask || answer == ReplaceAskDialog::Cancel)
+                break;
+            withoutAsking = answer == ReplaceAskDialog::All;
+            replaceThis = answer != ReplaceAskDialog::No;
+        }
+        if (Editor *target = currentEditor(); target && replaceThis)
+            target->replaceFound(replacement);
+        // Later occurrences only: the run ends at the end of the text.
+        options.search(true, false);
+    }
+    delete ask;
+}
+
+void SearchManager::goToLine()
+{
+    if (!d->gotoLine)
+        d->gotoLine = new GotoLineDialog(Shell::self());
+    QPointer<GotoLineDialog> dialog = d->gotoLine;
+    dialog->comboLine->setFocus();
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return;
+    if (Editor *editor = currentEditor())
+        editor->setCursorPosition(lineFromText(dialog->comboLine->currentText()), 0);
 }
 
 } // namespace ravo

@@ -1,0 +1,18 @@
+#include "editors/finddialog.h"
+
+FindDialog::FindDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("FindDialog"));
+    setModal(modal);
+    setupUi(this);
+    ButtonGroup1Layout->setAlignment(ButtonGroup1InnerLayout, Qt::AlignTop);
+    resize(size().expandedTo(minimumSizeHint()));
+}
+
+FindDialog::~FindDialog() = default;
+
+void FindDialog::languageChange()
+{
+    retranslateUi(this);
+}

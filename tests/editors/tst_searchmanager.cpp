@@ -1,0 +1,768 @@
+#include "tests/common/testmain.h"
+#include "tests/editors/fakeeditor.h"
+
+#include "editors/finddialog.h"
+#include "editors/gotolinedialog.h"
+#include "editors/replaceaskdialog.h"
+#include "editors/replacedialog.h"
+#include "editors/searchmanager.h"
+#include "shell/action.h"
+#include "shell/shell.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditormanager.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <limits>
+
+using ravo::Action;
+using ravo::Editors;
+using ravo::SearchManager;
+
+namespace {
+
+// An editor that reports every search and replacement it is asked for, and finds or
+// misses as its script says: each search takes the next result, none left is a miss.
+class ScriptedEditor : public FakeEditor
+{
+public:
+    explicit ScriptedEditor(QWidget *parent)
+        : FakeEditor(parent)
+    {
+    }
+
+    // "find(text case words cursor selection wrap)" naming only the options that are on.
+    void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+              bool wrap) override
+    {
+        calls << QStringLiteral("find(") + text
+                + flags({{"case", caseSensitive}, {"words", wholeWords}, {"cursor", fromCursor},
+                         {"selection", inSelection}, {"wrap", wrap}})
+                + QLatin1Char(')');
+        found = !results.isEmpty() && results.takeFirst();
+    }
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override
+    {
+        calls << QStringLiteral("regexp(") + pattern
+                + flags({{"case", caseSensitive}, {"wildcard", wildcard}, {"cursor", fromCursor}})
+                + QLatin1Char(')');
+        found = !results.isEmpty() && results.takeFirst();
+    }
+    bool hasFound() const override { return found; }
+    void replaceFound(const QString &text) override { calls << QStringLiteral("replace(") + text + QLatin1Char(')'); }
+
+    QList<bool> results;
+    bool found = false;
+
+private:
+    static QString flags(const QList<QPair<const char *, bool>> &options)
+    {
+        QString list;
+        for (const auto &option : options) {
+            if (option.second)
+                list += QLatin1Char(' ') + QLatin1String(option.first);
+        }
+        return list;
+    }
+};
+
+// An editor whose search, replacement and cursor are those of the widget library's
+// editor widget; everything else is the fake's.
+class TextEditorBacked : public FakeEditor
+{
+public:
+    static inline zwwidgets::TextEditorManager *manager = nullptr;
+
+    explicit TextEditorBacked(QWidget *parent)
+        : FakeEditor(parent)
+        , widget(new zwwidgets::TextEditor(new zwwidgets::TextDocument(manager), this))
+    {
+        manager->registerEditor(widget, widget->document());
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(widget);
+    }
+
+    QString text() const override { return widget->text(); }
+    void setText(const QString &text) override { widget->setText(text); }
+    void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+              bool wrap) override
+    {
+        widget->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
+    }
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override
+    {
+        widget->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
+    }
+    bool hasFound() const override { return widget->hasSelection(); }
+    void replaceFound(const QString &text) override { widget->replaceSelection(text); }
+    int cursorLine() const override { return widget->cursorLine(); }
+    int cursorColumn() const override { return widget->cursorColumn(); }
+    void setCursorPosition(int line, int column) override { widget->moveCursor(line, column); }
+
+    zwwidgets::TextEditor *widget;
+};
+
+template<class EditorKind>
+class Factory : public ravo::EditorFactory
+{
+public:
+    QString name() const override { return QStringLiteral("Test"); }
+    ravo::Editor *create(QWidget *parent) override { return new EditorKind(parent); }
+};
+
+template<class EditorKind>
+void useEditors()
+{
+    Editors::setFactoryMaker([] { return new Factory<EditorKind>; });
+}
+
+template<class EditorKind>
+EditorKind *current()
+{
+    return static_cast<EditorKind *>(Editors::self()->currentEditor());
+}
+
+// Answers the modal dialogs of a test in turn, from the event loop. A dialog with no
+// answer left is cancelled and counted, so a test never hangs on one.
+class ModalScript : public QObject
+{
+public:
+    using Answer = std::function<void(QDialog *)>;
+
+    explicit ModalScript(const QList<Answer> &answers = {})
+        : m_answers(answers)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
+        m_timer.start(0);
+    }
+
+    void add(const Answer &answer) { m_answers.append(answer); }
+
+    // The names of the dialogs shown, in order.
+    QStringList shown;
+    int unanswered = 0;
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        shown << dialog->objectName();
+        if (m_answers.isEmpty()) {
+            ++unanswered;
+            dialog->reject();
+            return;
+        }
+        m_answers.takeFirst()(dialog);
+    }
+
+    QList<Answer> m_answers;
+    QTimer m_timer;
+};
+
+ModalScript::Answer press(const char *button)
+{
+    return [button](QDialog *dialog) {
+        auto *widget = dialog->findChild<QPushButton *>(QLatin1String(button));
+        QVERIFY2(widget, button);
+        widget->click();
+    };
+}
+
+// The answers to the replace question as the tables write them.
+ModalScript::Answer askAnswer(const QString &answer)
+{
+    if (answer == QLatin1String("Escape"))
+        return [](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); };
+    if (answer == QLatin1String("Close"))
+        return [](QDialog *dialog) { dialog->close(); };
+    static const QHash<QString, const char *> buttons = {
+        {"Yes", "buttonYes"}, {"No", "buttonNo"}, {"All", "buttonAll"}, {"Cancel", "buttonCancel"}};
+    return press(buttons.value(answer));
+}
+
+enum Option { CaseSensitive = 1, WholeWords = 2, FromCursor = 4, InSelection = 8, RegExp = 16, ReplaceAll = 32 };
+
+// Fills a find or replace form: the text, the options, the replacement if any.
+template<class Form>
+void fill(Form *form, const QString &text, int options)
+{
+    form->findString->setEditText(text);
+    form->caseSensitive->setChecked(options & CaseSensitive);
+    form->wholeWordsOnly->setChecked(options & WholeWords);
+    form->fromCursor->setChecked(options & FromCursor);
+    form->inSelection->setChecked(options & InSelection);
+    form->regExp->setChecked(options & RegExp);
+}
+
+ModalScript::Answer findForm(const QString &text, int options)
+{
+    return [=](QDialog *dialog) {
+        auto *form = qobject_cast<FindDialog *>(dialog);
+        QVERIFY(form);
+        fill(form, text, options);
+        form->buttonOk->click();
+    };
+}
+
+ModalScript::Answer replaceForm(const QString &text, const QString &replacement, int options)
+{
+    return [=](QDialog *dialog) {
+        auto *form = qobject_cast<ReplaceDialog *>(dialog);
+        QVERIFY(form);
+        fill(form, text, options);
+        form->replaceString->setEditText(replacement);
+        form->replaceAll->setChecked(options & ReplaceAll);
+        form->buttonOk->click();
+    };
+}
+
+ModalScript::Answer lineForm(const QString &text)
+{
+    return [=](QDialog *dialog) {
+        auto *form = qobject_cast<GotoLineDialog *>(dialog);
+        QVERIFY(form);
+        form->comboLine->setEditText(text);
+        form->buttonOk->click();
+    };
+}
+
+// A menu's or tool bar's entries by command key, "|" for a separator.
+QStringList entries(const QList<QAction *> &actions)
+{
+    QStringList list;
+    for (const QAction *action : actions)
+        list << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    return list;
+}
+
+} // namespace
+
+class TestSearchManager : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TextEditorBacked::manager = &m_textEditors;
+        useEditors<ScriptedEditor>();
+    }
+
+    void cleanup()
+    {
+        m_textEditors.overwriteMode = false;
+        useEditors<ScriptedEditor>();
+    }
+
+    void commandsAndPlaces()
+    {
+        ravo::Shell shell;
+        const struct
+        {
+            const char *key;
+            const char *text;
+            QKeySequence accel;
+            bool icon;
+        } commands[] = {
+            {"Search/Find", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), true},
+            {"Search/FindNext", "Find &Next", QKeySequence(Qt::Key_F3), true},
+            {"Search/FindInFiles", "&Search in files", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), true},
+            {"Search/Replace", "&Replace", QKeySequence(Qt::CTRL | Qt::Key_R), true},
+            {"Search/goToLine", "&Go to Line", QKeySequence(Qt::CTRL | Qt::Key_G), false},
+            {"Search/toolbar/Find", "Find", QKeySequence(), true},
+            {"Search/toolbar/FindNext", "Find Next", QKeySequence(), true},
+            {"Search/toolbar/FindInFiles", "Search in files", QKeySequence(), true},
+        };
+        for (const auto &command : commands) {
+            const Action *action = Action::find(command.key);
+            QVERIFY2(action, command.key);
+            QCOMPARE(action->text(), QString(command.text));
+            QCOMPARE(action->shortcut(), command.accel);
+            QCOMPARE(!action->icon().isNull(), command.icon);
+        }
+
+        QMenu *menu = Action::find("Search/Find")->popups.last();
+        QCOMPARE(menu->title(), QString("&Search"));
+        QCOMPARE(entries(menu->actions()), QStringList({"Search/Find", "Search/FindNext", "Search/FindInFiles", "|",
+                                                        "Search/Replace", "|", "Search/goToLine"}));
+        const QList<QToolButton *> buttons = Action::find("Search/toolbar/Find")->toolButtons;
+        QCOMPARE(buttons.size(), 1);
+        auto *bar = qobject_cast<QToolBar *>(buttons.first()->parentWidget());
+        QVERIFY(bar);
+        QCOMPARE(entries(bar->actions()), QStringList({"Search/toolbar/Find", "Search/toolbar/FindNext", "|",
+                                                       "Search/toolbar/FindInFiles"}));
+
+        // Each command reaches its slot; the dialogs open modally, and Find Next with
+        // nothing to find opens none.
+        ModalScript script;
+        for (const char *key : {"Search/Find", "Search/toolbar/Find", "Search/FindNext", "Search/toolbar/FindNext",
+                                "Search/Replace", "Search/goToLine"})
+            Action::find(key)->trigger();
+        QCOMPARE(script.shown, QStringList({"FindDialog", "FindDialog", "ReplaceDialog", "GotoLineDialog"}));
+        QVERIFY(current<ScriptedEditor>()->calls.isEmpty());
+        QCOMPARE(shell.findChildren<FindDialog *>().size(), 1);
+        QCOMPARE(shell.findChildren<ReplaceDialog *>().size(), 1);
+        QCOMPARE(shell.findChildren<GotoLineDialog *>().size(), 1);
+        QCOMPARE(SearchManager::self()->parent(), &shell);
+    }
+
+    void forms_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("designed");
+        QTest::addColumn<bool>("sizeGrip");
+        QTest::addColumn<QStringList>("widgets");
+        QTest::addColumn<QStringList>("tabOrder");
+        QTest::newRow("find") << "FindDialog"
+                              << "Find..." << QSize(287, 190) << true
+                              << QStringList({"TextLabel1", "findString", "ButtonGroup1", "caseSensitive",
+                                              "wholeWordsOnly", "fromCursor", "inSelection", "regExp", "buttonOk",
+                                              "buttonCancel"})
+                              << QStringList({"findString", "caseSensitive", "fromCursor", "regExp",
+                                              "wholeWordsOnly", "inSelection", "buttonOk", "buttonCancel"});
+        QTest::newRow("replace") << "ReplaceDialog"
+                                 << "Replace..." << QSize(347, 272) << true
+                                 << QStringList({"TextLabel1", "findString", "TextLabel1_2", "replaceString",
+                                                 "ButtonGroup1", "caseSensitive", "inSelection", "wholeWordsOnly",
+                                                 "fromCursor", "regExp", "replaceAll", "buttonOk", "buttonCancel"})
+                                 << QStringList({"findString", "replaceString", "caseSensitive", "wholeWordsOnly",
+                                                 "regExp", "inSelection", "fromCursor", "replaceAll", "buttonOk",
+                                                 "buttonCancel"});
+        QTest::newRow("ask") << "ReplaceAskDialog"
+                             << "Replace" << QSize(434, 107) << false
+                             << QStringList({"TextLabel2", "labelText", "buttonYes", "buttonNo", "buttonAll",
+                                             "buttonCancel"})
+                             << QStringList();
+        QTest::newRow("go to line") << "GotoLineDialog"
+                                    << "Goto line..." << QSize(230, 72) << true
+                                    << QStringList({"TextLabel4", "comboLine", "buttonOk", "buttonCancel"})
+                                    << QStringList({"comboLine", "buttonOk", "buttonCancel"});
+    }
+
+    void forms()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        QFETCH(QSize, designed);
+        QFETCH(bool, sizeGrip);
+        QFETCH(QStringList, widgets);
+        QFETCH(QStringList, tabOrder);
+        std::unique_ptr<QDialog> dialog;
+        if (form == "FindDialog")
+            dialog.reset(new FindDialog);
+        else if (form == "ReplaceDialog")
+            dialog.reset(new ReplaceDialog);
+        else if (form == "ReplaceAskDialog")
+            dialog.reset(new ReplaceAskDialog);
+        else
+            dialog.reset(new GotoLineDialog);
+        QCOMPARE(dialog->objectName(), form);
+        QCOMPARE(dialog->windowTitle(), caption);
+        QCOMPARE(dialog->isSizeGripEnabled(), sizeGrip);
+        QCOMPARE(dialog->size(), designed.expandedTo(dialog->minimumSizeHint()));
+        for (const QString &name : widgets)
+            QVERIFY2(dialog->findChild<QWidget *>(name), qPrintable(name));
+
+        // Check boxes start off, combo boxes empty.
+        for (const QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            QVERIFY(!box->isChecked());
+        for (const QComboBox *combo : dialog->findChildren<QComboBox *>()) {
+            QVERIFY(combo->isEditable());
+            QCOMPARE(combo->count(), 0);
+            QCOMPARE(combo->currentText(), QString());
+        }
+
+        // OK is the default button, and Return and Escape reach OK and Cancel.
+        if (auto *ok = dialog->findChild<QPushButton *>("buttonOk")) {
+            QVERIFY(ok->isDefault());
+            QCOMPARE(ok->shortcut(), QKeySequence(Qt::Key_Return));
+            QCOMPARE(dialog->findChild<QPushButton *>("buttonCancel")->shortcut(), QKeySequence(Qt::Key_Escape));
+        }
+
+        if (!tabOrder.isEmpty()) {
+            QWidget *widget = dialog->findChild<QWidget *>(tabOrder.first());
+            QStringList order;
+            for (int i = 0; i < tabOrder.size(); ++i) {
+                order << widget->objectName();
+                do
+                    widget = widget->nextInFocusChain();
+                while (widget->objectName().isEmpty() || widget->focusPolicy() == Qt::NoFocus);
+            }
+            QCOMPARE(order, tabOrder);
+        }
+
+        // A given name is kept.
+        QCOMPARE(FindDialog(nullptr, "named").objectName(), QString("named"));
+    }
+
+    void regularExpressionsDisableWholeWords()
+    {
+        FindDialog find;
+        ReplaceDialog replace;
+        for (auto [regExp, words] : {std::pair<QCheckBox *, QCheckBox *>{find.regExp, find.wholeWordsOnly},
+                                     {replace.regExp, replace.wholeWordsOnly}}) {
+            words->setChecked(true);
+            regExp->setChecked(true);
+            QVERIFY(!words->isEnabled());
+            QVERIFY(words->isChecked());
+            regExp->setChecked(false);
+            QVERIFY(words->isEnabled());
+        }
+    }
+
+    void askAnswers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("code");
+        QTest::newRow("yes") << "Yes" << 1;
+        QTest::newRow("no") << "No" << 2;
+        QTest::newRow("all") << "All" << 3;
+        QTest::newRow("cancel") << "Cancel" << 0;
+        QTest::newRow("escape") << "Escape" << 0;
+        QTest::newRow("window closed") << "Close" << 0;
+    }
+
+    void askAnswers()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, code);
+        ReplaceAskDialog ask;
+        QVERIFY(ask.buttonYes->isDefault());
+        ModalScript script({askAnswer(answer)});
+        QCOMPARE(ask.exec(), code);
+    }
+
+    void findText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("plain, from the top") << "foo" << 0 << QStringList({"find(foo wrap)"});
+        QTest::newRow("every option")
+            << "foo" << int(CaseSensitive | WholeWords | FromCursor | InSelection)
+            << QStringList({"find(foo case words cursor selection wrap)"});
+        QTest::newRow("regular expression") << "fo+" << int(RegExp | FromCursor | CaseSensitive)
+                                            << QStringList({"regexp(fo+ case cursor)"});
+        QTest::newRow("no whole words nor selection for expressions")
+            << "fo+" << int(RegExp | WholeWords | InSelection) << QStringList({"regexp(fo+)"});
+        QTest::newRow("empty text is searched") << "" << int(FromCursor) << QStringList({"find( cursor wrap)"});
+    }
+
+    void findText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, options);
+        QFETCH(QStringList, calls);
+        ravo::Shell shell;
+        ModalScript script({findForm(text, options)});
+        SearchManager::self()->findText();
+        QCOMPARE(current<ScriptedEditor>()->calls, calls);
+        QCOMPARE(script.shown, QStringList({"FindDialog"}));
+    }
+
+    void findDialogKeepsItsEntries()
+    {
+        ravo::Shell shell;
+        ScriptedEditor *editor = current<ScriptedEditor>();
+        ModalScript script({findForm("foo", CaseSensitive)});
+        SearchManager::self()->findText();
+
+        // Shown again with its entries as they were and the text selected; Cancel
+        // searches nothing.
+        editor->calls.clear();
+        script.add([](QDialog *dialog) {
+            auto *form = static_cast<FindDialog *>(dialog);
+            QCOMPARE(form->findString->currentText(), QString("foo"));
+            QCOMPARE(form->findString->lineEdit()->selectedText(), QString("foo"));
+            QVERIFY(form->caseSensitive->isChecked());
+            QCOMPARE(form->findString->count(), 0);
+            form->buttonCancel->click();
+        });
+        SearchManager::self()->findText();
+        QCOMPARE(script.shown.size(), 2);
+        QVERIFY(editor->calls.isEmpty());
+        QCOMPARE(shell.findChildren<FindDialog *>().size(), 1);
+    }
+
+    void findNext()
+    {
+        ravo::Shell shell;
+        ScriptedEditor *editor = current<ScriptedEditor>();
+        ModalScript script;
+
+        // Before any Find: the dialog is made, not shown, and nothing is searched.
+        SearchManager::self()->findNext();
+        auto *form = shell.findChild<FindDialog *>();
+        QVERIFY(form);
+        QVERIFY(!form->isVisible());
+        QVERIFY(editor->calls.isEmpty());
+
+        // Always from the cursor, and wrapping, whatever From cursor says; the replace
+        // form's entries do not count.
+        fill(form, "foo", WholeWords);
+        script.add(replaceForm("bar", "baz", RegExp));
+        SearchManager::self()->replace();
+        editor->calls.clear();
+        SearchManager::self()->findNext();
+        fill(form, "a.c", RegExp | CaseSensitive);
+        SearchManager::self()->findNext();
+        QCOMPARE(editor->calls, QStringList({"find(foo words cursor wrap)", "regexp(a.c case cursor)"}));
+        QCOMPARE(script.shown, QStringList({"ReplaceDialog"}));
+    }
+
+    void replace_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QList<bool>>("results");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("calls");
+        const QString first = "find(foo wrap)";
+        const QString next = "find(foo cursor)";
+        const QString replace = "replace(bar)";
+        QTest::newRow("no occurrence asks nothing") << 0 << QList<bool>{false} << QStringList() << QStringList{first};
+        QTest::newRow("yes, no, all") << 0 << QList<bool>{true, true, true, true, false}
+                                      << QStringList{"Yes", "No", "All"}
+                                      << QStringList{first, replace, next, next, replace, next, replace, next};
+        QTest::newRow("cancel keeps what was replaced")
+            << 0 << QList<bool>{true, true, true} << QStringList{"Yes", "Cancel"}
+            << QStringList{first, replace, next};
+        QTest::newRow("escape") << 0 << QList<bool>{true, true} << QStringList{"Escape"} << QStringList{first};
+        QTest::newRow("window closed") << 0 << QList<bool>{true} << QStringList{"Close"} << QStringList{first};
+        QTest::newRow("no to the last one") << 0 << QList<bool>{true, false} << QStringList{"No"}
+                                            << QStringList{first, next};
+        QTest::newRow("replace all asks nothing")
+            << int(ReplaceAll) << QList<bool>{true, true, false} << QStringList()
+            << QStringList{first, replace, next, replace, next};
+        QTest::newRow("options go with every search")
+            << int(ReplaceAll | CaseSensitive | WholeWords | FromCursor | InSelection)
+            << QList<bool>{true, false} << QStringList()
+            << QStringList{"find(foo case words cursor selection wrap)", replace,
+                           "find(foo case words cursor selection)"};
+        QTest::newRow("regular expression")
+            << int(RegExp | WholeWords) << QList<bool>{true, true, false} << QStringList{"Yes", "No"}
+            << QStringList{"regexp(foo)", replace, "regexp(foo cursor)", "regexp(foo cursor)"};
+    }
+
+    void replace()
+    {
+        QFETCH(int, options);
+        QFETCH(QList<bool>, results);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, calls);
+        ravo::Shell shell;
+        ScriptedEditor *editor = current<ScriptedEditor>();
+        editor->results = results;
+        ModalScript script({replaceForm("foo", "bar", options)});
+        QStringList labels;
+        for (const QString &answer : answers) {
+            script.add([&labels, answer](QDialog *dialog) {
+                labels << static_cast<ReplaceAskDialog *>(dialog)->labelText->text();
+                askAnswer(answer)(dialog);
+            });
+        }
+        SearchManager::self()->replace();
+        QCOMPARE(editor->calls, calls);
+        QCOMPARE(labels, QStringList(answers.size(), "foo ?"));
+        QCOMPARE(script.unanswered, 0);
+        QCOMPARE(script.shown.size(), answers.size() + 1);
+        // The question goes with its run.
+        QVERIFY(shell.findChildren<ReplaceAskDialog *>().isEmpty());
+
+        // A cancelled Replace searches nothing.
+        editor->calls.clear();
+        script.add(press("buttonCancel"));
+        SearchManager::self()->replace();
+        QVERIFY(editor->calls.isEmpty());
+    }
+
+    void goToLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first line") << "1" << 0;
+        QTest::newRow("a later line") << "42" << 41;
+        QTest::newRow("zero") << "0" << -1;
+        QTest::newRow("negative") << "-7" << -1;
+        QTest::newRow("not a number") << "ten" << -1;
+        QTest::newRow("number with text after it") << "12a" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("blanks around") << " 5 " << 4;
+        QTest::newRow("past any text") << "99999999999999999" << std::numeric_limits<int>::max() / 2 - 1;
+    }
+
+    void goToLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        ravo::Shell shell;
+        ScriptedEditor *editor = current<ScriptedEditor>();
+        editor->setCursorPosition(3, 7);
+        ModalScript script;
+        script.add([](QDialog *dialog) {
+            auto *form = static_cast<GotoLineDialog *>(dialog);
+            QCOMPARE(form->focusWidget(), form->comboLine);
+            form->buttonCancel->click();
+        });
+        SearchManager::self()->goToLine();
+        QCOMPARE(editor->cursorLine(), 3);
+        QCOMPARE(editor->cursorColumn(), 7);
+
+        script.add(lineForm(text));
+        SearchManager::self()->goToLine();
+        QCOMPARE(editor->cursorLine(), line);
+        QCOMPARE(editor->cursorColumn(), 0);
+
+        // The text stays for the next time.
+        script.add([text](QDialog *dialog) {
+            QCOMPARE(static_cast<GotoLineDialog *>(dialog)->comboLine->currentText(), text);
+            static_cast<GotoLineDialog *>(dialog)->buttonCancel->click();
+        });
+        SearchManager::self()->goToLine();
+        QCOMPARE(script.shown.size(), 3);
+    }
+
+    // Through the widget library's editor: what the text becomes.
+
+    void replaceInText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPoint>("cursor");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("result");
+        const QString text = "one two one\ntwo one one";
+        QTest::newRow("yes, no, all") << text << QPoint() << "one"
+                                      << "1" << 0 << QStringList{"Yes", "No", "All"} << "1 two one\ntwo 1 1";
+        QTest::newRow("no, then cancel") << text << QPoint() << "one"
+                                         << "1" << 0 << QStringList{"No", "Cancel"} << text;
+        QTest::newRow("not there") << text << QPoint() << "three"
+                                   << "3" << 0 << QStringList() << text;
+        QTest::newRow("all from the cursor wraps once")
+            << text << QPoint(0, 1) << "one"
+            << "1" << int(ReplaceAll | FromCursor) << QStringList() << "one two one\ntwo 1 1";
+        QTest::newRow("after the last one the first search wraps to the top")
+            << text << QPoint(11, 1) << "one"
+            << "1" << int(ReplaceAll | FromCursor) << QStringList() << "1 two 1\ntwo 1 1";
+        QTest::newRow("replacement holding the text") << "a a" << QPoint() << "a"
+                                                      << "aa" << int(ReplaceAll) << QStringList() << "aa aa";
+        QTest::newRow("whole words") << "one ones one" << QPoint() << "one"
+                                     << "1" << int(ReplaceAll | WholeWords) << QStringList() << "1 ones 1";
+        QTest::newRow("case") << "One one" << QPoint() << "one"
+                              << "1" << int(ReplaceAll | CaseSensitive) << QStringList() << "One 1";
+        QTest::newRow("regular expression") << "ab abb a" << QPoint() << "ab+"
+                                            << "X" << int(RegExp) << QStringList{"Yes", "Yes"} << "X X a";
+        QTest::newRow("removing every occurrence") << "xaxbx" << QPoint() << "x"
+                                                   << "" << int(ReplaceAll) << QStringList() << "ab";
+    }
+
+    void replaceInText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QPoint, cursor);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(int, options);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, result);
+        useEditors<TextEditorBacked>();
+        ravo::Shell shell;
+        TextEditorBacked *editor = current<TextEditorBacked>();
+        editor->setText(text);
+        editor->setCursorPosition(cursor.y(), cursor.x());
+        ModalScript script({replaceForm(find, replacement, options)});
+        for (const QString &answer : answers)
+            script.add(askAnswer(answer));
+        SearchManager::self()->replace();
+        QCOMPARE(editor->text(), result);
+        QCOMPARE(script.unanswered, 0);
+        QCOMPARE(script.shown.size(), answers.size() + 1);
+    }
+
+    void replaceInOverwriteMode()
+    {
+        // Typing over text must not make a replacement eat what follows its match.
+        useEditors<TextEditorBacked>();
+        m_textEditors.overwriteMode = true;
+        ravo::Shell shell;
+        TextEditorBacked *editor = current<TextEditorBacked>();
+        editor->setText("ab cd ab");
+        ModalScript script({replaceForm("ab", "wxyz", ReplaceAll)});
+        SearchManager::self()->replace();
+        QCOMPARE(editor->text(), QString("wxyz cd wxyz"));
+        script.add(replaceForm("wxyz", "k", ReplaceAll));
+        SearchManager::self()->replace();
+        QCOMPARE(editor->text(), QString("k cd k"));
+    }
+
+    void findInText()
+    {
+        useEditors<TextEditorBacked>();
+        ravo::Shell shell;
+        TextEditorBacked *editor = current<TextEditorBacked>();
+        editor->setText("Foo bar\nfoo\nbar foo");
+        editor->setCursorPosition(1, 0);
+        ModalScript script({findForm("foo", CaseSensitive)});
+        SearchManager::self()->findText();
+        // From the top, as From cursor is off.
+        QVERIFY(editor->hasFound());
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(3, 1));
+
+        // Find Next goes on from the cursor and wraps to the top.
+        SearchManager::self()->findNext();
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(7, 2));
+        SearchManager::self()->findNext();
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(3, 1));
+
+        // Nothing found leaves nothing marked.
+        script.add(findForm("baz", 0));
+        SearchManager::self()->findText();
+        QVERIFY(!editor->hasFound());
+    }
+
+    void goToLineInText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first") << "1" << 0;
+        QTest::newRow("last") << "5" << 4;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("not a number") << "x" << 0;
+        QTest::newRow("negative") << "-2147483648" << 0;
+        QTest::newRow("past the end") << "6" << 4;
+        QTest::newRow("far past the end") << "2147483647" << 4;
+    }
+
+    void goToLineInText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        useEditors<TextEditorBacked>();
+        ravo::Shell shell;
+        TextEditorBacked *editor = current<TextEditorBacked>();
+        editor->setText("a\nbb\nccc\ndddd\neeeee");
+        editor->setCursorPosition(2, 2);
+        ModalScript script({lineForm(text)});
+        SearchManager::self()->goToLine();
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(0, line));
+    }
+
+private:
+    zwwidgets::TextEditorManager m_textEditors;
+};
+
+NB_TEST_MAIN(TestSearchManager)
+#include "tst_searchmanager.moc"
