@@ -71,6 +71,15 @@ struct SearchOptions
     bool regExp;
 };
 
+// A form made on first use with the main window as parent, which keeps it.
+template<class Form>
+Form *madeOnce(QPointer<Form> &form)
+{
+    if (!form)
+        form = new Form(Shell::self());
+    return form;
+}
+
 // The line the user counts from 1 as the editor's 0-based line: -1 for 0, for less and
 // for a text that is not a number. A number past any text keeps far enough from the
 // int limit that an editor may count rows around the line without overflow.
@@ -124,21 +133,12 @@ const struct
 class SearchManager::Private
 {
 public:
-    FindDialog *findDialog();
-
     // Made on first use with the main window as parent, which keeps them.
     QPointer<FindDialog> find;
     QPointer<GotoLineDialog> gotoLine;
     QPointer<ReplaceDialog> replace;
     QPointer<SearchInFiles> searchInFiles;
 };
-
-FindDialog *SearchManager::Private::findDialog()
-{
-    if (!find)
-        find = new FindDialog(Shell::self());
-    return find;
-}
 
 SearchManager::SearchManager(QObject *parent, const char *name)
     : QObject(parent)
@@ -148,8 +148,8 @@ SearchManager::SearchManager(QObject *parent, const char *name)
     instance() = this;
 
     for (const auto &command : commands) {
-        Action *action = Action::create(tr(command.text), command.name, QKeySequence(QString::fromLatin1(command.accel)), this,
-                                        command.slot);
+        const QKeySequence accel(QString::fromLatin1(command.accel));
+        Action *action = Action::create(tr(command.text), command.name, accel, this, command.slot);
         if (command.icon)
             action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.icon))));
     }
@@ -195,7 +195,7 @@ void SearchManager::findInFiles()
 
 void SearchManager::findText()
 {
-    QPointer<FindDialog> dialog = d->findDialog();
+    QPointer<FindDialog> dialog = madeOnce(d->find);
     dialog->findString->lineEdit()->selectAll();
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
@@ -205,7 +205,7 @@ void SearchManager::findText()
 
 void SearchManager::findNext()
 {
-    const SearchOptions options(d->findDialog());
+    const SearchOptions options(madeOnce(d->find));
     if (options.text.isEmpty())
         return;
     options.search(true, true);
@@ -213,9 +213,7 @@ void SearchManager::findNext()
 
 void SearchManager::replace()
 {
-    if (!d->replace)
-        d->replace = new ReplaceDialog(Shell::self());
-    QPointer<ReplaceDialog> dialog = d->replace;
+    QPointer<ReplaceDialog> dialog = madeOnce(d->replace);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
     const SearchOptions options(dialog.data());
@@ -244,9 +242,7 @@ void SearchManager::replace()
 
 void SearchManager::goToLine()
 {
-    if (!d->gotoLine)
-        d->gotoLine = new GotoLineDialog(Shell::self());
-    QPointer<GotoLineDialog> dialog = d->gotoLine;
+    QPointer<GotoLineDialog> dialog = madeOnce(d->gotoLine);
     dialog->comboLine->setFocus();
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
