@@ -182,9 +182,12 @@ bool ZWEditor::hasFound() const
 
 void ZWEditor::selectAll()
 {
+    // The selection ends at the end of the last line, where its text ends: a range that
+    // ends below the text would leave the last line out of copies.
     TextView *view = d->textEditor->view();
+    const int last = d->document->lastLine();
     view->setCursorPosition(0, 0, false);
-    view->setCursorPosition(d->document->lastLine() + 1, 0, true);
+    view->setCursorPosition(last, d->document->lineLength(last), true);
 }
 
 void ZWEditor::indent()
@@ -218,9 +221,8 @@ bool ZWEditor::isModified() const
 
 bool ZWEditor::fileChangedOnDisk() const
 {
-    QFileInfo onDisk = d->watchedFile;
-    onDisk.refresh();
-    return onDisk.exists() && onDisk.lastModified() != d->knownModified;
+    const QDateTime time = d->diskTime();
+    return time.isValid() && time != d->knownModified;
 }
 
 int ZWEditor::cursorLine() const
@@ -298,10 +300,8 @@ void ZWEditor::updateFileInfo()
 {
     if (!hasFocus())
         return;
-    QFileInfo onDisk = d->watchedFile;
-    onDisk.refresh();
-    const QDateTime time = onDisk.lastModified();
-    if (!onDisk.exists() || !later(time, d->knownModified) || !later(time, d->declinedModified))
+    const QDateTime time = d->diskTime();
+    if (!later(time, d->knownModified) || !later(time, d->declinedModified))
         return;
 
     // No second question starts while this one runs its own event loop.
@@ -328,9 +328,17 @@ void ZWEditor::updateFileInfo()
 void ZWEditor::watch(const QString &path)
 {
     d->watchedFile.setFile(path);
-    d->watchedFile.refresh();
-    d->knownModified = d->watchedFile.lastModified();
+    d->knownModified = d->diskTime();
     d->declinedModified = QDateTime();
+}
+
+QDateTime ZWEditor::Private::diskTime() const
+{
+    if (watchedFile.filePath().isEmpty())
+        return QDateTime();
+    QFileInfo onDisk = watchedFile;
+    onDisk.refresh();
+    return onDisk.exists() ? onDisk.lastModified() : QDateTime();
 }
 
 } // namespace ravo
