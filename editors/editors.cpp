@@ -2,6 +2,7 @@
 #include "editors/editors_p.h"
 
 #include "editors/editor.h"
+#include "editors/zweditorfactory.h"
 #include "shell/action.h"
 #include "shell/filetype.h"
 #include "shell/filetypemanager.h"
@@ -80,9 +81,7 @@ Editors::Editors()
     // editors, commands and menus it refers to outlives it.
     connect(shell, &QObject::destroyed, this, [this] { delete this; });
 
-    // --- The IDE's own kind of editor, the text editor over the widget library, ---
-    // --- registers here once it is built:                                       ---
-    // ---     registerFactory(new ZWEditorFactory);                               ---
+    registerFactory(new ZWEditorFactory);
     if (factoryMaker())
         registerFactory(factoryMaker()());
 

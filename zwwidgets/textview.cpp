@@ -324,16 +324,22 @@ void TextView::copy()
 
 void TextView::paste()
 {
-    d->document->selectionAction(2);
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        d->document->insertText(clipboard->text(QClipboard::Clipboard), 0, 0);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    d->pasteText(clipboard ? clipboard->text(QClipboard::Clipboard) : QString());
 }
 
 void TextView::pasteSelection()
 {
-    d->document->selectionAction(2);
     QClipboard *clipboard = selectionClipboard();
-    d->document->insertText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText, 0, 0);
+    d->pasteText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText);
+}
+
+// Nothing to insert is no edit: no undo step, and the modified flag stays.
+void TextView::Private::pasteText(const QString &text)
+{
+    document->selectionAction(2);
+    if (!text.isEmpty())
+        document->insertText(text, 0, 0);
 }
 
 void TextView::del()

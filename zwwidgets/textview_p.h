@@ -64,6 +64,8 @@ public:
     void fillSpan(int x, int width, const QColor &color);
     // Where a drop position lies once the text of `removed` is gone.
     QPoint dropPosition(const QRect &removed, bool block, QPoint drop) const;
+    // Replaces the found-text mark or the selection by a pasted text.
+    void pasteText(const QString &text);
 
     QWidget *editor = nullptr;
     TextDocument *document = nullptr;

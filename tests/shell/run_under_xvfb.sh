@@ -1,5 +1,6 @@
 #!/bin/bash
-# Starts nimbrel on a real X server (Xvfb), waits for its main window and ends it twice:
+# Starts nimbrel on a real X server (Xvfb), waits for its main window (titled "Nimbrel",
+# or "Nimbrel - [Untitled]" while the maximised editor names itself there) and ends it twice:
 # once by closing the window as a window manager does, once with Ctrl+Q. Each run must
 # exit with 0 and leave the window geometry in the settings.
 # Usage: run_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
@@ -23,7 +24,7 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
 run() {
     "$nimbrel" &
     local pid=$! window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nimbrel$' | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nimbrel( - \[.*\])?$' | head -n 1)
     if [ -z "$window" ]; then
         echo "FAIL: no main window appeared"
         kill "$pid"

@@ -1,10 +1,12 @@
 // The IDE started as `nimbrel -style fusion a.py missing.py b.txt`: the toolkit takes
-// its option, the existing files open in order, the missing one is skipped silently.
+// its option, the existing files open in order in the IDE's own text editors, the
+// missing one is skipped silently.
 
 #include "tests/common/testmain.h"
-#include "tests/editors/fakeeditor.h"
 #include "tests/editors/modalanswers.h"
 
+#include "editors/editors.h"
+#include "editors/zweditor.h"
 #include "shell/shell.h"
 
 #include <QDir>
@@ -26,7 +28,6 @@ private Q_SLOTS:
         }
         QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
 
-        useFakeEditors();
         ModalAnswers modal;
         modal.install();
         ravo::Shell shell(nullptr, "ravo::Shell");
@@ -34,6 +35,11 @@ private Q_SLOTS:
         QCOMPARE(editors.size(), 2);
         QCOMPARE(editors.at(0)->fileName(), home.filePath("a.py"));
         QCOMPARE(editors.at(1)->fileName(), home.filePath("b.txt"));
+        for (ravo::Editor *editor : editors) {
+            QVERIFY(qobject_cast<ravo::ZWEditor *>(editor));
+            QCOMPARE(editor->text(), editor->label());
+            QVERIFY(!editor->isModified());
+        }
         QCOMPARE(ravo::Editors::self()->currentEditor(), editors.at(1));
         QVERIFY(modal.boxes.isEmpty());
     }

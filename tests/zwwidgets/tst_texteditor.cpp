@@ -34,6 +34,7 @@ private slots:
     void changedCodes();
     void focusActivates();
     void clipboard();
+    void pastingNothingIsNoEdit();
     void completionCycle_data();
     void completionCycle();
     void completionWithCatalogueWords();
@@ -212,6 +213,30 @@ void TestTextEditor::clipboard()
     manager->lastCopiedText = QStringLiteral("delta");
     editor->pasteSelection();
     QCOMPARE(editor->text(), QStringLiteral("beta delta"));
+}
+
+// An empty clipboard gives no undo step and leaves the modified flag as it was.
+void TestTextEditor::pastingNothingIsNoEdit()
+{
+    editor->setText(QStringLiteral("alpha"));
+    editor->setModified(false);
+    editor->moveCursor(0, 2);
+    const int history = editor->document()->historySize();
+    QGuiApplication::clipboard()->clear();
+    manager->lastCopiedText.clear();
+
+    editor->paste();
+    editor->pasteSelection();
+    QCOMPARE(editor->text(), QStringLiteral("alpha"));
+    QCOMPARE(editor->document()->historySize(), history);
+    QVERIFY(!editor->isModified());
+
+    // With a selection the paste still takes it away.
+    editor->view()->setCursorPosition(0, 0, false);
+    editor->view()->setCursorPosition(0, 2, true);
+    editor->paste();
+    QCOMPARE(editor->text(), QStringLiteral("pha"));
+    QVERIFY(editor->isModified());
 }
 
 void TestTextEditor::completionCycle_data()

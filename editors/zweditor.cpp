@@ -1,0 +1,344 @@
+#include "editors/zweditor.h"
+#include "editors/zweditor_p.h"
+
+#include "pymodel/pyqtlib.h"
+#include "shell/utils.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+#include "zwwidgets/textview.h"
+
+#include <QGridLayout>
+#include <QPointer>
+#include <QTimer>
+
+using zwwidgets::TextDocument;
+using zwwidgets::TextEditor;
+using zwwidgets::TextEditorManager;
+using zwwidgets::TextView;
+
+namespace ravo {
+
+namespace {
+TextEditorManager *sharedManager = nullptr;
+
+const int fileCheckInterval = 1000;
+const QColor markedLineColor(QStringLiteral("#bfffbf"));
+
+// `time` is a file time later than `than`; a missing file has no time.
+bool later(const QDateTime &time, const QDateTime &than)
+{
+    return time.isValid() && (!than.isValid() || time > than);
+}
+} // namespace
+
+TextEditorManager *sharedTextEditorManager()
+{
+    return sharedManager;
+}
+
+ZWEditor::ZWEditor(QWidget *parent, const char *name)
+    : Editor(parent, name)
+    , d(new Private)
+{
+    if (!sharedManager) {
+        sharedManager = new TextEditorManager;
+        sharedManager->addCompletionWords(PyQtLib::self()->classes(), 2);
+        sharedManager->addCompletionWords(PyQtLib::self()->allMethods(), 5);
+        applySettings();
+    }
+
+    d->document = new TextDocument(sharedManager);
+    d->textEditor = new TextEditor(d->document, this);
+    sharedManager->registerEditor(d->textEditor, d->document);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->textEditor, 0, 0);
+    setFocusProxy(d->textEditor->view());
+
+    connect(d->textEditor, &TextEditor::changed, this, &ZWEditor::changedStatus);
+
+    d->fileCheckTimer = new QTimer(this);
+    connect(d->fileCheckTimer, &QTimer::timeout, this, &ZWEditor::updateFileInfo);
+    d->fileCheckTimer->start(fileCheckInterval);
+}
+
+ZWEditor::~ZWEditor()
+{
+    delete d;
+}
+
+QString ZWEditor::text() const
+{
+    return d->textEditor->text();
+}
+
+void ZWEditor::setText(const QString &text)
+{
+    d->textEditor->setText(text);
+}
+
+QString ZWEditor::textLine(int line) const
+{
+    if (line < 0 || line > d->document->lastLine())
+        return QString();
+    return d->document->line(line)->text();
+}
+
+bool ZWEditor::load(const QString &path)
+{
+    if (!checkReadable(path) || !d->textEditor->open(path))
+        return false;
+    setFileName(path);
+    watch(fileName());
+    emit fileLoaded();
+    return true;
+}
+
+bool ZWEditor::save()
+{
+    // An unmodified text is not written, so the file's time is not ours to take.
+    const bool written = isModified();
+    if (!d->textEditor->save())
+        return false;
+    if (written)
+        watch(fileName());
+    return true;
+}
+
+bool ZWEditor::saveAs(const QString &path)
+{
+    const QString oldPath = fileName();
+    const bool wasModified = isModified();
+    if (!d->textEditor->saveAs(path)) {
+        // The widget took the new name before it wrote: the editor keeps the old one.
+        d->textEditor->setFilePath(oldPath);
+        d->textEditor->setModified(wasModified);
+        return false;
+    }
+    setFileName(path);
+    watch(fileName());
+    return true;
+}
+
+void ZWEditor::undo()
+{
+    d->textEditor->undo();
+}
+
+void ZWEditor::redo()
+{
+    d->textEditor->redo();
+}
+
+void ZWEditor::cut()
+{
+    d->textEditor->cut();
+}
+
+void ZWEditor::copy()
+{
+    d->textEditor->copy();
+}
+
+void ZWEditor::paste()
+{
+    d->textEditor->paste();
+}
+
+void ZWEditor::find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+                    bool wrap)
+{
+    d->textEditor->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
+}
+
+void ZWEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor)
+{
+    d->textEditor->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
+}
+
+void ZWEditor::replaceFound(const QString &text)
+{
+    d->textEditor->replaceSelection(text);
+}
+
+void ZWEditor::setWrap(bool on)
+{
+    d->textEditor->setWrap(on);
+}
+
+bool ZWEditor::getWrap() const
+{
+    return d->textEditor->wrap();
+}
+
+bool ZWEditor::hasFound() const
+{
+    return d->textEditor->hasSelection();
+}
+
+void ZWEditor::selectAll()
+{
+    // The selection ends at the end of the last line, where its text ends: a range that
+    // ends below the text would leave the last line out of copies.
+    TextView *view = d->textEditor->view();
+    const int last = d->document->lastLine();
+    view->setCursorPosition(0, 0, false);
+    view->setCursorPosition(last, d->document->lineLength(last), true);
+}
+
+void ZWEditor::indent()
+{
+    d->textEditor->indent();
+}
+
+void ZWEditor::unindent()
+{
+    d->textEditor->unindent();
+}
+
+QString ZWEditor::fileName() const
+{
+    return d->textEditor->filePath();
+}
+
+void ZWEditor::setFileName(const QString &path)
+{
+    // Loading and saving under a name hand it to the widget first, which picked the
+    // highlighting then; picking it again would highlight the whole text twice.
+    if (path.isEmpty() || QFileInfo(path).absoluteFilePath() != fileName())
+        d->textEditor->setFilePath(path);
+    emit filenameChanged(fileName());
+}
+
+bool ZWEditor::isModified() const
+{
+    return d->textEditor->isModified();
+}
+
+bool ZWEditor::fileChangedOnDisk() const
+{
+    const QDateTime time = d->diskTime();
+    return time.isValid() && time != d->knownModified;
+}
+
+int ZWEditor::cursorLine() const
+{
+    return d->textEditor->cursorLine();
+}
+
+int ZWEditor::cursorColumn() const
+{
+    return d->textEditor->cursorColumn();
+}
+
+void ZWEditor::setCursorPosition(int line, int column)
+{
+    // The two moves around the line leave some context above and below it in view.
+    TextView *view = d->textEditor->view();
+    view->setUpdatesEnabled(false);
+    view->setCursorPosition(line + 10, column, false);
+    view->setCursorPosition(line - 10, column, false);
+    view->setCursorPosition(line, column, false);
+    view->setUpdatesEnabled(true);
+}
+
+void ZWEditor::setMarker(int line, const QPixmap *pixmap)
+{
+    d->textEditor->setLineIndicator(line, pixmap);
+}
+
+void ZWEditor::clearMarker(int line)
+{
+    d->textEditor->clearLineIndicator(line);
+}
+
+void ZWEditor::markLine(int line)
+{
+    if (line < 0 || line > d->document->lastLine())
+        return;
+    clearMarkedLine();
+    d->markedLine = line;
+    d->document->line(line)->setBackgroundColor(markedLineColor);
+    d->textEditor->view()->update();
+}
+
+void ZWEditor::clearMarkedLine()
+{
+    // Edits may have taken the marked line away.
+    if (d->markedLine >= 0 && d->markedLine <= d->document->lastLine())
+        d->document->line(d->markedLine)->setBackgroundColor(QColor());
+    d->textEditor->view()->update();
+    d->markedLine = -1;
+}
+
+bool ZWEditor::replaceTabs() const
+{
+    return !sharedManager->keepTabs;
+}
+
+void ZWEditor::completeWordNext()
+{
+    d->textEditor->completeWordNext();
+}
+
+void ZWEditor::completeWordPrev()
+{
+    d->textEditor->completeWordPrev();
+}
+
+void ZWEditor::changedStatus(int code)
+{
+    if (code == 1)
+        emit modificationStatusChanged(isModified());
+}
+
+void ZWEditor::updateFileInfo()
+{
+    if (!hasFocus())
+        return;
+    const QDateTime time = d->diskTime();
+    if (!later(time, d->knownModified) || !later(time, d->declinedModified))
+        return;
+
+    // No second question starts while this one runs its own event loop.
+    d->fileCheckTimer->stop();
+    const QString path = fileName();
+    QPointer<ZWEditor> guard(this);
+    const int answer = Utils::warning(
+        tr("Warning"), tr("The file\n%1\nwas changed outside of the editor! Would you like to reloadit?").arg(path),
+        QStringLiteral("No"), QStringLiteral("Reload"), QString(), 0, -1);
+    if (!guard)
+        return;
+    // Whatever the answer, this version of the file has been asked about; a reload
+    // that fails does not ask again until the file changes again.
+    d->declinedModified = time;
+    if (answer == 1) {
+        const int line = cursorLine();
+        const int column = cursorColumn();
+        if (load(path))
+            d->textEditor->moveCursor(line, column);
+    }
+    d->fileCheckTimer->start(fileCheckInterval);
+}
+
+void ZWEditor::watch(const QString &path)
+{
+    d->watchedFile.setFile(path);
+    d->knownModified = d->diskTime();
+    d->declinedModified = QDateTime();
+}
+
+QDateTime ZWEditor::Private::diskTime() const
+{
+    if (watchedFile.filePath().isEmpty())
+        return QDateTime();
+    QFileInfo onDisk = watchedFile;
+    onDisk.refresh();
+    return onDisk.exists() ? onDisk.lastModified() : QDateTime();
+}
+
+} // namespace ravo

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "editors/editor.h"
+
+namespace ravo {
+
+// The IDE's text editor: one editor widget of the widget library on one document.
+// Every editor shares one text editor manager, made by the first editor and kept to the
+// end of the process, which carries the "/zweditor/" options, the font and the PyQt
+// completion words. While it has the keyboard focus the editor offers to reload its
+// file when someone else changes it on disk.
+class ZWEditor : public Editor
+{
+    Q_OBJECT
+public:
+    explicit ZWEditor(QWidget *parent = nullptr, const char *name = nullptr);
+    ~ZWEditor() override;
+
+    QString text() const override;
+    void setText(const QString &text) override;
+    QString textLine(int line) const override;
+
+    bool load(const QString &path) override;
+    bool save() override;
+    bool saveAs(const QString &path) override;
+
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+
+    void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
+              bool wrap) override;
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override;
+    void replaceFound(const QString &text) override;
+    void setWrap(bool on) override;
+    bool getWrap() const override;
+    bool hasFound() const override;
+    void selectAll() override;
+    void indent() override;
+    void unindent() override;
+    void configure() override;
+
+    QString fileName() const override;
+    void setFileName(const QString &path) override;
+    bool isModified() const override;
+    bool fileChangedOnDisk() const override;
+
+    int cursorLine() const override;
+    int cursorColumn() const override;
+    void setCursorPosition(int line, int column) override;
+
+    void setMarker(int line, const QPixmap *pixmap) override;
+    void clearMarker(int line) override;
+    void markLine(int line) override;
+    void clearMarkedLine() override;
+
+    bool replaceTabs() const override;
+    int tabWidth() const override;
+    void completeWordNext() override;
+    void completeWordPrev() override;
+
+    // Reads the "/zweditor/" settings into the shared text editor manager, so every
+    // editor follows at once (word wrap only in documents made afterwards).
+    static void applySettings();
+
+public Q_SLOTS:
+    // Relays the widget's modified-flag notification (code 1) as
+    // modificationStatusChanged().
+    void changedStatus(int code);
+
+protected Q_SLOTS:
+    // The file check of the timer: asks about reloading a file changed on disk.
+    void updateFileInfo();
+
+private:
+    void watch(const QString &path);
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

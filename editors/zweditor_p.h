@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editors/zweditor.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+class QTimer;
+
+namespace zwwidgets {
+class TextDocument;
+class TextEditor;
+class TextEditorManager;
+} // namespace zwwidgets
+
+namespace ravo {
+
+// The one text editor manager of all ZWEditors: null until the first editor makes it;
+// never deleted.
+zwwidgets::TextEditorManager *sharedTextEditorManager();
+
+class ZWEditor::Private
+{
+public:
+    zwwidgets::TextEditor *textEditor = nullptr;
+    // Deleted by the widget, as the document's last view.
+    zwwidgets::TextDocument *document = nullptr;
+    int markedLine = -1;
+    QTimer *fileCheckTimer = nullptr;
+    QFileInfo watchedFile;
+    // The file's time when this editor last read or wrote it.
+    QDateTime knownModified;
+    // The file's time when the user last declined to reload it: the question waits
+    // for a newer one. Saving still treats the file as changed on disk.
+    QDateTime declinedModified;
+
+    // The watched file's time on disk now; none when there is no such file.
+    QDateTime diskTime() const;
+};
+
+} // namespace ravo

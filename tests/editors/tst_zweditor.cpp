@@ -1,0 +1,613 @@
+// The text editor over the widget library: its widget and shared manager, files with
+// their errors, the question about files changed on disk, line marks and markers, and
+// the "/zweditor/" options it applies.
+
+#include "tests/common/testmain.h"
+#include "tests/editors/modalanswers.h"
+
+#include "editors/editors.h"
+#include "editors/zweditor.h"
+#include "editors/zweditorfactory.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "zwwidgets/indicatormargin.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textline.h"
+#include "zwwidgets/textview.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using ravo::Editors;
+using ravo::Settings;
+using ravo::ZWEditor;
+using zwwidgets::TextEditor;
+using zwwidgets::TextEditorManager;
+
+namespace {
+const QString reloadQuestion =
+    QStringLiteral("The file\n%1\nwas changed outside of the editor! Would you like to reloadit?");
+const QString overwriteQuestion =
+    QStringLiteral("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?");
+
+TextEditor *widgetOf(ZWEditor *editor)
+{
+    return editor->findChild<TextEditor *>();
+}
+
+TextEditorManager *managerOf(ZWEditor *editor)
+{
+    return widgetOf(editor)->manager();
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+QList<int> coloredLines(ZWEditor *editor)
+{
+    QList<int> lines;
+    zwwidgets::TextDocument *document = widgetOf(editor)->document();
+    for (int i = 0; i <= document->lastLine(); ++i) {
+        if (document->line(i)->backgroundColor().isValid())
+            lines.append(i);
+    }
+    return lines;
+}
+} // namespace
+
+class TestZWEditor : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *dir = nullptr;
+    ModalAnswers modal;
+    QList<ZWEditor *> made;
+    // Each outside write gets a later time than the one before.
+    int outsideWrites = 0;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    QString makeFile(const QString &name, const QString &text)
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write a fixture");
+        file.write(text.toUtf8());
+        return file.fileName();
+    }
+
+    // Someone else writes the file: its time is later than any read or write before.
+    void writeOutside(const QString &file, const QString &text)
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.flush())
+            qFatal("cannot write a fixture");
+        out.setFileTime(QDateTime::currentDateTime().addSecs(60 * ++outsideWrites),
+                        QFileDevice::FileModificationTime);
+    }
+
+    ZWEditor *newEditor()
+    {
+        auto *editor = new ZWEditor(nullptr, "ZWEditor");
+        made.append(editor);
+        return editor;
+    }
+
+    // A shown editor with the keyboard focus, as the file check needs it.
+    ZWEditor *focusedEditor()
+    {
+        ZWEditor *editor = newEditor();
+        editor->resize(400, 300);
+        editor->show();
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor))
+            qFatal("no active window");
+        editor->setFocus();
+        return editor;
+    }
+
+    void fileCheck(ZWEditor *editor) { QMetaObject::invokeMethod(editor, "updateFileInfo"); }
+
+private Q_SLOTS:
+    void initTestCase() { modal.install(); }
+
+    void init()
+    {
+        modal.clear();
+        dir = new QTemporaryDir;
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(made);
+        made.clear();
+        delete dir;
+        Settings::self()->remove(QString());
+        ZWEditor::applySettings();
+        QCOMPARE(modal.boxAnswers, QList<int>());
+    }
+
+    void factoryMakesNamedEditors()
+    {
+        ravo::ZWEditorFactory factory;
+        QCOMPARE(factory.name(), QString("ZWEditor"));
+        QWidget parent;
+        ravo::Editor *editor = factory.create(&parent);
+        QVERIFY(qobject_cast<ZWEditor *>(editor));
+        QCOMPARE(editor->parentWidget(), &parent);
+        QCOMPARE(editor->objectName(), QString("ZWEditor"));
+    }
+
+    // Every editor holds one widget on its own document, filling it, and registered
+    // with the one manager all editors share; the catalogue's words came in once.
+    void editorsShareOneManager()
+    {
+        ZWEditor *first = newEditor();
+        ZWEditor *second = newEditor();
+        TextEditor *widget = widgetOf(first);
+        QCOMPARE(widget->parentWidget(), first);
+        QVERIFY(widget->objectName().isEmpty());
+        QCOMPARE(first->focusProxy(), widget->view());
+        auto *layout = qobject_cast<QGridLayout *>(first->layout());
+        QVERIFY(layout);
+        QCOMPARE(layout->contentsMargins(), QMargins());
+        QCOMPARE(layout->spacing(), 0);
+        QCOMPARE(layout->itemAtPosition(0, 0)->widget(), widget);
+
+        TextEditorManager *manager = managerOf(first);
+        QCOMPARE(managerOf(second), manager);
+        QVERIFY(widgetOf(second)->document() != widget->document());
+        QVERIFY(manager->editors().contains(widget));
+        QVERIFY(manager->documents().contains(widget->document()));
+        QCOMPARE(manager->completionWords().keys(), (QList<int>{2, 5}));
+
+        // Without a file name there is no highlighting.
+        QCOMPARE(widget->highlightName(), QString("NoHighlight"));
+    }
+
+    void loadReadsTheFileAndTakesItsName()
+    {
+        const QString file = makeFile("a.py", "import os\n    x = 1");
+        ZWEditor *editor = newEditor();
+        QSignalSpy named(editor, &ZWEditor::filenameChanged);
+        QSignalSpy loaded(editor, &ZWEditor::fileLoaded);
+
+        QVERIFY(QDir::setCurrent(dir->path()));
+        QVERIFY(editor->load("a.py"));
+        QCOMPARE(editor->fileName(), file);
+        QCOMPARE(named.count(), 1);
+        QCOMPARE(named.at(0).at(0).toString(), file);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(editor->text(), QString("import os\n    x = 1"));
+        QCOMPARE(editor->textLine(1), QString("    x = 1"));
+        QVERIFY(!editor->isModified());
+        QVERIFY(!editor->fileChangedOnDisk());
+        QCOMPARE(widgetOf(editor)->highlightName(), QString("Python"));
+        QVERIFY(modal.boxes.isEmpty());
+    }
+
+    void loadOfNoReadableFileShowsTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.py";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void loadOfNoReadableFileShowsTheErrorBox()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        ZWEditor *editor = newEditor();
+        editor->setText("kept");
+        QSignalSpy named(editor, &ZWEditor::filenameChanged);
+
+        QVERIFY(!editor->load(path(name)));
+        QCOMPARE(modal.boxes.size(), 1);
+        const Utils::MessageBoxRequest &box = modal.boxes.at(0);
+        QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
+        QCOMPARE(box.caption, QString("Error"));
+        QCOMPARE(box.text, "Can not open file\n" + path(name) + "\n");
+        QCOMPARE(box.buttonTexts, QStringList{"Ok"});
+        QCOMPARE(editor->text(), QString("kept"));
+        QVERIFY(editor->fileName().isEmpty());
+        QCOMPARE(named.count(), 0);
+    }
+
+    void saveWritesAndReportsModification()
+    {
+        const QString file = makeFile("a.txt", "one");
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        QSignalSpy modified(editor, &ZWEditor::modificationStatusChanged);
+
+        editor->setText("two");
+        QVERIFY(editor->isModified());
+        QVERIFY(!modified.isEmpty());
+        QCOMPARE(modified.last().at(0).toBool(), true);
+        modified.clear();
+
+        QVERIFY(editor->save());
+        QCOMPARE(readFile(file), QString("two"));
+        QVERIFY(!editor->isModified());
+        QCOMPARE(modified.last().at(0).toBool(), false);
+        QVERIFY(!editor->fileChangedOnDisk());
+
+        // Moving the cursor says nothing about the modified state.
+        modified.clear();
+        editor->setCursorPosition(0, 2);
+        QCOMPARE(modified.count(), 0);
+    }
+
+    // A write that fails leaves the editor modified under its old name.
+    void failedSavesKeepNameAndModifiedState()
+    {
+        const QString file = makeFile("a.py", "one");
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        QSignalSpy named(editor, &ZWEditor::filenameChanged);
+        const QString nowhere = path("no/such/folder/b.txt");
+
+        QVERIFY(!editor->saveAs(nowhere));
+        QCOMPARE(editor->fileName(), file);
+        QVERIFY(!editor->isModified());
+        QCOMPARE(widgetOf(editor)->highlightName(), QString("Python"));
+
+        editor->setText("two");
+        QVERIFY(!editor->saveAs(nowhere));
+        QCOMPARE(editor->fileName(), file);
+        QVERIFY(editor->isModified());
+        QCOMPARE(named.count(), 0);
+
+        ZWEditor *untitled = newEditor();
+        untitled->setText("text");
+        QVERIFY(!untitled->save());
+        QVERIFY(untitled->isModified());
+        QVERIFY(!untitled->saveAs(nowhere));
+        QVERIFY(untitled->fileName().isEmpty());
+        QVERIFY(untitled->isModified());
+    }
+
+    void saveAsMovesTheWatchToTheNewFile()
+    {
+        const QString oldFile = makeFile("old.txt", "text");
+        ZWEditor *editor = focusedEditor();
+        QVERIFY(editor->load(oldFile));
+        QSignalSpy named(editor, &ZWEditor::filenameChanged);
+        const QString newFile = path("new.py");
+
+        QVERIFY(editor->saveAs(newFile));
+        QCOMPARE(readFile(newFile), QString("text"));
+        QCOMPARE(editor->fileName(), newFile);
+        QCOMPARE(named.count(), 1);
+        QCOMPARE(named.at(0).at(0).toString(), newFile);
+        QCOMPARE(widgetOf(editor)->highlightName(), QString("Python"));
+
+        writeOutside(oldFile, "changed");
+        fileCheck(editor);
+        QVERIFY(modal.boxes.isEmpty());
+        QVERIFY(!editor->fileChangedOnDisk());
+
+        writeOutside(newFile, "changed");
+        QVERIFY(editor->fileChangedOnDisk());
+        fileCheck(editor);
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, reloadQuestion.arg(newFile));
+    }
+
+    // The question about a file changed on disk, answered with "No" and then "Reload".
+    void changedOnDiskQuestion()
+    {
+        const QString file = makeFile("a.txt", "line 0\nline 1\nline 2");
+        ZWEditor *editor = focusedEditor();
+        QVERIFY(editor->load(file));
+        editor->setText("edited\nbut not\nsaved");
+        editor->setCursorPosition(1, 4);
+
+        fileCheck(editor);
+        QVERIFY(modal.boxes.isEmpty());
+
+        writeOutside(file, "outside 0\noutside 1\noutside 2\n");
+        modal.boxAnswers << 0;
+        fileCheck(editor);
+        QCOMPARE(modal.boxes.size(), 1);
+        const Utils::MessageBoxRequest &box = modal.boxes.at(0);
+        QCOMPARE(box.kind, Utils::MessageBoxRequest::Warning);
+        QCOMPARE(box.caption, QString("Warning"));
+        QCOMPARE(box.text, reloadQuestion.arg(file));
+        QCOMPARE(box.buttonTexts, (QStringList{"No", "Reload"}));
+        QCOMPARE(box.defaultButton, 0);
+        QCOMPARE(box.escapeButton, -1);
+        QCOMPARE(editor->text(), QString("edited\nbut not\nsaved"));
+
+        // "No" is not asked again until the file changes again; saving still knows.
+        fileCheck(editor);
+        QCOMPARE(modal.boxes.size(), 1);
+        QVERIFY(editor->fileChangedOnDisk());
+
+        // "Reload" drops the unsaved text and puts the cursor back.
+        writeOutside(file, "second 0\nsecond 1\nsecond 2");
+        modal.boxAnswers << 1;
+        QSignalSpy loaded(editor, &ZWEditor::fileLoaded);
+        fileCheck(editor);
+        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(editor->text(), QString("second 0\nsecond 1\nsecond 2"));
+        QVERIFY(!editor->isModified());
+        QCOMPARE(editor->cursorLine(), 1);
+        QCOMPARE(editor->cursorColumn(), 4);
+        QVERIFY(!editor->fileChangedOnDisk());
+        fileCheck(editor);
+        QCOMPARE(modal.boxes.size(), 2);
+    }
+
+    // The timer runs the check by itself, but only while the editor has the focus.
+    void theTimerAsksOnlyTheFocusedEditor()
+    {
+        const QString file = makeFile("a.txt", "text");
+        ZWEditor *editor = focusedEditor();
+        QVERIFY(editor->load(file));
+        ZWEditor *other = focusedEditor();
+        QVERIFY(!editor->hasFocus());
+
+        writeOutside(file, "changed");
+        fileCheck(editor);
+        QVERIFY(modal.boxes.isEmpty());
+
+        modal.boxAnswers << 0;
+        editor->activateWindow();
+        editor->setFocus();
+        QTRY_COMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, reloadQuestion.arg(file));
+        Q_UNUSED(other);
+    }
+
+    void untitledEditorsNeverAsk()
+    {
+        ZWEditor *editor = focusedEditor();
+        editor->setText("text");
+        fileCheck(editor);
+        QVERIFY(!editor->fileChangedOnDisk());
+
+        // Once saved under a name, it watches that file.
+        const QString file = path("named.txt");
+        QVERIFY(editor->saveAs(file));
+        writeOutside(file, "changed");
+        modal.boxAnswers << 0;
+        fileCheck(editor);
+        QCOMPARE(modal.boxes.size(), 1);
+    }
+
+    // A file removed on disk, or one whose time went back, is not newer.
+    void vanishedOrOlderFilesDoNotAsk()
+    {
+        const QString file = makeFile("a.txt", "text");
+        ZWEditor *editor = focusedEditor();
+        QVERIFY(editor->load(file));
+
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::ReadWrite));
+        QVERIFY(out.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        out.close();
+        fileCheck(editor);
+        QVERIFY(modal.boxes.isEmpty());
+        // Saving over it asks all the same: it is not the file the editor read.
+        QVERIFY(editor->fileChangedOnDisk());
+
+        QVERIFY(QFile::remove(file));
+        fileCheck(editor);
+        QVERIFY(modal.boxes.isEmpty());
+        QVERIFY(!editor->fileChangedOnDisk());
+    }
+
+    void markLineKeepsOneMark()
+    {
+        ZWEditor *editor = newEditor();
+        editor->setText(QString("x\n").repeated(20));
+        editor->clearMarkedLine();
+        QVERIFY(coloredLines(editor).isEmpty());
+
+        editor->markLine(5);
+        editor->markLine(9);
+        QCOMPARE(coloredLines(editor), QList<int>{9});
+        QCOMPARE(widgetOf(editor)->document()->line(9)->backgroundColor(), QColor("#bfffbf"));
+
+        // Lines outside the text are not marked, and the mark stays.
+        editor->markLine(400);
+        QCOMPARE(coloredLines(editor), QList<int>{9});
+
+        editor->clearMarkedLine();
+        QVERIFY(coloredLines(editor).isEmpty());
+
+        // A mark on a line that edits took away is cleared without touching others.
+        editor->markLine(15);
+        editor->setText("short");
+        editor->clearMarkedLine();
+        QVERIFY(coloredLines(editor).isEmpty());
+    }
+
+    void breakpointsShowInTheIndicatorMargin()
+    {
+        ZWEditor *editor = newEditor();
+        editor->setText("a\nb\nc");
+        editor->setCursorPosition(1, 0);
+        editor->toggleBreakpoint();
+        const QPixmap *picture = widgetOf(editor)->document()->line(1)->indicator();
+        QVERIFY(picture);
+        QVERIFY(!picture->isNull());
+        editor->toggleBreakpoint();
+        QVERIFY(!widgetOf(editor)->document()->line(1)->indicator());
+    }
+
+    void cursorAndSelection()
+    {
+        ZWEditor *editor = newEditor();
+        editor->setText(QString("line\n").repeated(100) + "last");
+        editor->setCursorPosition(50, 2);
+        QCOMPARE(editor->cursorLine(), 50);
+        QCOMPARE(editor->cursorColumn(), 2);
+        editor->setCursorPosition(500, 0);
+        QCOMPARE(editor->cursorLine(), 100);
+
+        editor->selectAll();
+        QCOMPARE(widgetOf(editor)->selectedText(), editor->text());
+    }
+
+    void searchAndWrapReachTheWidget()
+    {
+        ZWEditor *editor = newEditor();
+        editor->setText("alpha beta gamma");
+        editor->setCursorPosition(0, 0);
+        editor->find("beta", true, false, true, false, true);
+        QVERIFY(editor->hasFound());
+        editor->replaceFound("BETA");
+        QCOMPARE(editor->text(), QString("alpha BETA gamma"));
+
+        editor->setCursorPosition(0, 0);
+        editor->findRegexp("g.m+a", true, false, true);
+        QVERIFY(editor->hasFound());
+        editor->findRegexp("nothing", true, false, true);
+        QVERIFY(!editor->hasFound());
+
+        editor->setWrap(false);
+        QVERIFY(!editor->getWrap());
+        editor->setWrap(true);
+        QVERIFY(editor->getWrap());
+    }
+
+    // The defaults with no keys stored, and the keys as the manager takes them.
+    void settingsReachTheSharedManager()
+    {
+        ZWEditor *editor = newEditor();
+        TextEditorManager *manager = managerOf(editor);
+        QVERIFY(manager->autoIndent);
+        QVERIFY(manager->backspaceIndent);
+        QVERIFY(manager->smartHome);
+        QVERIFY(manager->wrapCursor);
+        QVERIFY(!manager->keepTabs);
+        QVERIFY(!manager->removeSpacer);
+        QVERIFY(manager->lineWrap);
+        QVERIFY(manager->indentationGuides);
+        QVERIFY(manager->indicatorMarginVisible);
+        QVERIFY(manager->lineNumberMarginVisible);
+        QVERIFY(!manager->selectionMarginVisible);
+        QVERIFY(!manager->verticalSelection);
+        QCOMPARE(manager->tabWidth(), 4);
+        QCOMPARE(manager->baseFont().family(), QString("Luxi Mono [Zwc]"));
+        QCOMPARE(manager->baseFont().pointSize(), 11);
+        QCOMPARE(manager->currentLineColor, QColor("#efefff"));
+        QVERIFY(editor->replaceTabs());
+        QCOMPARE(editor->tabWidth(), 4);
+
+        const QList<QPair<QString, bool>> defaults = {
+            {"AutoIndent", true},        {"BackspaceIndent", true},  {"SmartHome", true},
+            {"WrapCursor", true},        {"ReplaceTabs", true},      {"RemoveSpacer", false},
+            {"WordWrap", true},          {"IndentationGuides", true}, {"IndicatorMargin", true},
+            {"LineNumberMargin", true},  {"SelectionMargin", false}, {"VerticalSelection", false}};
+        for (const auto &[flag, value] : defaults)
+            Settings::writeEntry("/zweditor/" + flag, !value);
+        Settings::writeEntry("/zweditor/TabWidth", 8);
+        Settings::writeEntry("/zweditor/Font", QString("Courier,13,-1,5,50,0,0,0,1,0"));
+        ZWEditor::applySettings();
+
+        QVERIFY(!manager->autoIndent);
+        QVERIFY(!manager->backspaceIndent);
+        QVERIFY(!manager->smartHome);
+        QVERIFY(!manager->wrapCursor);
+        QVERIFY(manager->keepTabs);
+        QVERIFY(manager->removeSpacer);
+        QVERIFY(!manager->lineWrap);
+        QVERIFY(!manager->indentationGuides);
+        QVERIFY(!manager->indicatorMarginVisible);
+        QVERIFY(!manager->lineNumberMarginVisible);
+        QVERIFY(manager->selectionMarginVisible);
+        QVERIFY(manager->verticalSelection);
+        QCOMPARE(manager->tabWidth(), 8);
+        QCOMPARE(widgetOf(editor)->document()->tabWidth(), 8);
+        QCOMPARE(manager->baseFont().family(), QString("Courier"));
+        QCOMPARE(manager->baseFont().pointSize(), 13);
+        QVERIFY(!editor->replaceTabs());
+        QCOMPARE(editor->tabWidth(), 8);
+        // Word wrap is for documents made afterwards.
+        QVERIFY(editor->getWrap());
+        QVERIFY(!newEditor()->getWrap());
+    }
+
+    // The documents keep the tab width within 1..16, and so does what the editor reports.
+    void tabWidthStaysWithinWhatDocumentsUse_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("reported");
+        QTest::newRow("in range") << 8 << 8;
+        QTest::newRow("zero") << 0 << 1;
+        QTest::newRow("negative") << -3 << 1;
+        QTest::newRow("too wide") << 40 << 16;
+    }
+
+    void tabWidthStaysWithinWhatDocumentsUse()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, reported);
+        Settings::writeEntry("/zweditor/TabWidth", stored);
+        ZWEditor::applySettings();
+        ZWEditor *editor = newEditor();
+        QCOMPARE(editor->tabWidth(), reported);
+        QCOMPARE(widgetOf(editor)->document()->tabWidth(), reported);
+    }
+
+    // Through the manager: Save and Save all ask before they overwrite a file that
+    // changed on disk, also after "No" to the reload question.
+    void savesAskBeforeOverwritingOutsideChanges_data()
+    {
+        QTest::addColumn<bool>("saveAll");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("save, no") << false << int(QMessageBox::No) << "outside";
+        QTest::newRow("save, yes") << false << int(QMessageBox::Yes) << "mine";
+        QTest::newRow("save all, no") << true << int(QMessageBox::No) << "outside";
+        QTest::newRow("save all, yes") << true << int(QMessageBox::Yes) << "mine";
+    }
+
+    void savesAskBeforeOverwritingOutsideChanges()
+    {
+        QFETCH(bool, saveAll);
+        QFETCH(int, answer);
+        QFETCH(QString, onDisk);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        const QString file = makeFile("a.txt", "original");
+        editors->open(file);
+        auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("original"));
+        shell.show();
+        shell.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+
+        editor->setText("mine");
+        writeOutside(file, "outside");
+        modal.boxAnswers << 0 << answer;
+        fileCheck(editor);
+        if (saveAll)
+            editors->saveAll();
+        else
+            editors->save();
+        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(modal.boxes.at(1).text, overwriteQuestion.arg(file));
+        QCOMPARE(readFile(file), onDisk);
+        QCOMPARE(editor->isModified(), onDisk == "outside");
+    }
+};
+
+NB_TEST_MAIN(TestZWEditor)
+
+#include "tst_zweditor.moc"
