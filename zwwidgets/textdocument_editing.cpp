@@ -33,6 +33,16 @@ QPoint TextDocument::Private::position(int line, int column) const
     return QPoint(qMax(0, p.x()), p.y());
 }
 
+bool TextDocument::Private::editTarget(int *line, int *column) const
+{
+    if (readOnly)
+        return false;
+    const QPoint p = position(*line, *column);
+    *line = p.y();
+    *column = p.x();
+    return validLine(*line);
+}
+
 // Tabs count to the next multiple of the tab width, every other column as one.
 int TextDocument::Private::visualColumn(int line, int column) const
 {
@@ -82,13 +92,10 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
 
 void TextDocument::insertText(const QString &text, int line, int column)
 {
-    if (d->readOnly)
+    if (!d->editTarget(&line, &column))
         return;
-    const QPoint p = d->position(line, column);
-    if (!d->validLine(p.y()))
-        return;
-    beginGroup(p.y(), p.x());
-    const QPoint end = d->insertParts(text, p.y(), p.x());
+    beginGroup(line, column);
+    const QPoint end = d->insertParts(text, line, column);
     endGroup(end.y(), end.x(), true);
 }
 
@@ -99,12 +106,7 @@ void TextDocument::append(const QString &text)
 
 void TextDocument::newLine(int line, int column)
 {
-    if (d->readOnly)
-        return;
-    const QPoint p = d->position(line, column);
-    line = p.y();
-    column = p.x();
-    if (!d->validLine(line))
+    if (!d->editTarget(&line, &column))
         return;
     const TextLine *current = d->lines.at(line);
     const bool opensBlock = column == current->length() && current->text().endsWith(QLatin1Char(':'));
@@ -148,12 +150,7 @@ void TextDocument::Private::joinStripped(int line)
 
 void TextDocument::backspace(int line, int column)
 {
-    if (d->readOnly)
-        return;
-    const QPoint p = d->position(line, column);
-    line = p.y();
-    column = p.x();
-    if ((line <= 0 && column <= 0) || !d->validLine(line))
+    if (!d->editTarget(&line, &column) || (line <= 0 && column <= 0))
         return;
     beginGroup(line, column);
     if (column == 0) {
@@ -180,12 +177,7 @@ void TextDocument::backspace(int line, int column)
 
 void TextDocument::deleteChar(int line, int column)
 {
-    if (d->readOnly)
-        return;
-    const QPoint p = d->position(line, column);
-    line = p.y();
-    column = p.x();
-    if (!d->validLine(line))
+    if (!d->editTarget(&line, &column))
         return;
     if (column < lineLength(line)) {
         beginGroup(line, column);

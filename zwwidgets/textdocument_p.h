@@ -46,6 +46,9 @@ public:
     void noteLineInserted(int index);
     void noteLineRemoved(int index);
     QPoint position(int line, int column) const;
+    // Replaces line and column by the place an edit applies to; false when the document
+    // is read-only or that line does not exist.
+    bool editTarget(int *line, int *column) const;
     // The core of insertText inside an open group; returns the end of the inserted text.
     QPoint insertParts(const QString &text, int line, int column);
     // Joins line and line + 1 as Delete and Backspace do: the leading and trailing white
