@@ -4,7 +4,6 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 namespace zwwidgets {
@@ -19,29 +18,19 @@ QSize IndicatorMargin::sizeHint() const
     return QSize(18, 0);
 }
 
-void IndicatorMargin::paintEvent(QPaintEvent *event)
+void IndicatorMargin::paintRow(QPainter &row, int y, int lh)
 {
-    if (!buffer)
-        return;
-    view->layoutRows();
-    const QRect area = event->rect();
-    const int lh = view->lineHeight();
     const int w = width();
-    QPainter widget(this);
-    QPainter row(buffer);
     row.setBrushOrigin(0, -view->yOffset());
     row.setPen(palette().color(QPalette::Dark));
     row.drawLine(w - 1, 0, w - 1, lh);
     row.setPen(palette().color(QPalette::Light));
     row.drawLine(w - 2, 0, w - 2, lh);
-    for (int y = rowTop(area.top()); y <= area.bottom(); y += lh) {
-        row.fillRect(QRect(0, 0, w - 2, lh), palette().brush(QPalette::Window));
-        const int line = lineAtRow(y);
-        if (line >= 0 && line <= document->lastLine()) {
-            if (const QPixmap *picture = document->line(line)->indicator())
-                row.drawPixmap((w - picture->width() - 2) / 2, (lh - picture->height()) / 2, *picture);
-        }
-        widget.drawPixmap(QPoint(0, y), *buffer);
+    row.fillRect(QRect(0, 0, w - 2, lh), palette().brush(QPalette::Window));
+    const int line = lineAtRow(y);
+    if (line >= 0 && line <= document->lastLine()) {
+        if (const QPixmap *picture = document->line(line)->indicator())
+            row.drawPixmap((w - picture->width() - 2) / 2, (lh - picture->height()) / 2, *picture);
     }
 }
 

@@ -15,7 +15,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintRow(QPainter &row, int y, int lineHeight) override;
 };
 
 } // namespace zwwidgets

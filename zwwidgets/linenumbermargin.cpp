@@ -4,7 +4,6 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textview.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 namespace zwwidgets {
@@ -48,33 +47,19 @@ void LineNumberMargin::updateWidth()
     updateGeometry();
 }
 
-void LineNumberMargin::paintEvent(QPaintEvent *event)
+void LineNumberMargin::paintRow(QPainter &row, int y, int lh)
 {
-    if (!buffer)
-        return;
-    view->layoutRows();
-    const QRect area = event->rect();
-    const int lh = view->lineHeight();
     const int w = width();
-    const int yOffset = view->yOffset();
-    // Two columns of dots at the right edge; the one drawn has its dots on even content y.
-    QPolygon dots[2];
-    for (int y = 0; y < lh; ++y)
-        dots[y % 2].append(QPoint(w - 1, y));
-
-    QPainter widget(this);
-    QPainter row(buffer);
     row.setPen(QColor(0, 128, 128));
     row.setFont(manager->baseFont());
-    for (int y = rowTop(area.top()); y <= area.bottom(); y += lh) {
-        row.fillRect(QRect(0, 0, w, lh), manager->backgroundColor);
-        row.drawPoints((yOffset + y) % 2 != 0 ? dots[1] : dots[0]);
-        const int line = lineAtRow(y);
-        // The number stands on the first row of its line only.
-        if (line >= 0 && line <= document->lastLine() && lineAtRow(y - lh) != line)
-            row.drawText(QRect(3, 0, w - 6, lh), Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
-        widget.drawPixmap(QPoint(0, y), *buffer);
-    }
+    row.fillRect(QRect(0, 0, w, lh), manager->backgroundColor);
+    // A dotted right edge whose dots stand on even content y.
+    for (int dotY = (view->yOffset() + y) % 2 != 0 ? 1 : 0; dotY < lh; dotY += 2)
+        row.drawPoint(w - 1, dotY);
+    const int line = lineAtRow(y);
+    // The number stands on the first row of its line only.
+    if (line >= 0 && line <= document->lastLine() && lineAtRow(y - lh) != line)
+        row.drawText(QRect(3, 0, w - 6, lh), Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
 }
 
 } // namespace zwwidgets

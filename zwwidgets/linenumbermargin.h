@@ -19,7 +19,7 @@ public:
     void updateWidth();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintRow(QPainter &row, int y, int lineHeight) override;
 
 private:
     int digits = 0;

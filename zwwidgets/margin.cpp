@@ -2,6 +2,8 @@
 
 #include "zwwidgets/textview.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 
 namespace zwwidgets {
@@ -33,6 +35,21 @@ void Margin::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateBuffer();
+}
+
+void Margin::paintEvent(QPaintEvent *event)
+{
+    if (!buffer)
+        return;
+    view->layoutRows();
+    const QRect area = event->rect();
+    const int lh = view->lineHeight();
+    QPainter widget(this);
+    QPainter row(buffer);
+    for (int y = rowTop(area.top()); y <= area.bottom(); y += lh) {
+        paintRow(row, y, lh);
+        widget.drawPixmap(QPoint(0, y), *buffer);
+    }
 }
 
 int Margin::rowTop(int y) const

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class QPixmap;
 
 namespace zwwidgets {
@@ -12,7 +13,7 @@ class TextView;
 
 // A narrow strip at the left of a text view that paints row by row, one line height
 // at a time, through a buffer of one row, and scrolls with the text by mapping its own
-// y to the view's rows.
+// y to the view's rows. Subclasses paint one row at a time in paintRow.
 class Margin : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // Paints the row buffer, lineHeight high, for the view row at widget y; the buffer
+    // then goes to the widget at y.
+    virtual void paintRow(QPainter &row, int y, int lineHeight) = 0;
     // The widget y of the view row that holds widget y, and the line of the row at
     // widget y.
     int rowTop(int y) const;

@@ -4,7 +4,6 @@
 #include "zwwidgets/textview.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
 namespace zwwidgets {
@@ -19,16 +18,9 @@ QSize SelectionMargin::sizeHint() const
     return QSize(16, 0);
 }
 
-void SelectionMargin::paintEvent(QPaintEvent *event)
+void SelectionMargin::paintRow(QPainter &row, int, int lh)
 {
-    if (!buffer)
-        return;
-    const QRect area = event->rect();
-    const int lh = view->lineHeight();
-    QPainter widget(this);
-    buffer->fill(QColor(240, 240, 240));
-    for (int y = rowTop(area.top()); y <= area.bottom(); y += lh)
-        widget.drawPixmap(QPoint(0, y), *buffer);
+    row.fillRect(QRect(0, 0, width(), lh), QColor(240, 240, 240));
 }
 
 void SelectionMargin::selectThrough(int line, bool select)

@@ -18,7 +18,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void paintRow(QPainter &row, int y, int lineHeight) override;
 
 private:
     // Selects from the start of `line` to the start of the next line, or to its end
