@@ -3,20 +3,13 @@
 #include "shell/action.h"
 #include "shell/dockpages.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 namespace ravo {
-
-namespace {
-NBDebugManager *&instance()
-{
-    static NBDebugManager *manager = nullptr;
-    return manager;
-}
-} // namespace
 
 class NBDebugManager::Private
 {
@@ -30,7 +23,7 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<NBDebugManager>::set(this);
 
     Shell *shell = Shell::self();
     const QIcon watchIcon(*Utils::icon(QStringLiteral("16x16_Watch")));
@@ -54,16 +47,15 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
 
 NBDebugManager::~NBDebugManager()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<NBDebugManager>::release(this);
     delete d;
 }
 
 NBDebugManager *NBDebugManager::self()
 {
-    if (!instance())
+    if (!Singleton<NBDebugManager>::instance())
         new NBDebugManager(Shell::self());
-    return instance();
+    return Singleton<NBDebugManager>::instance();
 }
 
 void NBDebugManager::makeVisible()

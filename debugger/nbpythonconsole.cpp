@@ -3,25 +3,18 @@
 #include "shell/action.h"
 #include "shell/dockpages.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QPixmap>
 
 namespace ravo {
 
-namespace {
-NBPythonConsole *&instance()
-{
-    static NBPythonConsole *console = nullptr;
-    return console;
-}
-} // namespace
-
 NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
     : QPlainTextEdit(parent)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<NBPythonConsole>::set(this);
     setWindowTitle(tr("Python Interpreter"));
     setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_PythonConsole"))));
 
@@ -33,15 +26,14 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
 
 NBPythonConsole::~NBPythonConsole()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<NBPythonConsole>::release(this);
 }
 
 NBPythonConsole *NBPythonConsole::self()
 {
-    if (!instance())
+    if (!Singleton<NBPythonConsole>::instance())
         new NBPythonConsole(Shell::self());
-    return instance();
+    return Singleton<NBPythonConsole>::instance();
 }
 
 void NBPythonConsole::makeVisible()

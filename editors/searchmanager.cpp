@@ -11,6 +11,7 @@
 #include "shell/actiongroup.h"
 #include "shell/messageoutput.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QLineEdit>
@@ -23,12 +24,6 @@
 namespace ravo {
 
 namespace {
-SearchManager *&instance()
-{
-    static SearchManager *manager = nullptr;
-    return manager;
-}
-
 // The editor every step works on; fetched anew each time.
 Editor *currentEditor()
 {
@@ -145,7 +140,7 @@ SearchManager::SearchManager(QObject *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<SearchManager>::set(this);
 
     for (const auto &command : commands) {
         const QKeySequence accel(QString::fromLatin1(command.accel));
@@ -168,14 +163,13 @@ SearchManager::SearchManager(QObject *parent, const char *name)
 
 SearchManager::~SearchManager()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<SearchManager>::release(this);
     delete d;
 }
 
 SearchManager *SearchManager::self()
 {
-    return instance();
+    return Singleton<SearchManager>::instance();
 }
 
 void SearchManager::findInFiles()

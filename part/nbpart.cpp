@@ -4,6 +4,7 @@
 #include "shell/installpaths.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -12,12 +13,6 @@
 namespace ravo {
 
 namespace {
-NBPart *&instance()
-{
-    static NBPart *part = nullptr;
-    return part;
-}
-
 // The toolkit's own style key: in the settings store, outside the key root.
 const QString styleKey = QStringLiteral("/qt/style");
 } // namespace
@@ -36,23 +31,22 @@ NBPart::NBPart(QObject *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<NBPart>::set(this);
     Settings::setApplicationName(QStringLiteral("Nimbrel"));
     Settings::setDataDir(InstallPaths::dataDir());
 }
 
 NBPart::~NBPart()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<NBPart>::release(this);
     delete d;
 }
 
 NBPart *NBPart::self()
 {
-    if (!instance())
+    if (!Singleton<NBPart>::instance())
         new NBPart(Shell::self());
-    return instance();
+    return Singleton<NBPart>::instance();
 }
 
 void NBPart::createStyleMenu()

@@ -4,6 +4,7 @@
 #include "shell/dockpages.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QGridLayout>
@@ -11,14 +12,6 @@
 #include <QStackedWidget>
 
 namespace ravo {
-
-namespace {
-FileExplorer *&instance()
-{
-    static FileExplorer *explorer = nullptr;
-    return explorer;
-}
-} // namespace
 
 class FileExplorer::Private
 {
@@ -32,7 +25,7 @@ FileExplorer::FileExplorer(QObject *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<FileExplorer>::set(this);
 
     Shell *shell = Shell::self();
     d->stack = new QStackedWidget(shell->editorAreaLayout()->parentWidget());
@@ -49,16 +42,15 @@ FileExplorer::~FileExplorer()
 {
     Settings::writeEntry(QStringLiteral("/fileexplorer/listMode"), d->mode);
     Settings::flush();
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<FileExplorer>::release(this);
     delete d;
 }
 
 FileExplorer *FileExplorer::self()
 {
-    if (!instance())
+    if (!Singleton<FileExplorer>::instance())
         new FileExplorer(Shell::self());
-    return instance();
+    return Singleton<FileExplorer>::instance();
 }
 
 void FileExplorer::makeVisible()

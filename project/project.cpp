@@ -4,6 +4,7 @@
 #include "shell/dockpages.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QDir>
@@ -11,14 +12,6 @@
 #include <QWidget>
 
 namespace ravo {
-
-namespace {
-Project *&instance()
-{
-    static Project *project = nullptr;
-    return project;
-}
-} // namespace
 
 class Project::Private
 {
@@ -34,7 +27,7 @@ Project::Project(QObject *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<Project>::set(this);
 
     Shell *shell = Shell::self();
     d->view = new QWidget(shell);
@@ -59,14 +52,13 @@ Project::~Project()
     Settings::writeEntry(QStringLiteral("/project/lastLoadDir"), d->lastLoadDir);
     Settings::writeEntry(QStringLiteral("/project/lastAddFilesDir"), d->lastAddFilesDir);
     Settings::flush();
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<Project>::release(this);
     delete d;
 }
 
 Project *Project::self()
 {
-    return instance();
+    return Singleton<Project>::instance();
 }
 
 void Project::makeVisible()

@@ -2,25 +2,18 @@
 
 #include "shell/action.h"
 #include "shell/dockpages.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QPixmap>
 
 namespace ravo {
 
-namespace {
-ClassesPanel *&instance()
-{
-    static ClassesPanel *panel = nullptr;
-    return panel;
-}
-} // namespace
-
 ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
     : QWidget(parent)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<ClassesPanel>::set(this);
     setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_contentsClassQWidget"))));
 
     Action *toggle = Action::create(tr("Classes"), "leftDock/classes", QKeySequence(), this, SLOT(makeVisible()));
@@ -31,13 +24,12 @@ ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
 
 ClassesPanel::~ClassesPanel()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<ClassesPanel>::release(this);
 }
 
 ClassesPanel *ClassesPanel::self()
 {
-    return instance();
+    return Singleton<ClassesPanel>::instance();
 }
 
 void ClassesPanel::makeVisible()

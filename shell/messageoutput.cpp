@@ -7,6 +7,7 @@
 #include "shell/messageitem.h"
 #include "shell/messageitemdelegate.h"
 #include "shell/messagemarkup.h"
+#include "shell/singleton.h"
 #include "shell/traceback.h"
 #include "shell/utils.h"
 
@@ -18,12 +19,6 @@
 namespace ravo {
 
 namespace {
-MessageOutput *&instance()
-{
-    static MessageOutput *pane = nullptr;
-    return pane;
-}
-
 // The tags of `line` still in force at its end, as a prefix for the next line.
 QString tagsInForce(const QString &line, QString *color, QString *bgcolor)
 {
@@ -52,7 +47,7 @@ MessageOutput::MessageOutput(QWidget *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    instance() = this;
+    Singleton<MessageOutput>::set(this);
     setItemDelegate(new MessageItemDelegate(this));
     setLineWidth(1);
 
@@ -97,14 +92,13 @@ MessageOutput::MessageOutput(QWidget *parent, const char *name)
 
 MessageOutput::~MessageOutput()
 {
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<MessageOutput>::release(this);
     delete d;
 }
 
 MessageOutput *MessageOutput::self()
 {
-    return instance();
+    return Singleton<MessageOutput>::instance();
 }
 
 void MessageOutput::insertItem(const QString &text)

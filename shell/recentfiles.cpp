@@ -4,6 +4,7 @@
 #include "shell/filetypemanager.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/singleton.h"
 #include "shell/utils.h"
 
 #include <QFileInfo>
@@ -15,12 +16,6 @@
 namespace ravo {
 
 namespace {
-RecentFiles *&instance()
-{
-    static RecentFiles *recent = nullptr;
-    return recent;
-}
-
 // The number of entries of each list kept in the settings.
 const int keptEntries = 10;
 
@@ -66,7 +61,7 @@ RecentFiles::RecentFiles(QObject *parent)
     : QObject(parent)
     , d(new Private)
 {
-    instance() = this;
+    Singleton<RecentFiles>::set(this);
 
     d->files = Settings::readListEntry(filesKey);
     d->projects = Settings::readListEntry(projectsKey);
@@ -93,20 +88,19 @@ RecentFiles::~RecentFiles()
     Settings::writeEntry(projectNamesKey, d->projectNames.mid(0, keptEntries));
     Settings::writeEntry(filesKey, d->files.mid(0, keptEntries));
     Settings::flush();
-    if (instance() == this)
-        instance() = nullptr;
+    Singleton<RecentFiles>::release(this);
     delete d;
 }
 
 RecentFiles *RecentFiles::self()
 {
-    if (!instance()) {
+    if (!Singleton<RecentFiles>::instance()) {
         // Making the main window may make the list already.
         Shell *window = Shell::self();
-        if (!instance())
+        if (!Singleton<RecentFiles>::instance())
             new RecentFiles(window);
     }
-    return instance();
+    return Singleton<RecentFiles>::instance();
 }
 
 QMenu *RecentFiles::installMenus()
