@@ -64,6 +64,30 @@ void applyOptions(TextEditorManager &manager, TextDocument &document, const QStr
     document.setTabWidth(options.contains(QLatin1String("tab4")) ? 4 : 8);
 }
 
+// A document and its view holding the row's "text", with the cursor at the row's
+// "cursor" and the row's "options" in force.
+struct CursorEdit
+{
+    explicit CursorEdit(TextEditorManager &manager)
+        : document(&manager)
+        , view(&document)
+    {
+        QFETCH(QString, text);
+        QFETCH(QPoint, cursor);
+        QFETCH(QString, options);
+        applyOptions(manager, document, options);
+        loadText(&document, text);
+        view.cursor = cursor;
+        original = text;
+        start = cursor;
+    }
+
+    TextDocument document;
+    DocumentTestView view;
+    QString original;
+    QPoint start;
+};
+
 } // namespace
 
 void TestEditing::insertText_data()
@@ -88,23 +112,16 @@ void TestEditing::insertText_data()
 
 void TestEditing::insertText()
 {
-    QFETCH(QString, text);
-    QFETCH(QPoint, cursor);
-    QFETCH(QString, options);
     QFETCH(QString, inserted);
     QFETCH(QString, result);
     QFETCH(QPoint, after);
-    TextDocument document(&manager);
-    DocumentTestView view(&document);
-    applyOptions(manager, document, options);
-    loadText(&document, text);
-    view.cursor = cursor;
-    document.insertText(inserted, 0, 0);
-    QCOMPARE(document.text(), result);
-    QCOMPARE(view.cursor, after);
-    QCOMPARE(document.historySize(), 1);
-    document.undo();
-    QCOMPARE(document.text(), text);
+    CursorEdit edit(manager);
+    edit.document.insertText(inserted, 0, 0);
+    QCOMPARE(edit.document.text(), result);
+    QCOMPARE(edit.view.cursor, after);
+    QCOMPARE(edit.document.historySize(), 1);
+    edit.document.undo();
+    QCOMPARE(edit.document.text(), edit.original);
 }
 
 void TestEditing::newLine_data()
@@ -127,23 +144,16 @@ void TestEditing::newLine_data()
 
 void TestEditing::newLine()
 {
-    QFETCH(QString, text);
-    QFETCH(QPoint, cursor);
-    QFETCH(QString, options);
     QFETCH(QString, result);
     QFETCH(QPoint, after);
-    TextDocument document(&manager);
-    DocumentTestView view(&document);
-    applyOptions(manager, document, options);
-    loadText(&document, text);
-    view.cursor = cursor;
-    document.newLine(0, 0);
-    QCOMPARE(document.text(), result);
-    QCOMPARE(view.cursor, after);
-    QCOMPARE(document.historySize(), 1);
-    document.undo();
-    QCOMPARE(document.text(), text);
-    QCOMPARE(view.cursor, cursor);
+    CursorEdit edit(manager);
+    edit.document.newLine(0, 0);
+    QCOMPARE(edit.document.text(), result);
+    QCOMPARE(edit.view.cursor, after);
+    QCOMPARE(edit.document.historySize(), 1);
+    edit.document.undo();
+    QCOMPARE(edit.document.text(), edit.original);
+    QCOMPARE(edit.view.cursor, edit.start);
 }
 
 void TestEditing::backspace_data()
@@ -165,21 +175,14 @@ void TestEditing::backspace_data()
 
 void TestEditing::backspace()
 {
-    QFETCH(QString, text);
-    QFETCH(QPoint, cursor);
-    QFETCH(QString, options);
     QFETCH(QString, result);
     QFETCH(QPoint, after);
-    TextDocument document(&manager);
-    DocumentTestView view(&document);
-    applyOptions(manager, document, options);
-    loadText(&document, text);
-    view.cursor = cursor;
-    document.backspace(0, 0);
-    QCOMPARE(document.text(), result);
-    QCOMPARE(view.cursor, after);
-    document.undo();
-    QCOMPARE(document.text(), text);
+    CursorEdit edit(manager);
+    edit.document.backspace(0, 0);
+    QCOMPARE(edit.document.text(), result);
+    QCOMPARE(edit.view.cursor, after);
+    edit.document.undo();
+    QCOMPARE(edit.document.text(), edit.original);
 }
 
 void TestEditing::deleteChar_data()
