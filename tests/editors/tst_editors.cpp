@@ -2,8 +2,7 @@
 // editor, and the editor commands.
 
 #include "tests/common/testmain.h"
-#include "tests/editors/fakeeditor.h"
-#include "tests/editors/modalanswers.h"
+#include "tests/editors/editorsfixture.h"
 
 #include "shell/action.h"
 #include "shell/actiongroup.h"
@@ -47,14 +46,9 @@ QStringList labels(const QList<Editor *> &editors)
 }
 } // namespace
 
-class TestEditors : public QObject
+class TestEditors : public QObject, private EditorsFixture
 {
     Q_OBJECT
-
-    Shell *shell = nullptr;
-    Editors *editors = nullptr;
-    QTemporaryDir *dir = nullptr;
-    ModalAnswers modal;
 
     QString path(const QString &name) const { return dir->filePath(name); }
 
@@ -78,24 +72,12 @@ class TestEditors : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        useFakeEditors();
-        modal.install();
-    }
-
-    void init()
-    {
-        modal.clear();
-        dir = new QTemporaryDir;
-        shell = new Shell(nullptr, "ravo::Shell");
-        editors = Editors::self();
-    }
+    void initTestCase() { setUpOnce(); }
+    void init() { setUp(); }
 
     void cleanup()
     {
-        delete shell;
-        delete dir;
+        tearDown();
         QCOMPARE(modal.boxAnswers, QList<int>());
     }
 

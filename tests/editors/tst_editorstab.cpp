@@ -1,8 +1,7 @@
 // The tab bar and the list of open editors follow the editor manager.
 
 #include "tests/common/testmain.h"
-#include "tests/editors/fakeeditor.h"
-#include "tests/editors/modalanswers.h"
+#include "tests/editors/editorsfixture.h"
 
 #include "editors/editorslist.h"
 #include "editors/editorstab.h"
@@ -81,16 +80,12 @@ QStringList entries(EditorsList *list)
 }
 } // namespace
 
-class TestEditorsTab : public QObject
+class TestEditorsTab : public QObject, private EditorsFixture
 {
     Q_OBJECT
 
-    Shell *shell = nullptr;
-    Editors *editors = nullptr;
     TabProbe *tabs = nullptr;
     EditorsList *list = nullptr;
-    QTemporaryDir *dir = nullptr;
-    ModalAnswers modal;
 
     QString makeFile(const QString &name)
     {
@@ -109,27 +104,16 @@ class TestEditorsTab : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        useFakeEditors();
-        modal.install();
-    }
+    void initTestCase() { setUpOnce(); }
 
     void init()
     {
-        modal.clear();
-        dir = new QTemporaryDir;
-        shell = new Shell(nullptr, "ravo::Shell");
-        editors = Editors::self();
+        setUp();
         tabs = new TabProbe(shell);
         list = new EditorsList(shell);
     }
 
-    void cleanup()
-    {
-        delete shell;
-        delete dir;
-    }
+    void cleanup() { tearDown(); }
 
     void startsWithOneUntitledTab()
     {
