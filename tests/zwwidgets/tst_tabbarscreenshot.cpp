@@ -1,8 +1,8 @@
+#include "tests/common/screenshot.h"
 #include "tests/common/testmain.h"
 
 #include "zwwidgets/tabbar.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,8 +74,7 @@ class TestTabBarScreenshot : public QObject
 private Q_SLOTS:
     void screenshot()
     {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            QSKIP("The screenshot needs a real X server");
+        NB_SKIP_WITHOUT_DISPLAY();
 
         QWidget window;
         auto *row = new QHBoxLayout(&window);
@@ -92,9 +91,7 @@ private Q_SLOTS:
         window.findChild<TabBar *>()->setFocus();
         QTest::qWait(100);
 
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tabbar.png"));
-        QVERIFY(window.grab().save(path));
-        qInfo("Saved %s", qPrintable(path));
+        QVERIFY(NbTest::saveScreenshot(&window, QStringLiteral("tabbar.png")));
     }
 };
 

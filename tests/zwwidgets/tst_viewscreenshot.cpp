@@ -1,3 +1,4 @@
+#include "tests/common/screenshot.h"
 #include "tests/common/testmain.h"
 
 #include "zwwidgets/editorcursor.h"
@@ -6,7 +7,6 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
@@ -73,8 +73,7 @@ class TestViewScreenshot : public QObject
 private slots:
     void screenshot()
     {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            QSKIP("The screenshot needs a real X server");
+        NB_SKIP_WITHOUT_DISPLAY();
 
         TextEditorManager manager;
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -106,9 +105,7 @@ private slots:
         view->updateView(false);
         QTest::qWait(100);
 
-        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("textview.png"));
-        QVERIFY(editor.grab().save(path));
-        qInfo("Saved %s", qPrintable(path));
+        QVERIFY(NbTest::saveScreenshot(&editor, QStringLiteral("textview.png")));
         delete view;
     }
 };
