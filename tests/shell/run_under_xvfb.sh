@@ -24,7 +24,14 @@ export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
 run() {
     "$nimbrel" &
     local pid=$! window
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Nimbrel( - \[.*\])?$' | head -n 1)
+    # xdotool gives up when a window (the splash) goes while it walks the tree: ask again.
+    local tries=0
+    window=
+    while [ -z "$window" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --name '^Nimbrel( - \[.*\])?$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] || sleep 0.2
+        tries=$((tries + 1))
+    done
     if [ -z "$window" ]; then
         echo "FAIL: no main window appeared"
         kill "$pid"
@@ -38,6 +45,10 @@ run() {
     while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do
         sleep 0.1
         waited=$((waited + 1))
+        # Without a window manager a key can land before the window takes the focus.
+        if [ "$1" = quit ] && [ $((waited % 30)) -eq 0 ]; then
+            xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q 2>/dev/null
+        fi
     done
     if kill -0 "$pid" 2>/dev/null; then
         echo "FAIL: nimbrel still runs after $1"
