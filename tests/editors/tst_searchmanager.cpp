@@ -6,10 +6,9 @@
 #include "editors/replaceaskdialog.h"
 #include "editors/replacedialog.h"
 #include "editors/searchmanager.h"
+#include "editors/zweditor_p.h"
 #include "shell/action.h"
 #include "shell/shell.h"
-#include "zwwidgets/textdocument.h"
-#include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditormanager.h"
 
 #include <QComboBox>
@@ -19,7 +18,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <functional>
 #include <limits>
@@ -75,43 +73,6 @@ private:
     }
 };
 
-// An editor whose search, replacement and cursor are those of the widget library's
-// editor widget; everything else is the fake's.
-class TextEditorBacked : public FakeEditor
-{
-public:
-    static inline zwwidgets::TextEditorManager *manager = nullptr;
-
-    explicit TextEditorBacked(QWidget *parent)
-        : FakeEditor(parent)
-        , widget(new zwwidgets::TextEditor(new zwwidgets::TextDocument(manager), this))
-    {
-        manager->registerEditor(widget, widget->document());
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(widget);
-    }
-
-    QString text() const override { return widget->text(); }
-    void setText(const QString &text) override { widget->setText(text); }
-    void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
-              bool wrap) override
-    {
-        widget->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
-    }
-    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override
-    {
-        widget->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
-    }
-    bool hasFound() const override { return widget->hasSelection(); }
-    void replaceFound(const QString &text) override { widget->replaceSelection(text); }
-    int cursorLine() const override { return widget->cursorLine(); }
-    int cursorColumn() const override { return widget->cursorColumn(); }
-    void setCursorPosition(int line, int column) override { widget->moveCursor(line, column); }
-
-    zwwidgets::TextEditor *widget;
-};
-
 template<class EditorKind>
 class Factory : public ravo::EditorFactory
 {
@@ -124,6 +85,12 @@ template<class EditorKind>
 void useEditors()
 {
     Editors::setFactoryMaker([] { return new Factory<EditorKind>; });
+}
+
+// The IDE's own text editor, as the editor manager makes it without a test factory.
+void useRealEditors()
+{
+    Editors::setFactoryMaker({});
 }
 
 template<class EditorKind>
@@ -255,13 +222,13 @@ class TestSearchManager : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        TextEditorBacked::manager = &m_textEditors;
         useEditors<ScriptedEditor>();
     }
 
     void cleanup()
     {
-        m_textEditors.overwriteMode = false;
+        if (zwwidgets::TextEditorManager *manager = ravo::sharedTextEditorManager())
+            manager->overwriteMode = false;
         useEditors<ScriptedEditor>();
     }
 
@@ -678,9 +645,10 @@ private Q_SLOTS:
         QFETCH(int, options);
         QFETCH(QStringList, answers);
         QFETCH(QString, result);
-        useEditors<TextEditorBacked>();
+        useRealEditors();
         ravo::Shell shell;
-        TextEditorBacked *editor = current<TextEditorBacked>();
+        ravo::Editor *editor = current<ravo::Editor>();
+        QVERIFY(qobject_cast<ravo::ZWEditor *>(editor));
         editor->setText(text);
         editor->setCursorPosition(cursor.y(), cursor.x());
         ModalScript script({replaceForm(find, replacement, options)});
@@ -695,10 +663,10 @@ private Q_SLOTS:
     void replaceInOverwriteMode()
     {
         // Typing over text must not make a replacement eat what follows its match.
-        useEditors<TextEditorBacked>();
-        m_textEditors.overwriteMode = true;
+        useRealEditors();
         ravo::Shell shell;
-        TextEditorBacked *editor = current<TextEditorBacked>();
+        ravo::sharedTextEditorManager()->overwriteMode = true;
+        ravo::Editor *editor = current<ravo::Editor>();
         editor->setText("ab cd ab");
         ModalScript script({replaceForm("ab", "wxyz", ReplaceAll)});
         SearchManager::self()->replace();
@@ -710,9 +678,9 @@ private Q_SLOTS:
 
     void findInText()
     {
-        useEditors<TextEditorBacked>();
+        useRealEditors();
         ravo::Shell shell;
-        TextEditorBacked *editor = current<TextEditorBacked>();
+        ravo::Editor *editor = current<ravo::Editor>();
         editor->setText("Foo bar\nfoo\nbar foo");
         editor->setCursorPosition(1, 0);
         ModalScript script({findForm("foo", CaseSensitive)});
@@ -750,18 +718,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, line);
-        useEditors<TextEditorBacked>();
+        useRealEditors();
         ravo::Shell shell;
-        TextEditorBacked *editor = current<TextEditorBacked>();
+        ravo::Editor *editor = current<ravo::Editor>();
         editor->setText("a\nbb\nccc\ndddd\neeeee");
         editor->setCursorPosition(2, 2);
         ModalScript script({lineForm(text)});
         SearchManager::self()->goToLine();
         QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(0, line));
     }
-
-private:
-    zwwidgets::TextEditorManager m_textEditors;
 };
 
 NB_TEST_MAIN(TestSearchManager)
