@@ -13,8 +13,23 @@ done
 
 if [ -z "${NB_UNDER_XVFB:-}" ]; then
     export NB_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    # A server that never answers (a display number raced for by another Xvfb) gets
+    # one more try on a fresh server.
+    for attempt in 1 2; do
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+        status=$?
+        [ $status -eq 75 ] || exit $status
+        echo "the X server did not answer; trying a new one"
+    done
+    exit 1
 fi
+
+tries=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 50 ] || exit 75
+    sleep 0.2
+done
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
