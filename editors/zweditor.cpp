@@ -182,12 +182,10 @@ bool ZWEditor::hasFound() const
 
 void ZWEditor::selectAll()
 {
-    // The selection ends at the end of the last line, where its text ends: a range that
-    // ends below the text would leave the last line out of copies.
+    // From the start of the text past the end of its last line.
     TextView *view = d->textEditor->view();
-    const int last = d->document->lastLine();
     view->setCursorPosition(0, 0, false);
-    view->setCursorPosition(last, d->document->lineLength(last), true);
+    view->setCursorPosition(d->document->lastLine() + 1, 0, true);
 }
 
 void ZWEditor::indent()

@@ -279,7 +279,11 @@ QString TextDocument::Private::takeRange(const QRect &range, bool block, int fla
     const bool collect = flags & (1 | 4);
     const bool remove = flags & 2;
     const QPoint a = range.topLeft();
-    const QPoint b = range.bottomRight();
+    QPoint b = range.bottomRight();
+    // A stream range that runs below the text (select all ends there) ends where the
+    // text ends, so its last line is taken whole.
+    if (!block && b.y() >= lines.size() && a.y() < lines.size())
+        b = QPoint(lines.at(lines.size() - 1)->length(), lines.size() - 1);
     const int firstLine = qMax(0, qMin(a.y(), b.y()));
     const int lastLine = qMin(qMax(a.y(), b.y()), lines.size() - 1);
     if (firstLine > lastLine)

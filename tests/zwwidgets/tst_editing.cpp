@@ -277,6 +277,8 @@ void TestEditing::copy_data()
     QTest::newRow("empty line selected whole") << "a\n\nb" << QPoint(0, 1) << QPoint(0, 2) << false << "\n";
     QTest::newRow("starts beyond its first line") << "ab\ncd" << QPoint(5, 0) << QPoint(1, 1) << false << "\nc";
     QTest::newRow("ends at column 0") << "ab\ncd" << QPoint(0, 0) << QPoint(0, 1) << false << "ab\n";
+    QTest::newRow("ends below the text") << "ab\ncd" << QPoint(0, 0) << QPoint(0, 2) << false << "ab\ncd";
+    QTest::newRow("last line to below the text") << "ab\ncd" << QPoint(1, 1) << QPoint(0, 2) << false << "d";
     QTest::newRow("block") << "abcd\nefgh\nijkl" << QPoint(1, 0) << QPoint(3, 2) << true << "bc\nfg\njk";
     QTest::newRow("block with a short row") << "abcd\na\nabcd" << QPoint(1, 0) << QPoint(3, 2) << true << "bc\n\nbc";
     QTest::newRow("block drawn leftwards") << "abcd\nefgh" << QPoint(3, 0) << QPoint(1, 1) << true << "bc\nfg";
