@@ -2,6 +2,15 @@
 
 namespace zwwidgets {
 
+namespace {
+
+// The caller has checked the line once; checking the rest of it on every match made
+// the cost of a line grow with the square of its length.
+constexpr QRegularExpression::MatchOptions Unchecked =
+    QRegularExpression::DontCheckSubjectStringMatchOption;
+
+} // namespace
+
 HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool minimal)
 {
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
@@ -22,8 +31,9 @@ int HighlightItem::match(QStringView text) const
     if (!m_regExp.isValid())
         return -1;
     // Anchored, so a pattern with alternatives cannot match further on in the line.
-    const QRegularExpressionMatch m = m_regExp.match(text, 0, QRegularExpression::NormalMatch,
-                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch m =
+        m_regExp.match(text, 0, QRegularExpression::NormalMatch,
+                       QRegularExpression::AnchorAtOffsetMatchOption | Unchecked);
     return m.hasMatch() ? int(m.capturedLength()) : -1;
 }
 
@@ -38,7 +48,8 @@ HighlightUntilItem::HighlightUntilItem(const QString &pattern, bool caseSensitiv
 int HighlightUntilItem::match(QStringView text) const
 {
     if (m_regExp.isValid()) {
-        const QRegularExpressionMatch m = m_regExp.match(text);
+        const QRegularExpressionMatch m =
+            m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
         if (m.hasMatch())
             return int(m_include ? m.capturedEnd() : m.capturedStart());
     }

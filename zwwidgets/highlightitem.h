@@ -18,7 +18,8 @@ public:
     HighlightItem &operator=(const HighlightItem &) = delete;
 
     // How many characters at the start of `text` (the rest of the line) the rule
-    // covers; 0 or less means no match.
+    // covers; 0 or less means no match. The text must be valid UTF-16: the walk over a
+    // line checks it once, so a match costs what it reads, not the rest of the line.
     virtual int match(QStringView text) const;
 
     bool isValid() const { return m_regExp.isValid(); }

@@ -50,6 +50,25 @@ bool hasWord(const QString &mode, const char *word)
     return mode.contains(QLatin1String(word));
 }
 
+// The text itself when it is valid UTF-16, else a copy in `storage` with every lone
+// surrogate replaced: the rules match without checking their subject, and a copy of
+// the same length keeps every position.
+QStringView validUtf16(QStringView text, QString *storage)
+{
+    if (text.isValidUtf16())
+        return text;
+    *storage = text.toString();
+    QChar *c = storage->data();
+    const qsizetype n = storage->size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate())
+            ++i;
+        else if (c[i].isSurrogate())
+            c[i] = QChar::ReplacementCharacter;
+    }
+    return *storage;
+}
+
 } // namespace
 
 class TextHighlight::Private
@@ -168,8 +187,10 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // switches without a match longer than there can be contexts (a cycle): whatever the
 // definition says, every line is walked in bounded time.
 int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int context,
-                                 QStringView text, TextLine *styled) const
+                                 QStringView line, TextLine *styled) const
 {
+    QString repaired;
+    const QStringView text = validUtf16(line, &repaired);
     const int length = int(text.size());
     int pos = 0;
     int idleSwitches = 0;
