@@ -112,7 +112,8 @@ public:
     int topKey = 0;
     QList<TextRow> rows;
     WrapCache wrapCache;
-    std::array<int, PaintedRowCount> paintedRows{};
+    // What each row of the view last showed: its line and first column.
+    std::array<QPoint, PaintedRowCount> paintedRows{};
 
     int hMode = 0;
     int vMode = 0;

@@ -57,14 +57,16 @@ void TextView::updateView(bool updateScrollBars)
         d->dirty.intersect(first, lastVisible);
         if (!d->dirty.isEmpty()) {
             // Rows from the start of the dirty range down to the first row below it
-            // that already shows the line it showed before.
+            // that already shows the part of a line it showed before: a wrapped line
+            // that gained or lost rows moves every row below it.
             int y = rowY(d->topKey) - d->yOffset;
             int n = 0;
             bool painted = false;
             for (; y < H && n < d->rows.size(); ++n, y += lh) {
                 const TextRow &row = d->rows.at(n);
+                const QPoint shown(row.startColumn, row.line);
                 if (n <= Private::PaintedRowCount - 7 && row.line > d->dirty.last
-                    && d->paintedRows[size_t(n)] == row.line)
+                    && d->paintedRows[size_t(n)] == shown)
                     break;
                 if (row.line >= d->dirty.first) {
                     update(0, y, W, lh);
@@ -74,7 +76,7 @@ void TextView::updateView(bool updateScrollBars)
                     painted = true;
                 }
                 if (n < Private::PaintedRowCount)
-                    d->paintedRows[size_t(n)] = row.line;
+                    d->paintedRows[size_t(n)] = shown;
             }
             // Rows that moved up leave the space below the text to clear.
             if (painted && n == d->rows.size() && y < H)
@@ -106,7 +108,7 @@ void TextView::paintEvent(QPaintEvent *event)
         d->paintRow(row.line, row.startColumn, row.endColumn, row.indent);
         painter.drawPixmap(0, y, *d->rowPixmap);
         if (n < Private::PaintedRowCount)
-            d->paintedRows[size_t(n)] = row.line;
+            d->paintedRows[size_t(n)] = QPoint(row.startColumn, row.line);
     }
     if (n == d->rows.size() && y < H)
         paintEmptyArea(&painter, QRect(0, y, W, H - y));

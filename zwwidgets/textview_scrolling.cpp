@@ -158,7 +158,9 @@ void TextView::ensureCursorVisible()
     QPoint p = pointAt(d->cursor->position());
     if (p.y() < d->yOffset || p.y() + lh > H + d->yOffset) {
         const int old = d->yOffset;
-        d->yOffset = p.y() < d->yOffset ? p.y() : p.y() + lh - H;
+        // Scrolled by whole rows, so the top row is never cut.
+        const int below = p.y() + lh - H;
+        d->yOffset = p.y() < d->yOffset ? p.y() : (below + lh - 1) / lh * lh;
         d->yOffset = qMax(0, d->yOffset);
         scrollVertically(old - d->yOffset);
         p = pointAt(d->cursor->position());
