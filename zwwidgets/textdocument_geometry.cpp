@@ -14,6 +14,17 @@ int nextTabStop(int x, int tabPixels)
     return tabPixels > 0 ? (x / tabPixels + 1) * tabPixels : x;
 }
 
+// Widths and x positions stop growing here: a line of hundreds of megabytes must not
+// overflow an int, and neither must what a view adds to a width (a caret's room, its
+// own width).
+constexpr int MaxWidth = 0x1fffffff;
+
+// x plus a width, held at MaxWidth.
+int widen(int x, int width)
+{
+    return int(qMin<qint64>(qint64(x) + width, MaxWidth));
+}
+
 } // namespace
 
 // An upper estimate: every character as wide as "W" in bold italic.
@@ -24,8 +35,12 @@ int TextDocument::Private::lineWidth(const TextLine *line) const
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     const QString &text = line->text();
     int x = 0;
-    for (QChar c : text)
-        x = c == QLatin1Char('\t') && view ? nextTabStop(x, tabPixels) : x + charWidth;
+    for (QChar c : text) {
+        x = c == QLatin1Char('\t') && view ? widen(x, nextTabStop(x, tabPixels) - x)
+                                           : widen(x, charWidth);
+        if (x == MaxWidth)
+            break;
+    }
     return x;
 }
 
@@ -85,10 +100,10 @@ int TextDocument::Private::advance(const TextLine *line, int i, int x) const
     const QChar c = line->at(i);
     if (c == QLatin1Char('\t')) {
         const DocumentView *view = firstView();
-        return nextTabStop(x, view ? view->tabPixelWidth() : 0);
+        return widen(x, nextTabStop(x, view ? view->tabPixelWidth() : 0) - x);
     }
     const int variant = currentView ? currentView->styleFontVariant(line->attribute(i)) : 0;
-    return x + manager->charWidth(variant, c);
+    return widen(x, manager->charWidth(variant, c));
 }
 
 int TextDocument::widestLineWidth() const
@@ -112,7 +127,8 @@ int TextDocument::xOfColumn(int line, int column)
     for (int i = 0; i < qMin(column, length); ++i)
         x = d->advance(l, i, x);
     if (column > length)
-        x += (column - length) * d->manager->charWidth(0, QLatin1Char(' '));
+        x = widen(x, int(qMin<qint64>(qint64(column - length) * d->manager->charWidth(0, QLatin1Char(' ')),
+                                      MaxWidth)));
     return x;
 }
 

@@ -171,12 +171,13 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             break;
         }
     }
-    // Runs of one style; a tab is a run of its own up to the next tab stop.
+    // Runs of one style; a tab is a run of its own up to the next tab stop. Only what
+    // lies between the pixmap's edges is visited: a run is cut at both edges, so a
+    // row of millions of characters costs its visible part and one walk up to it.
     const auto forEachRun = [&](const auto &visit) {
         int x = 0;
         int c = startColumn;
-        bool firstRun = true;
-        while (c < end) {
+        while (c < end && x <= right) {
             const int style = l->attribute(c);
             int to = c;
             int w;
@@ -184,20 +185,29 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
                 to = c + 1;
                 w = nextTabStop(x0 + x, tabPixels) - x0 - x;
             } else {
-                while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t'))
-                    ++to;
                 const int variant = format(style) ? format(style)->fontFlags : 0;
                 w = 0;
-                for (int i = c; i < to; ++i)
-                    w += manager->charWidth(variant, text.at(i));
+                // Characters wholly left of the pixmap are passed over as a run of their own.
+                const bool hidden = x + manager->charWidth(variant, text.at(c)) <= left;
+                while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t')) {
+                    const int cw = manager->charWidth(variant, text.at(to));
+                    if (hidden ? x + w + cw > left : x + w > right)
+                        break;
+                    w += cw;
+                    ++to;
+                }
+                if (hidden) {
+                    x += w;
+                    c = to;
+                    continue;
+                }
             }
-            visit(c, to, style, x, w, firstRun);
-            firstRun = false;
+            visit(c, to, style, x, w);
             x += w;
             c = to;
         }
     };
-    forEachRun([&](int, int, int style, int x, int w, bool) {
+    forEachRun([&](int, int, int style, int x, int w) {
         const HighlightFormat *f = format(style);
         if (f && f->hasBackground) {
             fillSpan(x, w, f->background);
@@ -252,22 +262,25 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         }
     }
 
-    // Text, with indentation guides in the leading white space of the first run.
+    // Text, with indentation guides in the leading white space.
     const int tabWidth = document->tabWidth();
-    forEachRun([&](int from, int to, int style, int x, int, bool firstRun) {
-        if (firstRun && manager->indentationGuides) {
-            int leading = 0;
-            while (leading < to && text.at(leading).isSpace())
-                ++leading;
+    int leading = 0;
+    if (manager->indentationGuides) {
+        while (leading < end && text.at(leading).isSpace())
+            ++leading;
+    }
+    forEachRun([&](int from, int to, int style, int x, int) {
+        if (from < leading && text.at(from).isSpace()) {
             int k = from;
             int gx = x;
             painter.setPen(QPen(QColor(0xf0, 0xc0, 0xc0), 0, Qt::DotLine));
+            const int last = qMin(leading, to);
             do {
-                if (k != 0 && k % tabWidth == 0 && k < leading)
+                if (k != 0 && k % tabWidth == 0 && k < last)
                     painter.drawLine(gx, 0, gx, lh);
                 k = (k / tabWidth + 1) * tabWidth;
                 gx = nextTabStop(gx, tabPixels);
-            } while (k < leading);
+            } while (k < last && gx <= right);
         }
         if (text.at(from) == QLatin1Char('\t'))
             return;
