@@ -13,6 +13,9 @@
 
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScrollBar>
+
+#include <limits>
 
 #include <memory>
 #include <vector>
@@ -136,6 +139,7 @@ private slots:
     void wrappedRows();
     void topRowWhole_data();
     void topRowWhole();
+    void hugeWidths();
 };
 
 void TestViewRefresh::colours_data()
@@ -313,6 +317,35 @@ void TestViewRefresh::topRowWhole()
     check("end of text");
     f.key(Qt::Key_PageUp);
     check("page up");
+}
+
+// A line whose width passes an int's range (hundreds of megabytes in an ordinary font)
+// reproduced with a huge font: widths and x positions stay positive and ordered, and the
+// view still scrolls to the line's end.
+void TestViewRefresh::hugeWidths()
+{
+    ViewFixture f(QString(), QSize(400, 300));
+    QFont font = f.manager.font(0);
+    font.setPixelSize(4000);
+    f.manager.setFont(font);
+    f.document->relayout();
+    const int charWidth = f.manager.charWidth(3, QLatin1Char('W'));
+    QVERIFY(charWidth > 0);
+    // Enough characters for twice INT_MAX pixels, with a tab for the tab-stop code.
+    const int count = int(2 * qint64(std::numeric_limits<int>::max()) / charWidth);
+    f.load(QStringLiteral("\t") + QString(count, QLatin1Char('W')));
+    QCoreApplication::processEvents();
+    const int widest = f.document->widestLineWidth();
+    QVERIFY(widest > 0);
+    QVERIFY(f.document->xOfColumn(0, count / 16) > 0);
+    QVERIFY(f.document->xOfColumn(0, count) > f.document->xOfColumn(0, count / 16));
+    QVERIFY(f.document->xOfColumn(0, count + 100) >= f.document->xOfColumn(0, count));
+    QVERIFY(f.document->columnAtX(0, widest) > 0);
+    f.key(Qt::Key_End);
+    QCOMPARE(f.position(), QPoint(count + 1, 0));
+    QVERIFY(f.view->xOffset() > 0);
+    QVERIFY(f.view->horizontalScrollBar()->maximum() > 0);
+    f.view->repaint();
 }
 
 NB_TEST_MAIN(TestViewRefresh)
