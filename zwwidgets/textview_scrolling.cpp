@@ -155,8 +155,26 @@ void TextView::ensureCursorVisible()
     const int lh = d->lineHeight;
     const int W = width();
     const int H = height();
+    if (d->document->wrap()) {
+        // A line, not a row, is at the top, and a row's y counts the rows of the lines
+        // laid out above it: find the top line that shows the cursor's row.
+        const int old = d->yOffset;
+        const int line = d->cursor->line();
+        int top = qMin(d->yOffset / lh, line);
+        // Every line has a row at least, so no line further up can show the cursor.
+        top = qMax(top, line - qMax(1, H / lh) + 1);
+        for (;; ++top) {
+            d->yOffset = top * lh;
+            layoutRows();
+            const QPoint q = pointAt(d->cursor->position());
+            if (top == line || q.y() + lh <= H + d->yOffset)
+                break;
+        }
+        if (d->yOffset != old)
+            scrollVertically(old - d->yOffset);
+    }
     QPoint p = pointAt(d->cursor->position());
-    if (p.y() < d->yOffset || p.y() + lh > H + d->yOffset) {
+    if (!d->document->wrap() && (p.y() < d->yOffset || p.y() + lh > H + d->yOffset)) {
         const int old = d->yOffset;
         // Scrolled by whole rows, so the top row is never cut.
         const int below = p.y() + lh - H;

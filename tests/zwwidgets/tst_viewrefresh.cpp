@@ -140,6 +140,7 @@ private slots:
     void topRowWhole_data();
     void topRowWhole();
     void hugeWidths();
+    void wrappedCursorVisible();
 };
 
 void TestViewRefresh::colours_data()
@@ -346,6 +347,39 @@ void TestViewRefresh::hugeWidths()
     QVERIFY(f.view->xOffset() > 0);
     QVERIFY(f.view->horizontalScrollBar()->maximum() > 0);
     f.view->repaint();
+}
+
+// In a word-wrapped view, moving the cursor anywhere (as go to line, a search result or
+// End do) shows the cursor's row inside the view.
+void TestViewRefresh::wrappedCursorVisible()
+{
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("line %1 ").arg(i) + QStringLiteral("wrapped words ").repeated(i % 5 * 5);
+    ViewFixture f(lines.join(QLatin1Char('\n')), QSize(300, 300));
+    f.document->setWrap(true);
+    QCoreApplication::processEvents();
+    const auto check = [&f](const QString &when) {
+        f.view->layoutRows();
+        const int y = f.view->pointAt(f.position()).y() - f.view->yOffset();
+        QVERIFY2(y >= 0 && y + f.lh() <= f.view->height(),
+                 qPrintable(QStringLiteral("%1: row at %2 of %3").arg(when).arg(y).arg(f.view->height())));
+        QVERIFY(f.view->lineAt(f.view->yOffset()) <= f.position().y());
+    };
+    for (const int line : {119, 4, 114, 60, 0, 99}) {
+        f.view->setCursorPosition(line, f.document->lineLength(line), false);
+        check(QStringLiteral("line %1, end").arg(line));
+        f.key(Qt::Key_Home);
+        check(QStringLiteral("line %1, home").arg(line));
+        f.key(Qt::Key_End);
+        check(QStringLiteral("line %1, End key").arg(line));
+    }
+    f.key(Qt::Key_End, Qt::ControlModifier);
+    check(QStringLiteral("Ctrl+End"));
+    for (int i = 0; i < 30; ++i) {
+        f.key(Qt::Key_Up);
+        check(QStringLiteral("up"));
+    }
 }
 
 NB_TEST_MAIN(TestViewRefresh)
