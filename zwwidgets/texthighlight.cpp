@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QHash>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,9 +54,31 @@ bool hasWord(const QString &mode, const char *word)
 // The text itself when it is valid UTF-16, else a copy in `storage` with every lone
 // surrogate replaced: the rules match without checking their subject, and a copy of
 // the same length keeps every position.
+// Whether the text holds a surrogate code unit; four units at a time, as lines may hold
+// millions of characters and most hold no surrogate at all.
+bool hasSurrogate(QStringView text)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 v;
+        std::memcpy(&v, units + i, sizeof v);
+        // A lane is zero where the unit is a surrogate.
+        const quint64 y = (v & 0xf800f800f800f800ULL) ^ 0xd800d800d800d800ULL;
+        if ((y - 0x0001000100010001ULL) & ~y & 0x8000800080008000ULL)
+            return true;
+    }
+    for (; i < n; ++i) {
+        if ((units[i] & 0xf800) == 0xd800)
+            return true;
+    }
+    return false;
+}
+
 QStringView validUtf16(QStringView text, QString *storage)
 {
-    if (text.isValidUtf16())
+    if (!hasSurrogate(text) || text.isValidUtf16())
         return text;
     *storage = text.toString();
     QChar *c = storage->data();

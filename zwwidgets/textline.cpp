@@ -1,5 +1,7 @@
 #include "zwwidgets/textline.h"
 
+#include <algorithm>
+
 
 namespace zwwidgets {
 
@@ -77,8 +79,8 @@ void TextLine::setAttributes(int style, int from, int to)
     if (from < 0)
         from = 0;
     const int end = qMin(to, int(d->attributes.size()));
-    for (int i = from; i < end; ++i)
-        d->attributes[i] = char(style);
+    if (from < end)
+        std::fill(d->attributes.begin() + from, d->attributes.begin() + end, char(style));
 }
 
 int TextLine::attribute(int i) const

@@ -174,9 +174,17 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     // Runs of one style; a tab is a run of its own up to the next tab stop. Only what
     // lies between the pixmap's edges is visited: a run is cut at both edges, so a
     // row of millions of characters costs its visible part and one walk up to it.
+    // With one width for every character, the columns left of the pixmap are passed
+    // over in one jump.
+    int firstColumn = startColumn;
+    int firstX = 0;
+    if (left > 0 && manager->uniformCharWidth() > 0) {
+        firstColumn = qBound(startColumn, document->columnAtX(line, x0 + left), qMax(startColumn, end));
+        firstX = document->xOfColumn(line, firstColumn) - x0;
+    }
     const auto forEachRun = [&](const auto &visit) {
-        int x = 0;
-        int c = startColumn;
+        int x = firstX;
+        int c = firstColumn;
         while (c < end && x <= right) {
             const int style = l->attribute(c);
             int to = c;
