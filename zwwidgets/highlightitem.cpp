@@ -20,8 +20,17 @@ HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool mi
         options |= QRegularExpression::InvertedGreedinessOption;
     m_regExp.setPattern(pattern);
     m_regExp.setPatternOptions(options);
-    if (m_regExp.isValid())
-        m_regExp.optimize();
+    if (!m_regExp.isValid())
+        return;
+    m_regExp.optimize();
+    // A character can start a match when the pattern matches it, or could match
+    // were more text to follow it (a partial match).
+    for (char16_t c = 0; c < 128; ++c) {
+        const QChar probe(c);
+        const QRegularExpressionMatch m =
+            m_regExp.match(QStringView(&probe, 1), 0, QRegularExpression::PartialPreferCompleteMatch);
+        m_firstChars[c] = m.hasMatch() || m.hasPartialMatch();
+    }
 }
 
 HighlightItem::~HighlightItem() = default;
@@ -43,6 +52,9 @@ HighlightUntilItem::HighlightUntilItem(const QString &pattern, bool caseSensitiv
     , m_include(include)
     , m_allowFull(allowFull)
 {
+    // The pattern is searched for in the rest of the line, and allowFull covers a line
+    // without it: any character may start what the rule covers.
+    m_firstChars.set();
 }
 
 int HighlightUntilItem::match(QStringView text) const

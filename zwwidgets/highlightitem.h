@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <bitset>
+
 namespace zwwidgets {
 
 // One rule of a break set or content context: a pattern that must match at the
@@ -22,6 +24,13 @@ public:
     // line checks it once, so a match costs what it reads, not the rest of the line.
     virtual int match(QStringView text) const;
 
+    // False when the rule cannot match a text starting with `c` (its match result would
+    // be -1): a cheap test that spares the regular expression most positions of a line.
+    bool mayStartWith(QChar c) const
+    {
+        return c.unicode() >= 128 || m_firstChars[c.unicode()];
+    }
+
     bool isValid() const { return m_regExp.isValid(); }
     QString pattern() const { return m_regExp.pattern(); }
 
@@ -31,6 +40,8 @@ public:
 
 protected:
     QRegularExpression m_regExp;
+    // For each ASCII character, whether a match may start with it.
+    std::bitset<128> m_firstChars;
 };
 
 // Covers the text up to (and unless excluding, through) the pattern's next

@@ -228,7 +228,8 @@ int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int c
         bool progressed = false;
         bool switched = false;
         for (const std::unique_ptr<HighlightItem> &rule : *rules) {
-            const int n = rule->match(text.mid(pos));
+            const bool skip = pos < length && !rule->mayStartWith(text.at(pos));
+            const int n = skip ? -1 : rule->match(text.mid(pos));
             if (n > 0) {
                 if (styled)
                     styled->setAttributes(rule->format, pos, pos + n);
