@@ -228,7 +228,9 @@ int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int c
         bool progressed = false;
         bool switched = false;
         for (const std::unique_ptr<HighlightItem> &rule : *rules) {
-            const bool skip = pos < length && !rule->mayStartWith(text.at(pos));
+            // At the end of the line nothing is left to cover: only a rule's empty
+            // context can still count.
+            const bool skip = pos >= length || !rule->mayStartWith(text.at(pos));
             const int n = skip ? -1 : rule->match(text.mid(pos));
             if (n > 0) {
                 if (styled)
