@@ -39,10 +39,9 @@ int HighlightItem::match(QStringView text) const
 {
     if (!m_regExp.isValid())
         return -1;
-    // Anchored, so a pattern with alternatives cannot match further on in the line.
+    // The pattern is anchored at the start of the text.
     const QRegularExpressionMatch m =
-        m_regExp.match(text, 0, QRegularExpression::NormalMatch,
-                       QRegularExpression::AnchorAtOffsetMatchOption | Unchecked);
+        m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
     return m.hasMatch() ? int(m.capturedLength()) : -1;
 }
 

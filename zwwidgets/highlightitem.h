@@ -32,7 +32,6 @@ public:
     }
 
     bool isValid() const { return m_regExp.isValid(); }
-    QString pattern() const { return m_regExp.pattern(); }
 
     int format = 0;         // style written over the covered text
     int nextContext = -1;   // context after a match; -1 stays

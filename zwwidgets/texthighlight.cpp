@@ -176,9 +176,15 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
     const bool allowFull = hasWord(mode, "allowfull");
     const bool minimal = hasWord(mode, "minimal");
     const bool caseSensitive = !hasWord(mode, "noCaseSensitive");
-    QString pattern = rule.attribute(QStringLiteral("regexp"));
+    const QString source = rule.attribute(QStringLiteral("regexp"));
+    QString pattern = source;
+    // Anchored as a whole, so a pattern with alternatives cannot match further on in
+    // the line; anchored in the pattern rather than at match time, which would keep the
+    // regular expression engine from its compiled (JIT) form; and without the start
+    // optimisations, whose look for a character the match requires would read the rest
+    // of the line on every call.
     if (!until)
-        pattern.prepend(QLatin1Char('^'));
+        pattern = QLatin1String("(*NO_START_OPT)^(?:") + source + QLatin1Char(')');
 
     std::unique_ptr<HighlightItem> item;
     if (rule.hasAttribute(QStringLiteral("keyword"))) {
@@ -196,7 +202,7 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
     }
     if (!item->isValid())
         qWarning("Highlight definition %s: the pattern \"%s\" is not valid and never matches",
-                 qPrintable(label), qPrintable(item->pattern()));
+                 qPrintable(label), qPrintable(source));
     return item;
 }
 
