@@ -62,8 +62,10 @@ bool TextView::Private::updateScrollBars(TextView *q)
         if (textHeight - H < 1) {
             disableBar(vScrollBar, vMode);
         } else {
-            // The last line can be scrolled up to about the middle of the view.
-            vScrollBar->setRange(0, (textHeight - H / 2) / lineHeight + 1);
+            // The last line can be scrolled up to about the middle of the view; wrapped,
+            // up to the top, as the rows of the lines above it may fill the view.
+            const int last = document->lastLine();
+            vScrollBar->setRange(0, document->wrap() ? last : (textHeight - H / 2) / lineHeight + 1);
             vScrollBar->setValue(yOffset / lineHeight);
             vScrollBar->setSingleStep(1);
             vScrollBar->setPageStep(H / lineHeight + 1);

@@ -376,6 +376,17 @@ void TestViewRefresh::wrappedCursorVisible()
     }
     f.key(Qt::Key_End, Qt::ControlModifier);
     check(QStringLiteral("Ctrl+End"));
+
+    // The scroll bar at its end shows the last row of the text.
+    f.view->setCursorPosition(0, 0, false);
+    QScrollBar *bar = f.view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    f.view->layoutRows();
+    const int last = f.document->lastLine();
+    const int y = f.view->pointAt(f.document->lineLength(last), last).y() - f.view->yOffset();
+    QVERIFY2(y >= 0 && y + f.lh() <= f.view->height(), qPrintable(QString::number(y)));
+    f.view->setCursorPosition(last, f.document->lineLength(last), false);
     for (int i = 0; i < 30; ++i) {
         f.key(Qt::Key_Up);
         check(QStringLiteral("up"));
