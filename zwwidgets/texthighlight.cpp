@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -104,8 +105,10 @@ public:
                                 const Section *items) const;
     std::unique_ptr<HighlightItem> compileRule(const QDomElement &rule) const;
 
-    int walk(const std::vector<HighlightRules> &lists, int context, QStringView text,
-             TextLine *styled) const;
+    // Walks from `state` until the line ends or a context starts over at `upTo` or
+    // beyond; returns where it stopped.
+    TextLine::Colouring walk(const std::vector<HighlightRules> &lists, TextLine::Colouring state,
+                             QStringView text, TextLine *styled, int upTo) const;
 
     QString name;
     QString label; // names the definition in warnings: its name, else its key
@@ -215,20 +218,23 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // A walk that advances nothing skips one character (style 0), and so does a run of
 // switches without a match longer than there can be contexts (a cycle): whatever the
 // definition says, every line is walked in bounded time.
-int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int context,
-                                 QStringView line, TextLine *styled) const
+TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRules> &lists,
+                                                TextLine::Colouring state, QStringView line,
+                                                TextLine *styled, int upTo) const
 {
     QString repaired;
     const QStringView text = validUtf16(line, &repaired);
     const int length = int(text.size());
-    int pos = 0;
-    int idleSwitches = 0;
-    while (pos < length) {
+    int pos = state.position;
+    int context = state.context;
+    int idleSwitches = state.idleSwitches;
+    while (pos < length && pos < upTo) {
         const HighlightRules *rules =
             context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
         if (!rules || rules->empty()) {
             if (styled)
                 styled->setAttributes(0, pos, length);
+            pos = length;
             break;
         }
         bool progressed = false;
@@ -274,7 +280,7 @@ int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int c
         ++pos;
         idleSwitches = 0;
     }
-    return context;
+    return {pos, context, idleSwitches};
 }
 
 TextHighlight::TextHighlight(const QString &key, const HighlightOptions &options)
@@ -290,13 +296,28 @@ TextHighlight::~TextHighlight()
 int TextHighlight::lineEndContext(int context, TextLine *line) const
 {
     line->setStartContext(context);
-    return d->walk(d->breakSets, context, line->text(), nullptr);
+    return d->walk(d->breakSets, {0, context, 0}, line->text(), nullptr,
+                   std::numeric_limits<int>::max())
+        .context;
 }
 
 void TextHighlight::highlightLine(TextLine *line) const
 {
-    d->walk(d->contexts, line->startContext(), line->text(), line);
-    line->setAttributesValid();
+    // Coloured already: colour it anew, as the caller asks.
+    if (line->attributesValid())
+        line->setColouring({0, line->startContext(), 0});
+    highlightLine(line, std::numeric_limits<int>::max());
+}
+
+void TextHighlight::highlightLine(TextLine *line, int upTo) const
+{
+    if (line->attributesValid())
+        return;
+    const TextLine::Colouring reached =
+        d->walk(d->contexts, line->colouring(), line->text(), line, upTo);
+    line->setColouring(reached);
+    if (reached.position >= line->length())
+        line->setAttributesValid();
 }
 
 QString TextHighlight::name() const

@@ -12,6 +12,7 @@ public:
     int endContext = 0;
     int startContext = 0;
     bool attributesValid = false;
+    Colouring colouring;
     int flags = 0;
     int width = -1;
     const QPixmap *indicator = nullptr;
@@ -112,7 +113,18 @@ void TextLine::setStartContext(int context)
 {
     d->startContext = context;
     d->attributesValid = false;
+    d->colouring = {0, context, 0};
     d->attributes.fill(0, m_text.length());
+}
+
+const TextLine::Colouring &TextLine::colouring() const
+{
+    return d->colouring;
+}
+
+void TextLine::setColouring(const Colouring &colouring)
+{
+    d->colouring = colouring;
 }
 
 int TextLine::endContext() const

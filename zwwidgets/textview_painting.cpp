@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QPixmap>
 
+#include <limits>
+
 namespace zwwidgets {
 
 namespace {
@@ -138,8 +140,6 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     if (!rowPixmap || line < 0 || line > document->lastLine())
         return;
     TextLine *l = document->line(line);
-    if (!l->attributesValid())
-        highlight->highlightLine(l);
     const QString &text = l->text();
     const int length = l->length();
     const int end = qMin(endColumn, length);
@@ -151,6 +151,12 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     const int right = pixmapWidth - dx;
     // Tab stops count from the start of the line, as in the document's geometry.
     const int x0 = startColumn > 0 ? document->xOfColumn(line, startColumn) : 0;
+    // The styles up to the pixmap's right edge; with one width for every character
+    // that is known without them, and a long line is coloured only that far.
+    int coloured = end;
+    if (manager->uniformCharWidth() > 0)
+        coloured = qMin(end, document->columnAtX(line, int(qMin<qint64>(qint64(x0) + right, std::numeric_limits<int>::max()))) + 2);
+    highlight->highlightLine(l, coloured);
 
     painter.begin(rowPixmap);
     painter.fillRect(QRect(0, 0, pixmapWidth, lh), manager->backgroundColor);

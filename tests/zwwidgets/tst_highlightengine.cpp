@@ -149,6 +149,13 @@ private Q_SLOTS:
         QCOMPARE(python->lineEndContext(0, &line), 0);
         QCOMPARE(styleRuns(*python, line), runs);
         QVERIFY(line.attributesValid());
+
+        // Coloured a few columns at a time, as a view shows a long line, it comes out the same.
+        TextLine pieces(text);
+        python->lineEndContext(0, &pieces);
+        for (int upTo = 1; !pieces.attributesValid(); upTo += 2)
+            python->highlightLine(&pieces, upTo);
+        QCOMPARE(pieces.attributes(), line.attributes());
     }
 
     void tripleQuotedContexts_data()

@@ -141,6 +141,7 @@ private slots:
     void topRowWhole();
     void hugeWidths();
     void wrappedCursorVisible();
+    void longLineColours();
 };
 
 void TestViewRefresh::colours_data()
@@ -391,6 +392,29 @@ void TestViewRefresh::wrappedCursorVisible()
         f.key(Qt::Key_Up);
         check(QStringLiteral("up"));
     }
+}
+
+// A long line is coloured only as far as it is shown; what is shown later, after End
+// and after an edit, has the colours of a fresh highlight of the whole text.
+void TestViewRefresh::longLineColours()
+{
+    QString line = QStringLiteral("values = [");
+    for (int i = 0; i < 400; ++i)
+        line += i % 7 == 3 ? QStringLiteral("'it''s', ") : i % 11 == 5 ? QStringLiteral("\"#\", ")
+                                                          : QString::number(i) + QStringLiteral(", ");
+    line += QStringLiteral("]  # end \"\"\"");
+    const QString text = QStringLiteral("import os\n") + line + QStringLiteral("\nx = 1");
+    ViewFixture f(text, QSize(300, 200));
+    f.view->setHighlightingForFile(QStringLiteral("a.py"));
+    QCoreApplication::processEvents();
+    QVERIFY(!f.document->line(1)->attributesValid());
+    f.view->setCursorPosition(1, 0, false);
+    f.key(Qt::Key_End);
+    QCoreApplication::processEvents();
+    f.view->setCursorPosition(1, 200, false);
+    f.document->insertText(QStringLiteral("'"), 1, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewColours(f), freshColours(f.text()));
 }
 
 NB_TEST_MAIN(TestViewRefresh)
