@@ -51,7 +51,7 @@ def member_link(page, anchor):
 
 
 def contents_records(catalogue):
-    """The classes in name order (by character code), then one line per module for its functions."""
+    """The classes in name order (by character code), then a line for each module's functions."""
     records = []
     for name in sorted(catalogue.classes):
         cls = catalogue.classes[name]
@@ -61,7 +61,7 @@ def contents_records(catalogue):
             members.append((m.kind, m.signature, member_link(page, '' if m.target else m.anchor),
                             '1' if m.virtual else '0'))
         records.append(ClassRecord(cls.kind, name, cls.page, members))
-    for module in catalogue.modules:
+    for module in (m for m in catalogue.modules if m.functions):
         records.append(ClassRecord('C', module.name, module.page,
                                    [(m.kind, m.signature, member_link(module.page, m.anchor), '0')
                                     for m in module.functions]))

@@ -178,7 +178,9 @@ def _class_members(cls, stub, sip, stubs):
     for kind, name, payload in stub.members:
         by_name.setdefault(name, []).append((kind, payload))
     order = list(sip.order) if sip is not None else []
-    order += [name for _, name, _ in stub.members if name not in order]
+    for _, name, _ in stub.members:
+        if name not in order:
+            order.append(name)
     sip_functions = {}
     if sip is not None:
         for function in sip.functions:
