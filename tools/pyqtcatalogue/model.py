@@ -154,12 +154,34 @@ def _is_dunder(name):
     return name.startswith('__') and name.endswith('__') and len(name) > 4
 
 
+def _parameter_names(stub):
+    return [p.split(':')[0].split('=')[0].strip().lstrip('*') for p in stub.params]
+
+
+def _pair(stub, sip_functions, used):
+    """The SIP declaration behind a stub overload: the one with the same parameter
+    names, else the same count, else the first; unused ones first."""
+    names = _parameter_names(stub)
+
+    def score(index):
+        sip = sip_functions[index]
+        sip_names = [n or 'a%d' % i for i, (_, n) in enumerate(sip.params)]
+        return ((3 if sip_names == names else 2 if len(sip_names) == len(names) else 0)
+                + (1 if sip.static == stub.static else 0) + (4 if index not in used else 0), -index)
+    if not sip_functions:
+        return None
+    best = max(range(len(sip_functions)), key=score)
+    used.add(best)
+    return sip_functions[best]
+
+
 def _methods(cls, name, overloads, sip_functions):
-    """One member per stub overload, each paired with the SIP declaration in the same place."""
+    """One member per stub overload, each with the attributes of its SIP declaration."""
     members = []
     short = cls.name.rpartition('.')[2]
-    for index, stub in enumerate(overloads):
-        sip = sip_functions[min(index, len(sip_functions) - 1)] if sip_functions else None
+    used = set()
+    for stub in overloads:
+        sip = _pair(stub, sip_functions, used)
         if name == '__init__':
             kind = PROTECTED_METHOD if sip is not None and sip.section == 'protected' else PUBLIC_METHOD
             members.append(Member(short, _signature(short, stub.params), kind, role='constructor'))

@@ -47,12 +47,13 @@ class SipFunction:
     """One declared function, signal or slot."""
 
     def __init__(self, name, cpp_name, section, virtual, static, params, result):
+        # params: the Python-side parameters, [(C++ type, name or '')]
         self.name = name            # the Python name
         self.cpp_name = cpp_name
         self.section = section      # 'public', 'protected', 'public slot', 'protected slot', 'signal'
         self.virtual = virtual
         self.static = static
-        self.params = params        # [(C++ type, name or ''), ...]
+        self.params = params
         self.result = result        # C++ result type, '' for constructors
 
     def __repr__(self):
@@ -192,15 +193,20 @@ def _statements(text):
 _ANNOTATION = re.compile(r'/[A-Za-z_](?:[^/"\n]|"[^"]*")*/')
 
 
+_OUTPUT = '\x02'     # marks a parameter annotated /Out/: Python returns it, nobody passes it
+
+
 def _annotations(text):
     """The text without its /Annotation/ parts, and the annotations as a dict."""
     found = {}
 
     def keep(match):
+        keys = set()
         for part in _split_top(match.group(0)[1:-1], ','):
             key, _, value = part.partition('=')
             found[key.strip()] = value.strip().strip('"')
-        return ' '
+            keys.add(key.strip())
+        return ' %s ' % _OUTPUT if 'Out' in keys else ' '
     return _ANNOTATION.sub(keep, text), found
 
 
@@ -229,6 +235,8 @@ def _split_top(text, sep):
 def _parse_params(text):
     params = []
     for part in _split_top(text, ','):
+        if _OUTPUT in part:
+            continue
         part = part.split('=')[0].strip() if '=' in part and '==' not in part else part
         m = re.match(r'^(.*?)([A-Za-z_][A-Za-z0-9_]*)$', part)
         words = part.split()
@@ -293,7 +301,7 @@ def _function(stmt, section, scope_name):
     params = _parse_params(clean[open_at + 1:close_at])
     if re.search(r'=\s*0\s*$', tail.strip()):
         virtual = True
-    return SipFunction(name, cpp_name, section, virtual, static, params, result)
+    return SipFunction(name, cpp_name, section, virtual, static, params, result.replace(_OUTPUT, ' ').strip())
 
 
 def _class_header(header):
