@@ -286,7 +286,7 @@ class EmbedTest(unittest.TestCase):
         self.assertIn('#include "x/table.h"', text)
         self.assertIn('const EmbeddedFile someFiles[] = {', text)
         self.assertLess(text.index('"a/one.lst"'), text.index('"two.lst"'))
-        self.assertIn('{0, nullptr, nullptr},\n};', text)
+        self.assertIn('    {0, nullptr, nullptr},\n};', text)
         with self.assertRaises(ValueError):
             embedfiles.source([('bad"name', b'')], 'x/table.h', 'someFiles')
 
