@@ -141,6 +141,12 @@ class SipReaderTest(unittest.TestCase):
         self.assertEqual(list(module.classes), ['A'])
         self.assertEqual([f.name for f in module.classes['A'].functions], ['f', 'h'])
 
+    def test_mapped_types_and_templates_are_skipped(self):
+        module = self.parse('template<_TYPE_>\n%MappedType QSet<_TYPE_>\n{\n%ConvertToTypeCode\n    if (x) {\n%End\n};\n'
+                            '%MappedType QMap /TypeHint="dict"/\n{\n};\nclass A\n{\npublic:\n    void f();\n};\n')
+        self.assertEqual(list(module.classes), ['A'])
+        self.assertEqual([f.name for f in module.classes['A'].functions], ['f'])
+
     def test_annotations_and_cpp_signatures(self):
         module = self.parse('class A : B, C::D /Abstract/\n{\npublic:\n'
                             '    virtual int f(int a /Constrained/, const char *s /Encoding="UTF-8"/) const'

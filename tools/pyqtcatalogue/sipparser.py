@@ -112,6 +112,36 @@ def _strip_comments(text):
     return ''.join(out)
 
 
+def _directive(line):
+    """The directive a stripped line begins with ("%MethodCode"), or ''."""
+    return line.split('(')[0].split()[0] if line.startswith('%') else ''
+
+
+def _past_block(lines, i):
+    """The index after the "%End" that closes the code block opened at line i."""
+    i += 1
+    while i < len(lines) and lines[i].strip() != '%End':
+        i += 1
+    return i + 1
+
+
+def _past_mapped_type(lines, i):
+    """The index after the braced body of the mapped type declared at line i."""
+    depth = 0
+    opened = False
+    while i < len(lines):
+        line = lines[i].strip()
+        if _directive(line) in _BLOCK_DIRECTIVES:
+            i = _past_block(lines, i)
+            continue
+        depth += line.count('{') - line.count('}')
+        opened = opened or '{' in line
+        i += 1
+        if opened and depth <= 0:
+            break
+    return i
+
+
 def _declaration_text(text):
     """The text with directives, code blocks and mapped types removed."""
     lines = text.split('\n')
@@ -119,36 +149,18 @@ def _declaration_text(text):
     i = 0
     while i < len(lines):
         stripped = lines[i].strip()
-        word = stripped.split('(')[0].split()[0] if stripped else ''
-        if word in _BLOCK_DIRECTIVES:
-            i += 1
-            while i < len(lines) and lines[i].strip() != '%End':
-                i += 1
-            i += 1
-            continue
-        if word == '%MappedType' or (stripped.startswith('template') and '%MappedType' in stripped):
-            # skip to the end of its braced body
-            depth = 0
-            seen = False
-            while i < len(lines):
-                line = lines[i].strip()
-                if line.split('(')[0].split()[0:1] and line.split('(')[0].split()[0] in _BLOCK_DIRECTIVES:
-                    i += 1
-                    while i < len(lines) and lines[i].strip() != '%End':
-                        i += 1
-                    i += 1
-                    continue
-                depth += line.count('{') - line.count('}')
-                seen = seen or '{' in line
-                i += 1
-                if seen and depth <= 0:
-                    break
-            continue
-        if stripped.startswith('%'):
+        following = lines[i + 1].strip() if i + 1 < len(lines) else ''
+        if _directive(stripped) in _BLOCK_DIRECTIVES:
+            i = _past_block(lines, i)
+        elif '%MappedType' in stripped:
+            i = _past_mapped_type(lines, i)
+        elif stripped.startswith('template') and _directive(following) == '%MappedType':
+            i = _past_mapped_type(lines, i + 1)
+        elif stripped.startswith('%'):
             i += 1          # %If, %End, %Include, %Import, %Feature, %Module and the like
-            continue
-        out.append(lines[i])
-        i += 1
+        else:
+            out.append(lines[i])
+            i += 1
     return '\n'.join(out)
 
 
