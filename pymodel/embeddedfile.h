@@ -1,15 +1,8 @@
 #pragma once
 
-namespace ravo {
+#include "base/embeddedfile.h"
 
-// A file compiled into the program: its stored bytes (a compressed blob, as
-// qUncompress reads it) and its name. Tables of them end with a record of zeros.
-struct EmbeddedFile
-{
-    int size;
-    const unsigned char *data;
-    const char *name;
-};
+namespace ravo {
 
 // The files of the PyQt class catalogue, generated at build time by tools/embedfiles.py.
 extern const EmbeddedFile pyqtlibEmbeddedFiles[];
