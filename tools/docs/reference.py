@@ -72,10 +72,10 @@ _VIRTUAL_NOTE = ('Methods marked <i>virtual</i> may be reimplemented in a Python
                  'Qt then calls the Python method.')
 
 _KIND_TEXTS = {
-    'W': 'a widget class: it derives from QWidget.',
-    'O': 'an object class: it derives from QObject, so it has signals and slots and may have a parent '
-         'that owns it.',
-    'C': 'a value or helper class that does not derive from QObject.',
+    'W': 'a widget class: it shows itself on the screen and takes input, inside a parent widget or as '
+         'a window of its own.',
+    'O': 'an object class: as a QObject it has signals and slots and may have a parent that owns it.',
+    'C': 'a value or helper class; it does not derive from QObject.',
 }
 
 _QUALIFIED = re.compile(r'[A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)*')
