@@ -164,10 +164,6 @@ def member(value, name):
 
 # Debugger --------------------------------------------------------------------------
 
-# Stands for "stop nowhere but at breakpoints" before the program's first frame exists.
-NOWHERE = object()
-
-
 class Debugger(bdb.Bdb):
     """Runs the loaded program under the tracer and answers for it."""
 
@@ -219,7 +215,9 @@ class Debugger(bdb.Bdb):
         return bool(lines) and frame.f_lineno in lines
 
     def break_anywhere(self, frame):
-        return bool(self.breakpoints.get(self.real_path(frame.f_code.co_filename)))
+        # The program's own frames are always traced, so that a breakpoint set while
+        # the program runs also stops a function that is running already.
+        return self.in_program(frame) or bool(self.breakpoints.get(self.real_path(frame.f_code.co_filename)))
 
     def set_continue(self):
         # Keep tracing: breakpoints may still be set while the program runs.
@@ -315,7 +313,9 @@ class Debugger(bdb.Bdb):
 
         self.reset()
         if command == ">Continue<":
-            self._set_stopinfo(NOWHERE, None, -1)
+            # Stop nowhere but at breakpoints: the frame that runs the program is never
+            # one of its own.
+            self._set_stopinfo(sys._getframe(), None, -1)
         status = None
         sys.settrace(self.trace_dispatch)
         try:
