@@ -1,5 +1,7 @@
 #include "debugger/nbdebugmanager.h"
 
+#include "debugger/nbpythonmanager.h"
+
 #include "shell/action.h"
 #include "shell/dockpages.h"
 #include "shell/shell.h"
@@ -24,6 +26,8 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
 {
     setObjectName(QString::fromUtf8(name));
     Singleton<NBDebugManager>::set(this);
+    // The interpreter serves the console and the debugger from start-up on.
+    NBPythonManager::self();
 
     Shell *shell = Shell::self();
     const QIcon watchIcon(*Utils::icon(QStringLiteral("16x16_Watch")));

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // One event of the stand-in interpreter's log.
 struct FakeEvent
 {
@@ -118,6 +120,13 @@ struct ManagerFixture
     // set for its children.
     void start(const QString &python, const QList<QPair<QByteArray, QByteArray>> &environment = {})
     {
+        start(python, environment, [] { return new ravo::NBPythonManager(nullptr); });
+    }
+
+    // The same with the manager that `make` makes or finds.
+    void start(const QString &python, const QList<QPair<QByteArray, QByteArray>> &environment,
+               const std::function<ravo::NBPythonManager *()> &make)
+    {
         modal.clear();
         record.clear();
         QFile::remove(logPath());
@@ -125,7 +134,7 @@ struct ManagerFixture
         for (const auto &variable : environment)
             qputenv(variable.first.constData(), variable.second);
         ravo::Settings::writeEntry(QStringLiteral("/paths/python"), python);
-        manager = new ravo::NBPythonManager(nullptr);
+        manager = make();
         record.watch(manager);
         for (const auto &variable : environment)
             qunsetenv(variable.first.constData());

@@ -217,7 +217,8 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(fixture.record.replies.size() == 1); // only the module path
         fixture.manager->remoteBreakpoint(path, 5, true);
-        QTest::qWait(200);
+        // The script takes breakpoints on a thread of their own, at once.
+        QTest::qWait(500);
         QVERIFY(!write(QStringLiteral("go"), "").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(fixture.record.replies.constLast(), QStringLiteral("line %1:5:<module>:0").arg(path),
                                   20000);

@@ -43,14 +43,18 @@ private Q_SLOTS:
     }
     void init()
     {
-        shell = new Shell(nullptr, "ravo::Shell");
-        fixture.start(ManagerFixture::fakePython());
+        // The main window makes the manager, which starts the console's interpreter.
+        fixture.start(ManagerFixture::fakePython(), {}, [this] {
+            shell = new Shell(nullptr, "ravo::Shell");
+            return NBPythonManager::self();
+        });
+        QCOMPARE(fixture.manager->parent(), shell);
         QTRY_COMPARE(fixture.record.running, QList<bool>{true});
     }
     void cleanup()
     {
-        fixture.tearDown();
         delete shell;
+        fixture.manager = nullptr;
     }
 
     void untitledEditorRunsNothing()
