@@ -1,11 +1,12 @@
 #include "debugger/nbpythonmanager.h"
 #include "debugger/nbpythonmanager_p.h"
 
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 #include "debugger/pythonpaths.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
 
+#include <QMainWindow>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -68,8 +69,10 @@ NBPythonManager::~NBPythonManager()
 
 NBPythonManager *NBPythonManager::self()
 {
-    if (!Singleton<NBPythonManager>::instance())
-        Singleton<NBPythonManager>::set(new NBPythonManager(Shell::self()));
+    if (!Singleton<NBPythonManager>::instance()) {
+        ShellInterface *shell = ShellInterface::self();
+        Singleton<NBPythonManager>::set(new NBPythonManager(shell ? shell->widget() : nullptr));
+    }
     return Singleton<NBPythonManager>::instance();
 }
 

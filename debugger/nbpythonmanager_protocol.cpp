@@ -5,8 +5,8 @@
 #include "debugger/nbpythonmanager_p.h"
 
 #include "debugger/pylist.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QDir>
 

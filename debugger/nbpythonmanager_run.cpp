@@ -6,7 +6,7 @@
 #include "debugger/pythonpaths.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #include "debugger/pythonpaths.h"
 
-#include "shell/installpaths.h"
-#include "shell/settings.h"
-#include "shell/utils.h"
+#include "base/installpaths.h"
+#include "base/settings.h"
+#include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

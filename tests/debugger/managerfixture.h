@@ -7,7 +7,7 @@
 #include "tests/editors/modalanswers.h"
 
 #include "debugger/nbpythonmanager.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "tests/debugger/managerfixture.h"
 
-#include "shell/installpaths.h"
+#include "base/installpaths.h"
 
 #include <QTcpSocket>
 
