@@ -231,8 +231,9 @@ void SearchInFiles::searchPressed()
     searching = true;
     d->walking = true;
     d->walkedFolders.clear();
+    // Found files are named by absolute paths, like every path a message shows.
     if (QFileInfo(folder).isDir())
-        processDirectory(folder);
+        processDirectory(QFileInfo(folder).absoluteFilePath());
     else
         Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(folder), QMessageBox::Ok, 0);
     d->walking = false;
