@@ -1,13 +1,14 @@
-#include "shell/recentfiles.h"
+#include "base/recentfiles.h"
 
-#include "shell/action.h"
-#include "shell/filetypemanager.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/filetypemanager.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -73,7 +74,7 @@ RecentFiles::RecentFiles(QObject *parent)
     while (d->projectNames.size() < d->projects.size())
         d->projectNames.append(QFileInfo(d->projects.at(d->projectNames.size())).completeBaseName());
 
-    QWidget *window = Shell::self();
+    QWidget *window = ShellInterface::self()->widget();
     d->recentFilesMenu = new QMenu(window);
     d->recentProjectsMenu = new QMenu(window);
     for (QMenu *menu : {d->recentFilesMenu, d->recentProjectsMenu}) {
@@ -96,9 +97,9 @@ RecentFiles *RecentFiles::self()
 {
     if (!Singleton<RecentFiles>::instance()) {
         // Making the main window may make the list already.
-        Shell *window = Shell::self();
+        ShellInterface *window = ShellInterface::self();
         if (!Singleton<RecentFiles>::instance())
-            new RecentFiles(window);
+            new RecentFiles(window ? window->widget() : nullptr);
     }
     return Singleton<RecentFiles>::instance();
 }

@@ -1,15 +1,14 @@
-#include "shell/messageoutput.h"
+#include "base/messageoutput.h"
 
-#include "editors/editor.h"
-#include "editors/editors.h"
-#include "shell/action.h"
-#include "shell/dockpages.h"
-#include "shell/messageitem.h"
-#include "shell/messageitemdelegate.h"
-#include "shell/messagemarkup.h"
-#include "shell/singleton.h"
-#include "shell/traceback.h"
-#include "shell/utils.h"
+#include "base/editoropener.h"
+#include "base/action.h"
+#include "base/dockpages.h"
+#include "base/messageitem.h"
+#include "base/messageitemdelegate.h"
+#include "base/messagemarkup.h"
+#include "base/singleton.h"
+#include "base/traceback.h"
+#include "base/utils.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -169,11 +168,8 @@ void MessageOutput::openFile(const QString &file, int line)
     const QFileInfo info(file);
     if (file.isEmpty() || !info.isFile())
         return;
-    Editors *editors = Editors::self();
-    editors->open(info.absoluteFilePath());
     // Editor lines count from 0.
-    if (Editor *editor = editors->currentEditor())
-        editor->setCursorPosition(line - 1, 0);
+    EditorOpener::open(info.absoluteFilePath(), line - 1);
 }
 
 void MessageOutput::makeVisible()

@@ -1,6 +1,6 @@
-#include "shell/actiongroup.h"
+#include "base/actiongroup.h"
 
-#include "shell/action.h"
+#include "base/action.h"
 
 #include <QMenu>
 #include <QPointer>

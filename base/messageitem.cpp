@@ -1,6 +1,6 @@
-#include "shell/messageitem.h"
+#include "base/messageitem.h"
 
-#include "shell/messagemarkup.h"
+#include "base/messagemarkup.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "shell/utils.h"
+#include "base/utils.h"
 
-#include "shell/installpaths.h"
-#include "shell/mainwindowhook.h"
+#include "base/installpaths.h"
+#include "base/mainwindowhook.h"
 
 #include <QCoreApplication>
 #include <QDebug>

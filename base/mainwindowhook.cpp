@@ -1,4 +1,4 @@
-#include "shell/mainwindowhook.h"
+#include "base/mainwindowhook.h"
 
 #include <QMainWindow>
 #include <QPointer>

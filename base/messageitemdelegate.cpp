@@ -1,7 +1,7 @@
-#include "shell/messageitemdelegate.h"
+#include "base/messageitemdelegate.h"
 
-#include "shell/messageitem.h"
-#include "shell/messagemarkup.h"
+#include "base/messageitem.h"
+#include "base/messagemarkup.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "shell/action.h"
+#include "base/action.h"
 
-#include "shell/mainwindowhook.h"
+#include "base/mainwindowhook.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "shell/traceback.h"
+#include "base/traceback.h"
 
 namespace ravo {
 namespace Traceback {

@@ -1,7 +1,7 @@
-#include "shell/filetypemanager.h"
+#include "base/filetypemanager.h"
 
-#include "shell/filetype.h"
-#include "shell/utils.h"
+#include "base/filetype.h"
+#include "base/utils.h"
 
 #include <QFileInfo>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "shell/messagemarkup.h"
+#include "base/messagemarkup.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "shell/messageline.h"
+#include "base/messageline.h"
 
-#include "shell/traceback.h"
+#include "base/traceback.h"
 
 namespace ravo {
 

@@ -1,7 +1,7 @@
-#include "shell/dockpages.h"
+#include "base/dockpages.h"
 
-#include "shell/action.h"
-#include "shell/shell.h"
+#include "base/action.h"
+#include "base/shellinterface.h"
 
 #include <QStackedWidget>
 #include <QStringList>
@@ -24,14 +24,14 @@ QStringList toggleKeys(Dock dock)
 
 QStackedWidget *stack(Dock dock)
 {
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     return dock == Left ? shell->leftStack() : shell->bottomStack();
 }
 } // namespace
 
 void add(Dock dock, Action *toggle, QWidget *page)
 {
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     toggle->setCheckable(true);
     toggle->addTo(dock == Left ? shell->leftDockBar() : shell->bottomDockBar());
     stack(dock)->addWidget(page);

@@ -1,4 +1,4 @@
-#include "shell/installpaths.h"
+#include "base/installpaths.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "shell/filetype.h"
+#include "base/filetype.h"
 
-#include "editors/editors.h"
-#include "shell/filetypemanager.h"
+#include "base/editoropener.h"
+#include "base/filetypemanager.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -102,7 +102,7 @@ void FileType::open(const QString &path)
     if (d->connected)
         emit openFile(path);
     else
-        Editors::self()->open(path);
+        EditorOpener::open(path);
 }
 
 } // namespace ravo
