@@ -305,9 +305,9 @@ private Q_SLOTS:
         modal.boxAnswers = {answer};
         const bool saved = saveAs ? editor->saveAs(file) : editor->save();
         QCOMPARE(modal.boxes.size(), 1);
-        QCOMPARE(modal.boxes.at(0).text, QStringLiteral("The file\n%1\nwas read as Latin-1, which cannot hold every "
-                                                         "character of the text now.\nWould you like to save it as UTF-8?")
-                                             .arg(file));
+        const QString question = QStringLiteral("The file\n%1\nwas read as Latin-1, which cannot hold every character "
+                                                "of the text now.\nWould you like to save it as UTF-8?");
+        QCOMPARE(modal.boxes.at(0).text, question.arg(file));
         QCOMPARE(modal.boxes.at(0).buttonCodes, (QList<int>{QMessageBox::Yes, QMessageBox::No}));
         QCOMPARE(saved, answer == QMessageBox::Yes);
         QCOMPARE(editor->isModified(), !saved);

@@ -236,9 +236,11 @@ void TestTextEditorFile::oneEditKeepsTheFileFormat_data()
                                            << BYTES("x\x00" "a\x00" "b\x00\n\x00") << utf16le << false;
     QTest::newRow("UTF-16BE without mark") << BYTES("\x00" "a\x00\r") << "a" << BYTES("\x00x\x00" "a\x00\r")
                                            << utf16be << false;
-    QTest::newRow("UTF-16 mark, odd size") << BYTES("\xff\xfe" "a\x00" "b") << QString::fromLatin1("\xff\xfe" "a") + QChar(0) + "b"
+    QTest::newRow("UTF-16 mark, odd size") << BYTES("\xff\xfe" "a\x00" "b")
+                                           << QString::fromLatin1("\xff\xfe" "a") + QChar(0) + "b"
                                            << BYTES("x\xff\xfe" "a\x00" "b") << latin1 << true;
-    QTest::newRow("binary") << BYTES("\x7f" "ELF\x00\x00\x00\x00\n") << QString::fromLatin1("\x7f" "ELF") + QString(4, QChar(0))
+    QTest::newRow("binary") << BYTES("\x7f" "ELF\x00\x00\x00\x00\n")
+                            << QString::fromLatin1("\x7f" "ELF") + QString(4, QChar(0))
                             << BYTES("x\x7f" "ELF\x00\x00\x00\x00\n") << utf8 << true;
 #undef BYTES
 }
