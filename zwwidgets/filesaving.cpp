@@ -14,7 +14,8 @@ namespace {
 
 // Changing the owner needs privileges, the group a membership in it: what is refused
 // stays ours, and QSaveFile already gave the file the old read and write permissions.
-// The mode follows the owner because a change of owner clears the set-id bits.
+// Runs after the writes, and the mode after the owner, because both writing and a
+// change of owner clear the set-id bits.
 void keepIdentity(int fd, const struct stat &old)
 {
     [[maybe_unused]] const bool owned =
@@ -70,12 +71,16 @@ bool saveInPlace(const QByteArray &nativePath, const QByteArray &bytes)
     const int fd = ::open(nativePath.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
+    struct stat info;
     QByteArray old;
     bool saved = false;
-    if (readAll(fd, &old) && (bytes.size() <= old.size() || reserve(fd, bytes.size()))) {
+    if (::fstat(fd, &info) == 0 && readAll(fd, &old)
+        && (bytes.size() <= old.size() || reserve(fd, bytes.size()))) {
         saved = replaceContent(fd, bytes);
         if (!saved)
             replaceContent(fd, old);
+        // Writing cleared the set-id bits, which the owner may set again.
+        ::fchmod(fd, info.st_mode & 07777);
     }
     return ::close(fd) == 0 && saved;
 }
@@ -96,12 +101,12 @@ bool saveFileBytes(const QString &path, const QByteArray &bytes)
             return saveInPlace(native, bytes);
         return false;
     }
-    if (exists)
-        keepIdentity(file.handle(), old);
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
+    if (exists)
+        keepIdentity(file.handle(), old);
     return file.commit();
 }
 

@@ -315,8 +315,8 @@ void TestTextEditorFile::saveKeepsOwnerGroupAndMode()
     QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
 }
 
-// A folder that takes no new file: the file is rewritten in place; a write that fails
-// there puts the old text back.
+// A folder that takes no new file: the file is rewritten in place, keeping its mode
+// (writing clears a set-user-id bit); a write that fails there puts the old text back.
 void TestTextEditorFile::writableFileInLockedFolderIsSavedInPlace()
 {
     const QString folder = dir->filePath(QStringLiteral("locked"));
@@ -327,10 +327,12 @@ void TestTextEditorFile::writableFileInLockedFolderIsSavedInPlace()
     const ino_t inode = statOf(path).st_ino;
 
     LockedFolder locked(dir->path(), folder, path);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 04640), 0);
     editor->insertAt(QStringLiteral("x"), 0);
     QVERIFY(editor->save());
     QCOMPARE(read(path), QByteArray("xold text\n"));
     QCOMPARE(statOf(path).st_ino, inode);
+    QCOMPARE(statOf(path).st_mode & 07777, 04640u);
 
     editor->setText(QString(200000, QLatin1Char('y')));
     bool saved = true;
