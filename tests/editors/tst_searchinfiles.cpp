@@ -208,7 +208,6 @@ private Q_SLOTS:
         const QList<Entry> entries = search(dialog, "sub", "hit");
         search(dialog, "gone", "hit");
         QDir::setCurrent(previous);
-        Utils::setMessageBoxHandler({});
         QCOMPARE(entries.size(), 2);
         QCOMPARE(headers(entries, tree.root()), QStringList{"sub/a.txt"});
         QCOMPARE(entries.at(1).file, tree.path("sub/a.txt"));
