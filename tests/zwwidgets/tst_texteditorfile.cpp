@@ -46,11 +46,10 @@ struct FileSizeLimit
 struct LockedFolder
 {
     LockedFolder(const QString &top, const QString &folder, const QString &file)
-        : top(QFile::encodeName(top))
-        , folder(QFile::encodeName(folder))
+        : folder(QFile::encodeName(folder))
     {
         if (geteuid() == 0) {
-            ::chmod(this->top.constData(), 0755);
+            ::chmod(QFile::encodeName(top).constData(), 0755);
             ::chmod(this->folder.constData(), 0755);
             if (::chown(QFile::encodeName(file).constData(), nobody, nobody) != 0)
                 qWarning("The file cannot be given to nobody");
@@ -66,7 +65,6 @@ struct LockedFolder
         ::chmod(folder.constData(), 0755);
     }
     static constexpr uid_t nobody = 65534;
-    QByteArray top;
     QByteArray folder;
 };
 
