@@ -51,15 +51,28 @@ int indentation(QStringView line)
     return width;
 }
 
-// One walk over a text; lines that hold neither "def" nor "class" are passed over
-// by jumping to the next occurrence of either word.
+// Whether the line can match either definition pattern: after white space it must go
+// on with "def" or "class". Every other line, also one that merely holds the words
+// ("default", "subclass"), is turned away before a regular expression runs.
+bool mayDefine(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i).isSpace())
+        ++i;
+    const QStringView rest = line.mid(i);
+    if (rest.size() < 4)
+        return false;
+    if (rest.at(0) == u'd')
+        return rest.at(1) == u'e' && rest.at(2) == u'f';
+    return rest.at(0) == u'c' && rest.startsWith(u"class");
+}
+
+// One walk over a text, building the outline block by block.
 class Walk
 {
 public:
     explicit Walk(QStringView text)
         : m_text(text)
-        , m_nextDef(text.indexOf(u"def"))
-        , m_nextClass(text.indexOf(u"class"))
     {
     }
 
@@ -68,13 +81,10 @@ public:
         Node *first = nullptr;
         Node *last = nullptr;
         while (m_pos < m_text.size()) {
-            const qsizetype lineStart = nextCandidateLine();
-            if (lineStart < 0) {
-                m_pos = m_text.size();
-                break;
-            }
-            m_pos = lineStart;
+            const qsizetype lineStart = m_pos;
             const QStringView line = nextLine();
+            if (!mayDefine(line))
+                continue;
             QRegularExpressionMatch match = defLine().match(line);
             int kind = Node::Function;
             if (!match.hasMatch()) {
@@ -111,25 +121,6 @@ public:
     }
 
 private:
-    // The start of the first line at or after the read position that holds "def" or
-    // "class", -1 when there is none.
-    qsizetype nextCandidateLine()
-    {
-        if (m_nextDef >= 0 && m_nextDef < m_pos)
-            m_nextDef = m_text.indexOf(u"def", m_pos);
-        if (m_nextClass >= 0 && m_nextClass < m_pos)
-            m_nextClass = m_text.indexOf(u"class", m_pos);
-        qsizetype found = m_nextDef;
-        if (found < 0 || (m_nextClass >= 0 && m_nextClass < found))
-            found = m_nextClass;
-        if (found < 0)
-            return -1;
-        if (found == m_pos)
-            return m_pos;
-        const qsizetype newline = m_text.lastIndexOf(QLatin1Char('\n'), found - 1);
-        return std::max(m_pos, newline + 1);
-    }
-
     // The line from the read position up to its "\n", which is passed over.
     QStringView nextLine()
     {
@@ -143,10 +134,6 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
-    // Where the next "def" and "class" stand (-1: nowhere further); found anew once
-    // the read position has passed them.
-    qsizetype m_nextDef;
-    qsizetype m_nextClass;
 };
 
 } // namespace
