@@ -9,7 +9,7 @@ Output, one record a line, tab-separated, lines 0-based:
                             when a line reader cannot see it (async def, or a header
                             whose "(" or ":" stands on a later line)
   S <line>                  a line inside a string that spans lines
-Files Python cannot parse are left out.
+Files Python cannot parse, test suites and installed packages are left out.
 """
 import ast
 import io
@@ -17,6 +17,9 @@ import os
 import sys
 import sysconfig
 import tokenize
+
+
+SKIPPED = {"test", "tests", "idle_test", "site-packages", "dist-packages", "__pycache__"}
 
 
 def header_on_one_line(node, tokens_by_line):
@@ -36,32 +39,34 @@ def header_on_one_line(node, tokens_by_line):
 
 def main(root):
     out = sys.stdout
-    for folder, _, files in sorted(os.walk(root)):
-        for name in sorted(files):
-            if not name.endswith(".py"):
-                continue
-            path = os.path.join(folder, name)
-            try:
-                with open(path, "rb") as f:
-                    source = f.read()
-                tree = ast.parse(source)
-                tokens = list(tokenize.tokenize(io.BytesIO(source).readline))
-            except (SyntaxError, ValueError, tokenize.TokenError):
-                continue
-            tokens_by_line = {}
-            string_lines = set()
-            for tok in tokens:
-                tokens_by_line.setdefault(tok.start[0], []).append(tok)
-                if tok.type == tokenize.STRING and tok.end[0] > tok.start[0]:
-                    string_lines.update(range(tok.start[0] + 1, tok.end[0] + 1))
-            out.write("F\t%s\n" % path)
-            for node in ast.walk(tree):
-                if isinstance(node, (ast.ClassDef, ast.FunctionDef, ast.AsyncFunctionDef)):
-                    kind = "class" if isinstance(node, ast.ClassDef) else "def"
-                    seen = not isinstance(node, ast.AsyncFunctionDef) and header_on_one_line(node, tokens_by_line)
-                    out.write("D\t%s\t%s\t%d\t%d\n" % (kind, node.name, node.lineno - 1, 1 if seen else 0))
-            for line in sorted(string_lines):
-                out.write("S\t%d\n" % (line - 1))
+    paths = []
+    for folder, folders, files in os.walk(root):
+        # The library's own test suites and installed packages make the run long and
+        # add nothing the library does not already show.
+        folders[:] = [f for f in folders if f not in SKIPPED]
+        paths.extend(os.path.join(folder, name) for name in files if name.endswith(".py"))
+    for path in sorted(paths):
+        try:
+            with open(path, "rb") as f:
+                source = f.read()
+            tree = ast.parse(source)
+            tokens = list(tokenize.tokenize(io.BytesIO(source).readline))
+        except (SyntaxError, ValueError, tokenize.TokenError):
+            continue
+        tokens_by_line = {}
+        string_lines = set()
+        for tok in tokens:
+            tokens_by_line.setdefault(tok.start[0], []).append(tok)
+            if tok.type == tokenize.STRING and tok.end[0] > tok.start[0]:
+                string_lines.update(range(tok.start[0] + 1, tok.end[0] + 1))
+        out.write("F\t%s\n" % path)
+        for node in ast.walk(tree):
+            if isinstance(node, (ast.ClassDef, ast.FunctionDef, ast.AsyncFunctionDef)):
+                kind = "class" if isinstance(node, ast.ClassDef) else "def"
+                seen = not isinstance(node, ast.AsyncFunctionDef) and header_on_one_line(node, tokens_by_line)
+                out.write("D\t%s\t%s\t%d\t%d\n" % (kind, node.name, node.lineno - 1, 1 if seen else 0))
+        for line in sorted(string_lines):
+            out.write("S\t%d\n" % (line - 1))
 
 
 if __name__ == "__main__":

@@ -64,8 +64,8 @@ private Q_SLOTS:
 
         PythonParser parser(nullptr);
         int definitions = 0;
-        int inStrings = 0;
-        int unseenByLines = 0;
+        QStringList inStrings;
+        QStringList unseenByLines;
         QStringList faults;
         for (int i = 0; i < files.size(); ++i) {
             const QString &path = files.at(i);
@@ -83,7 +83,7 @@ private Q_SLOTS:
                 found.insert(k);
                 if (!want.seen.contains(k) && !want.unseen.contains(k)) {
                     if (want.stringLines.contains(line))
-                        ++inStrings;
+                        inStrings << path + QStringLiteral(": ") + k;
                     else
                         faults << path + QStringLiteral(": only in the outline: ") + k;
                 }
@@ -95,13 +95,15 @@ private Q_SLOTS:
             }
             for (const QString &k : want.unseen) {
                 if (!found.contains(k))
-                    ++unseenByLines;
+                    unseenByLines << path + QStringLiteral(": ") + k;
             }
             definitions += int(want.seen.size() + want.unseen.size());
         }
-        qInfo("%lld files, %d definitions by Python; %d definition lines inside strings found by the outline only; "
-              "%d async or split headers found by Python only",
-              qlonglong(files.size()), definitions, inStrings, unseenByLines);
+        qInfo("%lld files, %d definitions by Python", qlonglong(files.size()), definitions);
+        qInfo("%lld definition lines inside strings, found by the outline only, such as:\n  %s",
+              qlonglong(inStrings.size()), qPrintable(inStrings.mid(0, 5).join(QStringLiteral("\n  "))));
+        qInfo("%lld async definitions or headers split over lines, found by Python only, such as:\n  %s",
+              qlonglong(unseenByLines.size()), qPrintable(unseenByLines.mid(0, 5).join(QStringLiteral("\n  "))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(QLatin1Char('\n'))));
     }
 };
