@@ -99,12 +99,28 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
     const bool withFiles = fileNames.size() == nodes.size();
     const bool openNew = nodes.size() == 1;
     PythonParser *parser = PythonParser::self();
+
+    // Items of a name that several definitions share end up as the last of them says
+    // (its offset, file and children), so they are brought in step with that one only:
+    // stepping them through every definition in turn costs the square of their number
+    // and rebuilds their children each time (the all-files view of a project where
+    // many modules define "main" or "Codec").
+    QHash<QString, const Node *> lastOfName;
+    for (const Node *first : nodes) {
+        for (const Node *node = first; node; node = node->next) {
+            if (oldItems.contains(node->name))
+                lastOfName.insert(node->name, node);
+        }
+    }
+
     QSet<QString> seen;
     for (int i = 0; i < nodes.size(); ++i) {
         const QString fileName = withFiles ? fileNames.at(i) : QString();
         for (const Node *node = nodes.at(i); node; node = node->next) {
             const auto matched = oldItems.constFind(node->name);
             if (matched != oldItems.cend()) {
+                if (lastOfName.value(node->name) != node)
+                    continue;
                 for (ClassesViewItem *item : *matched) {
                     item->offset = node->start;
                     item->fileName = fileName;

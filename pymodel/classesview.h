@@ -6,12 +6,10 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-
 namespace ravo {
 
 class ActionGroup;
 class ClassesViewItem;
-
 
 // The tree of the class browser: outlines shown as one item per class or function.
 // A new outline is merged into the items by name instead of rebuilding them, so open

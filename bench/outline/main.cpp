@@ -1,11 +1,13 @@
 // The outline parser over every .py file below a folder (/usr/lib/python3.11 unless
 // one is given), against Python's own `ast` walk of the same files in the same run;
-// then the reparse of a 100,000-line file after one typed character.
+// then the reparse of a 100,000-line file after one typed character, and the class
+// browser's tree taking in that file's outline.
 
+#include "pymodel/classesview.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -38,7 +40,7 @@ int main(int argc, char **argv)
     // The parser loads its pictures, which needs a GUI application; no window is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/usr/lib/python3.11");
 
     QStringList paths;
@@ -117,6 +119,25 @@ int main(int argc, char **argv)
     std::printf("100,000-line file (%lld characters): reparse after one typed character median %.2f ms, "
                 "max %.2f ms; unchanged text (cache hit) median %.2f ms\n",
                 qlonglong(big.size()), ms(typed.at(rounds / 2)), ms(typed.last()), ms(unchanged.at(rounds / 2)));
+
+    // The class browser's tree: the first fill with the big file's outline, and the merge
+    // of the outline after one more typed character (every offset behind it moves).
+    ravo::ClassesView view(nullptr, "classesView");
+    view.resize(300, 600);
+    timer.restart();
+    view.updateSubTree(nullptr, {parser->parse(big, name)});
+    const qint64 fillNs = timer.nsecsElapsed();
+    big.insert(big.size() / 2, QLatin1Char('x'));
+    Node *changed = parser->parse(big, name);
+    timer.restart();
+    view.updateSubTree(nullptr, {changed});
+    const qint64 mergeNs = timer.nsecsElapsed();
+    int definitions = 0;
+    int unused = 0;
+    count(changed, &definitions, &unused);
+    std::printf("classes view with that outline (%d definitions): first fill %.1f ms, merge after a typed "
+                "character %.1f ms\n",
+                definitions + unused, ms(fillNs), ms(mergeNs));
     delete parser;
     return 0;
 }
