@@ -1,19 +1,19 @@
 #include "pymodel/classespanel.h"
 
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/dockpages.h"
+#include "base/recentfiles.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "project/project.h"
 #include "pymodel/classesview.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/dockpages.h"
-#include "shell/recentfiles.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -124,7 +124,7 @@ void ClassesPanel::createCommands()
                                   this, SLOT(prevFunction()));
     Action *next = Action::create(tr("Next function/class"), "Editors/nextFunction",
                                   QKeySequence(Qt::ALT | Qt::Key_Down), this, SLOT(nextFunction()));
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     ActionGroup *editStd = shell->group(QStringLiteral("menu/Edit/std"));
     editStd->addSeparator();
     editStd->add(prev);

@@ -3,7 +3,7 @@
 #include "pymodel/classesviewitem.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
-#include "shell/actiongroup.h"
+#include "base/actiongroup.h"
 
 #include <QHash>
 #include <QHeaderView>

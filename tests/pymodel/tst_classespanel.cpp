@@ -6,8 +6,8 @@
 #include "pymodel/classespanel.h"
 #include "pymodel/classesview.h"
 #include "pymodel/classesviewitem.h"
-#include "shell/action.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/settings.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "pymodel/classesviewitem.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
-#include "shell/actiongroup.h"
+#include "base/actiongroup.h"
 
 #include <QAction>
 #include <QHeaderView>
