@@ -115,6 +115,20 @@ private Q_SLOTS:
         QCOMPARE(find(view, QStringLiteral("f"), 1)->offset, text.lastIndexOf(QStringLiteral("def f")));
     }
 
+    void sharedNameKeepsTheOpenStateBelowIt()
+    {
+        // Two modules of a project both define K; only the second gives it a child.
+        const QString text = QStringLiteral("class K:\n    pass\nclass K:\n    class In:\n        def a(self):\n");
+        show(text);
+        QCOMPARE(dump(view), QStringLiteral("K+\nK+\n  In+\n    a+\n"));
+        ClassesViewItem *in = find(view, QStringLiteral("In"));
+        in->setExpanded(false);
+        show(QStringLiteral("# changed\n") + text);
+        // Both K items now follow the last K; the collapsed branch is the same item still.
+        QCOMPARE(dump(view), QStringLiteral("K+\n  In+\n    a+\nK+\n  In\n    a+\n"));
+        QCOMPARE(find(view, QStringLiteral("In"), 1), in);
+    }
+
     void vanishedAndRenamedDefinitions()
     {
         show(QStringLiteral("class A:\n    def f(self):\n    def g(self):\ndef old():\n"));
