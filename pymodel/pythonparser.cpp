@@ -67,6 +67,17 @@ bool mayDefine(QStringView line)
     return rest.at(0) == u'c' && rest.startsWith(u"class");
 }
 
+// A definition line as the patterns read it.
+struct Header
+{
+    qsizetype start = -1; // offset of the line
+    qsizetype end = 0;    // offset after the line and its "\n"
+    int kind = 0;
+    int indent = 0;
+    QString name;
+    QString bases;        // null when the line gives none
+};
+
 // One walk over a text, building the outline block by block.
 class Walk
 {
@@ -80,6 +91,44 @@ public:
     {
         Node *first = nullptr;
         Node *last = nullptr;
+        Header header;
+        while (nextHeader(&header)) {
+            if (header.indent <= parentIndent) {
+                // The line belongs to an enclosing block, which takes it from here
+                // rather than matching it again.
+                m_pending = std::move(header);
+                m_pos = m_pending.start;
+                return first;
+            }
+            auto *node = new Node(parentNode);
+            node->kind = header.kind;
+            node->start = int(header.start);
+            node->name = header.name;
+            if (!header.bases.isNull())
+                node->setAttribute(QStringLiteral("parent"), header.bases);
+            node->firstChild = parseBlock(header.indent, node);
+            if (last) {
+                last->next = node;
+                node->prev = last;
+            } else {
+                first = node;
+            }
+            last = node;
+        }
+        return first;
+    }
+
+private:
+    // The next definition line from the read position on, which is passed over; false
+    // at the end of the text.
+    bool nextHeader(Header *header)
+    {
+        if (m_pending.start == m_pos && m_pos < m_text.size()) {
+            *header = std::move(m_pending);
+            m_pending.start = -1;
+            m_pos = header->end;
+            return true;
+        }
         while (m_pos < m_text.size()) {
             const qsizetype lineStart = m_pos;
             const QStringView line = nextLine();
@@ -93,34 +142,23 @@ public:
                     continue;
                 kind = Node::Class;
             }
-            const int indent = indentation(line);
-            if (indent <= parentIndent) {
-                m_pos = lineStart;
-                return first;
-            }
-            auto *node = new Node(parentNode);
-            node->kind = kind;
-            node->start = int(lineStart);
-            node->name = match.captured(1);
+            header->start = lineStart;
+            header->end = m_pos;
+            header->kind = kind;
+            header->indent = indentation(line);
+            header->name = match.captured(1);
+            header->bases = QString();
             if (kind == Node::Class && match.capturedView(2) == QLatin1String("(")) {
                 const QStringView rest = line.mid(match.capturedEnd(2));
                 const qsizetype close = rest.indexOf(QLatin1Char(')'));
                 if (close >= 0)
-                    node->setAttribute(QStringLiteral("parent"), rest.left(close).trimmed().toString());
+                    header->bases = rest.left(close).trimmed().toString();
             }
-            node->firstChild = parseBlock(indent, node);
-            if (last) {
-                last->next = node;
-                node->prev = last;
-            } else {
-                first = node;
-            }
-            last = node;
+            return true;
         }
-        return first;
+        return false;
     }
 
-private:
     // The line from the read position up to its "\n", which is passed over.
     QStringView nextLine()
     {
@@ -134,6 +172,8 @@ private:
 
     QStringView m_text;
     qsizetype m_pos = 0;
+    // The line that ended the last block, kept for the block that takes it.
+    Header m_pending;
 };
 
 } // namespace
