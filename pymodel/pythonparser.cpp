@@ -1,9 +1,9 @@
 #include "pymodel/pythonparser.h"
 
-#include "pymodel/node.h"
 #include "base/mainwindowhook.h"
 #include "base/singleton.h"
 #include "base/utils.h"
+#include "pymodel/node.h"
 #include "zwwidgets/texteditorfile.h"
 
 #include <QCache>
