@@ -1,9 +1,9 @@
 #include "pymodel/classesview.h"
 
+#include "base/actiongroup.h"
 #include "pymodel/classesviewitem.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
-#include "base/actiongroup.h"
 
 #include <QHash>
 #include <QHeaderView>
