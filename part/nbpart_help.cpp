@@ -1,0 +1,38 @@
+// The help pages and the about box.
+#include "part/nbpart_p.h"
+
+#include "part/helpbrowserbase.h"
+#include "part/nbabout.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+#include <QUrl>
+
+namespace ravo {
+
+void NBPart::showHelp(const QString &title, const QString &page)
+{
+    if (!d->helpWindow)
+        d->helpWindow = new HelpBrowserBase(Shell::self());
+    d->helpWindow->titleLabel->setText(title);
+    d->helpWindow->browser->setSource(QUrl::fromLocalFile(Settings::dataDir() + page));
+    d->helpWindow->show();
+}
+
+void NBPart::helpSubClassing()
+{
+    showHelp(tr("Subclassing"), QStringLiteral("docs/NB/subclassing.html"));
+}
+
+void NBPart::helpUsingQtDesigner()
+{
+    showHelp(tr("Using Qt Designer"), QStringLiteral("docs/NB/using_qt_designer.html"));
+}
+
+void NBPart::about()
+{
+    NBAbout dialog(Shell::self());
+    dialog.exec();
+}
+
+} // namespace ravo
