@@ -42,6 +42,9 @@ public:
     // True unless the last pyuic started is still running: set when it exits and when
     // it cannot be started at all.
     bool isPyuicFinished() const;
+    // Compiles the form (absolute path) whose element has the project path `formPath`
+    // into the module beside it, which enters the project below the form's element.
+    void runPyuic(const QString &form, const QString &formPath);
 
 public Q_SLOTS:
     void runPyEditorFile();

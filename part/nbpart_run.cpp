@@ -127,8 +127,13 @@ void NBPart::openUiImplInternal()
 {
     Project *project = Project::self();
     const QString form = project ? project->currentUrl() : QString();
-    if (form.isEmpty())
-        return;
+    if (!form.isEmpty())
+        runPyuic(form, project->pathOfNode(project->currentNode()));
+}
+
+void NBPart::runPyuic(const QString &form, const QString &formPath)
+{
+    Project *project = Project::self();
     const QString pyuic = pyuicPath();
     const QString output =
         (form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form) + QStringLiteral(".py");
@@ -140,7 +145,6 @@ void NBPart::openUiImplInternal()
     const QStringList arguments = {QStringLiteral("-p"), QString::number(indent), form, QStringLiteral("-o"), output};
 
     // The module goes below the form's element, with its real place in "url".
-    const QString formPath = project->pathOfNode(project->currentNode());
     project->addFiles({output}, formPath, QDomNode());
     QDomElement module =
         project->nodeForPath(formPath + QLatin1Char('/') + QFileInfo(output).fileName()).toElement();
