@@ -71,6 +71,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_record = path("record.txt");
         m_project = path("demo");
+        QVERIFY(QDir().mkpath(path("p")));
         qputenv("NB_RECORD", m_record.toLocal8Bit());
         PartTest::writeScript(path("python"));
         PartTest::writeScript(path("pyuic"));
