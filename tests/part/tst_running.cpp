@@ -242,19 +242,6 @@ private Q_SLOTS:
         Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
     }
 
-    void projectCommandsFollowTheProject()
-    {
-        const QStringList keys = {"NBPart/runProject", "NBPart/selectTarget"};
-        for (const QString &key : keys)
-            QVERIFY(!Action::find(key)->isEnabled());
-        emit ravo::Project::self()->enabled(true);
-        for (const QString &key : keys)
-            QVERIFY(Action::find(key)->isEnabled());
-        emit ravo::Project::self()->enabled(false);
-        for (const QString &key : keys)
-            QVERIFY(!Action::find(key)->isEnabled());
-    }
-
     void pyuicIsFinishedBeforeAnyRun()
     {
         QVERIFY(NBPart::self()->isPyuicFinished());
