@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace PartTest {
@@ -65,6 +66,21 @@ inline QStringList paneLines()
     ravo::MessageOutput *pane = ravo::MessageOutput::self();
     for (int row = 0; row < pane->count(); ++row)
         lines.append(pane->item(row)->data(ravo::MessageItem::RawTextRole).toString());
+    return lines;
+}
+
+// The pane's lines as "colour text": the last colour tag of the line and its text
+// without tags, so the test does not depend on how the output was cut into blocks.
+inline QStringList colouredLines()
+{
+    static const QRegularExpression tag(QStringLiteral("#color\\{([^}]*)\\}"));
+    QStringList lines;
+    for (const QString &raw : paneLines()) {
+        QString colour;
+        for (const QRegularExpressionMatch &match : tag.globalMatch(raw))
+            colour = match.captured(1);
+        lines.append(colour + QLatin1Char(' ') + QString(raw).remove(tag));
+    }
     return lines;
 }
 

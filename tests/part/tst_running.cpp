@@ -108,10 +108,9 @@ private Q_SLOTS:
         QCOMPARE(saved.readAll(), QByteArray("print('new')\n"));
 
         // The two streams reach the pane in their colours.
-        const QStringList lines = PartTest::paneLines();
-        QVERIFY2(lines.contains("#color{#000000}a"), qPrintable(lines.join('|')));
-        QVERIFY2(lines.contains("#color{#000000}b"), qPrintable(lines.join(QLatin1Char('|'))));
-        QVERIFY2(lines.filter("oops").value(0).endsWith("#color{#800000}oops"), qPrintable(lines.join('|')));
+        const QStringList lines = PartTest::colouredLines();
+        for (const char *line : {"#000000 a", "#000000 b", "#800000 oops"})
+            QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
     }
 
     void f5RunsTheCurrentFileWithoutAProject()
