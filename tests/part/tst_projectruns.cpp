@@ -115,8 +115,9 @@ private Q_SLOTS:
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("slowpyuic"));
         NBPart::self()->runPyuic(path("p/b.ui"), "/b.ui");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
-        QTRY_COMPARE(PartTest::records(m_record).size(), 1);
-        QTest::qWait(100);
+        const QList<QProcess *> children = NBPart::self()->findChildren<QProcess *>();
+        QVERIFY(children.at(children.size() - 2)->waitForFinished(10000));
+        QCoreApplication::processEvents();
         QVERIFY(!NBPart::self()->isPyuicFinished());
         QTRY_VERIFY_WITH_TIMEOUT(NBPart::self()->isPyuicFinished(), 10000);
     }
