@@ -4,8 +4,8 @@
 #include "editors/namefilter.h"
 #include "editors/searchinfilesentries.h"
 #include "editors/textblockreader.h"
-#include "shell/settings.h"
-#include "shell/utils.h"
+#include "base/settings.h"
+#include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QDir>

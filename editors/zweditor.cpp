@@ -1,8 +1,7 @@
 #include "editors/zweditor.h"
 #include "editors/zweditor_p.h"
 
-#include "pymodel/pyqtlib.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditormanager.h"
@@ -38,14 +37,22 @@ TextEditorManager *sharedTextEditorManager()
     return sharedManager;
 }
 
+static ZWEditor::CatalogueSource catalogueSource = nullptr;
+
+void ZWEditor::setCatalogueSource(CatalogueSource source)
+{
+    catalogueSource = source;
+}
+
 ZWEditor::ZWEditor(QWidget *parent, const char *name)
     : Editor(parent, name)
     , d(new Private)
 {
     if (!sharedManager) {
         sharedManager = new TextEditorManager;
-        sharedManager->addCompletionWords(PyQtLib::self()->classes(), 2);
-        sharedManager->addCompletionWords(PyQtLib::self()->allMethods(), 5);
+        const CatalogueWords words = catalogueSource ? catalogueSource() : CatalogueWords();
+        sharedManager->addCompletionWords(words.classes, 2);
+        sharedManager->addCompletionWords(words.methods, 5);
         applySettings();
     }
 

@@ -2,6 +2,8 @@
 
 #include "editors/editor.h"
 
+#include <QStringList>
+
 namespace ravo {
 
 // The IDE's text editor: one editor widget of the widget library on one document.
@@ -64,6 +66,17 @@ public:
     // Reads the "/zweditor/" settings into the shared text editor manager, so every
     // editor follows at once (word wrap only in documents made afterwards).
     static void applySettings();
+
+    // Where the first editor takes the words every editor completes besides its own
+    // text's: the toolkit's class and method names. The catalogue sits above the
+    // editors, so the program registers it.
+    struct CatalogueWords
+    {
+        QStringList classes;
+        QStringList methods;
+    };
+    using CatalogueSource = CatalogueWords (*)();
+    static void setCatalogueSource(CatalogueSource source);
 
 public Q_SLOTS:
     // Relays the widget's modified-flag notification (code 1) as

@@ -1,6 +1,6 @@
 #include "part/nbabout.h"
 
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QPixmap>
 

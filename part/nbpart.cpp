@@ -1,18 +1,19 @@
 #include "part/nbpart_p.h"
 
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/installpaths.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 #include "part/helpbrowserbase.h"
 #include "project/project.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
-#include "shell/installpaths.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 
@@ -93,13 +94,13 @@ NBPart::~NBPart()
 NBPart *NBPart::self()
 {
     if (!Singleton<NBPart>::instance())
-        new NBPart(Shell::self());
+        new NBPart(ShellInterface::self()->widget());
     return Singleton<NBPart>::instance();
 }
 
 void NBPart::createActions()
 {
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     for (const auto &command : commands) {
         const QKeySequence accel(QString::fromLatin1(command.accel));
         Action *action = Action::create(tr(command.text), command.name, accel, this, command.slot);

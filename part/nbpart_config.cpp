@@ -1,13 +1,14 @@
 // The general configuration and the widget style.
 #include "part/nbpart_p.h"
 
+#include "base/action.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
 #include "part/nbconfigdialog.h"
-#include "shell/action.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyleFactory>
 
@@ -24,7 +25,7 @@ const QString pyuicKey = QStringLiteral("/paths/pyuic");
 
 void NBPart::configure()
 {
-    NBConfigDialog dialog(Shell::self());
+    NBConfigDialog dialog(ShellInterface::self()->widget());
     dialog.optionsListBox->setCurrentRow(0);
     dialog.lineAppFont->setText(Settings::readEntry(fontKey, QApplication::font().toString()));
     dialog.lineNBProjects->setText(Settings::readEntry(projectsKey, QDir::homePath() + QStringLiteral("/projects/")));

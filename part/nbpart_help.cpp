@@ -1,11 +1,12 @@
 // The help pages and the about box.
 #include "part/nbpart_p.h"
 
+#include "base/settings.h"
+#include "base/shellinterface.h"
 #include "part/helpbrowserbase.h"
 #include "part/nbabout.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
+#include <QMainWindow>
 #include <QUrl>
 
 namespace ravo {
@@ -13,7 +14,7 @@ namespace ravo {
 void NBPart::showHelp(const QString &title, const QString &page)
 {
     if (!d->helpWindow)
-        d->helpWindow = new HelpBrowserBase(Shell::self());
+        d->helpWindow = new HelpBrowserBase(ShellInterface::self()->widget());
     d->helpWindow->titleLabel->setText(title);
     d->helpWindow->browser->setSource(QUrl::fromLocalFile(Settings::dataDir() + page));
     d->helpWindow->show();
@@ -31,7 +32,7 @@ void NBPart::helpUsingQtDesigner()
 
 void NBPart::about()
 {
-    NBAbout dialog(Shell::self());
+    NBAbout dialog(ShellInterface::self()->widget());
     dialog.exec();
 }
 

@@ -1,17 +1,18 @@
 // Running the user's programs and the tools, and relaying their output.
 #include "part/nbpart_p.h"
 
+#include "base/messageoutput.h"
+#include "base/shellinterface.h"
+#include "base/utils.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/childstreams.h"
 #include "part/selecttargetdialog.h"
 #include "project/project.h"
-#include "shell/messageoutput.h"
-#include "shell/shell.h"
-#include "shell/utils.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 
 namespace ravo {
 
@@ -90,7 +91,7 @@ void NBPart::selectTarget()
     Project *project = Project::self();
     if (!project || !project->isOpen())
         return;
-    auto *dialog = new SelectTargetDialog(Shell::self());
+    auto *dialog = new SelectTargetDialog(ShellInterface::self()->widget());
     if (dialog->exec() == QDialog::Accepted && dialog->targetListView->currentItem())
         project->setAttribute(QStringLiteral("target"),
                               QLatin1Char('/') + dialog->targetListView->currentItem()->text(0));

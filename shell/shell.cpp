@@ -5,18 +5,20 @@
 #include "editors/editors.h"
 #include "editors/editorstab.h"
 #include "editors/searchmanager.h"
+#include "editors/zweditor.h"
 #include "part/nbpart.h"
 #include "project/fileexplorer.h"
 #include "project/project.h"
 #include "pymodel/classespanel.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/filetypemanager.h"
-#include "shell/mainwindowhook.h"
-#include "shell/messageoutput.h"
-#include "shell/recentfiles.h"
-#include "shell/settings.h"
-#include "shell/utils.h"
+#include "pymodel/pyqtlib.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/filetypemanager.h"
+#include "base/mainwindowhook.h"
+#include "base/messageoutput.h"
+#include "base/recentfiles.h"
+#include "base/settings.h"
+#include "base/utils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -186,6 +188,22 @@ Shell *Shell::self()
     if (shuttingDown())
         return nullptr;
     return new Shell(nullptr, "ravo::Shell");
+}
+
+// The subsystems reach the main window through its interface, which builds it on
+// first use as Shell::self() does.
+namespace {
+[[maybe_unused]] const bool factoryRegistered = (ShellInterface::setFactory([]() -> ShellInterface * { return Shell::self(); }), true);
+
+// The editors complete the toolkit's class and method names from the catalogue.
+[[maybe_unused]] const bool catalogueRegistered = (ZWEditor::setCatalogueSource([] {
+    return ZWEditor::CatalogueWords{PyQtLib::self()->classes(), PyQtLib::self()->allMethods()};
+}), true);
+}
+
+QMainWindow *Shell::widget()
+{
+    return this;
 }
 
 ActionGroup *Shell::group(const QString &path)

@@ -4,13 +4,13 @@
 #include "editors/namefilter.h"
 #include "editors/searchinfiles.h"
 #include "editors/searchmanager.h"
-#include "shell/action.h"
-#include "shell/messageitem.h"
-#include "shell/messagemarkup.h"
-#include "shell/messageoutput.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/messageitem.h"
+#include "base/messagemarkup.h"
+#include "base/messageoutput.h"
+#include "base/settings.h"
 #include "shell/shell.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "editors/editors.h"
 #include "editors/zweditor.h"
 #include "editors/zweditorfactory.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textdocument.h"

@@ -5,8 +5,8 @@
 
 #include "tests/common/testmain.h"
 
-#include "shell/messageitem.h"
-#include "shell/messageoutput.h"
+#include "base/messageitem.h"
+#include "base/messageoutput.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // and project context menus, and which of them follow the project.
 #include "tests/common/testmain.h"
 
+#include "base/action.h"
+#include "base/actiongroup.h"
 #include "part/nbpart.h"
 #include "project/project.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
 #include "shell/shell.h"
 
 #include <QToolButton>

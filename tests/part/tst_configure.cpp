@@ -1,10 +1,10 @@
 // "&Configure" with its dialog and keys, and the "Select &style" menu.
 #include "tests/common/testmain.h"
 
+#include "base/action.h"
+#include "base/settings.h"
 #include "part/nbconfigdialog.h"
 #include "part/nbpart.h"
-#include "shell/action.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QMenu>

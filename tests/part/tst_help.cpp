@@ -1,11 +1,11 @@
 // The help pages in their one window, and the about box.
 #include "tests/common/testmain.h"
 
+#include "base/action.h"
+#include "base/settings.h"
 #include "part/helpbrowserbase.h"
 #include "part/nbabout.h"
 #include "part/nbpart.h"
-#include "shell/action.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QMenu>

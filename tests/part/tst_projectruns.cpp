@@ -1,13 +1,13 @@
 // What needs a project or a form: the target run and its choice, the "NBKEYWORD:"
 // request adding a file, and pyuic with its finished state.
-#include "tests/part/partfixture.h"
 #include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
 
+#include "base/settings.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
 #include "part/selecttargetdialog.h"
 #include "project/project.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QTemporaryDir>

@@ -1,15 +1,15 @@
 // Running the current file and the project's target, the form designer, pyuic and the
 // documentation browser through stand-in scripts, with the output in the message pane.
-#include "tests/part/partfixture.h"
 #include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
 
+#include "base/action.h"
+#include "base/filetypemanager.h"
+#include "base/settings.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
 #include "project/project.h"
-#include "shell/action.h"
-#include "shell/filetypemanager.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // Our tools in the data directory, started the way the part starts them: the pyuic
 // adaptor over PyQt6's pyuic, and the designer launcher with its wizard forms.
-#include "tests/part/partfixture.h"
 #include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
 
+#include "base/installpaths.h"
+#include "base/settings.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
-#include "shell/installpaths.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QTemporaryDir>

@@ -2,11 +2,11 @@
 
 #include "tests/editors/fakeeditor.h"
 
-#include "shell/action.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
-#include "shell/recentfiles.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/recentfiles.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 
 #include <QFile>

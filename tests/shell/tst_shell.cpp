@@ -1,8 +1,8 @@
 #include "tests/common/testmain.h"
 
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 
 #include <QGridLayout>
