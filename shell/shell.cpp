@@ -2,6 +2,7 @@
 
 #include "debugger/nbdebugmanager.h"
 #include "debugger/nbpythonconsole.h"
+#include "editors/editor.h"
 #include "editors/editors.h"
 #include "editors/editorstab.h"
 #include "editors/searchmanager.h"
@@ -154,11 +155,16 @@ Shell::Shell(QWidget *parent, const char *name)
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);
     dockBarTimer->start(500);
 
-    // The toolkit took its own options out of the arguments; the rest are paths.
+    // The toolkit took its own options out of the arguments; the rest are paths, taken
+    // from the folder the IDE was started in. One that names no file (a dangling link
+    // included) gets the editors' missing-file message and opens nothing.
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (QFileInfo::exists(arguments.at(i)))
-            FileTypeManager::self()->open(arguments.at(i));
+        const QString path = QFileInfo(arguments.at(i)).absoluteFilePath();
+        if (QFileInfo::exists(path))
+            FileTypeManager::self()->open(path);
+        else
+            Editor::checkReadable(path);
     }
 }
 
