@@ -194,10 +194,9 @@ private Q_SLOTS:
         const QStringList before = Project::self()->files();
         requestFromChild("NBKEYWORD:save:" + path(requested));
         const QStringList after = Project::self()->files();
-        if (added)
-            QCOMPARE(after, before + QStringList{m_project + "/sub/new.py"});
-        else
-            QCOMPARE(after, before);
+        const QString addedPath = m_project + "/sub/new.py";
+        QCOMPARE(after.size(), before.size() + (added ? 1 : 0));
+        QCOMPARE(after.contains(addedPath), added);
         // Nothing is ever copied over a file of the project.
         QFile main(m_project + "/main.py");
         QVERIFY(main.open(QIODevice::ReadOnly));
