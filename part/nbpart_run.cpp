@@ -74,7 +74,15 @@ void NBPart::runPyProject()
     const QString target = project->attribute(targetKey);
     if (target.isEmpty())
         return;
-    startPython(project->projectDir() + target);
+    // A target read from the project file runs only inside the project folder.
+    const QString script = project->safePath(target);
+    if (script.isEmpty()) {
+        Utils::information(tr("Error"), tr("Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'%1'</b>:&nbsp;it&nbsp;lies&nbsp;"
+                                           "outside&nbsp;the&nbsp;project&nbsp;folder.")
+                                            .arg(target));
+        return;
+    }
+    startPython(script);
 }
 
 void NBPart::runPyFileOrProject()

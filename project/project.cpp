@@ -63,10 +63,7 @@ Project *Project::self()
 }
 
 // Stand-ins until the project document arrives: no project is ever open.
-bool Project::load(const QString &)
-{
-    return false;
-}
+void Project::load(const QString &) {}
 
 bool Project::isOpen() const
 {
@@ -108,6 +105,11 @@ QString Project::pathOfNode(const QDomNode &) const
 QDomNode Project::nodeForPath(const QString &) const
 {
     return QDomNode();
+}
+
+QString Project::safePath(const QString &) const
+{
+    return QString();
 }
 
 void Project::addFiles(const QStringList &, const QString &, const QDomNode &) {}

@@ -22,8 +22,6 @@ public:
     // The open project: whether there is one, its folder (no trailing separator), an
     // attribute of its root element, its files below a project folder (absolute paths),
     // the current tree item and the project paths of elements.
-    // Reads a project file and opens it; false when it cannot be read.
-    bool load(const QString &path);
     bool isOpen() const;
     QString projectDir() const;
     QString attribute(const QString &name) const;
@@ -33,11 +31,16 @@ public:
     QDomNode currentNode() const;
     QString pathOfNode(const QDomNode &node) const;
     QDomNode nodeForPath(const QString &path) const;
+    // The absolute path of a project-relative path (such as the "target" attribute),
+    // or a null string when it would lead outside the project folder.
+    QString safePath(const QString &path) const;
 
 public Q_SLOTS:
+    void load(const QString &path = QString());
     void makeVisible();
     // Adds files (absolute paths) to the project folder `dest` or below `node`.
-    void addFiles(const QStringList &files, const QString &dest, const QDomNode &node);
+    void addFiles(const QStringList &files = QStringList(), const QString &dest = QString(),
+                  const QDomNode &node = QDomNode());
 
 Q_SIGNALS:
     // False when no project is open, true once one is.

@@ -51,7 +51,8 @@ class TestProjectRuns : public QObject
                   "    </project>\n</ravoproject>");
         writeFile(m_project + "/main.py", "print('main')\n");
         writeFile(m_project + "/sub/app.py", "print('app')\n");
-        return Project::self()->load(m_project + "/demo.pro") && Project::self()->isOpen();
+        Project::self()->load(m_project + "/demo.pro");
+        return Project::self()->isOpen();
     }
 
     // A stand-in interpreter that sends `request` on its standard error.
@@ -164,6 +165,18 @@ private Q_SLOTS:
         NBPart::self()->runPyProject();
         QVERIFY(Project::self()->attribute("target").isEmpty());
         QVERIFY(runs().isEmpty());
+    }
+
+    void targetOutsideTheProjectIsRefused()
+    {
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        writeFile(path("outside.py"), "print('outside')\n");
+        Project::self()->setAttribute("target", "/../outside.py");
+        NBPart::self()->runPyProject();
+        QVERIFY(runs().isEmpty());
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
     }
 
     void requestAddsOnlyAnExistingFileInsideTheProject_data()
