@@ -123,12 +123,15 @@ void NBPart::createActions()
         }
     }
 
+    Project *project = Project::self();
     for (const char *name : projectCommands) {
         Action *action = Action::find(QString::fromLatin1(name));
         action->setEnabled(false);
-        if (Project *project = Project::self())
+        if (project)
             connect(project, &Project::enabled, action, &QAction::setEnabled);
     }
+    if (project)
+        connect(project, &Project::targetSelectionRequested, this, &NBPart::selectTarget);
 }
 
 QString NBPart::pythonPath()

@@ -7,7 +7,7 @@
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/childstreams.h"
-#include "part/selecttargetdialog.h"
+#include "project/selecttargetdialog.h"
 #include "project/project.h"
 
 #include <QDir>

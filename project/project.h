@@ -45,6 +45,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // False when no project is open, true once one is.
     void enabled(bool on);
+    // The options dialog asks for the target to be chosen.
+    void targetSelectionRequested();
 
 private:
     class Private;

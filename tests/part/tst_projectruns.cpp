@@ -6,7 +6,7 @@
 #include "base/settings.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
-#include "part/selecttargetdialog.h"
+#include "project/selecttargetdialog.h"
 #include "project/project.h"
 #include "shell/shell.h"
 
@@ -164,6 +164,21 @@ private Q_SLOTS:
         NbTest::answerNextModal([](QWidget *modal) { modal->close(); });
         NBPart::self()->runPyProject();
         QVERIFY(Project::self()->attribute("target").isEmpty());
+        QVERIFY(runs().isEmpty());
+    }
+
+    void optionsDialogChoosesTheTargetThroughThePart()
+    {
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        NbTest::answerNextModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<SelectTargetDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->targetListView->setCurrentItem(dialog->targetListView->topLevelItem(0));
+            dialog->buttonOk->click();
+        });
+        emit Project::self()->targetSelectionRequested();
+        QCOMPARE(Project::self()->attribute("target"), QString("/main.py"));
         QVERIFY(runs().isEmpty());
     }
 

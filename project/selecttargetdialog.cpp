@@ -1,4 +1,4 @@
-#include "part/selecttargetdialog.h"
+#include "project/selecttargetdialog.h"
 
 #include "project/project.h"
 
