@@ -109,18 +109,21 @@ private Q_SLOTS:
 
     void finishedStateBelongsToTheLastPyuic()
     {
-        // The first converter ends at once, the second takes its time: the first
-        // one's end does not end the wait for the second.
-        PartTest::writeScript(path("slowpyuic"), "sleep 1\n");
+        // The first converter ends at once, the second waits until the test lets it
+        // go: the first one's end does not end the wait for the second.
+        const QString release = path("release");
+        QFile::remove(release);
+        PartTest::writeScript(path("slowpyuic"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done\n");
         NBPart::self()->runPyuic(path("p/a.ui"), "/a.ui");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("slowpyuic"));
         NBPart::self()->runPyuic(path("p/b.ui"), "/b.ui");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
         const QList<QProcess *> children = NBPart::self()->findChildren<QProcess *>();
-        QVERIFY(children.at(children.size() - 2)->waitForFinished(10000));
+        QVERIFY(children.at(children.size() - 2)->waitForFinished(20000));
         QCoreApplication::processEvents();
         QVERIFY(!NBPart::self()->isPyuicFinished());
-        QTRY_VERIFY_WITH_TIMEOUT(NBPart::self()->isPyuicFinished(), 10000);
+        writeFile(release, "");
+        QTRY_VERIFY_WITH_TIMEOUT(NBPart::self()->isPyuicFinished(), 20000);
     }
 
     void pyuicThatCannotStartEndsTheWaitAndSaysSo()
