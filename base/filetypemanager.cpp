@@ -3,6 +3,7 @@
 #include "base/filetype.h"
 #include "base/utils.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QPixmap>
 
@@ -98,8 +99,10 @@ FileType *FileTypeManager::typeForFile(const QString &path) const
 
 void FileTypeManager::open(const QString &path)
 {
-    if (FileType *type = self()->typeForFile(path))
-        type->open(path);
+    // Whoever opens it gets the absolute path, which stays right in any working folder.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (FileType *type = self()->typeForFile(file))
+        type->open(file);
 }
 
 } // namespace ravo

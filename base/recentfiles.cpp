@@ -167,27 +167,28 @@ void RecentFiles::updateRecentMenu()
     }
 }
 
+// Entries are absolute, so that they open from any working folder.
 void RecentFiles::addRecent(const QString &path)
 {
     removeRecent(path);
-    d->files.prepend(path);
+    d->files.prepend(QFileInfo(path).absoluteFilePath());
 }
 
 void RecentFiles::removeRecent(const QString &path)
 {
-    d->files.removeOne(path);
+    d->files.removeOne(QFileInfo(path).absoluteFilePath());
 }
 
 void RecentFiles::addRecentProject(const QString &path, const QString &name)
 {
     removeRecentProject(path);
-    d->projects.prepend(path);
+    d->projects.prepend(QFileInfo(path).absoluteFilePath());
     d->projectNames.prepend(name);
 }
 
 void RecentFiles::removeRecentProject(const QString &path)
 {
-    const qsizetype at = d->projects.indexOf(path);
+    const qsizetype at = d->projects.indexOf(QFileInfo(path).absoluteFilePath());
     if (at < 0)
         return;
     d->projects.removeAt(at);

@@ -2,29 +2,12 @@
 
 #include <QByteArray>
 
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
-namespace {
-const EmbeddedFile *findRecord(const char *name)
-{
-    for (const EmbeddedFile *record = embeddedFiles; record->data; ++record) {
-        if (std::strcmp(record->name, name) == 0)
-            return record;
-    }
-    return nullptr;
-}
-} // namespace
-
 const unsigned char *findEmbeddedData(const char *name, int &size)
 {
-    size = 0;
-    const EmbeddedFile *record = name ? findRecord(name) : nullptr;
-    if (!record)
-        return nullptr;
-    size = int(record->size);
-    return record->data;
+    return findEmbeddedFile(embeddedFiles, name, size);
 }
 
 const QByteArray &embeddedByteArray(const char *name)
@@ -37,10 +20,10 @@ const QByteArray &embeddedByteArray(const char *name)
     auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    const EmbeddedFile *record = name ? findRecord(name) : nullptr;
-    if (!record)
+    int size = 0;
+    const unsigned char *data = findEmbeddedData(name, size);
+    if (!data)
         return empty;
-    const QByteArray stored = QByteArray::fromRawData(reinterpret_cast<const char *>(record->data),
-                                                      qsizetype(record->size));
+    const QByteArray stored = QByteArray::fromRawData(reinterpret_cast<const char *>(data), size);
     return cache.emplace(key, stored).first->second;
 }

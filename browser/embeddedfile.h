@@ -1,20 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "base/embeddedfile.h"
 
 class QByteArray;
 
 // The documents compiled into the documentation browser: its pages and the two lists
-// that describe them. Each is stored as a compressed blob (a 4-byte big-endian count of
-// plain bytes, then a zlib stream), so qUncompress gives its text. The table is
-// constant data made at build time and ends with a record whose fields are all zero.
-struct EmbeddedFile
-{
-    std::uint32_t size;        // stored bytes, the 4-byte prefix included
-    const unsigned char *data; // null only in the closing record
-    const char *name;          // a bare file name, such as "qwidget.html"
-};
-
+// that describe them, ordered by name with the lists last.
 extern const EmbeddedFile embeddedFiles[];
 
 // The stored bytes of the document named exactly `name` (no folder, no anchor, case

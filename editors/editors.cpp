@@ -212,8 +212,11 @@ void Editors::open()
     }
 }
 
-void Editors::open(const QString &path)
+void Editors::open(const QString &given)
 {
+    // One spelling per file: the editors, the recent files and the messages all get the
+    // absolute path, whatever the working folder is when it is used again.
+    const QString path = QFileInfo(given).absoluteFilePath();
     for (Editor *editor : std::as_const(d->editorList)) {
         if (editor->fileName() == path) {
             setCurrentEditor(editor);
@@ -246,7 +249,7 @@ void Editors::saveAs()
 void Editors::saveAs(const QString &path)
 {
     if (d->current)
-        writeAs(d->current, path.startsWith(QLatin1String("file:")) ? path.mid(5) : path);
+        writeAs(d->current, QFileInfo(path.startsWith(QLatin1String("file:")) ? path.mid(5) : path).absoluteFilePath());
 }
 
 void Editors::saveAll()

@@ -2,6 +2,7 @@
 
 #include "debugger/nbdebugmanager.h"
 #include "debugger/nbpythonconsole.h"
+#include "editors/editor.h"
 #include "editors/editors.h"
 #include "editors/editorstab.h"
 #include "editors/searchmanager.h"
@@ -47,28 +48,6 @@ bool &shuttingDown()
 {
     static bool down = false;
     return down;
-}
-
-// Pane sizes stored as a list of numbers; an entry that is no number asks for 0.
-QList<int> readSizes(const QString &key, const QString &defaults)
-{
-    bool found = false;
-    QStringList entries = Settings::readListEntry(key, &found);
-    if (!found)
-        entries = defaults.split(QLatin1Char(','));
-    QList<int> sizes;
-    for (const QString &entry : std::as_const(entries))
-        sizes.append(entry.toInt());
-    return sizes;
-}
-
-void writeSizes(const QString &key, const QSplitter *splitter)
-{
-    QStringList entries;
-    const QList<int> sizes = splitter->sizes();
-    for (int size : sizes)
-        entries.append(QString::number(size));
-    Settings::writeEntry(key, entries);
 }
 
 // A grid on `widget` with the given margin; spacing -1 keeps the style's.
@@ -154,11 +133,16 @@ Shell::Shell(QWidget *parent, const char *name)
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);
     dockBarTimer->start(500);
 
-    // The toolkit took its own options out of the arguments; the rest are paths.
+    // The toolkit took its own options out of the arguments; the rest are paths, taken
+    // from the folder the IDE was started in. One that names no file (a dangling link
+    // included) gets the editors' missing-file message and opens nothing.
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (QFileInfo::exists(arguments.at(i)))
-            FileTypeManager::self()->open(arguments.at(i));
+        const QString path = QFileInfo(arguments.at(i)).absoluteFilePath();
+        if (QFileInfo::exists(path))
+            FileTypeManager::self()->open(path);
+        else
+            Editor::checkReadable(path);
     }
 }
 
@@ -170,8 +154,8 @@ Shell::~Shell()
     Settings::writeEntry(QStringLiteral("/geometry/y"), y());
     Settings::writeEntry(QStringLiteral("/geometry/w"), width());
     Settings::writeEntry(QStringLiteral("/geometry/h"), height());
-    writeSizes(QStringLiteral("/geometry/vSplitter"), d->vSplitter);
-    writeSizes(QStringLiteral("/geometry/hSplitter"), d->hSplitter);
+    Settings::writeSizes(QStringLiteral("/geometry/vSplitter"), d->vSplitter->sizes());
+    Settings::writeSizes(QStringLiteral("/geometry/hSplitter"), d->hSplitter->sizes());
     Settings::writeEntry(QStringLiteral("/versions/NB11"), true);
 
     delete d->part;
@@ -483,8 +467,8 @@ void Shell::readGeometry()
             move(primary->availableGeometry().topLeft() + QPoint(50, 50));
     }
 
-    d->vSplitter->setSizes(readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
-    d->hSplitter->setSizes(readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));
+    d->vSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
+    d->hSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));
 }
 
 void Shell::addBottomDockStretch()

@@ -193,6 +193,27 @@ private Q_SLOTS:
         QCOMPARE(entries.first().file, tree.root() + "/B.txt");
     }
 
+    void aRelativeFolderGivesAbsolutePaths()
+    {
+        Tree tree;
+        tree.write("sub/a.txt", "hit\n");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tree.root()));
+        QStringList boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request.text);
+            return int(QMessageBox::Ok);
+        });
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, "sub", "hit");
+        search(dialog, "gone", "hit");
+        QDir::setCurrent(previous);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(headers(entries, tree.root()), QStringList{"sub/a.txt"});
+        QCOMPARE(entries.at(1).file, tree.path("sub/a.txt"));
+        QCOMPARE(boxes, QStringList{"The directory \n" + tree.path("gone") + "\n dosn't exist."});
+    }
+
     void patternsChooseTheFiles_data()
     {
         QTest::addColumn<QString>("pattern");
