@@ -108,7 +108,7 @@ public:
     // Walks from `state` until the line ends or a context starts over at `upTo` or
     // beyond; returns where it stopped.
     TextLine::Colouring walk(const std::vector<HighlightRules> &lists, TextLine::Colouring state,
-                             QStringView text, TextLine *styled, int upTo) const;
+                             TextLine *line, bool colour, int upTo) const;
 
     QString name;
     QString label; // names the definition in warnings: its name, else its key
@@ -219,11 +219,16 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // switches without a match longer than there can be contexts (a cycle): whatever the
 // definition says, every line is walked in bounded time.
 TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRules> &lists,
-                                                TextLine::Colouring state, QStringView line,
-                                                TextLine *styled, int upTo) const
+                                                TextLine::Colouring state, TextLine *line,
+                                                bool colour, int upTo) const
 {
+    TextLine *styled = colour ? line : nullptr;
     QString repaired;
-    const QStringView text = validUtf16(line, &repaired);
+    QStringView text = line->text();
+    if (line->utf16() != TextLine::Utf16::Valid) {
+        text = validUtf16(text, &repaired);
+        line->setUtf16(repaired.isNull() ? TextLine::Utf16::Valid : TextLine::Utf16::Invalid);
+    }
     const int length = int(text.size());
     int pos = state.position;
     int context = state.context;
@@ -296,8 +301,7 @@ TextHighlight::~TextHighlight()
 int TextHighlight::lineEndContext(int context, TextLine *line) const
 {
     line->setStartContext(context);
-    return d->walk(d->breakSets, {0, context, 0}, line->text(), nullptr,
-                   std::numeric_limits<int>::max())
+    return d->walk(d->breakSets, {0, context, 0}, line, false, std::numeric_limits<int>::max())
         .context;
 }
 
@@ -314,7 +318,7 @@ void TextHighlight::highlightLine(TextLine *line, int upTo) const
     if (line->attributesValid())
         return;
     const TextLine::Colouring reached =
-        d->walk(d->contexts, line->colouring(), line->text(), line, upTo);
+        d->walk(d->contexts, line->colouring(), line, true, upTo);
     line->setColouring(reached);
     if (reached.position >= line->length())
         line->setAttributesValid();

@@ -13,6 +13,7 @@ public:
     int startContext = 0;
     bool attributesValid = false;
     Colouring colouring;
+    Utf16 utf16 = Utf16::Unknown;
     int flags = 0;
     int width = -1;
     const QPixmap *indicator = nullptr;
@@ -33,10 +34,12 @@ TextLine::~TextLine()
 void TextLine::setText(const QString &text)
 {
     m_text = text;
+    d->utf16 = Utf16::Unknown;
 }
 
 void TextLine::replace(int column, int length, const QString &text)
 {
+    d->utf16 = Utf16::Unknown;
     if (column < 0)
         column = 0;
     if (column < m_text.length())
@@ -115,6 +118,16 @@ void TextLine::setStartContext(int context)
     d->attributesValid = false;
     d->colouring = {0, context, 0};
     d->attributes.fill(0, m_text.length());
+}
+
+TextLine::Utf16 TextLine::utf16() const
+{
+    return d->utf16;
+}
+
+void TextLine::setUtf16(Utf16 state)
+{
+    d->utf16 = state;
 }
 
 const TextLine::Colouring &TextLine::colouring() const

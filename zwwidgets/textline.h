@@ -39,6 +39,12 @@ public:
     bool attributesValid() const;
     void setAttributesValid();
 
+    // Whether the text is valid UTF-16, kept until the text changes: highlighting
+    // checks a line once, not on every walk over it.
+    enum class Utf16 { Unknown, Valid, Invalid };
+    Utf16 utf16() const;
+    void setUtf16(Utf16 state);
+
     // Where colouring stopped, to go on from there: a long line is coloured only as far
     // as it is shown. The position, the context in force there and the switches made
     // there without consuming text.
