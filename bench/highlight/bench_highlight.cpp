@@ -129,8 +129,15 @@ void longLineKeystroke(const TextHighlight &highlight, qsizetype bytes, bool lis
     line->replace(line->length() / 2, 0, QStringLiteral("7"));
     document.rescan(1, 1);
     document.colour(1, 1);
-    std::printf("keystroke in a %7lld-character %s: %9.3f ms\n", qlonglong(line->length()),
+    std::printf("keystroke in a %7lld-character %s: %9.3f ms", qlonglong(line->length()),
                 listLiteral ? "list literal  " : "string literal", timer.nsecsElapsed() / 1e6);
+    // As a view shows the line's first screen: a keystroke near its start, coloured up
+    // to the view's right edge.
+    timer.restart();
+    line->replace(100, 0, QStringLiteral("7"));
+    document.rescan(1, 1);
+    highlight.highlightLine(line, 300);
+    std::printf("   near the start, first screen: %7.3f ms\n", timer.nsecsElapsed() / 1e6);
 }
 
 } // namespace
