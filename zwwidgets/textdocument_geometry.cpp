@@ -162,9 +162,10 @@ int TextDocument::xOfColumn(int line, int column)
     const int length = l->length();
     int x = 0;
     d->reach(l, 0, &x, std::numeric_limits<int>::max(), qMin(column, length));
-    if (column > length)
-        x = widen(x, int(qMin<qint64>(qint64(column - length) * d->manager->charWidth(0, QLatin1Char(' ')),
-                                      MaxWidth)));
+    if (column > length) {
+        const qint64 padding = qint64(column - length) * d->manager->charWidth(0, QLatin1Char(' '));
+        x = widen(x, int(qMin<qint64>(padding, MaxWidth)));
+    }
     return x;
 }
 
@@ -192,7 +193,8 @@ int TextDocument::wrapPosition(int line, int width, int start)
     const int from = qMax(0, start);
     const int i = d->reach(l, from, &x, width, length);
     // The last blank among the characters passed.
-    const qsizetype space = i > from ? QStringView(l->text()).sliced(from, i - from).lastIndexOf(QLatin1Char(' ')) : -1;
+    const qsizetype space =
+        i > from ? QStringView(l->text()).sliced(from, i - from).lastIndexOf(QLatin1Char(' ')) : -1;
     const int lastSpace = space < 0 ? -1 : from + int(space);
     if (d->wrapMode == 1 && lastSpace > start && i < length)
         return lastSpace;

@@ -154,8 +154,10 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     // The styles up to the pixmap's right edge; with one width for every character
     // that is known without them, and a long line is coloured only that far.
     int coloured = end;
-    if (manager->uniformCharWidth() > 0)
-        coloured = qMin(end, document->columnAtX(line, int(qMin<qint64>(qint64(x0) + right, std::numeric_limits<int>::max()))) + 2);
+    if (manager->uniformCharWidth() > 0) {
+        const int rightEdge = int(qMin<qint64>(qint64(x0) + right, std::numeric_limits<int>::max()));
+        coloured = qMin(end, document->columnAtX(line, rightEdge) + 2);
+    }
     highlight->highlightLine(l, coloured);
 
     painter.begin(rowPixmap);

@@ -122,7 +122,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("wrap");
-        const QString string = QStringLiteral("s = \"") + QStringLiteral("lorem ipsum ").repeated((20 << 20) / 12);
+        const QString string =
+            QStringLiteral("s = \"") + QStringLiteral("lorem ipsum ").repeated((20 << 20) / 12);
         QString list = QStringLiteral("values = [");
         for (int i = 0; list.size() < (1 << 20); ++i)
             list += QString::number(i % 1000) + QStringLiteral(", ");

@@ -268,7 +268,8 @@ void TestViewRefresh::wrappedRows()
         const QPoint middle(f.view->width() / 2, k * lh + lh / 2);
         if (middle.y() >= f.view->height())
             break;
-        QVERIFY2(painted.contains(middle), qPrintable(QStringLiteral("row %1: %2 / %3 h %4").arg(k).arg(rowsBefore.value(k), rowsAfter.at(k)).arg(f.view->height())));
+        QVERIFY2(painted.contains(middle),
+                 qPrintable(QStringLiteral("row %1: %2").arg(k).arg(rowsAfter.at(k))));
         const QPoint bottom(middle.x(), qMin(k * lh + lh, f.view->height()) - 1);
         QVERIFY2(painted.contains(bottom), qPrintable(QStringLiteral("bottom of row %1").arg(k)));
     }
