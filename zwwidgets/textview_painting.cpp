@@ -223,13 +223,22 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             c = to;
         }
     };
+    bool visited = false;
     forEachRun([&](int, int, int style, int x, int w) {
+        visited = true;
         const HighlightFormat *f = format(style);
         if (f && f->hasBackground) {
             fillSpan(x, w, f->background);
             fillSpan(x + w, right - x - w, f->background);
         }
     });
+    // A row whose text lies wholly left of the pixmap: its last character's background
+    // goes on to the right edge.
+    if (!visited && startColumn < end && document->xOfColumn(line, end) - x0 <= left) {
+        const HighlightFormat *f = format(l->attribute(end - 1));
+        if (f && f->hasBackground)
+            fillSpan(left, pixmapWidth, f->background);
+    }
 
     // The line's colour covers the style backgrounds.
     const bool currentLine = line == cursor->line() && manager->currentLineColor.isValid()
