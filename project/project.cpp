@@ -1,26 +1,43 @@
-#include "project/project.h"
+// The project object: its construction (commands, tag registry, the tree as a page of
+// the left panel), the dock page switch, the selection report and its destruction.
+#include "project/domlistview.h"
+#include "project/project_p.h"
 
 #include "shell/action.h"
+#include "shell/actiongroup.h"
 #include "shell/dockpages.h"
+#include "shell/filetype.h"
+#include "shell/filetypemanager.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/singleton.h"
 #include "shell/utils.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QPixmap>
-#include <QWidget>
 
 namespace ravo {
 
-class Project::Private
+namespace {
+const QString lastAddDirKey = QStringLiteral("/project/lastAddDir");
+const QString lastLoadDirKey = QStringLiteral("/project/lastLoadDir");
+const QString lastAddFilesDirKey = QStringLiteral("/project/lastAddFilesDir");
+
+ActionGroup *group(const char *path)
 {
-public:
-    QWidget *view = nullptr;
-    QString lastAddDir;
-    QString lastLoadDir;
-    QString lastAddFilesDir;
-};
+    return Shell::self()->group(QString::fromLatin1(path));
+}
+
+Action *command(const QString &text, const char *key, QObject *receiver, const char *slot,
+                const char *icon = nullptr)
+{
+    Action *action = Action::create(text, key, QKeySequence(), receiver, slot);
+    if (icon)
+        action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(icon))));
+    return action;
+}
+} // namespace
 
 Project::Project(QObject *parent, const char *name)
     : QObject(parent)
@@ -29,9 +46,15 @@ Project::Project(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     Singleton<Project>::set(this);
 
+    if (FileType *projects = FileTypeManager::self()->find(QStringLiteral("project")))
+        projects->connectOpenFile(this, SLOT(load(QString)));
+
     Shell *shell = Shell::self();
-    d->view = new QWidget(shell);
+    d->view = new DomListView(shell, name);
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));
+    d->view->setBrokenCheck([this](const QDomNode &node) { return isBroken(node); },
+                            tr("This element's path leads outside the project folder: it is not opened, run, "
+                               "written or deleted."));
 
     Action *toggle = Action::create(tr("Project"), "leftDock/project", QKeySequence(), this, SLOT(makeVisible()));
     toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Project"))));
@@ -39,18 +62,76 @@ Project::Project(QObject *parent, const char *name)
     DockPages::add(DockPages::Left, toggle, d->view);
 
     const QString home = QDir::homePath();
-    d->lastAddDir = Settings::readEntry(QStringLiteral("/project/lastAddDir"), home);
-    d->lastLoadDir = Settings::readEntry(QStringLiteral("/project/lastLoadDir"), home);
-    d->lastAddFilesDir = Settings::readEntry(QStringLiteral("/project/lastAddFilesDir"), home);
+    d->lastAddDir = Settings::readEntry(lastAddDirKey, home);
+    d->lastLoadDir = Settings::readEntry(lastLoadDirKey, home);
+    d->lastAddFilesDir = Settings::readEntry(lastAddFilesDirKey, home);
+
+    group("menu/Project/New")->add(command(tr("&New"), "Project/create", this, SLOT(create())));
+    group("toolbar/File/New")
+        ->add(command(tr("New Project"), "Project/toolbar/create", this, SLOT(create()), "22x22_NewProject"));
+    ActionGroup *std = group("menu/Project/Std");
+    std->addSeparator();
+    std->add(command(tr("&Open project"), "Project/open", this, SLOT(load()), "16x16_Open"));
+    Action *save = command(tr("&Save project"), "Project/save", this, SLOT(save()), "16x16_Save");
+    std->add(save);
+    Action *close = command(tr("&Close project"), "Project/close", this, SLOT(close()));
+    std->add(close);
+    ActionGroup *optionsSection = group("menu/Project/Options");
+    optionsSection->addSeparator();
+    Action *options = command(tr("O&ptions"), "Project/options", this, SLOT(options()));
+    optionsSection->add(options);
+    for (Action *action : {save, close, options})
+        connect(this, &Project::enabled, action, &QAction::setEnabled);
+
+    const struct
+    {
+        const char *tag;
+        const char *picture;
+        const char *type;
+        const char *group;
+    } tags[] = {
+        {"project", "22x22_Project", nullptr, "project/context/project"},
+        {"folder", "16x16_Folder", nullptr, "project/context/folder"},
+        {"pyfile", nullptr, "python", "project/context/pyfile"},
+        {"pyclass", "16x16_contentsClassQWidget", nullptr, "project/context/pyclass"},
+        {"pyfunction", "16x16_contentsPublicMethod", nullptr, "project/context/pyfunction"},
+        {"pyfunctionprivate", "16x16_contentsProtectedMethod", nullptr, "project/context/pyfunction"},
+        {"uifile", nullptr, "ui", "project/context/uifile"},
+        {"file", nullptr, "default", "project/context/file"},
+        {"recentproject", "16x16_Project", nullptr, "project/context/recentproject"},
+    };
+    for (const auto &tag : tags) {
+        const QString tagName = QString::fromLatin1(tag.tag);
+        if (tag.type)
+            addTag(tagName, FileTypeManager::self()->find(QString::fromLatin1(tag.type)), group(tag.group));
+        else
+            addTag(tagName, *Utils::icon(QString::fromLatin1(tag.picture)), group(tag.group));
+    }
+    d->view->setOrder(QStringLiteral("folder"), 0);
+    if (FileType *forms = FileTypeManager::self()->find(QStringLiteral("ui")))
+        forms->setAttribute(QStringLiteral("container"), QStringLiteral("1"));
+
+    connect(d->view, &DomListView::itemSelectionChanged, this, &Project::selectionChangedInternal);
+    connect(d->view, &DomListView::setNodeOpen, this, &Project::setNodeOpen);
+
+    showRecentProjects();
+    Q_EMIT enabled(false);
 }
 
 Project::~Project()
 {
-    // The tree went with the main window's left panel.
     d->view = nullptr;
-    Settings::writeEntry(QStringLiteral("/project/lastAddDir"), d->lastAddDir);
-    Settings::writeEntry(QStringLiteral("/project/lastLoadDir"), d->lastLoadDir);
-    Settings::writeEntry(QStringLiteral("/project/lastAddFilesDir"), d->lastAddFilesDir);
+    if (isOpen()) {
+        // Quitting closed the project already, asking when it could not be written; a
+        // window destroyed without quitting still writes it.
+        QString error;
+        if (!d->write(this, d->projectFile, &error))
+            qWarning().noquote() << "Project: cannot write" << d->projectFile << error;
+        closeDocument();
+    }
+    Settings::writeEntry(lastAddDirKey, d->lastAddDir);
+    Settings::writeEntry(lastLoadDirKey, d->lastLoadDir);
+    Settings::writeEntry(lastAddFilesDirKey, d->lastAddFilesDir);
     Settings::flush();
     Singleton<Project>::release(this);
     delete d;
@@ -61,9 +142,39 @@ Project *Project::self()
     return Singleton<Project>::instance();
 }
 
+void Project::addTag(const QString &tag, const QPixmap &pixmap, ActionGroup *group)
+{
+    d->view->setTags(d->view->tags() << tag);
+    d->view->setPixmap(tag, pixmap);
+    d->view->setActionGroup(tag, group);
+}
+
+void Project::addTag(const QString &tag, FileType *type, ActionGroup *group)
+{
+    if (!type)
+        return;
+    d->tagTypes.insert(tag, type);
+    d->view->setTags(d->view->tags() << tag);
+    d->view->setPixmap(tag, type->pixmap());
+    d->view->setActionGroup(tag, group);
+    d->view->setOrder(tag, type->order());
+}
+
 void Project::makeVisible()
 {
-    DockPages::raise(DockPages::Left, QStringLiteral("leftDock/project"), d->view);
+    if (d->view)
+        DockPages::raise(DockPages::Left, QStringLiteral("leftDock/project"), d->view);
+}
+
+void Project::selectionChangedInternal()
+{
+    const DomListViewItem *item = d->view ? d->view->currentDomItem() : nullptr;
+    if (!item) {
+        Q_EMIT selectionChanged(QString());
+        return;
+    }
+    if (item->node.ownerDocument() == d->document)
+        Q_EMIT selectionChanged(pathOfNode(item->node));
 }
 
 } // namespace ravo
