@@ -286,15 +286,17 @@ void DomListViewItem::syncToDom()
     }
 
     // Elements without an item: matched by name, so of several new siblings with one
-    // name only the first gets an item.
+    // name only the first gets an item; a renamed element still has its own.
     const QStringList shown = view()->tags();
     for (QDomNode childNode = node.firstChild(); !childNode.isNull(); childNode = childNode.nextSibling()) {
         if (!childNode.isElement())
             continue;
         const QString name = childNode.toElement().attribute(QStringLiteral("name"));
         bool found = false;
-        for (int i = 0; i < childCount() && !found; ++i)
-            found = QTreeWidgetItem::child(i)->text(0) == name;
+        for (int i = 0; i < childCount() && !found; ++i) {
+            const auto *item = static_cast<const DomListViewItem *>(QTreeWidgetItem::child(i));
+            found = item->node == childNode || item->text(0) == name;
+        }
         if (!found && shown.contains(childNode.toElement().tagName()))
             new DomListViewItem(this, childNode);
     }

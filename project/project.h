@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QStringList>
 
-class QFile;
 class QPixmap;
 
 namespace ravo {
@@ -102,7 +101,7 @@ Q_SIGNALS:
     void targetSelectionRequested();
 
 private:
-    bool readDocument(QFile &file, const QString &path);
+    bool readDocument(const QString &path);
     void closeDocument();
 
     class Private;

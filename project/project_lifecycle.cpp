@@ -101,14 +101,14 @@ void Project::load(const QString &requested)
     }
     d->lastLoadDir = QFileInfo(path).path();
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
         Utils::information(tr("Error"), boxed("Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.", path));
         return;
     }
+    // Read only after the close: it may have just rewritten this very file.
     if (isOpen() && !close())
         return;
-    if (!readDocument(file, path)) {
+    if (!readDocument(path)) {
         d->document = QDomDocument();
         d->projectNode = QDomNode();
         return;
@@ -130,10 +130,11 @@ void Project::load(const QString &requested)
     makeVisible();
 }
 
-bool Project::readDocument(QFile &file, const QString &path)
+bool Project::readDocument(const QString &path)
 {
+    QFile file(path);
     QDomDocument document;
-    if (!document.setContent(&file)) {
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
         Utils::information(tr("Error"), boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
         return false;
     }
