@@ -66,22 +66,8 @@ Project::Project(QObject *parent, const char *name)
     d->lastLoadDir = Settings::readEntry(lastLoadDirKey, home);
     d->lastAddFilesDir = Settings::readEntry(lastAddFilesDirKey, home);
 
-    group("menu/Project/New")->add(command(tr("&New"), "Project/create", this, SLOT(create())));
-    group("toolbar/File/New")
-        ->add(command(tr("New Project"), "Project/toolbar/create", this, SLOT(create()), "22x22_NewProject"));
-    ActionGroup *std = group("menu/Project/Std");
-    std->addSeparator();
-    std->add(command(tr("&Open project"), "Project/open", this, SLOT(load()), "16x16_Open"));
-    Action *save = command(tr("&Save project"), "Project/save", this, SLOT(save()), "16x16_Save");
-    std->add(save);
-    Action *close = command(tr("&Close project"), "Project/close", this, SLOT(close()));
-    std->add(close);
-    ActionGroup *optionsSection = group("menu/Project/Options");
-    optionsSection->addSeparator();
-    Action *options = command(tr("O&ptions"), "Project/options", this, SLOT(options()));
-    optionsSection->add(options);
-    for (Action *action : {save, close, options})
-        connect(this, &Project::enabled, action, &QAction::setEnabled);
+    createCommands();
+    createContextMenus();
 
     const struct
     {
@@ -111,11 +97,104 @@ Project::Project(QObject *parent, const char *name)
     if (FileType *forms = FileTypeManager::self()->find(QStringLiteral("ui")))
         forms->setAttribute(QStringLiteral("container"), QStringLiteral("1"));
 
+    connect(d->view, &DomListView::click, this, &Project::clickInternal);
+    connect(d->view, &DomListView::doubleClick, this, &Project::doubleClickInternal);
     connect(d->view, &DomListView::itemSelectionChanged, this, &Project::selectionChangedInternal);
     connect(d->view, &DomListView::setNodeOpen, this, &Project::setNodeOpen);
 
     showRecentProjects();
     Q_EMIT enabled(false);
+}
+
+void Project::createCommands()
+{
+    group("menu/Project/New")->add(command(tr("&New"), "Project/create", this, SLOT(create())));
+    group("toolbar/File/New")
+        ->add(command(tr("New Project"), "Project/toolbar/create", this, SLOT(create()), "22x22_NewProject"));
+    ActionGroup *std = group("menu/Project/Std");
+    std->addSeparator();
+    std->add(command(tr("&Open project"), "Project/open", this, SLOT(load()), "16x16_Open"));
+    std->add(command(tr("&Save project"), "Project/save", this, SLOT(save()), "16x16_Save"));
+    std->add(command(tr("&Close project"), "Project/close", this, SLOT(close())));
+    std->addSeparator();
+    std->add(command(tr("Add f&iles"), "Project/addfiles", this, SLOT(addFiles())));
+    std->add(command(tr("Add f&older"), "Project/addfolder", this, SLOT(addFolder())));
+    ActionGroup *options = group("menu/Project/Options");
+    options->addSeparator();
+    options->add(command(tr("O&ptions"), "Project/options", this, SLOT(options())));
+    for (const char *key : {"Project/addfiles", "Project/addfolder", "Project/save", "Project/close", "Project/options"})
+        connect(this, &Project::enabled, Action::find(QString::fromLatin1(key)), &QAction::setEnabled);
+}
+
+void Project::createContextMenus()
+{
+    Action *save = Action::find(QStringLiteral("Project/save"));
+    Action *close = Action::find(QStringLiteral("Project/close"));
+    Action *options = Action::find(QStringLiteral("Project/options"));
+    Action *newFolder = command(tr("New Folder"), "Project/addfolderto", this, SLOT(addFolderTo()));
+    Action *addFiles = command(tr("Add files"), "Project/addfilesto", this, SLOT(addFilesTo()));
+    Action *removeFolder = command(tr("Remove from project"), "Project/context/removefolder", this, SLOT(removeFolder()));
+    Action *openPy = command(tr("Open"), "Project/context/pyfile/open", this, SLOT(openFileInternal()));
+    Action *removeFile = command(tr("Remove from project"), "Project/context/removefile", this, SLOT(removeFile()));
+    Action *deleteFile =
+        command(tr("Delete the file"), "Project/context/deletefile", this, SLOT(deleteFile()), "16x16_Delete");
+    Action *openForm = command(tr("Open in Form Editor"), "Project/context/uifile/open", this,
+                               SLOT(openFileInternal()), "16x16_Designer");
+    Action *openClass = command(tr("Open"), "Project/context/pyclass/open", this, SLOT(openTempInternal()));
+    Action *openFunction = command(tr("Open"), "Project/context/pyfunction/open", this, SLOT(openTempInternal()));
+    Action *openFile = command(tr("Open"), "Project/context/file/open", this, SLOT(openFileInternal()));
+    Action *openRecent = command(tr("Open"), "Project/context/recentproject/open", this, SLOT(openFileInternal()));
+    Action *removeRecent = command(tr("Remove bookmark"), "Project/context/recentproject/remove", this,
+                                   SLOT(openRemoveRecentInternal()));
+
+    // Each tag's menu: its sections in a fixed order, a separator opening a section
+    // where one stands before its entries; the integration part fills in the rest.
+    struct Entry
+    {
+        const char *section;
+        QList<QAction *> entries; // null: a separator
+    };
+    const struct
+    {
+        const char *tag;
+        QList<Entry> sections;
+    } menus[] = {
+        {"project",
+         {{"add", {newFolder, addFiles}}, {"std", {nullptr, options}}, {"plugin", {}}, {"close", {nullptr, save, close}}}},
+        {"folder", {{"add", {newFolder, addFiles}}, {"plugin", {}}, {"close", {nullptr, removeFolder, nullptr, close}}}},
+        {"pyfile",
+         {{"open", {openPy}}, {"std", {}}, {"plugin", {}}, {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+        {"uifile",
+         {{"open", {openForm}},
+          {"std", {nullptr, addFiles}},
+          {"plugin", {}},
+          {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+        {"pyclass", {{"open", {openClass}}, {"std", {}}, {"plugin", {}}, {"Sorting", {}}, {"close", {nullptr, close}}}},
+        {"pyfunction",
+         {{"open", {openFunction}}, {"std", {}}, {"plugin", {}}, {"Sorting", {}}, {"close", {nullptr, close}}}},
+        {"file",
+         {{"open", {openFile}}, {"std", {}}, {"plugin", {}}, {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+    };
+    for (const auto &menu : menus) {
+        const QString path = QStringLiteral("project/context/") + QString::fromLatin1(menu.tag);
+        Shell::self()->group(path);
+        for (const Entry &section : menu.sections) {
+            ActionGroup *sectionGroup = Shell::self()->group(path + QLatin1Char('/') + QString::fromLatin1(section.section));
+            if (qstrcmp(section.section, "Sorting") == 0) {
+                sectionGroup->setExclusive(true);
+                sectionGroup->setUsesDropDown(true);
+            }
+            for (QAction *entry : section.entries) {
+                if (entry)
+                    sectionGroup->add(entry);
+                else
+                    sectionGroup->addSeparator();
+            }
+        }
+    }
+    ActionGroup *recent = group("project/context/recentproject");
+    recent->add(openRecent);
+    recent->add(removeRecent);
 }
 
 Project::~Project()

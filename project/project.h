@@ -85,6 +85,23 @@ public Q_SLOTS:
     void makeVisible();
     void selectionChangedInternal();
 
+    // Files and folders. The forms without a path work on the tree's current item.
+    // Files lying outside the destination folder are copied into it first; their
+    // elements follow once the copies have arrived.
+    void addFilesTo(const QString &path = QString());
+    void addFiles(const QStringList &files = QStringList(), const QString &dest = QString(),
+                  const QDomNode &node = QDomNode());
+    void addFolderTo(const QString &path = QString());
+    void addFolder(const QString &path = QString());
+    void removeFile(const QString &path = QString());
+    void removeFolder(const QString &path = QString());
+    void deleteFile(const QString &path = QString());
+    void openFileInternal();
+    void openTempInternal();
+    void openRemoveRecentInternal();
+    void clickInternal(const QDomNode &node);
+    void doubleClickInternal(const QDomNode &node);
+
 Q_SIGNALS:
     void enabled(bool on);
     void loaded();
@@ -103,6 +120,15 @@ Q_SIGNALS:
 private:
     bool readDocument(const QString &path);
     void closeDocument();
+    void createCommands();
+    void createContextMenus();
+    bool createDirectory(const QString &path);
+    bool createPackageFolders(const QString &path);
+    bool removeNode(QString &path);
+    // The project-relative destination typed or chosen by the user, normalised; a null
+    // string, after a message, when it leads outside the project.
+    QString checkedDestination(const QString &typed);
+    void addFileElements(const QStringList &names, const QString &dest, const QDomNode &parent, const QDomNode &node);
 
     class Private;
     Private *d;
