@@ -3,7 +3,8 @@
 # create a project through the wizard, quit; start again and reopen the project from
 # the recent-projects sub-menu; start a third time with the project file as argument.
 # After each run the project file shows it was open (its project element is written
-# with open="1" only by a project that was loaded).
+# with open="1" only by a project that was loaded). Then, with the project open, an
+# outside file is added through the Project menu's file dialog and opened from the tree.
 # Usage: run_project_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 nimbrel=$1
@@ -56,6 +57,8 @@ start() {
     pid=$!
     window=$(window_named '^Nimbrel( - \[.*\])?$')
     if [ -z "$window" ]; then
+        # A program that could not reach the server: try once more on a fresh one.
+        kill -0 "$pid" 2>/dev/null || exit 75
         echo "FAIL: no main window appeared"
         kill "$pid"
         exit 1
@@ -133,4 +136,38 @@ shot commandline
 quit
 was_open "the project given on the command line did not open"
 echo "opened from the command line"
+
+# 4. An outside file added through the Project menu's file dialog (path typed), then
+# opened with a double-click in the tree.
+mkdir -p "$home/outside"
+printf 'print("hello")\n' > "$home/outside/hello.py"
+start "$project"
+keys alt+p i
+dialog=$(window_named '^Please select files...$')
+[ -n "$dialog" ] || { echo "FAIL: the file dialog did not open"; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 50 "$home/outside/hello.py"
+sleep 0.3
+xdotool key --clearmodifiers Return
+destination=$(window_named '^Select project destination folder$')
+[ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
+shot destination
+xdotool windowfocus --sync "$destination" key --clearmodifiers Return
+copied=$(dirname "$project")/hello.py
+for _ in $(seq 50); do [ -f "$copied" ] && break; sleep 0.1; done
+[ -f "$copied" ] || { echo "FAIL: the file was not copied into the project"; exit 1; }
+sleep 0.5
+shot added
+# The file's row sits below the project's row at the top of the left panel.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 90)) $((Y + 142)) click --repeat 2 --delay 80 1
+sleep 1
+shot opened
+title=$(xdotool getwindowname "$window")
+case $title in
+*hello.py*) echo "opened in an editor: $title" ;;
+*) echo "FAIL: the double-click did not open the file (title: $title)"; exit 1 ;;
+esac
+quit
+grep -q '<pyfile name="hello.py" type="file"/>' "$project" || { echo "FAIL: the file is not in the project"; cat "$project"; exit 1; }
 echo "PASS"
