@@ -1,11 +1,12 @@
 #include "debugger/nbpythonconsole.h"
 
-#include "shell/action.h"
-#include "shell/dockpages.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/dockpages.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
+#include <QMainWindow>
 #include <QPixmap>
 
 namespace ravo {
@@ -32,7 +33,7 @@ NBPythonConsole::~NBPythonConsole()
 NBPythonConsole *NBPythonConsole::self()
 {
     if (!Singleton<NBPythonConsole>::instance())
-        new NBPythonConsole(Shell::self());
+        new NBPythonConsole(ShellInterface::self()->widget());
     return Singleton<NBPythonConsole>::instance();
 }
 

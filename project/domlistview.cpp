@@ -1,6 +1,6 @@
 #include "project/domlistview.h"
 
-#include "shell/actiongroup.h"
+#include "base/actiongroup.h"
 
 #include <QHeaderView>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "project/newprojectwizard.h"
 
-#include "shell/settings.h"
-#include "shell/utils.h"
+#include "base/settings.h"
+#include "base/utils.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -3,18 +3,19 @@
 #include "project/domlistview.h"
 #include "project/project_p.h"
 
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/dockpages.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/dockpages.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QMainWindow>
 #include <QPixmap>
 
 namespace ravo {
@@ -26,7 +27,7 @@ const QString lastAddFilesDirKey = QStringLiteral("/project/lastAddFilesDir");
 
 ActionGroup *group(const char *path)
 {
-    return Shell::self()->group(QString::fromLatin1(path));
+    return ShellInterface::self()->group(QString::fromLatin1(path));
 }
 
 Action *command(const QString &text, const char *key, QObject *receiver, const char *slot,
@@ -49,8 +50,7 @@ Project::Project(QObject *parent, const char *name)
     if (FileType *projects = FileTypeManager::self()->find(QStringLiteral("project")))
         projects->connectOpenFile(this, SLOT(load(QString)));
 
-    Shell *shell = Shell::self();
-    d->view = new DomListView(shell, name);
+    d->view = new DomListView(ShellInterface::self()->widget(), name);
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));
     d->view->setBrokenCheck([this](const QDomNode &node) { return isBroken(node); },
                             tr("This element's path leads outside the project folder: it is not opened, run, "
@@ -177,9 +177,9 @@ void Project::createContextMenus()
     };
     for (const auto &menu : menus) {
         const QString path = QStringLiteral("project/context/") + QString::fromLatin1(menu.tag);
-        Shell::self()->group(path);
+        ShellInterface::self()->group(path);
         for (const Entry &section : menu.sections) {
-            ActionGroup *sectionGroup = Shell::self()->group(path + QLatin1Char('/') + QString::fromLatin1(section.section));
+            ActionGroup *sectionGroup = ShellInterface::self()->group(path + QLatin1Char('/') + QString::fromLatin1(section.section));
             if (qstrcmp(section.section, "Sorting") == 0) {
                 sectionGroup->setExclusive(true);
                 sectionGroup->setUsesDropDown(true);

@@ -6,12 +6,12 @@
 
 #include "editors/editor.h"
 #include "editors/editors.h"
-#include "shell/action.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
-#include "shell/mainwindowhook.h"
-#include "shell/recentfiles.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/shellinterface.h"
+#include "base/recentfiles.h"
+#include "base/utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ QString normalised(const QString &path)
 QString askItem(const QString &caption, const QString &label, const QStringList &items, int current,
                 const char *objectName)
 {
-    QInputDialog dialog(mainWindowInstance());
+    QInputDialog dialog(ShellInterface::self()->widget());
     dialog.setObjectName(QString::fromLatin1(objectName));
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);
@@ -54,7 +54,7 @@ QString askItem(const QString &caption, const QString &label, const QStringList 
 
 QString askText(const QString &caption, const QString &label, const char *objectName)
 {
-    QInputDialog dialog(mainWindowInstance());
+    QInputDialog dialog(ShellInterface::self()->widget());
     dialog.setObjectName(QString::fromLatin1(objectName));
     dialog.setWindowTitle(caption);
     dialog.setLabelText(label);

@@ -6,9 +6,9 @@
 #include "project/projectoptions.h"
 #include "project/project_p.h"
 
-#include "shell/mainwindowhook.h"
-#include "shell/recentfiles.h"
-#include "shell/utils.h"
+#include "base/shellinterface.h"
+#include "base/recentfiles.h"
+#include "base/utils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +44,7 @@ bool Project::Private::write(Project *project, const QString &path, QString *err
 
 void Project::create()
 {
-    NewProjectWizard wizard(mainWindowInstance(), "Project::create", true);
+    NewProjectWizard wizard(ShellInterface::self()->widget(), "Project::create", true);
     if (wizard.exec() != QDialog::Accepted)
         return;
     if (isOpen() && !close())
@@ -211,7 +211,7 @@ void Project::options()
 {
     if (!isOpen())
         return;
-    ProjectOptions dialog(mainWindowInstance(), nullptr, true);
+    ProjectOptions dialog(ShellInterface::self()->widget(), nullptr, true);
     dialog.eNewName->setText(attribute(QStringLiteral("name")));
     dialog.eTarget->setText(attribute(QStringLiteral("target")));
     if (dialog.exec() == QDialog::Accepted)

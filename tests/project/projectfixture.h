@@ -7,7 +7,7 @@
 
 #include "project/domlistview.h"
 #include "project/project.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "tests/common/testmain.h"
 
 #include "project/domlistview.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
 
 #include <QDomDocument>
 #include <QMenu>

@@ -5,9 +5,9 @@
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "project/filecopyjob.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/recentfiles.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/recentfiles.h"
 
 #include <QInputDialog>
 #include <QMenu>

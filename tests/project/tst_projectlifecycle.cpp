@@ -3,9 +3,9 @@
 
 #include "project/newprojectwizard.h"
 #include "project/projectoptions.h"
-#include "shell/action.h"
-#include "shell/filetypemanager.h"
-#include "shell/recentfiles.h"
+#include "base/action.h"
+#include "base/filetypemanager.h"
+#include "base/recentfiles.h"
 
 #include <QMenu>
 #include <QMenuBar>
