@@ -122,7 +122,9 @@ void Project::createCommands()
     ActionGroup *options = group("menu/Project/Options");
     options->addSeparator();
     options->add(command(tr("O&ptions"), "Project/options", this, SLOT(options())));
-    for (const char *key : {"Project/addfiles", "Project/addfolder", "Project/save", "Project/close", "Project/options"})
+    const char *const followers[] = {"Project/addfiles", "Project/addfolder", "Project/save", "Project/close",
+                                     "Project/options"};
+    for (const char *key : followers)
         connect(this, &Project::enabled, Action::find(QString::fromLatin1(key)), &QAction::setEnabled);
 }
 
@@ -133,7 +135,8 @@ void Project::createContextMenus()
     Action *options = Action::find(QStringLiteral("Project/options"));
     Action *newFolder = command(tr("New Folder"), "Project/addfolderto", this, SLOT(addFolderTo()));
     Action *addFiles = command(tr("Add files"), "Project/addfilesto", this, SLOT(addFilesTo()));
-    Action *removeFolder = command(tr("Remove from project"), "Project/context/removefolder", this, SLOT(removeFolder()));
+    Action *removeFolder =
+        command(tr("Remove from project"), "Project/context/removefolder", this, SLOT(removeFolder()));
     Action *openPy = command(tr("Open"), "Project/context/pyfile/open", this, SLOT(openFileInternal()));
     Action *removeFile = command(tr("Remove from project"), "Project/context/removefile", this, SLOT(removeFile()));
     Action *deleteFile =
@@ -160,10 +163,17 @@ void Project::createContextMenus()
         QList<Entry> sections;
     } menus[] = {
         {"project",
-         {{"add", {newFolder, addFiles}}, {"std", {nullptr, options}}, {"plugin", {}}, {"close", {nullptr, save, close}}}},
-        {"folder", {{"add", {newFolder, addFiles}}, {"plugin", {}}, {"close", {nullptr, removeFolder, nullptr, close}}}},
+         {{"add", {newFolder, addFiles}},
+          {"std", {nullptr, options}},
+          {"plugin", {}},
+          {"close", {nullptr, save, close}}}},
+        {"folder",
+         {{"add", {newFolder, addFiles}}, {"plugin", {}}, {"close", {nullptr, removeFolder, nullptr, close}}}},
         {"pyfile",
-         {{"open", {openPy}}, {"std", {}}, {"plugin", {}}, {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+         {{"open", {openPy}},
+          {"std", {}},
+          {"plugin", {}},
+          {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
         {"uifile",
          {{"open", {openForm}},
           {"std", {nullptr, addFiles}},
@@ -173,13 +183,17 @@ void Project::createContextMenus()
         {"pyfunction",
          {{"open", {openFunction}}, {"std", {}}, {"plugin", {}}, {"Sorting", {}}, {"close", {nullptr, close}}}},
         {"file",
-         {{"open", {openFile}}, {"std", {}}, {"plugin", {}}, {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+         {{"open", {openFile}},
+          {"std", {}},
+          {"plugin", {}},
+          {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
     };
     for (const auto &menu : menus) {
         const QString path = QStringLiteral("project/context/") + QString::fromLatin1(menu.tag);
         ShellInterface::self()->group(path);
         for (const Entry &section : menu.sections) {
-            ActionGroup *sectionGroup = ShellInterface::self()->group(path + QLatin1Char('/') + QString::fromLatin1(section.section));
+            ActionGroup *sectionGroup =
+                ShellInterface::self()->group(path + QLatin1Char('/') + QString::fromLatin1(section.section));
             if (qstrcmp(section.section, "Sorting") == 0) {
                 sectionGroup->setExclusive(true);
                 sectionGroup->setUsesDropDown(true);

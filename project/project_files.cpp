@@ -140,7 +140,8 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
 
     QStringList files = chosen;
     if (files.isEmpty()) {
-        QString filter = tr("Python files (*.py);;Project files (*.pro);;UI files (*.ui);;Text files (*.txt);;Any files (*)");
+        QString filter =
+            tr("Python files (*.py);;Project files (*.pro);;UI files (*.ui);;Text files (*.txt);;Any files (*)");
         if (!d->formMask.isEmpty()) {
             filter = tr("Form mask (") + d->formMask + QStringLiteral("*.py);;") + filter;
             d->formMask.clear();
@@ -159,7 +160,8 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
         const QString firstFolder = QFileInfo(files.first()).absolutePath().mid(projectDir().size());
         const QString typed = askItem(
             tr("Select project destination folder"),
-            tr("<b>Folder:</b> (If you will enter you own, then it will be created; begins it from %1)").arg(QLatin1Char('/')),
+            tr("<b>Folder:</b> (If you will enter you own, then it will be created; begins it from %1)")
+                .arg(QLatin1Char('/')),
             folders, qMax(0, int(folders.indexOf(firstFolder))), "Project::selectDestDir");
         if (typed.isNull())
             return;
@@ -313,7 +315,8 @@ void Project::addFolderTo(const QString &path)
     if (!path.isEmpty() || current.isNull())
         return;
     const QDomElement element = current.toElement();
-    if (element.tagName() != QLatin1String("folder") && current != d->projectNode && !element.hasAttribute(containerKey))
+    if (element.tagName() != QLatin1String("folder") && current != d->projectNode
+        && !element.hasAttribute(containerKey))
         return;
     QString name = askText(tr("Please enter name."), tr("<b>Folder&nbsp;name:</b>"), "Project::addFolderTo");
     if (name.isEmpty())
@@ -321,7 +324,8 @@ void Project::addFolderTo(const QString &path)
     if (name.startsWith(QLatin1Char('/')))
         name.remove(0, 1);
     const QString base = pathOfNode(current);
-    const QString created = checkedDestination((base == QLatin1String("/") ? QString() : base) + QLatin1Char('/') + name);
+    const QString parentPath = base == QLatin1String("/") ? QString() : base;
+    const QString created = checkedDestination(parentPath + QLatin1Char('/') + name);
     if (created.isNull())
         return;
     createDirectory(created);

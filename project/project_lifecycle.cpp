@@ -84,7 +84,8 @@ void Project::create()
 
     const QString type = wizard.projectType;
     if (type == QLatin1String("sdi"))
-        Q_EMIT runDesignerRequested({QStringLiteral("-MainWindowWizard"), projectDir() + QStringLiteral("/mainwindow.ui")});
+        Q_EMIT runDesignerRequested(
+            {QStringLiteral("-MainWindowWizard"), projectDir() + QStringLiteral("/mainwindow.ui")});
     else if (type == QLatin1String("dialog_bot"))
         Q_EMIT runDesignerRequested({QStringLiteral("-DialogWizard"), projectDir() + QStringLiteral("/dialog.ui")});
     Q_EMIT projectChanged();
@@ -102,7 +103,8 @@ void Project::load(const QString &requested)
     d->lastLoadDir = QFileInfo(path).path();
 
     if (!QFile(path).open(QIODevice::ReadOnly)) {
-        Utils::information(tr("Error"), boxed("Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.", path));
+        Utils::information(tr("Error"),
+                           boxed("Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.", path));
         return;
     }
     // Read only after the close: it may have just rewritten this very file.
@@ -135,7 +137,8 @@ bool Project::readDocument(const QString &path)
     QFile file(path);
     QDomDocument document;
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
-        Utils::information(tr("Error"), boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
+        Utils::information(tr("Error"),
+                           boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
         return false;
     }
     // The root must be the project file's own element holding the project element: any
@@ -144,7 +147,8 @@ bool Project::readDocument(const QString &path)
     const QDomNode projectNode = root.firstChild();
     if (!root.isElement() || root.toElement().tagName() != QLatin1String("ravoproject") || !projectNode.isElement()
         || projectNode.toElement().tagName() != QLatin1String("project")) {
-        Utils::information(tr("Error"), boxed("XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
+        Utils::information(tr("Error"),
+                           boxed("XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
         return false;
     }
 

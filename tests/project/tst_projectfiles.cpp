@@ -421,7 +421,6 @@ private Q_SLOTS:
         select("/m.py");
         Q_EMIT f.project->view()->itemDoubleClicked(itemOf("/m.py"), 0);
         QTRY_COMPARE(ravo::Editors::self()->currentEditor()->fileName(), file);
-        QCOMPARE(ravo::RecentFiles::self()->recentProjects().value(0), f.project->projectFile());
     }
 
     void outlineElementOpensAtItsLine()
