@@ -371,7 +371,8 @@ bool Project::removeNode(QString &path)
     } else {
         node = nodeForPath(path);
     }
-    if (node.isNull() || node.parentNode().isNull())
+    // The project element stays: without it the file would no longer be a project.
+    if (node.isNull() || node.parentNode().isNull() || node == d->projectNode)
         return false;
     node.parentNode().removeChild(node);
     if (item)

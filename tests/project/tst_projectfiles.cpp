@@ -381,6 +381,8 @@ private Q_SLOTS:
         f.write("p/b.py", "x");
         f.project->removeFile("/a.py");
         f.project->deleteFile("/b.py");
+        f.project->removeFolder("/");
+        QVERIFY(!f.project->projectNode().parentNode().isNull());
         QCOMPARE(tree(f.project), QStringList());
         QVERIFY(QFileInfo::exists(f.path("p/b.py")));
         QVERIFY(f.modal.boxes.isEmpty());
