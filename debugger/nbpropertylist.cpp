@@ -108,7 +108,6 @@ NBPropertyList::NBPropertyList(QWidget *parent, const char *name)
     // The value column always takes the width left, never less than 16 pixels.
     header()->setStretchLastSection(true);
     header()->setMinimumSectionSize(16);
-    connect(this, &QTreeWidget::itemDoubleClicked, this, &NBPropertyList::toggleOpen);
     // The colour of the current row follows it.
     connect(this, &QTreeWidget::currentItemChanged, viewport(), qOverload<>(&QWidget::update));
 }
@@ -128,6 +127,14 @@ void NBPropertyList::mousePressEvent(QMouseEvent *event)
     // Only the expander box's strip opens and closes a row.
     if (row && row->hasChildItems() && columnAt(point.x()) == 0 && point.x() <= 19)
         toggleOpen(row);
+}
+
+void NBPropertyList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Rows are not selectable, so the view's own double-click handling is not relied on.
+    if (QTreeWidgetItem *row = itemAt(event->position().toPoint()))
+        toggleOpen(row);
+    event->accept();
 }
 
 void NBPropertyList::keyPressEvent(QKeyEvent *event)
