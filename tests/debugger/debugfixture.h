@@ -4,6 +4,7 @@
 
 #include "tests/debugger/managerfixture.h"
 
+#include "base/action.h"
 #include "debugger/nbdebugmanager.h"
 #include "debugger/nbframestack.h"
 #include "debugger/nbvariablelist.h"
