@@ -62,6 +62,12 @@ Project *Project::self()
     return Singleton<Project>::instance();
 }
 
+QStringList Project::files(const QString &) const
+{
+    // No project is ever open yet.
+    return QStringList();
+}
+
 void Project::makeVisible()
 {
     DockPages::raise(DockPages::Left, QStringLiteral("leftDock/project"), d->view);

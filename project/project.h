@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 namespace ravo {
 
@@ -17,8 +18,17 @@ public:
     // The project made by the main window; never makes one.
     static Project *self();
 
+    // Absolute paths of the files below the project-relative folder `folder` (the
+    // whole project when empty), in document order.
+    QStringList files(const QString &folder) const;
+
 public Q_SLOTS:
     void makeVisible();
+
+Q_SIGNALS:
+    // A project file was loaded; the open project was closed.
+    void loaded();
+    void closed();
 
 private:
     class Private;
