@@ -20,7 +20,8 @@ QString projectDir()
 
 QStringList files()
 {
-    return QStringList();
+    Project *project = Project::self();
+    return project ? project->files(QString()) : QStringList();
 }
 
 QString target()

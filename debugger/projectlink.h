@@ -13,8 +13,8 @@ namespace ravo {
 // What the debugger asks of the project and of the integration part: the project's
 // folder, files and run target, and its breakpoint store. Each answer is one small
 // function, so that the debugger does not depend on how the project keeps them.
-// Until the project offers them, a project reads as not open, with no files, no
-// target and no stored breakpoints, and the store ignores toggles.
+// Until the project offers them, a project reads as not open, with no target and no
+// stored breakpoints, and the store ignores toggles.
 namespace ProjectLink {
 
 bool isOpen();

@@ -59,6 +59,8 @@ class TestNBWatch : public QObject
 private:
     ManagerFixture fixture;
     NBWatch *watch = nullptr;
+    // Whether the last filledLocals() saw its request reach the interpreter.
+    bool refreshed = false;
 
     QByteArray sent() const { return fixture.received(fixture.lastStartedPid()); }
 
@@ -69,7 +71,7 @@ private:
         locals->refresh(2);
         locals->fill(false, QString(),
                      {variable("config", "{...}", 11), variable("obj", "<A>", 15), variable("n", "3", 3)});
-        QTest::qWaitFor([this] { return sent().endsWith(request(2, 0, "")); }, 10000);
+        refreshed = QTest::qWaitFor([this] { return sent().endsWith(request(2, 0, "")); }, 10000);
         return locals;
     }
 
@@ -162,7 +164,7 @@ private Q_SLOTS:
     void openingRowsAsksForTheirMembers()
     {
         NBVariableList *locals = filledLocals();
-        QVERIFY(sent().endsWith(request(2, 0, "")));
+        QVERIFY(refreshed);
         QVERIFY(row(locals, 0)->hasChildItems());
         QVERIFY(row(locals, 1)->hasChildItems());
         QVERIFY(!row(locals, 2)->hasChildItems());
