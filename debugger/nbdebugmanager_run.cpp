@@ -71,6 +71,11 @@ void NBDebugManager::debugProject()
     }
     if (target.isEmpty())
         return;
+    // A target read from the project file runs only inside the project folder.
+    if (ProjectLink::targetScript(target).isEmpty()) {
+        Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
+        return;
+    }
     const QString folder = ProjectLink::projectDir();
     startSession(folder + target, QString(), folder, true);
 }

@@ -1,45 +1,58 @@
 #include "debugger/projectlink.h"
 
+#include "part/nbpart.h"
 #include "project/project.h"
 
 #include <QAction>
-#include <QMetaObject>
 
 namespace ravo {
 namespace ProjectLink {
 
+namespace {
+const QString targetKey = QStringLiteral("target");
+}
+
 bool isOpen()
 {
-    return false;
+    Project *project = Project::self();
+    return project && project->isOpen();
 }
 
 QString projectDir()
 {
-    return QString();
+    return isOpen() ? Project::self()->projectDir() : QString();
 }
 
 QStringList files()
 {
-    Project *project = Project::self();
-    return project ? project->files(QString()) : QStringList();
+    return isOpen() ? Project::self()->files(QString()) : QStringList();
 }
 
 QString target()
 {
-    return QString();
+    return isOpen() ? Project::self()->attribute(targetKey) : QString();
+}
+
+QString targetScript(const QString &target)
+{
+    return isOpen() ? Project::self()->safePath(target) : QString();
 }
 
 void selectTarget()
 {
+    if (isOpen())
+        NBPart::self()->selectTarget();
 }
 
 QList<QPair<QString, int>> breakpoints()
 {
+    // The project keeps no breakpoints yet.
     return {};
 }
 
 void toggleBreakpoint(const QString &, int)
 {
+    // The project keeps no breakpoints yet.
 }
 
 void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProject)
@@ -47,13 +60,8 @@ void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProje
     Project *project = Project::self();
     if (!project)
         return;
-    // Looked up by name, so that the debugger follows the project as soon as it
-    // announces these, and stays quiet while it does not.
-    const QMetaObject *meta = project->metaObject();
-    if (meta->indexOfSignal("closed()") >= 0)
-        QObject::connect(project, SIGNAL(closed()), receiver, closedSlot);
-    if (meta->indexOfSignal("enabled(bool)") >= 0)
-        QObject::connect(project, SIGNAL(enabled(bool)), debugProject, SLOT(setEnabled(bool)));
+    QObject::connect(project, SIGNAL(closed()), receiver, closedSlot);
+    QObject::connect(project, &Project::enabled, debugProject, &QAction::setEnabled);
 }
 
 } // namespace ProjectLink

@@ -13,8 +13,8 @@ namespace ravo {
 // What the debugger asks of the project and of the integration part: the project's
 // folder, files and run target, and its breakpoint store. Each answer is one small
 // function, so that the debugger does not depend on how the project keeps them.
-// Until the project offers them, a project reads as not open, with no target and no
-// stored breakpoints, and the store ignores toggles.
+// The project keeps no breakpoints yet: until it does, it has none stored and ignores
+// toggles.
 namespace ProjectLink {
 
 bool isOpen();
@@ -25,6 +25,9 @@ QStringList files();
 // The run target: a separator and the start script's path below the project folder;
 // empty when none was chosen.
 QString target();
+// The absolute path of the script that `target` names, or a null string when it would
+// lead outside the project folder.
+QString targetScript(const QString &target);
 // Lets the user choose the target (a modal dialog).
 void selectTarget();
 // The stored breakpoints as (absolute file path, line from 0), in project file order.

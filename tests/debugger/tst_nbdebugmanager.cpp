@@ -6,6 +6,9 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "project/project.h"
+
+#include <QDir>
 
 #include <QStackedWidget>
 #include <QToolButton>
@@ -392,6 +395,54 @@ private Q_SLOTS:
                  QStringLiteral("There was a syntax error but no other information is available."));
         QCOMPARE(DebugFixture::markedLineCount(), 0);
         QVERIFY(!f.debug->isDebugging());
+    }
+
+    void projectRunsDebugTheTarget_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("inside") << "/main.py" << true;
+        QTest::newRow("outside") << "/../prog.py" << false;
+    }
+
+    void projectRunsDebugTheTarget()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, runs);
+        const QString folder = f.fixture.dir.filePath(QStringLiteral("demo"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString main = f.write(QStringLiteral("demo/main.py"), "x = 1\n");
+        const QString project = f.write(
+            QStringLiteral("demo/demo.pro"),
+            QStringLiteral("<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" "
+                           "target=\"%1\">\n        <pyfile name=\"main.py\" type=\"file\"/>\n    </project>\n"
+                           "</ravoproject>")
+                .arg(target)
+                .toUtf8());
+        Project::self()->load(project);
+        if (!Project::self()->isOpen())
+            QSKIP("the project cannot load a project file yet");
+        QVERIFY(enabled("NBDebug/debugProject"));
+        // An editor's markers are not the project's breakpoints.
+        f.open(script, {3});
+        f.fixture.modal.clear();
+        // A step command with a project open debugs the project.
+        f.debug->singleStep();
+        if (!runs) {
+            QCOMPARE(f.fixture.modal.boxes.size(), 1);
+            QCOMPARE(f.fixture.modal.boxes.at(0).text,
+                     QStringLiteral("Can't debug the target\n/../prog.py\nIt lies outside the project folder."));
+            QVERIFY(!f.debug->isDebugging());
+            QTest::qWait(200);
+            QCOMPARE(sent(), QByteArray());
+            return;
+        }
+        QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n>Step<\n")
+                                 .arg(quoted(main), quoted(folder), quoted(folder + target))
+                                 .toUtf8());
+        // Frames below the project folder are listed by their project path.
+        reply(QStringLiteral(">Line<[%1, '1', '<module>']").arg(quoted(main)));
+        QCOMPARE(f.frameRows(), QStringList({"#0 in <module>() at main.py:1"}));
     }
 
     void exitReportEndsTheRun()
