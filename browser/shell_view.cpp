@@ -140,8 +140,8 @@ void Shell::printPage(QPrinter *printer)
     const int height = printer->height();
     // One-inch margins, made smaller on a sheet too small for them, so every sheet
     // keeps a body to print on.
-    const int marginX = qMin(printer->logicalDpiX(), width / 8);
-    const int marginY = qMin(printer->logicalDpiY(), height / 8);
+    const int marginX = qMin(printer->logicalDpiX(), width / 4);
+    const int marginY = qMin(printer->logicalDpiY(), height / 4);
     const QRectF body(marginX, marginY, width - 2 * marginX, height - 2 * marginY);
 
     PageView *view = d->form->browser;
