@@ -1,5 +1,7 @@
 #include "debugger/nbdebugmanager.h"
 
+#include "debugger/nbpythonmanager.h"
+
 #include "base/action.h"
 #include "base/dockpages.h"
 #include "base/shellinterface.h"
@@ -25,6 +27,8 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
 {
     setObjectName(QString::fromUtf8(name));
     Singleton<NBDebugManager>::set(this);
+    // The interpreter serves the console and the debugger from start-up on.
+    NBPythonManager::self();
 
     ShellInterface *shell = ShellInterface::self();
     const QIcon watchIcon(*Utils::icon(QStringLiteral("16x16_Watch")));
