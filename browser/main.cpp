@@ -1,8 +1,7 @@
 // The documentation browser folian: prepares the process and the toolkit, shows the
 // splash window while the main window is built, and runs the event loop.
 
-#include "base/installpaths.h"
-#include "base/settings.h"
+#include "base/startup.h"
 #include "base/utils.h"
 #include "browser/shell.h"
 
@@ -13,21 +12,12 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QTDIR", ravo::InstallPaths::prefix().toLocal8Bit());
+    ravo::Startup::setInstallEnvironment();
     QApplication app(argc, argv);
-    // In front of the toolkit's own paths, which hold its platform and print plug-ins.
-    QStringList paths = QCoreApplication::libraryPaths();
-    const QString plugins = ravo::InstallPaths::prefix() + QStringLiteral("/plugins");
-    paths.removeAll(plugins);
-    paths.prepend(plugins);
-    QCoreApplication::setLibraryPaths(paths);
-
-    // The program-wide settings hold only the application font the IDE shares.
-    ravo::Settings::self();
-    ravo::Settings::setKeyRoot(QStringLiteral("/nb"));
-    QFont font;
-    font.fromString(ravo::Settings::readEntry(QStringLiteral("/fonts/Application"),
-                                              QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0")));
+    ravo::Startup::addPluginPath();
+    // The program-wide settings give only the application font, which the IDE sets.
+    ravo::Startup::openSettings();
+    const QFont font = ravo::Startup::applicationFont();
     QApplication::setFont(font);
 
     auto *splash = new QSplashScreen(*Utils::icon(QStringLiteral("folian_splash")));

@@ -2,6 +2,7 @@
 
 #include "base/utils.h"
 
+#include <QImage>
 #include <QPixmap>
 
 namespace ravo {
@@ -58,6 +59,8 @@ QString PageView::anchorOf(const QString &address)
 
 QVariant PageView::loadResource(int type, const QUrl &name)
 {
+    // Every answer is a value, empty where nothing is stored: the document reads a
+    // resource from the disk when its view gives none.
     const QString file = name.path().section(QLatin1Char('/'), -1);
     if (type == QTextDocument::HtmlResource)
         return m_texts.value(file, QString());
@@ -71,9 +74,9 @@ QVariant PageView::loadResource(int type, const QUrl &name)
             if (!pixmap.isNull())
                 return pixmap;
         }
+        return QImage();
     }
-    // Nothing else is served, least of all from the disk.
-    return QVariant();
+    return QString();
 }
 
 void PageView::activate(const QUrl &url)

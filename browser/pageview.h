@@ -29,6 +29,8 @@ public:
     static QString pageOf(const QString &address);
     static QString anchorOf(const QString &address);
 
+    // The registered text of a page, a picture of the collection; an empty value for
+    // anything else.
     QVariant loadResource(int type, const QUrl &name) override;
 
 Q_SIGNALS:

@@ -156,10 +156,9 @@ void Shell::printPage(QPrinter *printer)
     for (const QTextFormat &format : document.allFormats()) {
         if (!format.isImageFormat())
             continue;
-        const QString name = format.toImageFormat().name();
-        const QVariant picture = view->loadResource(QTextDocument::ImageResource, QUrl(name));
-        if (picture.isValid())
-            document.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        const QUrl name(format.toImageFormat().name());
+        document.addResource(QTextDocument::ImageResource, name,
+                             view->loadResource(QTextDocument::ImageResource, name));
     }
     // A page height of the body's: no line is cut between two sheets.
     document.setPageSize(body.size());

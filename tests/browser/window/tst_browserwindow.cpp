@@ -156,12 +156,25 @@ private Q_SLOTS:
             ++boxes;
             return 0;
         });
-        for (const char *absent : {"qvaluelist.html", "ftp://ftp.example.org/x"}) {
+        // Never from the disk, even where a file of the name lies at hand.
+        QTemporaryDir folder;
+        QFile onDisk(folder.filePath(QStringLiteral("qvaluelist.html")));
+        QVERIFY(onDisk.open(QIODevice::WriteOnly));
+        onDisk.write("<html><body>from the disk <img src=\"logo.png\"></body></html>");
+        onDisk.close();
+        QFile::copy(QStringLiteral(":/pictures/logo.png"), folder.filePath(QStringLiteral("missing.png")));
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const QVariant picture = page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("missing.png")));
+        QVERIFY(picture.isValid() && picture.value<QImage>().isNull());
+        QVERIFY(!page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png"))).value<QPixmap>().isNull());
+        for (const char *absent : {"qvaluelist.html", "ftp://ftp.example.org/x", "file:///etc/hostname"}) {
             clickLink(shell.get(), QString::fromLatin1(absent));
             QCOMPARE(caption(shell.get()), QString());
             QCOMPARE(page->toPlainText(), QString());
         }
-        QCOMPARE(page->address(), QStringLiteral("ftp://ftp.example.org/x"));
+        QDir::setCurrent(here);
+        QCOMPARE(page->address(), QStringLiteral("hostname"));
         QCOMPARE(boxes, 0);
 
         // A list row with an anchor of the page shown scrolls there without a new
@@ -204,6 +217,27 @@ private Q_SLOTS:
         ravo::BrowserAction::find(QStringLiteral("Shell/Home"))->trigger();
         QCOMPARE(page->address(), QStringLiteral("index.html"));
         QCOMPARE(caption(shell.get()), QStringLiteral("Folian Start"));
+    }
+
+    void acceleratorsRunTheirCommands()
+    {
+        auto shell = makeShell();
+        QApplication::setActiveWindow(shell.get());
+        QVERIFY(QTest::qWaitForWindowActive(shell.get()));
+        clickLink(shell.get(), QStringLiteral("qwidget.html"));
+        QTest::keyClick(shell.get(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
+        QTest::keyClick(shell.get(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+        const int size = view(shell.get())->font().pointSize();
+        QTest::keyClick(shell.get(), Qt::Key_Equal, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->font().pointSize(), size + 1);
+        QTest::keyClick(shell.get(), Qt::Key_Minus, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->font().pointSize(), size);
+        QTest::keyClick(shell.get(), Qt::Key_F9);
+        QVERIFY(child<QTabWidget>(shell.get(), "leftTabs")->isHidden());
+        QTest::keyClick(shell.get(), Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(child<QTreeWidget>(shell.get(), "bookmarksView")->topLevelItemCount(), 1);
     }
 
     void outsideAddressesGoToAWebBrowser_data()
