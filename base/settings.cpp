@@ -209,6 +209,26 @@ bool Settings::writeEntry(const QString &key, const QStringList &value)
     return writeValue(key, value);
 }
 
+QList<int> Settings::readSizes(const QString &key, const QString &defaults)
+{
+    bool found = false;
+    QStringList entries = readListEntry(key, &found);
+    if (!found)
+        entries = defaults.split(QLatin1Char(','));
+    QList<int> sizes;
+    for (const QString &entry : std::as_const(entries))
+        sizes.append(entry.toInt());
+    return sizes;
+}
+
+bool Settings::writeSizes(const QString &key, const QList<int> &sizes)
+{
+    QStringList entries;
+    for (int size : sizes)
+        entries.append(QString::number(size));
+    return writeEntry(key, entries);
+}
+
 bool Settings::writeEntry(const QString &key, const QStringList &value, QChar separator)
 {
     return writeValue(key, value.join(separator));

@@ -38,6 +38,11 @@ public:
     static bool writeEntry(const QString &key, const QStringList &value, QChar separator);
     static bool removeEntry(const QString &key);
 
+    // Splitter sizes stored as a list of decimal strings; `defaults` is such a list
+    // joined with "," for an absent key. An entry that is no number reads as 0.
+    static QList<int> readSizes(const QString &key, const QString &defaults);
+    static bool writeSizes(const QString &key, const QList<int> &sizes);
+
 private:
     Settings();
     ~Settings() override;

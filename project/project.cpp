@@ -62,6 +62,58 @@ Project *Project::self()
     return Singleton<Project>::instance();
 }
 
+// Stand-ins until the project document arrives: no project is ever open.
+void Project::load(const QString &) {}
+
+bool Project::isOpen() const
+{
+    return false;
+}
+
+QString Project::projectDir() const
+{
+    return QString();
+}
+
+QString Project::attribute(const QString &) const
+{
+    return QString();
+}
+
+void Project::setAttribute(const QString &, const QString &) {}
+
+QStringList Project::files(const QString &) const
+{
+    return QStringList();
+}
+
+QString Project::currentUrl() const
+{
+    return QString();
+}
+
+QDomNode Project::currentNode() const
+{
+    return QDomNode();
+}
+
+QString Project::pathOfNode(const QDomNode &) const
+{
+    return QString();
+}
+
+QDomNode Project::nodeForPath(const QString &) const
+{
+    return QDomNode();
+}
+
+QString Project::safePath(const QString &) const
+{
+    return QString();
+}
+
+void Project::addFiles(const QStringList &, const QString &, const QDomNode &) {}
+
 void Project::makeVisible()
 {
     DockPages::raise(DockPages::Left, QStringLiteral("leftDock/project"), d->view);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDomNode>
 #include <QObject>
+#include <QStringList>
 
 namespace ravo {
 
@@ -17,8 +19,37 @@ public:
     // The project made by the main window; never makes one.
     static Project *self();
 
+    // The open project: whether there is one, its folder (no trailing separator), an
+    // attribute of its root element, its files below a project folder (absolute paths),
+    // the current tree item and the project paths of elements.
+    bool isOpen() const;
+    QString projectDir() const;
+    QString attribute(const QString &name) const;
+    void setAttribute(const QString &name, const QString &value);
+    QStringList files(const QString &folder = QString()) const;
+    QString currentUrl() const;
+    QDomNode currentNode() const;
+    QString pathOfNode(const QDomNode &node) const;
+    QDomNode nodeForPath(const QString &path) const;
+    // The absolute path of a project-relative path (such as the "target" attribute),
+    // or a null string when it would lead outside the project folder.
+    QString safePath(const QString &path) const;
+
 public Q_SLOTS:
+    void load(const QString &path = QString());
     void makeVisible();
+    // Adds files (absolute paths) to the project folder `dest` or below `node`.
+    void addFiles(const QStringList &files = QStringList(), const QString &dest = QString(),
+                  const QDomNode &node = QDomNode());
+
+Q_SIGNALS:
+    // False when no project is open, true once one is.
+    void enabled(bool on);
+    // The options dialog asks for the target to be chosen.
+    void targetSelectionRequested();
+    // A project file was loaded; the open project was closed.
+    void loaded();
+    void closed();
 
 private:
     class Private;

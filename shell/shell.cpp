@@ -50,28 +50,6 @@ bool &shuttingDown()
     return down;
 }
 
-// Pane sizes stored as a list of numbers; an entry that is no number asks for 0.
-QList<int> readSizes(const QString &key, const QString &defaults)
-{
-    bool found = false;
-    QStringList entries = Settings::readListEntry(key, &found);
-    if (!found)
-        entries = defaults.split(QLatin1Char(','));
-    QList<int> sizes;
-    for (const QString &entry : std::as_const(entries))
-        sizes.append(entry.toInt());
-    return sizes;
-}
-
-void writeSizes(const QString &key, const QSplitter *splitter)
-{
-    QStringList entries;
-    const QList<int> sizes = splitter->sizes();
-    for (int size : sizes)
-        entries.append(QString::number(size));
-    Settings::writeEntry(key, entries);
-}
-
 // A grid on `widget` with the given margin; spacing -1 keeps the style's.
 QGridLayout *gridOn(QWidget *widget, int margin, int spacing = -1)
 {
@@ -176,8 +154,8 @@ Shell::~Shell()
     Settings::writeEntry(QStringLiteral("/geometry/y"), y());
     Settings::writeEntry(QStringLiteral("/geometry/w"), width());
     Settings::writeEntry(QStringLiteral("/geometry/h"), height());
-    writeSizes(QStringLiteral("/geometry/vSplitter"), d->vSplitter);
-    writeSizes(QStringLiteral("/geometry/hSplitter"), d->hSplitter);
+    Settings::writeSizes(QStringLiteral("/geometry/vSplitter"), d->vSplitter->sizes());
+    Settings::writeSizes(QStringLiteral("/geometry/hSplitter"), d->hSplitter->sizes());
     Settings::writeEntry(QStringLiteral("/versions/NB11"), true);
 
     delete d->part;
@@ -489,8 +467,8 @@ void Shell::readGeometry()
             move(primary->availableGeometry().topLeft() + QPoint(50, 50));
     }
 
-    d->vSplitter->setSizes(readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
-    d->hSplitter->setSizes(readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));
+    d->vSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
+    d->hSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));
 }
 
 void Shell::addBottomDockStretch()

@@ -1,6 +1,6 @@
-// The documentation browser's index at the size of the real one (5,728 rows): adding
-// the rows, and the filter for a few texts as a user types them. Prints figures.
-#include "browser/listitem.h"
+// The documentation browser over its real documents: building the main window (which
+// fills the index and the class list), the index filter as a user types, and filling
+// the member list of the class with the most members. Prints figures.
 #include "browser/shell.h"
 
 #include <QApplication>
@@ -13,38 +13,35 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ravo::Shell shell(nullptr, "doc::Marlith");
-    shell.show();
-    auto *index = shell.findChild<QTreeWidget *>(QStringLiteral("indexView"));
-    auto *filter = shell.findChild<QLineEdit *>(QStringLiteral("indexLineEdit"));
-
-    QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < 5728; ++i) {
-        const QString owner = QStringLiteral("QClass%1").arg(i / 20, 3, 10, QLatin1Char('0'));
-        const bool page = i % 20 == 0;
-        const QString name = page ? owner : QStringLiteral("member%1 (%2)").arg(i % 20).arg(owner);
-        auto *item = new ravo::ListItem;
-        item->setText(0, name);
-        item->setText(1, owner.toLower() + (page ? QStringLiteral(".html") : QStringLiteral(".html#m")));
-        item->setText(2, (page ? QStringLiteral("1") : QStringLiteral("2")) + name);
-        rows.append(item);
-    }
     QElapsedTimer timer;
     timer.start();
-    index->setUpdatesEnabled(false);
-    index->setSortingEnabled(false);
-    index->addTopLevelItems(rows);
-    index->setSortingEnabled(true);
-    index->setUpdatesEnabled(true);
+    ravo::Shell shell(nullptr, "doc::Marlith");
+    shell.show();
     QApplication::processEvents();
-    std::printf("adding %lld index rows: %lld ms\n", static_cast<long long>(index->topLevelItemCount()),
-                static_cast<long long>(timer.elapsed()));
+    auto *index = shell.findChild<QTreeWidget *>(QStringLiteral("indexView"));
+    auto *classes = shell.findChild<QTreeWidget *>(QStringLiteral("classesView"));
+    auto *filter = shell.findChild<QLineEdit *>(QStringLiteral("indexLineEdit"));
+    std::printf("main window with %d index rows and %d classes: %lld ms\n", index->topLevelItemCount(),
+                classes->topLevelItemCount(), static_cast<long long>(timer.elapsed()));
 
-    for (const char *typed : {"q", "qc", "qcl", "qclass01", "qclass012", "", "zzz", ""}) {
+    for (const char *typed : {"q", "qw", "qwi", "qwidget", "qwidge", "", "zzz", ""}) {
         timer.restart();
         filter->setText(QString::fromLatin1(typed));
         QApplication::processEvents();
         std::printf("filter \"%s\": %lld ms\n", typed, static_cast<long long>(timer.elapsed()));
+    }
+
+    QTreeWidgetItem *largest = nullptr;
+    for (int row = 0; row < classes->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = classes->topLevelItem(row);
+        if (!largest || item->text(2).size() > largest->text(2).size())
+            largest = item;
+    }
+    if (largest) {
+        timer.restart();
+        shell.loadMembers(largest);
+        QApplication::processEvents();
+        std::printf("members of %s: %lld ms\n", qPrintable(largest->text(0)), static_cast<long long>(timer.elapsed()));
     }
     return 0;
 }
