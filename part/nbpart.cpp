@@ -130,8 +130,12 @@ void NBPart::createActions()
         if (project)
             connect(project, &Project::enabled, action, &QAction::setEnabled);
     }
-    if (project)
+    if (project) {
         connect(project, &Project::targetSelectionRequested, this, &NBPart::selectTarget);
+        // A new project with a form opens the form designer on it.
+        connect(project, &Project::runDesignerRequested, this,
+                qOverload<const QStringList &>(&NBPart::runDesigner));
+    }
 }
 
 QString NBPart::pythonPath()

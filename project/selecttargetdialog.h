@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-// The choice of the project's start script: the project's Python files, relative to
-// the project folder. The caller reads the list's current item after acceptance.
+// Lists the project's Python files, relative to the project folder, so the user picks
+// the script that running the project starts. The caller reads the current item.
 class SelectTargetDialog : public QDialog, public Ui::SelectTargetDialog
 {
     Q_OBJECT

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         QStringList found;
         for (QAction *action : Shell::self()->group(group)->actions()) {
-            if (action->objectName().startsWith("NBPart/") || action->objectName().startsWith("Project/context/uifile"))
+            if (action->objectName().startsWith("NBPart/") || keys.contains(action->objectName()))
                 found.append(action->objectName());
         }
         QCOMPARE(found, keys);

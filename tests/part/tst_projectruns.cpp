@@ -44,6 +44,8 @@ class TestProjectRuns : public QObject
     // Opens the sample project; skips while the project cannot load one.
     bool openProject()
     {
+        // Loading the open project again would first write its document back.
+        Project::self()->close();
         writeFile(m_project + "/demo.pro",
                   "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
                   "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n"
