@@ -1,0 +1,136 @@
+#include "project/fileslistpanel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+namespace {
+
+// A closed folder with an arrow pointing up.
+const char *const upFolderXpm[] = {
+    "16 16 4 1",
+    "  c None",
+    ". c #000000",
+    "+ c #FFFF99",
+    "@ c #CCCC66",
+    "                ",
+    "       .        ",
+    "      ...       ",
+    "     .....      ",
+    "       .        ",
+    "  .... .        ",
+    " .++++..        ",
+    " .+++++........ ",
+    " .+@@@@@@@@@@@. ",
+    " .+@@@@@@@@@@@. ",
+    " .+@@@@@@@@@@@. ",
+    " .+@@@@@@@@@@@. ",
+    " .+@@@@@@@@@@@. ",
+    " .+@@@@@@@@@@@. ",
+    " .............. ",
+    "                "};
+
+// An open folder.
+const char *const openFolderXpm[] = {
+    "16 16 9 1",
+    "  c None",
+    ". c #000000",
+    "+ c #FFFF99",
+    "@ c #CCCC66",
+    "# c #999933",
+    "$ c #FFFFFF",
+    "% c #666600",
+    "& c #DDDD88",
+    "* c #333300",
+    "                ",
+    "                ",
+    "  ....          ",
+    " .++++.         ",
+    " .+$$$+.......  ",
+    " .+&&&&&&&&&@.  ",
+    " .+&......... . ",
+    " .+&.++++++++@.*",
+    " .+.++@@@@@@@%. ",
+    " .+.+@@@@@@@@.  ",
+    " ..+@@@@@@@@#.  ",
+    " ..+@@@@@@@@%.  ",
+    " .+@@@@@@@@#.   ",
+    " .###########.  ",
+    " .............  ",
+    "                "};
+
+QString slashes(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+QString withSlash(QString path)
+{
+    path = slashes(path);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+} // namespace
+
+FilesListPanel::FilesListPanel(QWidget *parent, const char *name, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    setObjectName(QString::fromUtf8(name ? name : "FilesListPanel"));
+    setupUi(this);
+    dirLine->setFrame(true);
+    upButton->setIcon(QPixmap(upFolderXpm));
+    chooseButton->setIcon(QPixmap(openFolderXpm));
+    languageChange();
+    resize(QSize(454, 487).expandedTo(minimumSizeHint()));
+    connect(upButton, &QPushButton::clicked, this, &FilesListPanel::up);
+    connect(chooseButton, &QPushButton::clicked, this, &FilesListPanel::choose);
+    connect(dirLine, &QLineEdit::returnPressed, this, &FilesListPanel::dirTextPressed);
+    connect(dirLine, &QLineEdit::textChanged, this, &FilesListPanel::dirTextChanged);
+}
+
+void FilesListPanel::addArgs(QString dir, QStringList filters)
+{
+    connect(filesListView, &ravo::FilesListView::newDir, this, &FilesListPanel::newDir, Qt::UniqueConnection);
+    filesListView->setDir(dir, filters);
+}
+
+void FilesListPanel::up()
+{
+    filesListView->setDir(withSlash(QDir::cleanPath(filesListView->dir() + QStringLiteral("/.."))));
+}
+
+void FilesListPanel::choose()
+{
+    filesListView->slotChangeDir();
+}
+
+void FilesListPanel::newDir(QString dir)
+{
+    dirLine->setText(slashes(dir));
+}
+
+void FilesListPanel::dirTextChanged(const QString &text)
+{
+    QString dir = slashes(text);
+    while (dir.contains(QLatin1String("//")))
+        dir.replace(QLatin1String("//"), QLatin1String("/"));
+    dir = withSlash(dir);
+    if (dir != filesListView->dir() && QFileInfo(dir).isDir())
+        filesListView->setDir(dir);
+}
+
+void FilesListPanel::dirTextPressed()
+{
+    const QFileInfo info(dirLine->text());
+    if (info.isDir())
+        dirLine->setText(withSlash(info.absoluteFilePath()));
+}
+
+void FilesListPanel::languageChange()
+{
+    retranslateUi(this);
+    upButton->setToolTip(tr("Up one folder"));
+}
