@@ -99,7 +99,7 @@ void FilesListPanel::addArgs(QString dir, QStringList filters)
 
 void FilesListPanel::up()
 {
-    filesListView->setDir(withSlash(QDir::cleanPath(filesListView->dir() + QStringLiteral("/.."))));
+    filesListView->setDir(ravo::FilesListView::parentDir(filesListView->dir()));
 }
 
 void FilesListPanel::choose()

@@ -66,6 +66,11 @@ void FilesListView::setDir(QString dir, const QStringList &)
     readDir(m_dir);
 }
 
+QString FilesListView::parentDir(const QString &dir)
+{
+    return withSlash(QFileInfo(QDir::cleanPath(dir)).absolutePath());
+}
+
 QString FilesListView::dir() const
 {
     return m_dir;
@@ -135,7 +140,7 @@ void FilesListView::slotClicked(QTreeWidgetItem *item)
     if (!file || !file->isFolder)
         return;
     if (file->text(0) == QLatin1String(".."))
-        m_dir = withSlash(QDir::cleanPath(m_dir + QStringLiteral("/..")));
+        m_dir = parentDir(m_dir);
     else
         m_dir = m_dir + file->text(0) + QLatin1Char('/');
     QMetaObject::invokeMethod(this, &FilesListView::slotReload, Qt::QueuedConnection);

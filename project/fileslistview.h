@@ -16,6 +16,8 @@ public:
     // Lists `dir` (which ends with "/"); the filters do not change the listing.
     void setDir(QString dir, const QStringList &filters = QStringList());
     QString dir() const;
+    // The folder that holds `dir`, ending with "/"; the root for the root.
+    static QString parentDir(const QString &dir);
     // Adds the entries of the stored folder; nothing for a folder that cannot be read.
     void readDir(const QString &dir);
 
