@@ -222,6 +222,12 @@ void FileManage::jobEnded(FileCopyJob *job)
 
 void FileManage::keyPressEvent(QKeyEvent *event)
 {
+    // "*" unfolds a whole branch, which from the root folder would read the whole
+    // file system.
+    if (event->key() == Qt::Key_Asterisk) {
+        event->accept();
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
         Q_EMIT returnPressed(currentItem());
