@@ -1,5 +1,7 @@
 #include "project/fileslistpanel.h"
 
+#include "ui_fileslistpanel.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -77,9 +79,16 @@ QString withSlash(QString path)
 
 FilesListPanel::FilesListPanel(QWidget *parent, const char *name, Qt::WindowFlags flags)
     : QWidget(parent, flags)
+    , ui(new Ui::FilesListPanel)
 {
     setObjectName(QString::fromUtf8(name ? name : "FilesListPanel"));
-    setupUi(this);
+    ui->setupUi(this);
+    upButton = ui->upButton;
+    TextLabel1 = ui->TextLabel1;
+    dirLine = ui->dirLine;
+    TextLabel2 = ui->TextLabel2;
+    chooseButton = ui->chooseButton;
+    filesListView = ui->filesListView;
     dirLine->setFrame(true);
     upButton->setIcon(QPixmap(upFolderXpm));
     chooseButton->setIcon(QPixmap(openFolderXpm));
@@ -89,6 +98,11 @@ FilesListPanel::FilesListPanel(QWidget *parent, const char *name, Qt::WindowFlag
     connect(chooseButton, &QPushButton::clicked, this, &FilesListPanel::choose);
     connect(dirLine, &QLineEdit::returnPressed, this, &FilesListPanel::dirTextPressed);
     connect(dirLine, &QLineEdit::textChanged, this, &FilesListPanel::dirTextChanged);
+}
+
+FilesListPanel::~FilesListPanel()
+{
+    delete ui;
 }
 
 void FilesListPanel::addArgs(QString dir, QStringList filters)
@@ -131,6 +145,6 @@ void FilesListPanel::dirTextPressed()
 
 void FilesListPanel::languageChange()
 {
-    retranslateUi(this);
+    ui->retranslateUi(this);
     upButton->setToolTip(tr("Up one folder"));
 }

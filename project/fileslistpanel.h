@@ -1,17 +1,35 @@
 #pragma once
 
-#include "ui_fileslistpanel.h"
-
 #include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class FilesListPanel;
+}
+
+namespace ravo {
+class FilesListView;
+}
 
 // The list page of the file explorer: a directory line between an up button and a
 // choose button, over the one-folder list. The line follows the list, and a typed
 // path that names an existing folder moves the list there.
-class FilesListPanel : public QWidget, public Ui::FilesListPanel
+class FilesListPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit FilesListPanel(QWidget *parent = nullptr, const char *name = nullptr, Qt::WindowFlags flags = {});
+    ~FilesListPanel() override;
+
+    QPushButton *upButton;
+    QLabel *TextLabel1;
+    QLineEdit *dirLine;
+    QLabel *TextLabel2;
+    QPushButton *chooseButton;
+    ravo::FilesListView *filesListView;
 
 public Q_SLOTS:
     virtual void addArgs(QString dir, QStringList filters);
@@ -21,4 +39,7 @@ public Q_SLOTS:
     virtual void dirTextChanged(const QString &text);
     virtual void dirTextPressed();
     virtual void languageChange();
+
+private:
+    Ui::FilesListPanel *ui;
 };

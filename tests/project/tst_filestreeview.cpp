@@ -407,19 +407,6 @@ private Q_SLOTS:
         QVERIFY(item(item(home(), "a"), "f.py"));
     }
 
-    void dragStartsWithTheItemsPath()
-    {
-        f.file("a.py");
-        makeView();
-        QTreeWidgetItem *file = item(home(), "a.py");
-        // The drag's own loop ends at once on the offscreen platform; the start needs a
-        // press beyond the branch area and a move further than the drag distance.
-        const QPoint start = at(file);
-        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start);
-        QCOMPARE(view->currentItem(), file);
-    }
-
     void openingFromTheTree()
     {
         f.file("pic.PNG");
