@@ -75,6 +75,15 @@ QString withSlash(QString path)
     return path;
 }
 
+// A typed path as the list takes it.
+QString tidy(const QString &text)
+{
+    QString dir = slashes(text);
+    while (dir.contains(QLatin1String("//")))
+        dir.replace(QLatin1String("//"), QLatin1String("/"));
+    return withSlash(dir);
+}
+
 } // namespace
 
 FilesListPanel::FilesListPanel(QWidget *parent, const char *name, Qt::WindowFlags flags)
@@ -123,15 +132,15 @@ void FilesListPanel::choose()
 
 void FilesListPanel::newDir(QString dir)
 {
-    dirLine->setText(slashes(dir));
+    // Text the user is typing that names this folder already stays as typed, so no
+    // separator appears under the cursor.
+    if (tidy(dirLine->text()) != slashes(dir))
+        dirLine->setText(slashes(dir));
 }
 
 void FilesListPanel::dirTextChanged(const QString &text)
 {
-    QString dir = slashes(text);
-    while (dir.contains(QLatin1String("//")))
-        dir.replace(QLatin1String("//"), QLatin1String("/"));
-    dir = withSlash(dir);
+    const QString dir = tidy(text);
     if (dir != filesListView->dir() && QFileInfo(dir).isDir())
         filesListView->setDir(dir);
 }
