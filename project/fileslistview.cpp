@@ -4,6 +4,7 @@
 #include "base/filetypemanager.h"
 #include "project/filestreefile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ FilesListView::FilesListView(QWidget *parent, const char *name)
         menu->addAction(tr("Tree mode"), this, &FilesListView::slotNewMode);
     }
 
-    connect(this, &QTreeWidget::itemClicked, this, &FilesListView::slotClicked);
+    connect(this, &QTreeWidget::itemClicked, this, &FilesListView::mouseClicked);
     connect(this, &QTreeWidget::itemDoubleClicked, this, &FilesListView::slotSelectFile);
     connect(this, &QTreeWidget::currentItemChanged, this, &FilesListView::slotSelectImage);
     connect(this, &FileManage::returnPressed, this, &FilesListView::slotSelectFile);
@@ -144,6 +145,16 @@ void FilesListView::slotClicked(QTreeWidgetItem *item)
     else
         m_dir = m_dir + file->text(0) + QLatin1Char('/');
     QMetaObject::invokeMethod(this, &FilesListView::slotReload, Qt::QueuedConnection);
+}
+
+void FilesListView::mouseClicked(QTreeWidgetItem *item)
+{
+    if (m_entered.isValid() && m_entered.elapsed() < QApplication::doubleClickInterval())
+        return;
+    FilesTreeFile *file = asFile(item);
+    if (file && file->isFolder)
+        m_entered.start();
+    slotClicked(item);
 }
 
 void FilesListView::slotMenu(QTreeWidgetItem *item, const QPoint &point, int)

@@ -2,6 +2,8 @@
 
 #include "project/filemanage.h"
 
+#include <QElapsedTimer>
+
 namespace ravo {
 
 // The list page of the file explorer: one folder as a flat list, its folders (with
@@ -41,8 +43,12 @@ Q_SIGNALS:
 
 private:
     bool selectable(QTreeWidgetItem *item) const;
+    void mouseClicked(QTreeWidgetItem *item);
 
     QString m_dir;
+    // Since the last folder entered by a click: the second click of a double click
+    // lands on the new listing and must not enter a second folder.
+    QElapsedTimer m_entered;
 };
 
 } // namespace ravo

@@ -90,6 +90,26 @@ private Q_SLOTS:
         view->slotClicked(nullptr);
     }
 
+    void aDoubleClickEntersOneFolder()
+    {
+        f.folder("other/inner");
+        view->setDir(f.path() + "/");
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        const QPoint pos = view->visualItemRect(item("other")).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pos);
+        QTRY_VERIFY(item("inner"));
+        // The second click of the pair lands on "inner", which takes the same row.
+        QCOMPARE(view->visualItemRect(item("inner")).center(), pos);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pos);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->dir(), f.path("other") + "/");
+        // A click after the double-click time enters it.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pos);
+        QTRY_COMPARE(view->dir(), f.path("other/inner") + "/");
+    }
+
     void dotDotAtTheRootStaysThere()
     {
         view->setDir(QStringLiteral("/"));
