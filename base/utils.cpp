@@ -128,6 +128,8 @@ FileDialogAnswer showFileDialog(const FileDialogRequest &request)
     QFileDialog dialog(ravo::mainWindowInstance(), request.caption, request.folder, request.filter);
     if (request.kind == FileDialogRequest::OpenFiles) {
         dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else if (request.kind == FileDialogRequest::OpenFile) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
     } else {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -220,6 +222,16 @@ QStringList getOpenFileNames(const QString &filter, const QString &folder, const
     request.folder = folder;
     request.filter = filter;
     return askFile(request).files;
+}
+
+QString getOpenFileName(const QString &filter, const QString &folder, const QString &caption)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::OpenFile;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    return askFile(request).files.value(0);
 }
 
 QString getSaveFileName(const QString &folder, const QString &filter, const QString &caption,

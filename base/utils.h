@@ -64,13 +64,15 @@ void setMessageBoxHandler(MessageBoxHandler handler);
 // nothing about existing files itself (its caller does). Both give nothing when
 // cancelled; `selectedFilter` receives the filter the name was chosen under.
 QStringList getOpenFileNames(const QString &filter, const QString &folder, const QString &caption);
+// One existing file; empty when cancelled.
+QString getOpenFileName(const QString &filter, const QString &folder, const QString &caption);
 QString getSaveFileName(const QString &folder, const QString &filter, const QString &caption,
                         QString *selectedFilter = nullptr);
 
 // Everything a file dialog shows, handed to the seam.
 struct FileDialogRequest
 {
-    enum Kind { OpenFiles, SaveFile };
+    enum Kind { OpenFiles, SaveFile, OpenFile };
     Kind kind = OpenFiles;
     QString caption;
     QString folder;

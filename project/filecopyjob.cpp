@@ -8,12 +8,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <QTimer>
 
 namespace ravo {
 
 namespace {
 
-// One entry of a copy or move, decided on the GUI thread.
+// One entry of a copy or move, settled on the GUI thread.
 struct Entry
 {
     QString source;
@@ -21,21 +22,16 @@ struct Entry
     bool overwrite = false;
 };
 
-// What the worker thread reports; read only after the thread has ended.
-struct Result
+struct Outcome
 {
-    QStringList done;
-    QStringList errors;
+    QString source;
+    QString destination;
+    QString error; // empty when the entry went well
 };
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("ravo::FileCopyJob", text);
-}
-
-QString quoted(const QString &path)
-{
-    return QStringLiteral("<b>'%1'</b>").arg(path.toHtmlEscaped());
 }
 
 QString cleanPath(const QString &path)
@@ -58,63 +54,57 @@ bool isSameOrBelow(const QString &path, const QString &folder)
     return real == base || real.startsWith(base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'));
 }
 
-bool copyFile(const QString &source, const QString &target)
+// Copies one file through a QSaveFile; an empty string when it went well.
+QString copyFile(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
-    // The target is replaced only by a complete copy.
+        return in.errorString();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return out.errorString();
     qint64 written = 0;
     QByteArray buffer;
     while (!(buffer = in.read(1 << 20)).isEmpty()) {
         if (out.write(buffer) != buffer.size())
-            return false;
+            return out.errorString();
         written += buffer.size();
     }
-    if (in.error() != QFileDevice::NoError || written != QFileInfo(source).size() || !out.commit())
-        return false;
+    if (in.error() != QFileDevice::NoError)
+        return in.errorString();
+    if (written != in.size())
+        return tr("The file changed while it was copied.");
+    if (!out.commit())
+        return out.errorString();
     QFile::setPermissions(target, QFile::permissions(source));
-    return true;
+    return QString();
 }
 
-// Copies one entry. Links are made again as links, so no walk follows one and a link
-// loop cannot make it run forever; special files (pipes, devices) are not copied.
-bool copyEntry(const QString &source, const QString &target, QStringList &errors)
+// Copies one entry; an empty string when it went well. Links are made again as links,
+// so no walk follows one and a link loop cannot make it run forever; special files
+// (pipes, devices) are not copied.
+QString copyEntry(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
-    const QString failure = tr("Can't&nbsp;copy&nbsp;%1&nbsp;to&nbsp;%2.").arg(quoted(source), quoted(target));
     if (info.isSymLink()) {
         QFile::remove(target);
-        if (!QFile::link(info.symLinkTarget(), target)) {
-            errors.append(failure);
-            return false;
-        }
-        return true;
+        return QFile::link(info.symLinkTarget(), target) ? QString() : tr("The link could not be made.");
     }
     if (info.isDir()) {
-        if (!QFileInfo(target).isDir() && !QDir().mkdir(target)) {
-            errors.append(failure);
-            return false;
+        if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+            return tr("The folder could not be made.");
+        const QStringList names = QDir(source).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names) {
+            const QString error = copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
+            if (!error.isEmpty())
+                return error;
         }
-        bool ok = true;
-        const QStringList names = QDir(source).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                         | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QString &name : names)
-            ok = copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, errors) && ok;
-        return ok;
+        return QString();
     }
-    if (!info.isFile()) {
-        errors.append(tr("%1&nbsp;is&nbsp;not&nbsp;a&nbsp;regular&nbsp;file.").arg(quoted(source)));
-        return false;
-    }
-    if (!copyFile(source, target)) {
-        errors.append(failure);
-        return false;
-    }
-    return true;
+    if (!info.isFile())
+        return tr("It is not a regular file.");
+    return copyFile(source, target);
 }
 
 // Removes a tree that was copied already; links are removed, never followed.
@@ -132,30 +122,28 @@ bool removeTree(const QString &path)
     return QFile::remove(path);
 }
 
-void copyOrMove(const QList<Entry> &entries, bool move, Result &result)
+Outcome copyOrMove(const Entry &entry, bool move)
 {
-    for (const Entry &entry : entries) {
-        // A rename within one file system moves at once and cannot leave half a copy.
-        if (move && !entry.overwrite && QDir().rename(entry.source, entry.target)) {
-            result.done.append(entry.target);
-            continue;
-        }
-        if (!copyEntry(entry.source, entry.target, result.errors))
-            continue;
-        result.done.append(entry.target);
-        if (move && !removeTree(entry.source))
-            result.errors.append(tr("Copied,&nbsp;but&nbsp;can't&nbsp;remove&nbsp;%1.").arg(quoted(entry.source)));
-    }
+    Outcome outcome{entry.source, entry.target, QString()};
+    // A rename within one file system moves at once and cannot leave half a copy.
+    if (move && !entry.overwrite && QDir().rename(entry.source, entry.target))
+        return outcome;
+    outcome.error = copyEntry(entry.source, entry.target);
+    if (outcome.error.isEmpty() && move && !removeTree(entry.source))
+        outcome.error = tr("It was copied, but the original could not be removed.");
+    return outcome;
 }
 
-void removeOne(const QString &path, Result &result)
+Outcome removeOne(const QString &path)
 {
     const QFileInfo info(path);
-    const bool ok = info.isDir() && !info.isSymLink() ? QDir().rmdir(path) : QFile::remove(path);
-    if (ok)
-        result.done.append(path);
-    else
-        result.errors.append(tr("Can't&nbsp;remove&nbsp;%1.").arg(quoted(path)));
+    Outcome outcome{path, QString(), QString()};
+    if (!existsOrLink(info))
+        outcome.error = tr("It does not exist.");
+    else if (info.isDir() && !info.isSymLink() ? !QDir().rmdir(path) : !QFile::remove(path))
+        outcome.error = info.isDir() ? tr("The folder is not empty, or it may not be removed.")
+                                     : tr("It may not be removed.");
+    return outcome;
 }
 
 } // namespace
@@ -164,20 +152,28 @@ class FileCopyJob::Private
 {
 public:
     Kind kind = Copy;
-    QString destination;
+    QString folder;
     QStringList sources;
     QList<Entry> entries;
-    Result result;
-    QStringList early; // failures found before the job started
+    QList<Outcome> outcomes;  // written by the thread, read after it ended
+    QList<Outcome> refused;   // settled before the work started
     QThread *thread = nullptr;
-    bool finished = false;
 };
 
-FileCopyJob::FileCopyJob(Kind kind, QObject *parent)
+FileCopyJob::FileCopyJob(Kind kind, const QStringList &sources, const QString &folder, QObject *parent)
     : QObject(parent)
     , d(new Private)
 {
     d->kind = kind;
+    d->sources = sources;
+    d->folder = folder.isEmpty() ? QString() : cleanPath(folder);
+}
+
+FileCopyJob::FileCopyJob(const QStringList &sources, const QString &folder, QObject *parent)
+    : FileCopyJob(Copy, sources, folder, parent)
+{
+    for (const QString &source : sources)
+        d->entries.append({cleanPath(source), destination(source), true});
 }
 
 FileCopyJob::~FileCopyJob()
@@ -189,39 +185,36 @@ FileCopyJob::~FileCopyJob()
     delete d;
 }
 
-FileCopyJob *FileCopyJob::copy(const QStringList &sources, const QString &destination, bool move, QObject *parent)
+FileCopyJob *FileCopyJob::copy(const QStringList &sources, const QString &folder, bool move, QObject *parent)
 {
-    auto *job = new FileCopyJob(move ? Move : Copy, parent);
-    job->d->sources = sources;
-    job->d->destination = cleanPath(destination);
-    const QString folder = job->d->destination;
+    auto *job = new FileCopyJob(move ? Move : Copy, sources, folder, parent);
     for (const QString &path : sources) {
         const QString source = cleanPath(path);
         const QFileInfo info(source);
-        const QString target = QDir(folder).filePath(info.fileName());
+        const QString target = job->destination(source);
         if (!existsOrLink(info) || info.fileName().isEmpty()) {
-            job->d->early.append(tr("Can't&nbsp;find&nbsp;%1.").arg(quoted(path)));
+            job->d->refused.append({path, target, tr("It does not exist.")});
             continue;
         }
-        if (info.isDir() && !info.isSymLink() && isSameOrBelow(folder, source)) {
-            job->d->early.append(tr("Can't&nbsp;put&nbsp;the&nbsp;folder&nbsp;%1&nbsp;into&nbsp;itself.").arg(quoted(source)));
+        if (info.isDir() && !info.isSymLink() && isSameOrBelow(job->d->folder, source)) {
+            job->d->refused.append({source, target, tr("A folder cannot go into itself.")});
             continue;
         }
         Entry entry{source, target, false};
         const QFileInfo existing(target);
         if (existsOrLink(existing)) {
             // The same file: there is nothing to copy, and copying would empty it.
-            if (source == cleanPath(target)
-                || (!existing.canonicalFilePath().isEmpty()
-                    && existing.canonicalFilePath() == info.canonicalFilePath() && !info.isSymLink()))
+            if (source == target
+                || (!info.isSymLink() && existing.canonicalFilePath() == info.canonicalFilePath()))
                 continue;
             if (existing.isDir() || info.isDir()) {
-                job->d->early.append(tr("%1&nbsp;exists&nbsp;already.").arg(quoted(target)));
+                job->d->refused.append({source, target, tr("The destination exists already.")});
                 continue;
             }
             const int answer = Utils::warning(
-                tr("Overwrite"), tr("The&nbsp;file&nbsp;%1&nbsp;exists&nbsp;already.&nbsp;Overwrite&nbsp;it?").arg(quoted(target)),
-                tr("&Yes"), tr("&No"), QString(), 1, 1);
+                tr("Warning"),
+                tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?").arg(target),
+                tr("&Replace"), tr("&Keep it"), QString(), 1, 1);
             if (answer != 0)
                 continue;
             entry.overwrite = true;
@@ -234,23 +227,29 @@ FileCopyJob *FileCopyJob::copy(const QStringList &sources, const QString &destin
 
 FileCopyJob *FileCopyJob::remove(const QString &path, QObject *parent)
 {
-    auto *job = new FileCopyJob(Remove, parent);
-    job->d->sources = {path};
+    auto *job = new FileCopyJob(Remove, {path}, QString(), parent);
     job->start();
     return job;
 }
 
 void FileCopyJob::start()
 {
+    QTimer::singleShot(0, this, &FileCopyJob::run);
+}
+
+void FileCopyJob::run()
+{
     const Kind kind = d->kind;
     const QList<Entry> entries = d->entries;
     const QString removed = d->sources.value(0);
-    Result *result = &d->result; // the destructor waits for the thread
-    d->thread = QThread::create([kind, entries, removed, result] {
-        if (kind == Remove)
-            removeOne(removed, *result);
-        else
-            copyOrMove(entries, kind == Move, *result);
+    QList<Outcome> *outcomes = &d->outcomes; // the destructor waits for the thread
+    d->thread = QThread::create([kind, entries, removed, outcomes] {
+        if (kind == Remove) {
+            outcomes->append(removeOne(removed));
+            return;
+        }
+        for (const Entry &entry : entries)
+            outcomes->append(copyOrMove(entry, kind == Move));
     });
     connect(d->thread, &QThread::finished, this, &FileCopyJob::threadDone);
     d->thread->start();
@@ -258,9 +257,16 @@ void FileCopyJob::start()
 
 void FileCopyJob::threadDone()
 {
-    d->result.errors = d->early + d->result.errors;
-    d->finished = true;
-    Q_EMIT finished(this);
+    for (const Outcome &outcome : std::as_const(d->refused))
+        Q_EMIT failed(outcome.source, outcome.destination, outcome.error);
+    for (const Outcome &outcome : std::as_const(d->outcomes)) {
+        if (outcome.error.isEmpty() && d->kind != Remove)
+            Q_EMIT copied(outcome.source, outcome.destination);
+        else if (!outcome.error.isEmpty())
+            Q_EMIT failed(outcome.source, outcome.destination, outcome.error);
+    }
+    Q_EMIT finished();
+    deleteLater();
 }
 
 FileCopyJob::Kind FileCopyJob::kind() const
@@ -268,9 +274,9 @@ FileCopyJob::Kind FileCopyJob::kind() const
     return d->kind;
 }
 
-QString FileCopyJob::destination() const
+QString FileCopyJob::folder() const
 {
-    return d->destination;
+    return d->folder;
 }
 
 QStringList FileCopyJob::sources() const
@@ -278,35 +284,19 @@ QStringList FileCopyJob::sources() const
     return d->sources;
 }
 
-bool FileCopyJob::isFinished() const
+QString FileCopyJob::destination(const QString &source) const
 {
-    return d->finished;
-}
-
-QStringList FileCopyJob::done() const
-{
-    return d->finished ? d->result.done : QStringList();
-}
-
-QStringList FileCopyJob::errors() const
-{
-    return d->finished ? d->result.errors : QStringList();
-}
-
-bool FileCopyJob::waitForFinished(int steps)
-{
-    for (int step = 0; step < steps && !d->finished; ++step) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
-    }
-    return d->finished;
+    return d->folder + (d->folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+        + QFileInfo(source).fileName();
 }
 
 bool FileCopyJob::waitForFile(const QString &path, int steps)
 {
-    for (int step = 0; step < steps && !QFileInfo::exists(path); ++step) {
-        QThread::msleep(10);
+    for (int i = 0; i < steps; ++i) {
+        if (QFileInfo::exists(path))
+            return true;
         QCoreApplication::processEvents();
+        QThread::msleep(10);
     }
     return QFileInfo::exists(path);
 }

@@ -5,52 +5,58 @@
 
 namespace ravo {
 
-// One background job on local files: copying or moving entries into a folder, or
-// removing one entry. The questions (overwrite an existing file?) are asked on the
-// GUI thread before the job starts; the file work then runs on a thread of its own so
-// the user interface stays responsive, and `finished` arrives through the event loop.
-// Nothing is overwritten without a yes, no file is copied onto itself, a folder never
-// goes into itself, and a move removes its source only after a verified copy.
-// Used by the file views, and by the project commands that copy files in.
+// A background job on local files: copying or moving entries (files, folders, links)
+// into a folder, or removing one entry. The file work runs on a thread of its own, so
+// the user interface stays responsive; its outcome arrives through the event loop as
+// `copied` and `failed` for each entry, then `finished`, after which the job deletes
+// itself. Each file is written through a QSaveFile, so a copy appears whole or not at
+// all; a move removes its source only after a complete copy; no file is copied onto
+// itself and no folder into itself. Adding files to a project, new forms, examples
+// and the file views use it.
 class FileCopyJob : public QObject
 {
     Q_OBJECT
 public:
     enum Kind { Copy, Move, Remove };
 
-    // Copies (or moves) each source path into the folder `destination`, under its own
-    // name. Asks about each existing target before it returns; the job then runs.
-    static FileCopyJob *copy(const QStringList &sources, const QString &destination, bool move,
+    // Copies every entry of `sources` into `folder`, each under its own name, replacing
+    // what is there: the caller has settled existing targets with the user. Nothing
+    // happens before start().
+    FileCopyJob(const QStringList &sources, const QString &folder, QObject *parent = nullptr);
+    // The file views' copy and move: asks before replacing an existing file (a "No"
+    // skips the entry), refuses to put a folder onto an existing one, and starts.
+    static FileCopyJob *copy(const QStringList &sources, const QString &folder, bool move,
                              QObject *parent = nullptr);
-    // Removes one entry: a file, a link or an empty folder (never a folder's contents).
+    // Removes one entry, a file, a link or an empty folder (never a folder's contents),
+    // and starts.
     static FileCopyJob *remove(const QString &path, QObject *parent = nullptr);
-
-    // Waits for a running job to end.
+    // Waits for the file work to end.
     ~FileCopyJob() override;
 
-    Kind kind() const;
-    QString destination() const;
-    QStringList sources() const;
-    bool isFinished() const;
-    // The paths the job made (copies and moves) or removed, once finished.
-    QStringList done() const;
-    // One rich-text message per failure, once finished; empty when all went well.
-    QStringList errors() const;
+    // Starts the work from the event loop.
+    void start();
 
-    // Waits on the GUI thread in 10 ms sleeps with event processing between them, at
-    // most `steps` of them; true when the job (or the file) is there in time.
-    bool waitForFinished(int steps = 1000);
+    Kind kind() const;
+    // The destination folder of a copy or move; empty for a removal.
+    QString folder() const;
+    QStringList sources() const;
+    // Where `source` lands.
+    QString destination(const QString &source) const;
+
+    // Waits on the GUI thread, handling events in between, until `path` exists: at most
+    // `steps` times 10 ms. True when the file arrived.
     static bool waitForFile(const QString &path, int steps = 1000);
 
 Q_SIGNALS:
-    void finished(ravo::FileCopyJob *job);
-
-private Q_SLOTS:
-    void threadDone();
+    void copied(const QString &source, const QString &destination);
+    // `error` is a plain sentence; the receiver words its own message around it.
+    void failed(const QString &source, const QString &destination, const QString &error);
+    void finished();
 
 private:
-    FileCopyJob(Kind kind, QObject *parent);
-    void start();
+    FileCopyJob(Kind kind, const QStringList &sources, const QString &folder, QObject *parent);
+    void run();
+    void threadDone();
 
     class Private;
     Private *d;

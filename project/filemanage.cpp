@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <memory>
+
 namespace ravo {
 
 namespace {
@@ -204,23 +206,23 @@ void FileManage::slotFinished()
 
 void FileManage::watch(FileCopyJob *job)
 {
-    connect(job, &FileCopyJob::finished, this, &FileManage::jobEnded);
+    auto failures = std::make_shared<QStringList>();
+    connect(job, &FileCopyJob::failed, this,
+            [failures](const QString &source, const QString &, const QString &error) {
+                failures->append(tr("<b>'%1'</b>:&nbsp;%2").arg(source.toHtmlEscaped(), error.toHtmlEscaped()));
+            });
+    connect(job, &FileCopyJob::finished, this, [this, job, failures] {
+        d->finishedJob = job;
+        slotFinished();
+        d->finishedJob = nullptr;
+        if (!failures->isEmpty())
+            Utils::information(tr("Files"), failures->join(QStringLiteral("<br>")));
+    });
 }
 
 FileCopyJob *FileManage::finishedJob() const
 {
     return d->finishedJob;
-}
-
-void FileManage::jobEnded(FileCopyJob *job)
-{
-    job->deleteLater();
-    const QStringList errors = job->errors();
-    d->finishedJob = job;
-    slotFinished();
-    d->finishedJob = nullptr;
-    if (!errors.isEmpty())
-        Utils::information(tr("Files"), errors.join(QStringLiteral("<br>")));
 }
 
 void FileManage::keyPressEvent(QKeyEvent *event)

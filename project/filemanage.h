@@ -46,8 +46,8 @@ Q_SIGNALS:
     void returnPressed(QTreeWidgetItem *item);
 
 protected:
-    // Runs `job`; when it ends its failures are shown and slotFinished() runs with the
-    // job at hand through finishedJob().
+    // Follows a started job: when it ends slotFinished() runs with the job at hand
+    // through finishedJob(), and then its failures are shown in one box.
     void watch(FileCopyJob *job);
     // The job whose end is being handled, else null.
     FileCopyJob *finishedJob() const;
@@ -55,8 +55,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void jobEnded(FileCopyJob *job);
-
     class Private;
     Private *d;
 };

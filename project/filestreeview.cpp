@@ -249,7 +249,7 @@ void FilesTreeView::slotFinished()
     }
     QStringList folders;
     if (job->kind() != FileCopyJob::Remove)
-        folders.append(withoutSlash(job->destination()));
+        folders.append(withoutSlash(job->folder()));
     if (job->kind() != FileCopyJob::Copy) {
         const QStringList sources = job->sources();
         for (const QString &source : sources)

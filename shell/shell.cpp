@@ -258,8 +258,9 @@ QGridLayout *Shell::editorAreaLayout() const
 
 void Shell::exit()
 {
-    // A cancelled or failed save keeps the program running.
-    if (Editors::self()->closeAll())
+    // A cancelled or failed save keeps the program running; so does a project that
+    // could not be written and that the user keeps open.
+    if (Editors::self()->closeAll() && Project::self()->close())
         QApplication::exit(0);
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -60,13 +61,11 @@ struct FileViewFixture
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
     }
 
-    // Waits until every job that `owner` started has ended and been handled.
+    // Waits until every job that `owner` started has ended, been handled and gone.
     static void waitForJobs(QObject *owner)
     {
-        const QList<ravo::FileCopyJob *> jobs = owner->findChildren<ravo::FileCopyJob *>();
-        for (ravo::FileCopyJob *job : jobs)
-            job->waitForFinished();
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 1000 && !owner->findChildren<ravo::FileCopyJob *>().isEmpty(); ++i)
+            QTest::qWait(10);
     }
 
     // The texts of the children of `parent` (the top level when null), in order.

@@ -3,10 +3,33 @@
 
 #include "project/filecopyjob.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
 using ravo::FileCopyJob;
+
+// What a job reported, gathered until it finished and went.
+struct Report
+{
+    QStringList copied;  // destinations
+    QStringList failed;  // sources
+    QStringList errors;
+    int finished = 0;
+
+    explicit Report(FileCopyJob *job)
+    {
+        QObject::connect(job, &FileCopyJob::copied, [this](const QString &, const QString &to) { copied.append(to); });
+        QObject::connect(job, &FileCopyJob::failed, [this](const QString &from, const QString &, const QString &error) {
+            failed.append(from);
+            errors.append(error);
+        });
+        QObject::connect(job, &FileCopyJob::finished, [this] { ++finished; });
+        QPointer<FileCopyJob> alive(job);
+        for (int i = 0; i < 1000 && alive; ++i)
+            QTest::qWait(10);
+    }
+};
 
 class TestFileCopyJob : public QObject
 {
@@ -24,18 +47,29 @@ private Q_SLOTS:
         f.file("src/pkg/.hidden", "h");
         f.folder("dst");
         FileCopyJob *job = FileCopyJob::copy({a, f.path("src/pkg")}, f.path("dst"), false, this);
-        QSignalSpy spy(job, &FileCopyJob::finished);
-        // The job ends through the event loop, never inside the call.
-        QVERIFY(!job->isFinished());
-        QVERIFY(job->waitForFinished());
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(job->errors(), QStringList());
-        QCOMPARE(job->done(), QStringList({f.path("dst/a.py"), f.path("dst/pkg")}));
+        // The work starts from the event loop, never inside the call.
+        QVERIFY(!QFileInfo::exists(f.path("dst/a.py")));
+        const Report report(job);
+        QCOMPARE(report.finished, 1);
+        QCOMPARE(report.errors, QStringList());
+        QCOMPARE(report.copied, QStringList({f.path("dst/a.py"), f.path("dst/pkg")}));
         QCOMPARE(f.contents(f.path("dst/a.py")), QByteArray("print(1)\n"));
         QCOMPARE(f.contents(f.path("dst/pkg/b.txt")), QByteArray("b"));
         QCOMPARE(f.contents(f.path("dst/pkg/.hidden")), QByteArray("h"));
         QVERIFY(QFileInfo::exists(a));
-        delete job;
+    }
+
+    void theCallerSettledFormReplaces()
+    {
+        const QString source = f.file("src/a.py", "new");
+        f.file("dst/a.py", "old");
+        auto *job = new FileCopyJob({source}, f.path("dst"), this);
+        QCOMPARE(job->destination(source), f.path("dst/a.py"));
+        job->start();
+        const Report report(job);
+        QCOMPARE(f.modal.boxes.size(), 0);
+        QCOMPARE(report.copied, QStringList({f.path("dst/a.py")}));
+        QCOMPARE(f.contents(f.path("dst/a.py")), QByteArray("new"));
     }
 
     void movesAndRemovesTheSourceOnlyAfterTheCopy()
@@ -43,22 +77,20 @@ private Q_SLOTS:
         const QString a = f.file("src/a.py", "A");
         f.file("src/pkg/b.txt", "b");
         f.folder("dst");
-        FileCopyJob *job = FileCopyJob::copy({a, f.path("src/pkg")}, f.path("dst"), true, this);
-        QVERIFY(job->waitForFinished());
-        QCOMPARE(job->errors(), QStringList());
+        const Report report(FileCopyJob::copy({a, f.path("src/pkg")}, f.path("dst"), true, this));
+        QCOMPARE(report.errors, QStringList());
         QCOMPARE(f.contents(f.path("dst/a.py")), QByteArray("A"));
         QCOMPARE(f.contents(f.path("dst/pkg/b.txt")), QByteArray("b"));
         QVERIFY(!QFileInfo::exists(a));
         QVERIFY(!QFileInfo::exists(f.path("src/pkg")));
-        delete job;
     }
 
     void asksBeforeOverwriting_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QByteArray>("result");
-        QTest::newRow("yes") << 0 << QByteArray("new");
-        QTest::newRow("no") << 1 << QByteArray("old");
+        QTest::newRow("replace") << 0 << QByteArray("new");
+        QTest::newRow("keep it") << 1 << QByteArray("old");
         QTest::newRow("closed") << -1 << QByteArray("old");
     }
 
@@ -73,23 +105,21 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.size(), 1);
         QCOMPARE(f.modal.boxes.first().kind, Utils::MessageBoxRequest::Warning);
         QVERIFY(f.modal.boxes.first().text.contains(target));
-        QVERIFY(job->waitForFinished());
+        const Report report(job);
         QCOMPARE(f.contents(target), result);
         // A move that was refused leaves its source in place.
         QCOMPARE(QFileInfo::exists(source), answer != 0);
-        delete job;
     }
 
     void neverCopiesAFileOntoItself()
     {
         const QString a = f.file("src/a.py", "keep");
-        FileCopyJob *job = FileCopyJob::copy({a}, f.path("src") + "/", false, this);
-        QVERIFY(job->waitForFinished());
+        const Report report(FileCopyJob::copy({a}, f.path("src") + "/", false, this));
+        QCOMPARE(report.finished, 1);
         QCOMPARE(f.modal.boxes.size(), 0);
-        QCOMPARE(job->errors(), QStringList());
-        QCOMPARE(job->done(), QStringList());
+        QCOMPARE(report.errors, QStringList());
+        QCOMPARE(report.copied, QStringList());
         QCOMPARE(f.contents(a), QByteArray("keep"));
-        delete job;
     }
 
     void refusesWhatCannotBeDone_data()
@@ -110,14 +140,12 @@ private Q_SLOTS:
         QFETCH(bool, move);
         f.file("src/sub/a.py", "a");
         f.file("dst/sub/other.py", "o");
-        FileCopyJob *job = FileCopyJob::copy({f.path(source)}, f.path(destination), move, this);
-        QVERIFY(job->waitForFinished());
-        QCOMPARE(job->errors().size(), 1);
-        QVERIFY(job->errors().first().contains(QStringLiteral("&nbsp;")));
+        const Report report(FileCopyJob::copy({f.path(source)}, f.path(destination), move, this));
+        QCOMPARE(report.failed, QStringList({f.path(source)}));
+        QCOMPARE(report.finished, 1);
         QCOMPARE(f.contents(f.path("src/sub/a.py")), QByteArray("a"));
         QVERIFY(!QFileInfo::exists(f.path("dst/sub/a.py")));
         QVERIFY(!QFileInfo::exists(f.path("src/sub/src")));
-        delete job;
     }
 
     void copiesLinksAsLinks()
@@ -125,12 +153,10 @@ private Q_SLOTS:
         f.file("src/a.py", "a");
         QVERIFY(QFile::link(f.path("src"), f.path("src/loop")));
         f.folder("dst");
-        FileCopyJob *job = FileCopyJob::copy({f.path("src")}, f.path("dst"), false, this);
-        QVERIFY(job->waitForFinished());
-        QCOMPARE(job->errors(), QStringList());
+        const Report report(FileCopyJob::copy({f.path("src")}, f.path("dst"), false, this));
+        QCOMPARE(report.errors, QStringList());
         QVERIFY(QFileInfo(f.path("dst/src/loop")).isSymLink());
         QCOMPARE(f.contents(f.path("dst/src/a.py")), QByteArray("a"));
-        delete job;
     }
 
     void removesOneEntry_data()
@@ -150,12 +176,11 @@ private Q_SLOTS:
         f.file("a.py");
         f.folder("empty");
         f.file("full/b.py");
-        FileCopyJob *job = FileCopyJob::remove(f.path(entry), this);
-        QVERIFY(job->waitForFinished());
-        QCOMPARE(job->errors().isEmpty(), removed);
+        const Report report(FileCopyJob::remove(f.path(entry), this));
+        QCOMPARE(report.failed.isEmpty(), removed);
+        QCOMPARE(report.finished, 1);
         QVERIFY(!QFileInfo::exists(f.path(entry)) || !removed);
         QVERIFY(QFileInfo::exists(f.path("full/b.py")));
-        delete job;
     }
 
     void waitForFileEndsBothWays()
