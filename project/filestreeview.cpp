@@ -234,6 +234,9 @@ void FilesTreeView::slotReload()
     FilesTreeFolder *folder = asFolder(item);
     if (!folder && item)
         folder = asFolder(item->parent());
+    // A folder that went (renamed or deleted) is shown anew by the folder holding it.
+    if (folder && folder->parentFolder() && !QFileInfo::exists(folder->fullPath()))
+        folder = folder->parentFolder();
     if (folder)
         folder->reload();
 }

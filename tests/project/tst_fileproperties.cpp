@@ -141,6 +141,16 @@ private Q_SLOTS:
         QVERIFY(item(result));
     }
 
+    void theTreeShowsARenamedFolder()
+    {
+        f.file("old/a.py");
+        FilesTreeView tree(f.path() + "/", QStringList(), nullptr);
+        tree.setCurrentItem(f.child(&tree, tree.homeItem(), "old"));
+        properties(&tree, QStringLiteral("new"), true);
+        QVERIFY(QFileInfo::exists(f.path("new/a.py")));
+        QCOMPARE(f.texts(&tree, tree.homeItem()), QStringList({"new"}));
+    }
+
     void theParentEntryOpensNoDialog()
     {
         list->setDir(f.path() + "/");
