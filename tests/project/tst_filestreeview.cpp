@@ -290,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(view->findChildren<ravo::FileCopyJob *>().isEmpty());
     }
 
-    void deleteANestedFolderKeepsItsItemUntilItsParentReloads()
+    void deletingAFolderShowsAtOnce()
     {
         f.folder("empty");
         makeView();
