@@ -1,6 +1,7 @@
 #include "project/filecopyjob.h"
 
 #include "base/utils.h"
+#include "project/filepaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 namespace ravo {
 
 namespace {
+
+using FilePaths::isSameOrBelow;
 
 // One entry of a copy or move, settled on the GUI thread.
 struct Entry
@@ -42,16 +45,6 @@ QString cleanPath(const QString &path)
 bool existsOrLink(const QFileInfo &info)
 {
     return info.exists() || info.isSymLink();
-}
-
-// True when `path` is `folder` or lies below it, comparing real paths.
-bool isSameOrBelow(const QString &path, const QString &folder)
-{
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString base = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || base.isEmpty())
-        return false;
-    return real == base || real.startsWith(base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'));
 }
 
 // Copies one file through a QSaveFile; an empty string when it went well.

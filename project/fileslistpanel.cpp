@@ -1,5 +1,6 @@
 #include "project/fileslistpanel.h"
 
+#include "project/filepaths.h"
 #include "ui_fileslistpanel.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QPixmap>
 
 namespace {
+
+using ravo::FilePaths::withSlash;
 
 // A closed folder with an arrow pointing up.
 const char *const upFolderXpm[] = {
@@ -64,14 +67,6 @@ const char *const openFolderXpm[] = {
 QString slashes(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
-}
-
-QString withSlash(QString path)
-{
-    path = slashes(path);
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
+#include "project/filepaths.h"
 #include "project/filestreefile.h"
 
 #include <QApplication>
@@ -15,13 +16,7 @@ namespace ravo {
 
 namespace {
 
-QString withSlash(QString path)
-{
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
+using FilePaths::withSlash;
 
 FilesTreeFile *asFile(QTreeWidgetItem *item)
 {

@@ -1,6 +1,7 @@
 #include "project/filestreefolder.h"
 
 #include "base/utils.h"
+#include "project/filepaths.h"
 #include "project/filestreefile.h"
 #include "project/filestreeview.h"
 
@@ -12,16 +13,13 @@ namespace ravo {
 
 namespace {
 
+using FilePaths::withoutSlash;
+
 bool changing = false;
 
 QIcon namedIcon(const char *name)
 {
     return QIcon(*Utils::icon(QString::fromLatin1(name)));
-}
-
-QString withoutSlash(const QString &path)
-{
-    return path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.left(path.size() - 1) : path;
 }
 
 } // namespace

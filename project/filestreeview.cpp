@@ -3,10 +3,11 @@
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/utils.h"
+#include "project/filecopyjob.h"
+#include "project/filepaths.h"
 #include "project/filestreefile.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview_p.h"
-#include "project/filecopyjob.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,12 +18,7 @@ namespace ravo {
 
 namespace {
 
-QString withoutSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
+using FilePaths::withoutSlash;
 
 QString parentOf(const QString &path)
 {

@@ -1,4 +1,5 @@
 // Dragging items out of the file tree and dropping files into it.
+#include "project/filepaths.h"
 #include "project/filecopyjob.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview.h"
@@ -17,12 +18,8 @@ namespace ravo {
 
 namespace {
 
-QString withoutSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
+using FilePaths::withoutSlash;
+using FilePaths::isSameOrBelow;
 
 // The local files a drag carries: file URLs and plain absolute paths. Entries of any
 // other kind name nothing on this machine and are left out.
@@ -39,16 +36,6 @@ QStringList localFiles(const QMimeData *data)
             paths.append(url.path());
     }
     return paths;
-}
-
-// True when `path` is `folder` or lies below it, by their real paths.
-bool isSameOrBelow(const QString &path, const QString &folder)
-{
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString base = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || base.isEmpty())
-        return false;
-    return real == base || real.startsWith(base == QLatin1String("/") ? base : base + QLatin1Char('/'));
 }
 
 int depthOf(QTreeWidgetItem *item)
