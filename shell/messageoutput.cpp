@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ravo {
@@ -40,6 +41,7 @@ class MessageOutput::Private
 public:
     QToolButton *clearButton = nullptr;
     int maxItems = 500;
+    bool scrollPending = false;
 };
 
 MessageOutput::MessageOutput(QWidget *parent, const char *name)
@@ -105,7 +107,7 @@ void MessageOutput::insertItem(const QString &text)
 {
     checkLastItem();
     new MessageItem(this, text);
-    scrollToBottom();
+    scrollToBottomLater();
 }
 
 void MessageOutput::insertItem(const QString &text, int line)
@@ -139,7 +141,7 @@ void MessageOutput::showMessage(const QString &text)
         from = end + 1;
     }
     addToLastItem(text.mid(from));
-    scrollToBottom();
+    scrollToBottomLater();
 }
 
 void MessageOutput::addToLastItem(const QString &text)
@@ -189,6 +191,19 @@ void MessageOutput::clickItem(QListWidgetItem *item)
     const int line = message->line();
     if (line != -1)
         Q_EMIT clicked(message->file(), line);
+}
+
+void MessageOutput::scrollToBottomLater()
+{
+    // Scrolling lays out every item at once; lines that come in a burst (a search's
+    // hits, a program's output) are laid out together when the events are handled.
+    if (d->scrollPending)
+        return;
+    d->scrollPending = true;
+    QTimer::singleShot(0, this, [this] {
+        d->scrollPending = false;
+        scrollToBottom();
+    });
 }
 
 MessageItem *MessageOutput::lastItem() const
