@@ -54,9 +54,10 @@ QList<int> readSizes(const QString &key, const QString &defaults)
     QStringList entries = Settings::readListEntry(key, &found);
     if (!found)
         entries = defaults.split(QLatin1Char(','));
+    // The splitter adds the sizes up in an int: each is kept to what a widget can be.
     QList<int> sizes;
     for (const QString &entry : std::as_const(entries))
-        sizes.append(entry.toInt());
+        sizes.append(qBound(0, entry.toInt(), QWIDGETSIZE_MAX));
     return sizes;
 }
 
@@ -450,20 +451,29 @@ void Shell::createParts()
 
 void Shell::readGeometry()
 {
-    move(Settings::readNumEntry(QStringLiteral("/geometry/x"), 50),
-         Settings::readNumEntry(QStringLiteral("/geometry/y"), 50));
-    resize(Settings::readNumEntry(QStringLiteral("/geometry/w"), 900),
-           Settings::readNumEntry(QStringLiteral("/geometry/h"), 700));
+    // The stored geometry is input like any other: a size larger than the screens would
+    // take memory for a window nobody sees, and a position near the ends of int would
+    // overflow where the window's far edge is worked out. Sizes are kept between 100 and
+    // the screens' available area; a window that would not touch any screen goes onto
+    // the primary one.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QRect area = primary ? primary->availableVirtualGeometry() : QRect(0, 0, 900, 700);
+    const int width = qBound(100, Settings::readNumEntry(QStringLiteral("/geometry/w"), 900), qMax(100, area.width()));
+    const int height = qBound(100, Settings::readNumEntry(QStringLiteral("/geometry/h"), 700), qMax(100, area.height()));
+    const qint64 x = Settings::readNumEntry(QStringLiteral("/geometry/x"), 50);
+    const qint64 y = Settings::readNumEntry(QStringLiteral("/geometry/y"), 50);
 
-    // A position kept from a screen that is gone would leave the window out of reach.
-    const QRect frame(pos(), size());
     const QList<QScreen *> screens = QGuiApplication::screens();
-    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
-                                      [&frame](const QScreen *screen) { return screen->geometry().intersects(frame); });
-    if (!onScreen) {
-        if (const QScreen *primary = QGuiApplication::primaryScreen())
-            move(primary->availableGeometry().topLeft() + QPoint(50, 50));
-    }
+    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
+        const QRect g = screen->geometry();
+        return x < qint64(g.left()) + g.width() && x + width > g.left() && y < qint64(g.top()) + g.height()
+            && y + height > g.top();
+    });
+    if (onScreen)
+        move(int(x), int(y));
+    else if (primary)
+        move(primary->availableGeometry().topLeft() + QPoint(50, 50));
+    resize(width, height);
 
     d->vSplitter->setSizes(readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
     d->hSplitter->setSizes(readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));

@@ -102,6 +102,20 @@ private Q_SLOTS:
         QCOMPARE(shownEntries(recent->recentProjectsMenu()), projects);
     }
 
+    // An edited store with any number of entries gives the ten that are kept.
+    void storedListsAreCutToTheirKeptLength()
+    {
+        Settings::writeEntry("/recent/files", numbered("/f", 50000, 1));
+        Settings::writeEntry("/project/recent", numbered("/p", 50000, 1));
+        Settings::writeEntry("/project/recentNames", numbered("n", 50000, 1));
+        Settings::flush();
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), numbered("/f", 50000, 49991));
+        QCOMPARE(recent->recentProjects(), numbered("/p", 50000, 49991));
+        QCOMPARE(recent->recentProjectNames(), numbered("n", 50000, 49991));
+    }
+
     void projectNamesFollowTheirPaths()
     {
         Shell shell;
