@@ -1,11 +1,14 @@
 #include "debugger/nbdebugmanager.h"
 
-#include "shell/action.h"
-#include "shell/dockpages.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "debugger/nbpythonmanager.h"
 
+#include "base/action.h"
+#include "base/dockpages.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
+
+#include <QMainWindow>
 #include <QPixmap>
 #include <QWidget>
 
@@ -24,12 +27,14 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
 {
     setObjectName(QString::fromUtf8(name));
     Singleton<NBDebugManager>::set(this);
+    // The interpreter serves the console and the debugger from start-up on.
+    NBPythonManager::self();
 
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     const QIcon watchIcon(*Utils::icon(QStringLiteral("16x16_Watch")));
-    d->watch = new QWidget(shell);
+    d->watch = new QWidget(shell->widget());
     d->watch->setWindowIcon(watchIcon);
-    d->frameStack = new QWidget(shell);
+    d->frameStack = new QWidget(shell->widget());
     d->frameStack->setWindowIcon(watchIcon);
 
     // Both toggles carry the text "Watch".
@@ -54,7 +59,7 @@ NBDebugManager::~NBDebugManager()
 NBDebugManager *NBDebugManager::self()
 {
     if (!Singleton<NBDebugManager>::instance())
-        new NBDebugManager(Shell::self());
+        new NBDebugManager(ShellInterface::self()->widget());
     return Singleton<NBDebugManager>::instance();
 }
 

@@ -1,6 +1,6 @@
 #include "editors/editor.h"
 
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

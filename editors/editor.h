@@ -94,6 +94,11 @@ public:
     void clearBreakpoints();
     QList<int> breakpoints() const;
 
+    // For load() and the command line: false, after the error box naming the path, when
+    // the path names no readable file (missing, a dangling link, a folder, or not
+    // readable).
+    static bool checkReadable(const QString &path);
+
 Q_SIGNALS:
     void filenameChanged(const QString &path);
     void modificationStatusChanged(bool modified);
@@ -103,10 +108,6 @@ Q_SIGNALS:
 protected:
     // Ignores the request and emits closing(): the editor manager closes editors.
     void closeEvent(QCloseEvent *event) override;
-
-    // For load(): false, after the error box naming the path, when the path names no
-    // readable file (missing, a folder, or not readable).
-    static bool checkReadable(const QString &path);
 
 private:
     class Private;

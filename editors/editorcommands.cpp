@@ -4,12 +4,13 @@
 #include "editors/editors.h"
 #include "editors/editors_p.h"
 
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/shell.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/shellinterface.h"
+#include "base/utils.h"
 
 #include <QIcon>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -42,7 +43,7 @@ void make(Editors *receiver, std::initializer_list<Command> commands)
     }
 }
 
-void fill(Shell *shell, const char *path, std::initializer_list<const char *> keys)
+void fill(ShellInterface *shell, const char *path, std::initializer_list<const char *> keys)
 {
     ActionGroup *group = shell->group(QString::fromLatin1(path));
     for (const char *key : keys) {
@@ -56,7 +57,7 @@ void fill(Shell *shell, const char *path, std::initializer_list<const char *> ke
 
 void Editors::createCommands()
 {
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     make(this, {{"Show Editor", "Editors/toEditor", {}, SLOT(toEditor()), "22x22_ToEditor"}});
     Action *toEditor = Action::find(QStringLiteral("Editors/toEditor"));
     toEditor->addTo(shell->stackButtonsBar());

@@ -3,17 +3,19 @@
 
 #include "editors/editor.h"
 #include "editors/zweditorfactory.h"
-#include "shell/action.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
-#include "shell/recentfiles.h"
-#include "shell/shell.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/editoropener.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/recentfiles.h"
+#include "base/shellinterface.h"
+#include "base/utils.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -67,6 +69,19 @@ bool yes(int answer)
 {
     return answer == QMessageBox::Yes;
 }
+
+// The road from the file types and the message pane to the editors.
+void openInEditor(const QString &path, int line)
+{
+    Editors *editors = Editors::self();
+    if (!editors)
+        return;
+    editors->open(path);
+    if (line < 0)
+        return;
+    if (Editor *editor = editors->currentEditor())
+        editor->setCursorPosition(line, 0);
+}
 } // namespace
 
 Editors::Editors()
@@ -74,12 +89,13 @@ Editors::Editors()
 {
     setObjectName(QStringLiteral("ravo::Editors"));
     instance = this;
+    EditorOpener::set(openInEditor);
 
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     d->workspace = shell->workspace();
     // The manager goes with its main window, before the window's children: none of the
     // editors, commands and menus it refers to outlives it.
-    connect(shell, &QObject::destroyed, this, [this] { delete this; });
+    connect(shell->widget(), &QObject::destroyed, this, [this] { delete this; });
 
     registerFactory(new ZWEditorFactory);
     if (factoryMaker())
@@ -101,7 +117,7 @@ Editors *Editors::self()
     if (!instance) {
         // Building a main window makes the manager on its way; none is built while
         // the main window goes.
-        Shell *shell = Shell::self();
+        ShellInterface *shell = ShellInterface::self();
         if (!instance && shell)
             new Editors;
     }
@@ -214,8 +230,11 @@ void Editors::open()
     }
 }
 
-void Editors::open(const QString &path)
+void Editors::open(const QString &given)
 {
+    // One spelling per file: the editors, the recent files and the messages all get the
+    // absolute path, whatever the working folder is when it is used again.
+    const QString path = QFileInfo(given).absoluteFilePath();
     for (Editor *editor : std::as_const(d->editorList)) {
         if (editor->fileName() == path) {
             setCurrentEditor(editor);
@@ -251,7 +270,7 @@ void Editors::saveAs()
 void Editors::saveAs(const QString &path)
 {
     if (d->current)
-        writeAs(d->current, path.startsWith(QLatin1String("file:")) ? path.mid(5) : path);
+        writeAs(d->current, QFileInfo(path.startsWith(QLatin1String("file:")) ? path.mid(5) : path).absoluteFilePath());
 }
 
 void Editors::saveAll()

@@ -50,6 +50,7 @@ public Q_SLOTS:
     void setCurrentEditor(Editor *editor);
     void newEditor();
     void open();
+    // The path is made absolute first; an editor on that file is made current.
     void open(const QString &path);
     void save();
     void saveAs();

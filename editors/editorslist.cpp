@@ -2,8 +2,8 @@
 
 #include "editors/editor.h"
 #include "editors/editors.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
 
 #include <QGridLayout>
 #include <QListWidget>

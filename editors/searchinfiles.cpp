@@ -4,8 +4,8 @@
 #include "editors/namefilter.h"
 #include "editors/searchinfilesentries.h"
 #include "editors/textblockreader.h"
-#include "shell/settings.h"
-#include "shell/utils.h"
+#include "base/settings.h"
+#include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -251,10 +251,12 @@ void SearchInFiles::searchPressed()
     searching = true;
     d->walking = true;
     d->walkedFolders.clear();
-    if (QFileInfo(folder).isDir())
-        processDirectory(folder);
+    // Found files are named by absolute paths, like every path a message shows.
+    const QString root = QFileInfo(folder).absoluteFilePath();
+    if (QFileInfo(root).isDir())
+        processDirectory(root);
     else
-        Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(folder), QMessageBox::Ok, 0);
+        Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(root), QMessageBox::Ok, 0);
     d->walking = false;
     searching = false;
     buttonSearch->setText(tr("Search"));

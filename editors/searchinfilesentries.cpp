@@ -1,7 +1,7 @@
 #include "editors/searchinfilesentries.h"
 
-#include "shell/messageline.h"
-#include "shell/messagemarkup.h"
+#include "base/messageline.h"
+#include "base/messagemarkup.h"
 
 namespace ravo {
 namespace SearchInFilesEntries {

@@ -7,14 +7,15 @@
 #include "editors/replaceaskdialog.h"
 #include "editors/replacedialog.h"
 #include "editors/searchinfiles.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/messageoutput.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/messageoutput.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 
@@ -71,7 +72,7 @@ template<class Form>
 Form *madeOnce(QPointer<Form> &form)
 {
     if (!form)
-        form = new Form(Shell::self());
+        form = new Form(ShellInterface::self()->widget());
     return form;
 }
 
@@ -149,7 +150,7 @@ SearchManager::SearchManager(QObject *parent, const char *name)
             action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.icon))));
     }
 
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     for (const auto &place : places) {
         ActionGroup *group = shell->group(QString::fromLatin1(place.group));
         for (const char *entry : place.entries) {
@@ -176,7 +177,7 @@ void SearchManager::findInFiles()
 {
     MessageOutput *pane = MessageOutput::self();
     if (!d->searchInFiles) {
-        d->searchInFiles = new SearchInFiles(Shell::self());
+        d->searchInFiles = new SearchInFiles(ShellInterface::self()->widget());
         if (pane) {
             connect(d->searchInFiles, &SearchInFiles::newEntry, pane,
                     qOverload<const QString &, int, const QString &>(&MessageOutput::insertItem));
@@ -215,7 +216,7 @@ void SearchManager::replace()
     bool withoutAsking = dialog->replaceAll->isChecked();
 
     options.search(options.fromCursor, true);
-    QPointer<ReplaceAskDialog> ask = new ReplaceAskDialog(Shell::self());
+    QPointer<ReplaceAskDialog> ask = new ReplaceAskDialog(ShellInterface::self()->widget());
     ask->labelText->setText(options.text + QLatin1String(" ?"));
     for (Editor *editor = currentEditor(); editor && editor->hasFound(); editor = currentEditor()) {
         bool replaceThis = true;

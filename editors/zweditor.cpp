@@ -1,15 +1,16 @@
 #include "editors/zweditor.h"
 #include "editors/zweditor_p.h"
 
-#include "pymodel/pyqtlib.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -38,14 +39,22 @@ TextEditorManager *sharedTextEditorManager()
     return sharedManager;
 }
 
+static ZWEditor::CatalogueSource catalogueSource = nullptr;
+
+void ZWEditor::setCatalogueSource(CatalogueSource source)
+{
+    catalogueSource = source;
+}
+
 ZWEditor::ZWEditor(QWidget *parent, const char *name)
     : Editor(parent, name)
     , d(new Private)
 {
     if (!sharedManager) {
         sharedManager = new TextEditorManager;
-        sharedManager->addCompletionWords(PyQtLib::self()->classes(), 2);
-        sharedManager->addCompletionWords(PyQtLib::self()->allMethods(), 5);
+        const CatalogueWords words = catalogueSource ? catalogueSource() : CatalogueWords();
+        sharedManager->addCompletionWords(words.classes, 2);
+        sharedManager->addCompletionWords(words.methods, 5);
         applySettings();
     }
 
@@ -90,10 +99,12 @@ QString ZWEditor::textLine(int line) const
 
 bool ZWEditor::load(const QString &path)
 {
-    if (!checkReadable(path) || !d->textEditor->open(path))
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!checkReadable(file) || !d->textEditor->open(file))
         return false;
-    setFileName(path);
+    setFileName(file);
     watch(fileName());
+    warnAboutFormat();
     emit fileLoaded();
     return true;
 }
@@ -102,6 +113,8 @@ bool ZWEditor::save()
 {
     // An unmodified text is not written, so the file's time is not ours to take.
     const bool written = isModified();
+    if (written && !confirmEncoding(fileName()))
+        return false;
     if (!d->textEditor->save())
         return false;
     if (written)
@@ -113,6 +126,8 @@ bool ZWEditor::saveAs(const QString &path)
 {
     const QString oldPath = fileName();
     const bool wasModified = isModified();
+    if (!confirmEncoding(QFileInfo(path).absoluteFilePath()))
+        return false;
     if (!d->textEditor->saveAs(path)) {
         // The widget took the new name before it wrote: the editor keeps the old one.
         d->textEditor->setFilePath(oldPath);
@@ -328,6 +343,43 @@ void ZWEditor::watch(const QString &path)
     d->watchedFile.setFile(path);
     d->knownModified = d->diskTime();
     d->declinedModified = QDateTime();
+}
+
+// Text the editor cannot show as it is stored: the user hears of it before editing.
+void ZWEditor::warnAboutFormat()
+{
+    const zwwidgets::TextFileFormat &format = d->textEditor->fileFormat();
+    QString text;
+    if (format.binary) {
+        text = tr("The file\n%1\nlooks like a binary file: it holds NUL bytes.\n"
+                  "Editing and saving it may damage it.");
+    } else if (format.isUtf16() && format.byteOrderMark) {
+        text = tr("The file\n%1\nis encoded in UTF-16.\nIt is saved in UTF-16 again.");
+    } else if (format.isUtf16()) {
+        text = tr("The file\n%1\nlooks like UTF-16 without a byte order mark and is read as such.\n"
+                  "It is saved the same way again.");
+    } else {
+        return;
+    }
+    Utils::warning(tr("Warning"), text.arg(fileName()), QMessageBox::Ok, 0);
+}
+
+// A text read as Latin-1 that gained characters Latin-1 cannot hold changes its
+// encoding only when the user agrees; otherwise nothing is written.
+bool ZWEditor::confirmEncoding(const QString &path)
+{
+    if (d->textEditor->codecHoldsText())
+        return true;
+    const int answer = Utils::warning(
+        tr("Warning"),
+        tr("The file\n%1\nwas read as Latin-1, which cannot hold every character of the text now.\n"
+           "Would you like to save it as UTF-8?")
+            .arg(path),
+        QMessageBox::Yes, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    d->textEditor->setTextCodec(QStringConverter::Utf8);
+    return true;
 }
 
 QDateTime ZWEditor::Private::diskTime() const

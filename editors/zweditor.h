@@ -2,6 +2,8 @@
 
 #include "editors/editor.h"
 
+#include <QStringList>
+
 namespace ravo {
 
 // The IDE's text editor: one editor widget of the widget library on one document.
@@ -65,6 +67,17 @@ public:
     // editor follows at once (word wrap only in documents made afterwards).
     static void applySettings();
 
+    // Where the first editor takes the words every editor completes besides its own
+    // text's: the toolkit's class and method names. The catalogue sits above the
+    // editors, so the program registers it.
+    struct CatalogueWords
+    {
+        QStringList classes;
+        QStringList methods;
+    };
+    using CatalogueSource = CatalogueWords (*)();
+    static void setCatalogueSource(CatalogueSource source);
+
 public Q_SLOTS:
     // Relays the widget's modified-flag notification (code 1) as
     // modificationStatusChanged().
@@ -76,6 +89,11 @@ protected Q_SLOTS:
 
 private:
     void watch(const QString &path);
+    // After a load: a warning box when the file looks binary or is UTF-16.
+    void warnAboutFormat();
+    // Before a write to path: false when the text does not fit the file's encoding
+    // and the user declines UTF-8.
+    bool confirmEncoding(const QString &path);
 
     class Private;
     Private *d;

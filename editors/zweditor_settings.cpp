@@ -5,7 +5,7 @@
 #include "editors/zweditor_p.h"
 
 #include "editors/zweditorsettingsdialog.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditormanager.h"
 

@@ -1,12 +1,13 @@
 #include "part/nbpart.h"
 
-#include "shell/action.h"
-#include "shell/installpaths.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
+#include "base/action.h"
+#include "base/installpaths.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyleFactory>
 
@@ -45,7 +46,7 @@ NBPart::~NBPart()
 NBPart *NBPart::self()
 {
     if (!Singleton<NBPart>::instance())
-        new NBPart(Shell::self());
+        new NBPart(ShellInterface::self()->widget());
     return Singleton<NBPart>::instance();
 }
 

@@ -1,13 +1,14 @@
 #include "project/fileexplorer.h"
 
-#include "shell/action.h"
-#include "shell/dockpages.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/dockpages.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QStackedWidget>
 
@@ -27,7 +28,7 @@ FileExplorer::FileExplorer(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     Singleton<FileExplorer>::set(this);
 
-    Shell *shell = Shell::self();
+    ShellInterface *shell = ShellInterface::self();
     d->stack = new QStackedWidget(shell->editorAreaLayout()->parentWidget());
     d->mode = Settings::readNumEntry(QStringLiteral("/fileexplorer/listMode"), 1);
     d->stack->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_FileExplorer"))));
@@ -49,7 +50,7 @@ FileExplorer::~FileExplorer()
 FileExplorer *FileExplorer::self()
 {
     if (!Singleton<FileExplorer>::instance())
-        new FileExplorer(Shell::self());
+        new FileExplorer(ShellInterface::self()->widget());
     return Singleton<FileExplorer>::instance();
 }
 

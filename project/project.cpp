@@ -1,13 +1,14 @@
 #include "project/project.h"
 
-#include "shell/action.h"
-#include "shell/dockpages.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/dockpages.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QDir>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QWidget>
 
@@ -29,8 +30,8 @@ Project::Project(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     Singleton<Project>::set(this);
 
-    Shell *shell = Shell::self();
-    d->view = new QWidget(shell);
+    ShellInterface *shell = ShellInterface::self();
+    d->view = new QWidget(shell->widget());
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));
 
     Action *toggle = Action::create(tr("Project"), "leftDock/project", QKeySequence(), this, SLOT(makeVisible()));

@@ -1,9 +1,9 @@
 #include "pymodel/classespanel.h"
 
-#include "shell/action.h"
-#include "shell/dockpages.h"
-#include "shell/singleton.h"
-#include "shell/utils.h"
+#include "base/action.h"
+#include "base/dockpages.h"
+#include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QPixmap>
 

@@ -1,17 +1,103 @@
 #include "pymodel/pyqtlib.h"
 
+#include "pymodel/embeddedfile.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QTextStream>
+
 namespace ravo {
+
+namespace {
+const char contentsName[] = "pyqtlib/contents.lst";
+const char hierarchyName[] = "pyqtlib/hierarchy.lst";
+
+// The decompressed text of an embedded list; empty (with Qt's warning) when it is missing.
+QByteArray embeddedText(const char *name)
+{
+    int size = 0;
+    const unsigned char *data = findEmbeddedData(name, &size);
+    return qUncompress(data, size);
+}
+
+// Calls `lineFn` with each line of `text` until it returns false.
+template<typename LineFn>
+void forEachLine(const QByteArray &text, LineFn lineFn)
+{
+    QTextStream stream(text);
+    while (!stream.atEnd()) {
+        if (!lineFn(stream.readLine()))
+            return;
+    }
+}
+
+// A hierarchy line: the class name, then its bases (root first).
+QString hierarchyClass(const QString &line)
+{
+    return line.split(QLatin1Char('='), Qt::SkipEmptyParts).value(0);
+}
+
+QStringList hierarchyBases(const QString &line)
+{
+    const QStringList pieces = line.split(QLatin1Char('='), Qt::SkipEmptyParts);
+    return pieces.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// A contents line: the class name of its head, then its members' field lists.
+QString contentsClass(const QString &line)
+{
+    return line.section(QLatin1Char('@'), 0, 0).split(QLatin1Char('='), Qt::SkipEmptyParts).value(1);
+}
+
+QStringList contentsMembers(const QString &line)
+{
+    const int at = line.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return QStringList();
+    QString members = line.mid(at + 1);
+    if (members.endsWith(QLatin1Char(';')))
+        members.chop(1);
+    return members.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+// A member's name: its signature (field 2) up to the first "(".
+QString memberName(const QStringList &fields)
+{
+    return fields.value(1).section(QLatin1Char('('), 0, 0);
+}
+
+QStringList classesWith(const QByteArray &hierarchy, const QString &mention)
+{
+    QStringList names;
+    forEachLine(hierarchy, [&](const QString &line) {
+        if (mention.isEmpty() || line.contains(mention))
+            names.append(hierarchyClass(line));
+        return true;
+    });
+    names.sort();
+    return names;
+}
+} // namespace
 
 class PyQtLib::Private
 {
 public:
-    QStringList classes;
-    QStringList methods;
+    QByteArray contents;
+    QByteArray hierarchy;
 };
 
 PyQtLib::PyQtLib()
     : d(new Private)
 {
+    d->contents = embeddedText(contentsName);
+    d->hierarchy = embeddedText(hierarchyName);
+}
+
+PyQtLib::PyQtLib(const QByteArray &contents, const QByteArray &hierarchy)
+    : d(new Private)
+{
+    d->contents = contents;
+    d->hierarchy = hierarchy;
 }
 
 PyQtLib::~PyQtLib()
@@ -27,12 +113,76 @@ PyQtLib *PyQtLib::self()
 
 QStringList PyQtLib::classes() const
 {
-    return d->classes;
+    return classesWith(d->hierarchy, QString());
+}
+
+QStringList PyQtLib::objectClasses() const
+{
+    return classesWith(d->hierarchy, QStringLiteral("QObject"));
+}
+
+QStringList PyQtLib::widgetClasses() const
+{
+    return classesWith(d->hierarchy, QStringLiteral("QWidget"));
 }
 
 QStringList PyQtLib::allMethods() const
 {
-    return d->methods;
+    QStringList names;
+    QSet<QString> seen;
+    forEachLine(d->contents, [&](const QString &line) {
+        for (const QString &member : contentsMembers(line)) {
+            const QString name = memberName(member.split(QStringLiteral("==")));
+            if (!name.isEmpty() && !seen.contains(name)) {
+                seen.insert(name);
+                names.append(name);
+            }
+        }
+        return true;
+    });
+    names.sort();
+    return names;
+}
+
+QString PyQtLib::baseClass(const QString &className) const
+{
+    QString base;
+    forEachLine(d->hierarchy, [&](const QString &line) {
+        if (hierarchyClass(line) != className)
+            return true;
+        const QStringList bases = hierarchyBases(line);
+        if (!bases.isEmpty())
+            base = bases.last();
+        return false;
+    });
+    return base;
+}
+
+QStringList PyQtLib::bases(const QString &className) const
+{
+    QStringList result;
+    forEachLine(d->hierarchy, [&](const QString &line) {
+        if (hierarchyClass(line) == className)
+            result += hierarchyBases(line);
+        return true;
+    });
+    return result;
+}
+
+QStringList PyQtLib::virtualMethods(const QString &className) const
+{
+    QStringList names;
+    forEachLine(d->contents, [&](const QString &line) {
+        if (contentsClass(line) != className)
+            return true;
+        for (const QString &member : contentsMembers(line)) {
+            const QStringList fields = member.split(QStringLiteral("=="));
+            if (fields.value(3) == QLatin1String("1"))
+                names.append(memberName(fields));
+        }
+        return false;
+    });
+    return names;
 }
 
 } // namespace ravo

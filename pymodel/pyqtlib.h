@@ -2,23 +2,43 @@
 
 #include <QStringList>
 
+class QByteArray;
+
 namespace ravo {
 
-// The catalogue of the PyQt classes and their members. One per process, made on first
-// use and never deleted.
+// The catalogue of the PyQt classes: which classes exist, which derive from QObject
+// or QWidget, the bases of a class, every member name, and the methods a subclass may
+// override. It answers from two lists generated from the installed PyQt6 at build time
+// and compiled into the program ("pyqtlib/contents.lst" and "pyqtlib/hierarchy.lst");
+// every query reads its list afresh. The editors take their completion words from it,
+// the code generators their classes, bases and overridable methods.
 class PyQtLib
 {
 public:
+    // The one catalogue over the compiled-in lists, made on the first call, never deleted.
     static PyQtLib *self();
 
-    // Every class name, ascending.
+    // A catalogue over the given decompressed lists (tests and tools).
+    PyQtLib(const QByteArray &contents, const QByteArray &hierarchy);
+    virtual ~PyQtLib();
+
+    // Every class name of the hierarchy, ascending.
     QStringList classes() const;
+    // The classes whose hierarchy line mentions "QObject" (the class itself included), ascending.
+    QStringList objectClasses() const;
+    // The classes whose hierarchy line mentions "QWidget" (the class itself included), ascending.
+    QStringList widgetClasses() const;
     // Every member name of every class, each once, ascending.
     QStringList allMethods() const;
+    // The direct base of `className`; a null string for a class without bases or unknown.
+    QString baseClass(const QString &className) const;
+    // The ancestors of `className`, root first and the direct base last.
+    QStringList bases(const QString &className) const;
+    // The names of the methods of `className` that a subclass may override, in list order.
+    QStringList virtualMethods(const QString &className) const;
 
 private:
     PyQtLib();
-    ~PyQtLib();
     PyQtLib(const PyQtLib &) = delete;
     PyQtLib &operator=(const PyQtLib &) = delete;
 

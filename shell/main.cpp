@@ -1,10 +1,10 @@
 // The IDE nimbrel: prepares the process and the toolkit, shows the splash window while
 // the main window is built, and runs the event loop.
 
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QApplication>
 #include <QFont>

@@ -2,21 +2,24 @@
 
 #include "debugger/nbdebugmanager.h"
 #include "debugger/nbpythonconsole.h"
+#include "editors/editor.h"
 #include "editors/editors.h"
 #include "editors/editorstab.h"
 #include "editors/searchmanager.h"
+#include "editors/zweditor.h"
 #include "part/nbpart.h"
 #include "project/fileexplorer.h"
 #include "project/project.h"
 #include "pymodel/classespanel.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/filetypemanager.h"
-#include "shell/mainwindowhook.h"
-#include "shell/messageoutput.h"
-#include "shell/recentfiles.h"
-#include "shell/settings.h"
-#include "shell/utils.h"
+#include "pymodel/pyqtlib.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/filetypemanager.h"
+#include "base/mainwindowhook.h"
+#include "base/messageoutput.h"
+#include "base/recentfiles.h"
+#include "base/settings.h"
+#include "base/utils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,11 +156,16 @@ Shell::Shell(QWidget *parent, const char *name)
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);
     dockBarTimer->start(500);
 
-    // The toolkit took its own options out of the arguments; the rest are paths.
+    // The toolkit took its own options out of the arguments; the rest are paths, taken
+    // from the folder the IDE was started in. One that names no file (a dangling link
+    // included) gets the editors' missing-file message and opens nothing.
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (QFileInfo::exists(arguments.at(i)))
-            FileTypeManager::self()->open(arguments.at(i));
+        const QString path = QFileInfo(arguments.at(i)).absoluteFilePath();
+        if (QFileInfo::exists(path))
+            FileTypeManager::self()->open(path);
+        else
+            Editor::checkReadable(path);
     }
 }
 
@@ -187,6 +195,22 @@ Shell *Shell::self()
     if (shuttingDown())
         return nullptr;
     return new Shell(nullptr, "ravo::Shell");
+}
+
+// The subsystems reach the main window through its interface, which builds it on
+// first use as Shell::self() does.
+namespace {
+[[maybe_unused]] const bool factoryRegistered = (ShellInterface::setFactory([]() -> ShellInterface * { return Shell::self(); }), true);
+
+// The editors complete the toolkit's class and method names from the catalogue.
+[[maybe_unused]] const bool catalogueRegistered = (ZWEditor::setCatalogueSource([] {
+    return ZWEditor::CatalogueWords{PyQtLib::self()->classes(), PyQtLib::self()->allMethods()};
+}), true);
+}
+
+QMainWindow *Shell::widget()
+{
+    return this;
 }
 
 ActionGroup *Shell::group(const QString &path)

@@ -1,21 +1,16 @@
 #pragma once
 
+#include "base/shellinterface.h"
+
 #include <QMainWindow>
 
-class QGridLayout;
-class QMdiArea;
-class QStackedWidget;
-class QToolBar;
-
 namespace ravo {
-
-class ActionGroup;
 
 // The IDE's main window and the root of its object tree: a left and a bottom panel,
 // each a stack of pages chosen on a dock bar, and between them the editor area. It
 // creates the long-lived services, builds its menu bar and tool bars from the action
 // groups, keeps its geometry in the settings and ends the program on exit.
-class Shell : public QMainWindow
+class Shell : public QMainWindow, public ShellInterface
 {
     Q_OBJECT
 public:
@@ -26,17 +21,15 @@ public:
     // the main window's destruction has begun: then it is null.
     static Shell *self();
 
-    // The group of a slash path ("menu/File/New"), made with its missing ancestors on
-    // first use; null for a path with an empty component.
-    ActionGroup *group(const QString &path);
-
-    QStackedWidget *leftStack() const;
-    QStackedWidget *bottomStack() const;
-    QToolBar *leftDockBar() const;
-    QToolBar *bottomDockBar() const;
-    QMdiArea *workspace() const;
-    QToolBar *stackButtonsBar() const;
-    QGridLayout *editorAreaLayout() const;
+    QMainWindow *widget() override;
+    ActionGroup *group(const QString &path) override;
+    QStackedWidget *leftStack() const override;
+    QStackedWidget *bottomStack() const override;
+    QToolBar *leftDockBar() const override;
+    QToolBar *bottomDockBar() const override;
+    QMdiArea *workspace() const override;
+    QToolBar *stackButtonsBar() const override;
+    QGridLayout *editorAreaLayout() const override;
 
 public Q_SLOTS:
     void exit();

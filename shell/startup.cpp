@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
-#include "shell/installpaths.h"
-#include "shell/settings.h"
+#include "base/installpaths.h"
+#include "base/settings.h"
 
 #include <QCoreApplication>
 #include <QFont>

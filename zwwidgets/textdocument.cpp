@@ -196,18 +196,33 @@ void TextDocument::clear()
     setModified(false);
 }
 
+QStringList splitAtLineEnds(const QString &text)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        parts.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    parts.append(text.mid(start));
+    return parts;
+}
+
 bool TextDocument::load(QTextStream &stream)
 {
     clear();
-    QString text;
-    bool first = true;
-    while (stream.readLineInto(&text)) {
-        if (first)
-            d->lines.at(0)->setText(text);
-        else
-            d->lines.append(new TextLine(text));
-        first = false;
-    }
+    QStringList texts = splitAtLineEnds(stream.readAll());
+    // A final line end makes no extra empty line.
+    if (texts.size() > 1 && texts.last().isEmpty())
+        texts.removeLast();
+    d->lines.at(0)->setText(texts.first());
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        d->lines.append(new TextLine(texts.at(i)));
     d->measureAll();
     rehighlight();
     updateViews();
@@ -215,15 +230,17 @@ bool TextDocument::load(QTextStream &stream)
     return true;
 }
 
-bool TextDocument::save(QTextStream &stream)
+bool TextDocument::save(QTextStream &stream, const QString &lineEnd, bool finalLineBreak)
 {
     if (d->readOnly)
         return false;
     for (int i = 0; i < d->lines.size(); ++i) {
         if (i > 0)
-            stream << '\n';
+            stream << lineEnd;
         stream << d->lines.at(i)->text();
     }
+    if (finalLineBreak)
+        stream << lineEnd;
     stream.flush();
     // A failed write must not pass for a save.
     if (stream.status() != QTextStream::Ok)

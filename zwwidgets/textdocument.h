@@ -61,8 +61,13 @@ public:
     void updateViews();
 
     void clear();
+    // Reads the whole stream; "\r\n", "\r" and "\n" each end a line, and a final line
+    // end makes no extra empty line. Clears the history and the modified flag.
     bool load(QTextStream &stream);
-    bool save(QTextStream &stream);
+    // Writes the lines with lineEnd between them, and after the last one when
+    // finalLineBreak is set; clears the modified flag. False for a read-only document
+    // and for a failed write.
+    bool save(QTextStream &stream, const QString &lineEnd = QStringLiteral("\n"), bool finalLineBreak = false);
     QString text() const;
 
     void rehighlight();

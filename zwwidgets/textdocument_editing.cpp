@@ -59,7 +59,8 @@ int TextDocument::Private::visualColumn(int line, int column) const
 
 QPoint TextDocument::Private::insertParts(const QString &text, int line, int column)
 {
-    const QStringList parts = text.split(QLatin1Char('\n'));
+    // Pasted text may carry any kind of line end.
+    const QStringList parts = splitAtLineEnds(text);
     for (int k = 0; k < parts.size(); ++k) {
         QString part = parts.at(k);
         if (!manager->keepTabs && part.contains(QLatin1Char('\t'))) {

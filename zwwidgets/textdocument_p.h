@@ -14,6 +14,10 @@ class DocumentView;
 class TextEditorManager;
 class TextLine;
 
+// The lines of a text: "\r\n", "\r" and "\n" each end one. There is one part more
+// than there are line ends, so a text that ends with a line end gives an empty last part.
+QStringList splitAtLineEnds(const QString &text);
+
 class TextDocument::Private
 {
 public:

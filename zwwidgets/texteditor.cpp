@@ -77,6 +77,7 @@ void TextEditor::setFilePath(const QString &path)
 void TextEditor::fileNew()
 {
     d->document->clear();
+    d->format = TextFileFormat();
     setFilePath(QString());
 }
 
@@ -99,7 +100,7 @@ bool TextEditor::save()
         return true;
     if (d->filePath.isEmpty())
         return false;
-    return writeTextFile(d->filePath, d->document, &d->format);
+    return writeTextFile(d->filePath, d->document, d->format);
 }
 
 bool TextEditor::saveAs(const QString &path)
@@ -147,9 +148,23 @@ QStringConverter::Encoding TextEditor::textCodec() const
     return d->format.encoding;
 }
 
+const TextFileFormat &TextEditor::fileFormat() const
+{
+    return d->format;
+}
+
+bool TextEditor::codecHoldsText() const
+{
+    return formatHoldsText(d->document, d->format);
+}
+
+// A byte order mark stays only with UTF-16, which is hard to recognise without one.
 void TextEditor::setTextCodec(QStringConverter::Encoding codec)
 {
+    if (codec == d->format.encoding)
+        return;
     d->format.encoding = codec;
+    d->format.byteOrderMark = d->format.isUtf16();
 }
 
 bool TextEditor::isReadOnly() const

@@ -12,6 +12,7 @@ namespace zwwidgets {
 class TextDocument;
 class TextEditorManager;
 class TextView;
+struct TextFileFormat;
 
 // The editor widget that clients place in their windows: a frame around one text view
 // on a document. It adds a file path with loading and saving, highlighting by file or
@@ -43,6 +44,12 @@ public:
     void insertAt(const QString &text, int line);
     void clear();
     QStringConverter::Encoding textCodec() const;
+    // How the file was stored: encoding, byte order mark, line ends, and whether it
+    // looked binary. Saving writes the text the same way.
+    const TextFileFormat &fileFormat() const;
+    // The codec can hold every character of the text; when it cannot, saving fails
+    // until the client chose another codec.
+    bool codecHoldsText() const;
     bool isReadOnly() const;
     bool isModified() const;
     bool wrap() const;

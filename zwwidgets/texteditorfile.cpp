@@ -1,40 +1,90 @@
 #include "zwwidgets/texteditorfile.h"
 
+#include "zwwidgets/filesaving.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
+#include <QtEndian>
 
 namespace zwwidgets {
 
 namespace {
 
 const char utf8Bom[] = "\xEF\xBB\xBF";
+const char utf16LeBom[] = "\xFF\xFE";
+const char utf16BeBom[] = "\xFE\xFF";
 
-bool fitsLatin1(const TextDocument *document)
+// The bytes of ASCII text in UTF-16 have a NUL in every other place: the high byte,
+// second in little-endian order, first in big-endian. At least half the characters
+// must show it, and a binary file's NULs fall on both places. Looks at the start of
+// the file only; System when the bytes do not follow the pattern.
+QStringConverter::Encoding utf16Pattern(QByteArrayView bytes)
 {
-    for (int i = 0; i <= document->lastLine(); ++i) {
-        for (const QChar c : document->line(i)->text()) {
-            if (c.unicode() > 0xff)
-                return false;
-        }
+    if (bytes.size() % 2 != 0)
+        return QStringConverter::System;
+    const qsizetype units = qMin<qsizetype>(bytes.size(), 65536) / 2;
+    qsizetype firstNul = 0;
+    qsizetype secondNul = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        firstNul += bytes[2 * i] == 0;
+        secondNul += bytes[2 * i + 1] == 0;
     }
-    return true;
+    if (secondNul * 2 >= units && firstNul * 16 <= secondNul)
+        return QStringConverter::Utf16LE;
+    if (firstNul * 2 >= units && secondNul * 16 <= firstNul)
+        return QStringConverter::Utf16BE;
+    return QStringConverter::System;
 }
 
-} // namespace
-
-bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
+// Unit by unit, so that any even run of bytes comes back unchanged, unpaired
+// surrogates included.
+QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out[i] = encoding == QStringConverter::Utf16BE ? qFromBigEndian<quint16>(in + 2 * i)
+                                                       : qFromLittleEndian<quint16>(in + 2 * i);
+    }
+    return text;
+}
 
+QByteArray encodeUtf16(const QString &text, const TextFileFormat &format)
+{
+    const bool big = format.encoding == QStringConverter::Utf16BE;
+    QByteArray bytes;
+    if (format.byteOrderMark)
+        bytes = big ? utf16BeBom : utf16LeBom;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + 2 * text.size());
+    uchar *out = reinterpret_cast<uchar *>(bytes.data() + start);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const quint16 unit = text.at(i).unicode();
+        if (big)
+            qToBigEndian(unit, out + 2 * i);
+        else
+            qToLittleEndian(unit, out + 2 * i);
+    }
+    return bytes;
+}
+
+QByteArray encode(const QString &text, const TextFileFormat &format)
+{
+    if (format.isUtf16())
+        return encodeUtf16(text, format);
+    QStringEncoder encoder(format.encoding, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder(text);
+    if (format.byteOrderMark)
+        bytes.prepend(utf8Bom);
+    return bytes;
+}
+
+// UTF-8 when the bytes are valid UTF-8 (a leading mark taken off), else Latin-1.
+void decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format)
+{
     QByteArrayView bytes(data);
     const bool bom = bytes.startsWith(utf8Bom);
     if (bom)
@@ -45,37 +95,106 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
     QString decoded = utf8(bytes);
     if (utf8.hasError()) {
         *text = QString::fromLatin1(data);
-        *format = TextFileFormat{QStringConverter::Latin1, false};
+        format->encoding = QStringConverter::Latin1;
     } else {
         *text = std::move(decoded);
-        *format = TextFileFormat{QStringConverter::Utf8, bom};
+        format->encoding = QStringConverter::Utf8;
+        format->byteOrderMark = bom;
+    }
+}
+
+void detectLineEnds(const QString &text, TextFileFormat *format)
+{
+    bool lf = false;
+    bool crlf = false;
+    bool cr = false;
+    const QChar *c = text.constData();
+    const QChar *end = c + text.size();
+    for (; c != end; ++c) {
+        if (*c == QLatin1Char('\n')) {
+            lf = true;
+        } else if (*c == QLatin1Char('\r')) {
+            if (c + 1 != end && c[1] == QLatin1Char('\n')) {
+                crlf = true;
+                ++c;
+            } else {
+                cr = true;
+            }
+        }
+    }
+    if (crlf && !lf && !cr)
+        format->lineEnd = QStringLiteral("\r\n");
+    else if (cr && !lf && !crlf)
+        format->lineEnd = QStringLiteral("\r");
+    format->finalLineBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+}
+
+} // namespace
+
+bool TextFileFormat::isUtf16() const
+{
+    return encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
+}
+
+bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    TextFileFormat found;
+    const QByteArrayView bytes(data);
+    const bool evenSize = data.size() % 2 == 0;
+    if (evenSize && (bytes.startsWith(utf16LeBom) || bytes.startsWith(utf16BeBom))) {
+        found.encoding = bytes.startsWith(utf16LeBom) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        found.byteOrderMark = true;
+        *text = decodeUtf16(bytes.sliced(2), found.encoding);
+    } else if (data.contains('\0')) {
+        found.encoding = utf16Pattern(bytes);
+        if (found.isUtf16()) {
+            *text = decodeUtf16(bytes, found.encoding);
+        } else {
+            found.binary = true;
+            decode8Bit(data, text, &found);
+        }
+    } else {
+        decode8Bit(data, text, &found);
+    }
+    detectLineEnds(*text, &found);
+    *format = found;
+    return true;
+}
+
+bool formatHoldsText(const TextDocument *document, const TextFileFormat &format)
+{
+    if (format.encoding != QStringConverter::Latin1)
+        return true;
+    for (int i = 0; i <= document->lastLine(); ++i) {
+        for (const QChar c : document->line(i)->text()) {
+            if (c.unicode() > 0xff)
+                return false;
+        }
     }
     return true;
 }
 
-bool writeTextFile(const QString &path, TextDocument *document, TextFileFormat *format)
+bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format)
 {
     // Checked before the file is opened, so a read-only document never touches it.
-    if (document->isReadOnly())
+    if (document->isReadOnly() || !formatHoldsText(document, format))
         return false;
-    TextFileFormat target = *format;
-    if (target.encoding == QStringConverter::Latin1 && !fitsLatin1(document))
-        target = TextFileFormat{};
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QString text;
+    QTextStream stream(&text);
+    if (!document->save(stream, format.lineEnd, format.finalLineBreak))
         return false;
-    QTextStream stream(&file);
-    stream.setEncoding(target.encoding);
-    stream.setGenerateByteOrderMark(target.byteOrderMark);
-    if (!document->save(stream))
-        return false;
-    if (!file.commit()) {
+    if (!saveFileBytes(path, encode(text, format))) {
         // The document cleared its flag when its text went out; the file did not change.
         document->setModified(true);
         return false;
     }
-    *format = target;
     return true;
 }
 

@@ -7,23 +7,41 @@ namespace zwwidgets {
 
 class TextDocument;
 
-// How an editor's text is stored as bytes. Files are read as UTF-8; a file that is not
-// valid UTF-8 is read as Latin-1, which gives one character per byte, and written back
-// as Latin-1, so its bytes survive. A UTF-8 byte order mark is kept.
+// How an editor's text is stored as bytes, taken from the file when it is read and
+// kept when it is written, so that saving changes only what was edited.
+//
+// Files are read as UTF-8; a file that is not valid UTF-8 is read as Latin-1, which
+// gives one character per byte, and written back as Latin-1, so its bytes survive. A
+// UTF-8 byte order mark is kept. A file that starts with a UTF-16 byte order mark, or
+// whose NUL bytes fall into UTF-16's pattern (every other byte of ASCII text), is read
+// and written as UTF-16, with or without the mark as it came.
 struct TextFileFormat
 {
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
     bool byteOrderMark = false;
+    // "\n", "\r\n" or "\r" when every line of the file ends so; "\n" for a file that
+    // mixes them or has a single line.
+    QString lineEnd = QStringLiteral("\n");
+    // The last line of the file ends with a line end.
+    bool finalLineBreak = false;
+    // The file holds NUL bytes that are not UTF-16 text: it looks like a binary file.
+    bool binary = false;
+
+    bool isUtf16() const;
 };
 
 // Reads the whole file and decodes it; false, with text and format untouched, when the
-// file cannot be opened or read.
+// file cannot be opened or read. The text keeps the file's line ends.
 bool readTextFile(const QString &path, QString *text, TextFileFormat *format);
 
-// Saves the document into the file through a temporary file that replaces the file only
-// once it is complete. A read-only document writes nothing. Text that Latin-1 cannot
-// hold is written as UTF-8, and the format follows. False when nothing was written;
-// the document then stays modified.
-bool writeTextFile(const QString &path, TextDocument *document, TextFileFormat *format);
+// True when the format's encoding can hold every character of the document (Latin-1
+// holds only the first 256).
+bool formatHoldsText(const TextDocument *document, const TextFileFormat &format);
+
+// Saves the document into the file in the given format (see saveFileBytes). Writes
+// nothing, and gives false, for a read-only document and for text that the encoding
+// cannot hold: the caller decides about another encoding. False when the file was not
+// written; the document then stays modified.
+bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format);
 
 } // namespace zwwidgets

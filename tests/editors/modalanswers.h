@@ -2,7 +2,7 @@
 // Answers the message boxes and file dialogs of a test from queues, and keeps what
 // each one showed. A box without a queued answer is closed (-1), a dialog cancelled.
 
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QList>
 #include <QMessageBox>

@@ -4,8 +4,8 @@
 #include "tests/common/testmain.h"
 #include "tests/editors/editorsfixture.h"
 
-#include "shell/action.h"
-#include "shell/actiongroup.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
 #include "shell/shell.h"
 
 #include <QDir>

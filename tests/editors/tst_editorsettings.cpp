@@ -6,8 +6,8 @@
 
 #include "editors/editors.h"
 #include "editors/zweditor.h"
-#include "shell/action.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 #include "zwwidgets/linenumbermargin.h"
 #include "zwwidgets/selectionmargin.h"

@@ -5,8 +5,8 @@
 
 #include "editors/editorslist.h"
 #include "editors/editorstab.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
 #include "shell/shell.h"
 
 #include <QDir>

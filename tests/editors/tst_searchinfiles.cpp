@@ -5,13 +5,13 @@
 #include "editors/searchinfiles.h"
 #include "editors/searchinfilesentries.h"
 #include "editors/searchmanager.h"
-#include "shell/action.h"
-#include "shell/messageitem.h"
-#include "shell/messagemarkup.h"
-#include "shell/messageoutput.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/messageitem.h"
+#include "base/messagemarkup.h"
+#include "base/messageoutput.h"
+#include "base/settings.h"
 #include "shell/shell.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,6 +192,27 @@ private Q_SLOTS:
                  QStringList({"B.txt", "a.txt", "b.txt", "c.txt", "Z/z.txt", "a/_.txt", "a/x.txt", "a/sub/y.txt"}));
         // The path joins the folder as typed and the name.
         QCOMPARE(entries.first().file, tree.root() + "/B.txt");
+    }
+
+    void aRelativeFolderGivesAbsolutePaths()
+    {
+        Tree tree;
+        tree.write("sub/a.txt", "hit\n");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tree.root()));
+        QStringList boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request.text);
+            return int(QMessageBox::Ok);
+        });
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, "sub", "hit");
+        search(dialog, "gone", "hit");
+        QDir::setCurrent(previous);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(headers(entries, tree.root()), QStringList{"sub/a.txt"});
+        QCOMPARE(entries.at(1).file, tree.path("sub/a.txt"));
+        QCOMPARE(boxes, QStringList{"The directory \n" + tree.path("gone") + "\n dosn't exist."});
     }
 
     void patternsChooseTheFiles_data()

@@ -7,7 +7,7 @@
 #include "editors/replacedialog.h"
 #include "editors/searchmanager.h"
 #include "editors/zweditor_p.h"
-#include "shell/action.h"
+#include "base/action.h"
 #include "shell/shell.h"
 #include "zwwidgets/texteditormanager.h"
 

@@ -8,7 +8,7 @@
 #include "editors/editors.h"
 #include "editors/zweditor.h"
 #include "editors/zweditorfactory.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textdocument.h"
@@ -75,13 +75,21 @@ class TestZWEditor : public QObject
 
     QString path(const QString &name) const { return dir->filePath(name); }
 
-    QString makeFile(const QString &name, const QString &text)
+    QString makeFile(const QString &name, const QString &text) { return makeBytes(name, text.toUtf8()); }
+
+    QString makeBytes(const QString &name, const QByteArray &bytes)
     {
         QFile file(path(name));
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write a fixture");
-        file.write(text.toUtf8());
+        file.write(bytes);
         return file.fileName();
+    }
+
+    QByteArray readBytes(const QString &name)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
 
     // Someone else writes the file: its time is later than any read or write before.
@@ -197,19 +205,24 @@ private Q_SLOTS:
     void loadOfNoReadableFileShowsTheErrorBox_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << "missing.py";
-        QTest::newRow("folder") << "folder";
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("missing") << "missing.py" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("missing, relative") << "missing.py" << true;
     }
 
+    // The message names the absolute path, also for a relative one.
     void loadOfNoReadableFileShowsTheErrorBox()
     {
         QFETCH(QString, name);
+        QFETCH(bool, relative);
         QVERIFY(QDir(dir->path()).mkdir("folder"));
         ZWEditor *editor = newEditor();
         editor->setText("kept");
         QSignalSpy named(editor, &ZWEditor::filenameChanged);
 
-        QVERIFY(!editor->load(path(name)));
+        QVERIFY(QDir::setCurrent(dir->path()));
+        QVERIFY(!editor->load(relative ? name : path(name)));
         QCOMPARE(modal.boxes.size(), 1);
         const Utils::MessageBoxRequest &box = modal.boxes.at(0);
         QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
@@ -219,6 +232,87 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QString("kept"));
         QVERIFY(editor->fileName().isEmpty());
         QCOMPARE(named.count(), 0);
+    }
+
+    // Files the editor shows otherwise than they are stored: a warning once they are open.
+    void loadWarnsAboutBinaryAndUtf16Files_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("warning");
+        const QString binary = QStringLiteral(
+            "The file\n%1\nlooks like a binary file: it holds NUL bytes.\nEditing and saving it may damage it.");
+        const QString utf16 = QStringLiteral("The file\n%1\nis encoded in UTF-16.\nIt is saved in UTF-16 again.");
+        const QString utf16Pattern =
+            QStringLiteral("The file\n%1\nlooks like UTF-16 without a byte order mark and is read as such.\n"
+                           "It is saved the same way again.");
+        QTest::newRow("text") << QByteArray("x = 1\n") << QString();
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9\n") << QString();
+        QTest::newRow("NUL bytes") << QByteArray("\x7f" "ELF\0\0\0\1\0", 9) << binary;
+        QTest::newRow("UTF-16LE mark") << QByteArray("\xff\xfex\0\n\0", 6) << utf16;
+        QTest::newRow("UTF-16BE mark") << QByteArray("\xfe\xff\0x\0\n", 6) << utf16;
+        QTest::newRow("UTF-16LE pattern") << QByteArray("x\0=\0" "1\0\n\0", 8) << utf16Pattern;
+    }
+
+    void loadWarnsAboutBinaryAndUtf16Files()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+        const QString file = makeBytes("data.py", bytes);
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        if (warning.isEmpty()) {
+            QVERIFY(modal.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(modal.boxes.size(), 1);
+        const Utils::MessageBoxRequest &box = modal.boxes.at(0);
+        QCOMPARE(box.kind, Utils::MessageBoxRequest::Warning);
+        QCOMPARE(box.caption, QString("Warning"));
+        QCOMPARE(box.text, warning.arg(file));
+        QCOMPARE(box.buttonCodes, QList<int>{QMessageBox::Ok});
+    }
+
+    // Latin-1 text that gained a character Latin-1 cannot hold is written as UTF-8 only
+    // after "Yes"; after "No" nothing is written and the text stays modified.
+    void textBeyondLatin1AsksBeforeUtf8_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("save, yes") << false << int(QMessageBox::Yes) << QByteArray("caf\xc3\xa9 \xe2\x82\xac\r\n");
+        QTest::newRow("save, no") << false << int(QMessageBox::No) << QByteArray("caf\xe9 \r\n");
+        QTest::newRow("save as, yes") << true << int(QMessageBox::Yes)
+                                      << QByteArray("caf\xc3\xa9 \xe2\x82\xac\r\n");
+        QTest::newRow("save as, box closed") << true << -1 << QByteArray("caf\xe9 \r\n");
+    }
+
+    void textBeyondLatin1AsksBeforeUtf8()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, onDisk);
+        const QString file = makeBytes("latin1.txt", "caf\xe9\r\n");
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        TextEditor *widget = widgetOf(editor);
+        widget->appendText(QStringLiteral(" "));
+        // Text Latin-1 holds is saved without a question.
+        QVERIFY(editor->save());
+        QVERIFY(modal.boxes.isEmpty());
+        QCOMPARE(readBytes("latin1.txt"), QByteArray("caf\xe9 \r\n"));
+
+        widget->appendText(QString::fromUtf8("€"));
+        modal.boxAnswers = {answer};
+        const bool saved = saveAs ? editor->saveAs(file) : editor->save();
+        QCOMPARE(modal.boxes.size(), 1);
+        const QString question = QStringLiteral("The file\n%1\nwas read as Latin-1, which cannot hold every character "
+                                                "of the text now.\nWould you like to save it as UTF-8?");
+        QCOMPARE(modal.boxes.at(0).text, question.arg(file));
+        QCOMPARE(modal.boxes.at(0).buttonCodes, (QList<int>{QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(saved, answer == QMessageBox::Yes);
+        QCOMPARE(editor->isModified(), !saved);
+        QCOMPARE(editor->fileName(), file);
+        QCOMPARE(readBytes("latin1.txt"), onDisk);
     }
 
     void saveWritesAndReportsModification()

@@ -1,7 +1,7 @@
 #include "tests/common/testmain.h"
 
-#include "shell/action.h"
-#include "shell/mainwindowhook.h"
+#include "base/action.h"
+#include "base/mainwindowhook.h"
 
 #include <QMainWindow>
 #include <QMenu>

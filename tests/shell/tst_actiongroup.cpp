@@ -1,7 +1,7 @@
 #include "tests/common/testmain.h"
 
-#include "shell/action.h"
-#include "shell/actiongroup.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
 #include "shell/shell.h"
 
 #include <QMenu>

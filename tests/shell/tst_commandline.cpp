@@ -1,6 +1,8 @@
-// The IDE started as `nimbrel -style fusion a.py missing.py b.txt`: the toolkit takes
-// its option, the existing files open in order in the IDE's own text editors, the
-// missing one is skipped silently.
+// The IDE started in the home folder as
+// `nimbrel -style fusion HOME/a.py HOME/missing.py b.txt dangling.py`: the toolkit
+// takes its option, the existing files open in order in the IDE's own text editors
+// under their absolute paths, and the missing file and the dangling link each get the
+// missing-file message.
 
 #include "tests/common/testmain.h"
 #include "tests/editors/modalanswers.h"
@@ -26,6 +28,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(name);
         }
+        QVERIFY(QFile::link(home.filePath("gone.py"), home.filePath("dangling.py")));
         QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
 
         ModalAnswers modal;
@@ -41,7 +44,14 @@ private Q_SLOTS:
             QVERIFY(!editor->isModified());
         }
         QCOMPARE(ravo::Editors::self()->currentEditor(), editors.at(1));
-        QVERIFY(modal.boxes.isEmpty());
+        QCOMPARE(modal.boxes.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const Utils::MessageBoxRequest &box = modal.boxes.at(i);
+            QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
+            QCOMPARE(box.caption, QString("Error"));
+            QCOMPARE(box.text, "Can not open file\n" + home.filePath(i == 0 ? "missing.py" : "dangling.py") + "\n");
+            QCOMPARE(box.buttonTexts, QStringList{"Ok"});
+        }
     }
 };
 
@@ -49,7 +59,8 @@ int main(int argc, char **argv)
 {
     NbTest::prepareEnvironment();
     const QByteArray home = NbTest::homeDir().toLocal8Bit();
-    QByteArrayList arguments = {argv[0], "-style", "fusion", home + "/a.py", home + "/missing.py", home + "/b.txt"};
+    QByteArrayList arguments = {argv[0], "-style", "fusion", home + "/a.py", home + "/missing.py", "b.txt",
+                                 "dangling.py"};
     QList<char *> pointers;
     for (QByteArray &argument : arguments)
         pointers.append(argument.data());

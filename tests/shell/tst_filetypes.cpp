@@ -4,10 +4,10 @@
 #include "tests/editors/fakeeditor.h"
 #include "tests/editors/modalanswers.h"
 
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
 #include "shell/shell.h"
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QPixmap>
 #include <QRegularExpression>

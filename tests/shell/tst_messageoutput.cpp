@@ -1,14 +1,14 @@
 #include "tests/common/testmain.h"
 #include "tests/editors/fakeeditor.h"
 
-#include "shell/action.h"
-#include "shell/messageitem.h"
-#include "shell/messageitemdelegate.h"
-#include "shell/messageline.h"
-#include "shell/messagemarkup.h"
-#include "shell/messageoutput.h"
+#include "base/action.h"
+#include "base/messageitem.h"
+#include "base/messageitemdelegate.h"
+#include "base/messageline.h"
+#include "base/messagemarkup.h"
+#include "base/messageoutput.h"
 #include "shell/shell.h"
-#include "shell/traceback.h"
+#include "base/traceback.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "tests/common/testmain.h"
 
-#include "shell/utils.h"
+#include "base/utils.h"
 
 #include <QFile>
 #include <QPixmap>

@@ -2,13 +2,14 @@
 
 #include "tests/editors/fakeeditor.h"
 
-#include "shell/action.h"
-#include "shell/filetype.h"
-#include "shell/filetypemanager.h"
-#include "shell/recentfiles.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/recentfiles.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
@@ -237,6 +238,41 @@ private Q_SLOTS:
         QCOMPARE(projectOpened.size(), 1);
         QCOMPARE(projectOpened.first().first().toString(), project);
         QCOMPARE(Editors::self()->currentEditor()->fileName(), first);
+    }
+
+    // Paths given relative to the working folder reach the editors and the lists as
+    // absolute paths, so an entry opens the same file from any other folder.
+    void relativePathsBecomeAbsolute()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        const QString file = dir.filePath("a.py");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        }
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        ravo::FileTypeManager::open("sub/../a.py");
+        recent->addRecentProject("app.pro", "app");
+        Editors *editors = Editors::self();
+        QCOMPARE(editors->currentEditor()->fileName(), file);
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList{file});
+        QCOMPARE(shownEntries(recent->recentProjectsMenu()), QStringList{dir.filePath("app.pro")});
+
+        // Another spelling of the same file, from another folder, finds its editor.
+        QVERIFY(QDir::setCurrent(dir.filePath("sub")));
+        editors->newEditor();
+        editors->open("../a.py");
+        QCOMPARE(editors->editors().size(), 2);
+        QCOMPARE(editors->currentEditor()->fileName(), file);
+        editors->close();
+        recent->recentFilesMenu()->actions().at(0)->trigger();
+        QCOMPARE(editors->currentEditor()->fileName(), file);
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList{file});
+        QDir::setCurrent(previous);
     }
 
     void missingPopupsAndButtonsAreTolerated()

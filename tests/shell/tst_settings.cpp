@@ -1,6 +1,6 @@
 #include "tests/common/testmain.h"
 
-#include "shell/settings.h"
+#include "base/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

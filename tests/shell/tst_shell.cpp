@@ -1,9 +1,9 @@
 #include "tests/common/testmain.h"
 
 #include "part/nbpart.h"
-#include "shell/action.h"
-#include "shell/actiongroup.h"
-#include "shell/settings.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 
 #include <QGridLayout>

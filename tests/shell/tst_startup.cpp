@@ -1,7 +1,7 @@
 #include "tests/common/testmain.h"
 
-#include "shell/installpaths.h"
-#include "shell/settings.h"
+#include "base/installpaths.h"
+#include "base/settings.h"
 #include "shell/startup.h"
 
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "tests/common/testmain.h"
 
-#include "shell/installpaths.h"
-#include "shell/mainwindowhook.h"
-#include "shell/utils.h"
+#include "base/installpaths.h"
+#include "base/mainwindowhook.h"
+#include "base/utils.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -111,6 +111,8 @@ void TestDocument::loadAndSave_data()
     QTest::newRow("no final break") << "a\nb" << QStringList{"a", "b"} << "a\nb";
     QTest::newRow("empty lines kept") << "\n\nx\n\n" << QStringList{"", "", "x", ""} << "\n\nx\n";
     QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"} << "a\nb";
+    QTest::newRow("lone cr") << "a\rb\r\r" << QStringList{"a", "b", ""} << "a\nb\n";
+    QTest::newRow("mixed") << "a\r\nb\rc\nd" << QStringList{"a", "b", "c", "d"} << "a\nb\nc\nd";
 }
 
 void TestDocument::loadAndSave()
@@ -130,6 +132,12 @@ void TestDocument::loadAndSave()
     QVERIFY(document.save(stream));
     QCOMPARE(out, saved);
     QVERIFY(!document.isModified());
+
+    // The file's own line end, after the last line too.
+    QString crlf;
+    QTextStream crlfStream(&crlf);
+    QVERIFY(document.save(crlfStream, QStringLiteral("\r\n"), true));
+    QCOMPARE(crlf, QString(saved).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TestDocument::loadClearsReadOnlyAndHistory()

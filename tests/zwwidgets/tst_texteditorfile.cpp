@@ -2,6 +2,7 @@
 
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 
 #include <QFile>
@@ -9,9 +10,72 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zwwidgets;
+
+namespace {
+
+// Files may grow to 4 KB while it lives; a write beyond fails (SIGXFSZ is ignored)
+// and binds root too.
+struct FileSizeLimit
+{
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit small = previous;
+        small.rlim_cur = 4096;
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    rlimit previous;
+    void (*previousHandler)(int);
+};
+
+// While it lives, `folder` takes no new files from us while `file` in it stays
+// writable. Root passes every permission, so root works as the user nobody for file
+// access (the file system user id is per thread and takes root's privileges along).
+struct LockedFolder
+{
+    LockedFolder(const QString &top, const QString &folder, const QString &file)
+        : folder(QFile::encodeName(folder))
+    {
+        if (geteuid() == 0) {
+            ::chmod(QFile::encodeName(top).constData(), 0755);
+            ::chmod(this->folder.constData(), 0755);
+            if (::chown(QFile::encodeName(file).constData(), nobody, nobody) != 0)
+                qWarning("The file cannot be given to nobody");
+            setfsuid(nobody);
+        } else {
+            ::chmod(this->folder.constData(), 0555);
+        }
+    }
+    ~LockedFolder()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+        ::chmod(folder.constData(), 0755);
+    }
+    static constexpr uid_t nobody = 65534;
+    QByteArray folder;
+};
+
+struct stat statOf(const QString &path)
+{
+    struct stat info = {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+} // namespace
 
 // Opening and saving files: encodings, line breaks, and failures that must leave both
 // the file and the editor's state intact.
@@ -24,7 +88,11 @@ private slots:
     void cleanup();
     void roundTrip_data();
     void roundTrip();
-    void latin1TextBeyondLatin1IsWrittenAsUtf8();
+    void oneEditKeepsTheFileFormat_data();
+    void oneEditKeepsTheFileFormat();
+    void textBeyondLatin1WaitsForAnotherCodec();
+    void saveKeepsOwnerGroupAndMode();
+    void writableFileInLockedFolderIsSavedInPlace();
     void saveOnlyWhenModified();
     void failedOpenKeepsPathAndHighlighting();
     void saveWithoutPathFails();
@@ -81,20 +149,20 @@ void TestTextEditorFile::roundTrip_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("codec");
     QTest::addColumn<QByteArray>("saved");
-    // Line breaks go line by line; none is written after the last line.
+    // Line breaks go line by line; the last line ends as it did in the file.
     QTest::newRow("UTF-8 without final line break")
         << "utf8.txt" << QString::fromUtf8("Grüße aus Köln\n€ 5 — 日本語\nend") << int(QStringConverter::Utf8)
         << QByteArray("Grüße aus Köln\n€ 5 — 日本語\nend");
     QTest::newRow("final line break") << "finalnewline.txt" << "first\nsecond" << int(QStringConverter::Utf8)
-                                      << QByteArray("first\nsecond");
+                                      << QByteArray("first\nsecond\n");
     QTest::newRow("Latin-1 bytes") << "latin1.txt"
                                    << QString::fromLatin1("caf\xe9 cr\xe8me\nna\xefve \xa9 \xff\n\xe0 la carte")
                                    << int(QStringConverter::Latin1)
                                    << QByteArray("caf\xe9 cr\xe8me\nna\xefve \xa9 \xff\n\xe0 la carte");
     QTest::newRow("CRLF") << "crlf.txt" << "one\ntwo\n\nthree" << int(QStringConverter::Utf8)
-                          << QByteArray("one\ntwo\n\nthree");
+                          << QByteArray("one\r\ntwo\r\n\r\nthree");
     QTest::newRow("byte order mark") << "bom.txt" << "x = 1\ny = 2" << int(QStringConverter::Utf8)
-                                     << QByteArray("\xef\xbb\xbfx = 1\ny = 2");
+                                     << QByteArray("\xef\xbb\xbfx = 1\ny = 2\n");
     QTest::newRow("UTF-8 cut off in a character")
         << "truncated.txt" << QString::fromLatin1("price 5 \xe2\x82") << int(QStringConverter::Latin1)
         << QByteArray("price 5 \xe2\x82");
@@ -126,16 +194,154 @@ void TestTextEditorFile::roundTrip()
     QCOMPARE(read(copy), saved);
 }
 
-void TestTextEditorFile::latin1TextBeyondLatin1IsWrittenAsUtf8()
+// A file with one character typed at its start: every other byte comes back as it was
+// read, whatever its line ends and encoding.
+void TestTextEditorFile::oneEditKeepsTheFileFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<bool>("binary");
+    const int utf8 = int(QStringConverter::Utf8);
+    const int latin1 = int(QStringConverter::Latin1);
+    const int utf16le = int(QStringConverter::Utf16LE);
+    const int utf16be = int(QStringConverter::Utf16BE);
+#define BYTES(literal) QByteArray(literal, sizeof(literal) - 1)
+    QTest::newRow("final LF") << BYTES("a\nb\n") << "a\nb" << BYTES("xa\nb\n") << utf8 << false;
+    QTest::newRow("no final LF") << BYTES("a\nb") << "a\nb" << BYTES("xa\nb") << utf8 << false;
+    QTest::newRow("ends in two LFs") << BYTES("a\n\n") << "a\n" << BYTES("xa\n\n") << utf8 << false;
+    QTest::newRow("only a LF") << BYTES("\n") << "" << BYTES("x\n") << utf8 << false;
+    QTest::newRow("empty") << BYTES("") << "" << BYTES("x") << utf8 << false;
+    QTest::newRow("CRLF") << BYTES("a\r\nb\r\n") << "a\nb" << BYTES("xa\r\nb\r\n") << utf8 << false;
+    QTest::newRow("CRLF, none at the end") << BYTES("a\r\nb") << "a\nb" << BYTES("xa\r\nb") << utf8 << false;
+    QTest::newRow("CRLF, two at the end") << BYTES("a\r\n\r\n") << "a\n" << BYTES("xa\r\n\r\n") << utf8 << false;
+    QTest::newRow("CR") << BYTES("a\rb\r") << "a\nb" << BYTES("xa\rb\r") << utf8 << false;
+    QTest::newRow("CR, none at the end") << BYTES("a\r\rb") << "a\n\nb" << BYTES("xa\r\rb") << utf8 << false;
+    QTest::newRow("mixed ends become LF") << BYTES("a\r\nb\rc\nd\r\n") << "a\nb\nc\nd" << BYTES("xa\nb\nc\nd\n")
+                                          << utf8 << false;
+    QTest::newRow("UTF-8 mark, CRLF") << BYTES("\xef\xbb\xbf\xc3\xa9\r\n") << QString::fromUtf8("é")
+                                      << BYTES("\xef\xbb\xbfx\xc3\xa9\r\n") << utf8 << false;
+    QTest::newRow("Latin-1, CR") << BYTES("caf\xe9\r") << QString::fromLatin1("caf\xe9")
+                                 << BYTES("xcaf\xe9\r") << latin1 << false;
+    // An unpaired surrogate comes back as it was.
+    QTest::newRow("UTF-16LE mark, CRLF") << BYTES("\xff\xfe\xe9\x00\r\x00\n\x00\x00\xd8")
+                                         << QString::fromUtf8("é\n") + QChar(0xd800)
+                                         << BYTES("\xff\xfex\x00\xe9\x00\r\x00\n\x00\x00\xd8") << utf16le << false;
+    QTest::newRow("UTF-16BE mark") << BYTES("\xfe\xff\x00" "a\x00\n") << "a" << BYTES("\xfe\xff\x00x\x00" "a\x00\n")
+                                   << utf16be << false;
+    QTest::newRow("UTF-16LE without mark") << BYTES("a\x00" "b\x00\n\x00") << "ab"
+                                           << BYTES("x\x00" "a\x00" "b\x00\n\x00") << utf16le << false;
+    QTest::newRow("UTF-16BE without mark") << BYTES("\x00" "a\x00\r") << "a" << BYTES("\x00x\x00" "a\x00\r")
+                                           << utf16be << false;
+    QTest::newRow("UTF-16 mark, odd size") << BYTES("\xff\xfe" "a\x00" "b")
+                                           << QString::fromLatin1("\xff\xfe" "a") + QChar(0) + "b"
+                                           << BYTES("x\xff\xfe" "a\x00" "b") << latin1 << true;
+    QTest::newRow("binary") << BYTES("\x7f" "ELF\x00\x00\x00\x00\n")
+                            << QString::fromLatin1("\x7f" "ELF") + QString(4, QChar(0))
+                            << BYTES("x\x7f" "ELF\x00\x00\x00\x00\n") << utf8 << true;
+#undef BYTES
+}
+
+void TestTextEditorFile::oneEditKeepsTheFileFormat()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, codec);
+    QFETCH(bool, binary);
+    const QString path = dir->filePath(QStringLiteral("file.txt"));
+    write(path, bytes);
+
+    QVERIFY(editor->open(path));
+    QCOMPARE(editor->text(), text);
+    QCOMPARE(int(editor->textCodec()), codec);
+    QCOMPARE(editor->fileFormat().binary, binary);
+    editor->insertAt(QStringLiteral("x"), 0);
+    QVERIFY(editor->save());
+    QCOMPARE(read(path), saved);
+
+    QVERIFY(editor->open(path));
+    QCOMPARE(editor->text(), QLatin1Char('x') + text);
+}
+
+// Saving never changes the encoding on its own: the client chooses another codec.
+void TestTextEditorFile::textBeyondLatin1WaitsForAnotherCodec()
 {
     const QString path = dir->filePath(QStringLiteral("latin1.txt"));
-    write(path, QByteArray("caf\xe9"));
+    write(path, QByteArray("caf\xe9\n"));
     QVERIFY(editor->open(path));
     QCOMPARE(editor->textCodec(), QStringConverter::Latin1);
+    editor->appendText(QStringLiteral("s"));
+    QVERIFY(editor->codecHoldsText());
     editor->appendText(QString::fromUtf8(" 5 €"));
+    QVERIFY(!editor->codecHoldsText());
+    QVERIFY(!editor->save());
+    QVERIFY(editor->isModified());
+    QCOMPARE(read(path), QByteArray("caf\xe9\n"));
+
+    editor->setTextCodec(QStringConverter::Utf8);
+    QVERIFY(editor->codecHoldsText());
     QVERIFY(editor->save());
-    QCOMPARE(read(path), QByteArray("café 5 €"));
-    QCOMPARE(editor->textCodec(), QStringConverter::Utf8);
+    QCOMPARE(read(path), QByteArray("cafés 5 €\n"));
+}
+
+// Whoever saves, the file stays its owner's, with its group and mode (set-id bits
+// too); a symbolic link stays a link to the file that takes the text.
+void TestTextEditorFile::saveKeepsOwnerGroupAndMode()
+{
+    const QString path = dir->filePath(QStringLiteral("owned.py"));
+    write(path, "old\n");
+    const QByteArray native = QFile::encodeName(path);
+    if (geteuid() == 0)
+        QCOMPARE(::chown(native.constData(), LockedFolder::nobody, LockedFolder::nobody), 0);
+    QCOMPARE(::chmod(native.constData(), 02751), 0);
+    const struct stat before = statOf(path);
+    const QString link = dir->filePath(QStringLiteral("link.py"));
+    QVERIFY(QFile::link(path, link));
+
+    for (const QString &name : {path, link}) {
+        QVERIFY(editor->open(name));
+        editor->insertAt(QStringLiteral("x"), 0);
+        QVERIFY(editor->save());
+    }
+    QCOMPARE(read(path), QByteArray("xxold\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    const struct stat after = statOf(path);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+}
+
+// A folder that takes no new file: the file is rewritten in place, keeping its mode
+// (writing clears a set-user-id bit); a write that fails there puts the old text back.
+void TestTextEditorFile::writableFileInLockedFolderIsSavedInPlace()
+{
+    const QString folder = dir->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/a.py");
+    write(path, "old text\n");
+    QVERIFY(editor->open(path));
+    const ino_t inode = statOf(path).st_ino;
+
+    LockedFolder locked(dir->path(), folder, path);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 04640), 0);
+    editor->insertAt(QStringLiteral("x"), 0);
+    QVERIFY(editor->save());
+    QCOMPARE(read(path), QByteArray("xold text\n"));
+    QCOMPARE(statOf(path).st_ino, inode);
+    QCOMPARE(statOf(path).st_mode & 07777, 04640u);
+
+    editor->setText(QString(200000, QLatin1Char('y')));
+    bool saved = true;
+    {
+        FileSizeLimit limit;
+        saved = editor->save();
+    }
+    QVERIFY(!saved);
+    QVERIFY(editor->isModified());
+    QCOMPARE(read(path), QByteArray("xold text\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("a.py")});
 }
 
 void TestTextEditorFile::saveOnlyWhenModified()
@@ -203,15 +409,11 @@ void TestTextEditorFile::failedWriteKeepsOldFile()
     QVERIFY(editor->open(path));
     editor->setText(QString(200000, QLatin1Char('x')));
 
-    rlimit previous;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = editor->save();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        FileSizeLimit limit;
+        saved = editor->save();
+    }
 
     QVERIFY(!saved);
     QVERIFY(editor->isModified());

@@ -1,0 +1,30 @@
+#include "base/editoropener.h"
+
+#include "base/shellinterface.h"
+
+namespace ravo {
+namespace EditorOpener {
+
+namespace {
+Function &opener()
+{
+    static Function registered = nullptr;
+    return registered;
+}
+} // namespace
+
+void set(Function function)
+{
+    opener() = function;
+}
+
+void open(const QString &path, int line)
+{
+    if (!opener())
+        ShellInterface::self();
+    if (opener())
+        opener()(path, line);
+}
+
+} // namespace EditorOpener
+} // namespace ravo

@@ -1,0 +1,269 @@
+#include "base/settings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QStandardPaths>
+
+namespace ravo {
+
+namespace {
+struct SettingsState
+{
+    Settings *instance = nullptr;
+    QString keyRoot = QStringLiteral("/");
+    QString applicationName = QStringLiteral("ravo");
+    QString dataDir;
+    // Values were set or removed since the object was made.
+    bool written = false;
+    // Something other than a regular file stands where the store belongs.
+    bool refused = false;
+};
+
+SettingsState &state()
+{
+    static SettingsState s;
+    return s;
+}
+
+QString fullKey(const QString &key)
+{
+    return state().keyRoot + key;
+}
+
+// The stored value as text; a list (an unquoted value with commas in the file) is joined.
+QString textOf(const QVariant &value)
+{
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+bool writeValue(const QString &key, const QVariant &value)
+{
+    Settings *s = Settings::self();
+    state().written = true;
+    s->setValue(fullKey(key), value);
+    return s->status() == QSettings::NoError;
+}
+} // namespace
+
+// One INI file for both programs: $XDG_CONFIG_HOME/Zarnwick/nb.conf. The path is
+// given in full: the organisation and application form would name it nb.ini.
+static QString storePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Zarnwick/nb.conf");
+}
+
+// The store's path, or none when something other than a regular file stands there:
+// reading a FIFO would block the start for good, and a device is no store. Without a
+// path the settings live in memory only.
+static QString usableStorePath()
+{
+    const QString path = storePath();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return path;
+    if (!state().refused) {
+        qWarning().noquote()
+            << QStringLiteral("Settings: %1 is not a regular file; the settings are neither read nor written").arg(path);
+        state().refused = true;
+    }
+    return QString();
+}
+
+Settings::Settings()
+    : QSettings(usableStorePath(), QSettings::IniFormat)
+{
+    state().written = false;
+}
+
+Settings::~Settings() = default;
+
+Settings *Settings::self()
+{
+    if (!state().instance)
+        state().instance = new Settings;
+    return state().instance;
+}
+
+void Settings::flush()
+{
+    Settings *s = state().instance;
+    if (!s)
+        return;
+    state().instance = nullptr;
+    // The destructor would write too, but silently; a store that cannot be written
+    // must not pass unnoticed. The status also keeps errors of reading (a store with
+    // lines it does not understand, an unreadable one): only a write that was due and
+    // failed is reported.
+    s->sync();
+    const QSettings::Status status = s->status();
+    const bool failed = status == QSettings::AccessError
+        || (status == QSettings::FormatError && !QFileInfo(s->fileName()).isWritable());
+    if (state().written && failed && !s->fileName().isEmpty())
+        qWarning().noquote() << QStringLiteral("Settings: cannot write %1").arg(s->fileName());
+    state().written = false;
+    delete s;
+}
+
+QString Settings::keyRoot()
+{
+    return state().keyRoot;
+}
+
+void Settings::setKeyRoot(const QString &root)
+{
+    state().keyRoot = root;
+}
+
+QString Settings::dataDir()
+{
+    return state().dataDir;
+}
+
+void Settings::setDataDir(const QString &dir)
+{
+    const QString separator = QDir::separator();
+    state().dataDir = dir.endsWith(separator) ? dir : dir + separator;
+}
+
+QString Settings::applicationName()
+{
+    return state().applicationName;
+}
+
+void Settings::setApplicationName(const QString &name)
+{
+    state().applicationName = name;
+}
+
+QStringList Settings::readListEntry(const QString &key, bool *ok)
+{
+    const QString full = fullKey(key);
+    Settings *s = self();
+    const bool found = s->contains(full);
+    if (ok)
+        *ok = found;
+    return found ? s->value(full).toStringList() : QStringList();
+}
+
+QStringList Settings::readListEntry(const QString &key, QChar separator, bool *ok)
+{
+    bool found = false;
+    const QString text = readEntry(key, QString(), &found);
+    if (ok)
+        *ok = found;
+    return found ? text.split(separator, Qt::SkipEmptyParts) : QStringList();
+}
+
+QString Settings::readEntry(const QString &key, const QString &def, bool *ok)
+{
+    const QString full = fullKey(key);
+    Settings *s = self();
+    const bool found = s->contains(full);
+    if (ok)
+        *ok = found;
+    return found ? textOf(s->value(full)) : def;
+}
+
+int Settings::readNumEntry(const QString &key, int def, bool *ok)
+{
+    bool found = false;
+    const QString text = readEntry(key, QString(), &found);
+    bool converted = false;
+    const int value = found ? text.trimmed().toInt(&converted) : 0;
+    if (ok)
+        *ok = converted;
+    return converted ? value : def;
+}
+
+double Settings::readDoubleEntry(const QString &key, double def, bool *ok)
+{
+    bool found = false;
+    const QString text = readEntry(key, QString(), &found);
+    bool converted = false;
+    const double value = found ? text.trimmed().toDouble(&converted) : 0;
+    if (ok)
+        *ok = converted;
+    return converted ? value : def;
+}
+
+bool Settings::readBoolEntry(const QString &key, bool def, bool *ok)
+{
+    bool found = false;
+    const QString text = readEntry(key, QString(), &found).trimmed().toLower();
+    bool converted = true;
+    bool value = def;
+    if (!found)
+        converted = false;
+    else if (text == QLatin1String("true") || text == QLatin1String("1"))
+        value = true;
+    else if (text == QLatin1String("false") || text == QLatin1String("0"))
+        value = false;
+    else
+        converted = false;
+    if (ok)
+        *ok = converted;
+    return converted ? value : def;
+}
+
+QFont Settings::readFontEntry(const QString &key, const QString &def)
+{
+    QFont font;
+    // A value that does not parse leaves whatever the parser made of it.
+    font.fromString(readEntry(key, def));
+    // A huge font takes gigabytes for its glyphs; a tiny one cannot be read.
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qBound(minimumFontSize, font.pointSizeF(), maximumFontSize));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qBound(int(minimumFontSize), font.pixelSize(), int(maximumFontSize)));
+    return font;
+}
+
+bool Settings::writeEntry(const QString &key, bool value)
+{
+    return writeValue(key, value);
+}
+
+bool Settings::writeEntry(const QString &key, int value)
+{
+    return writeValue(key, value);
+}
+
+bool Settings::writeEntry(const QString &key, double value)
+{
+    return writeValue(key, value);
+}
+
+bool Settings::writeEntry(const QString &key, const QString &value)
+{
+    return writeValue(key, value);
+}
+
+bool Settings::writeEntry(const QString &key, const char *value)
+{
+    return writeValue(key, QString::fromUtf8(value));
+}
+
+bool Settings::writeEntry(const QString &key, const QStringList &value)
+{
+    return writeValue(key, value);
+}
+
+bool Settings::writeEntry(const QString &key, const QStringList &value, QChar separator)
+{
+    return writeValue(key, value.join(separator));
+}
+
+bool Settings::removeEntry(const QString &key)
+{
+    Settings *s = self();
+    state().written = true;
+    s->remove(fullKey(key));
+    return s->status() == QSettings::NoError;
+}
+
+} // namespace ravo

@@ -1,0 +1,291 @@
+#include "base/utils.h"
+
+#include "base/installpaths.h"
+#include "base/mainwindowhook.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <unordered_map>
+
+extern char **environ;
+
+// The picture collection is compiled apart; referring to its initialiser links it
+// into every program that asks for a picture.
+static void initPictures()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(pictures);
+        done = true;
+    }
+}
+
+namespace Utils {
+
+namespace {
+
+// Node-based, so a pixmap keeps its address while others are added. It goes with the
+// application object, before the toolkit's pixmap machinery does.
+using PixmapCache = std::unordered_map<QString, QPixmap>;
+
+PixmapCache *pixmapCache()
+{
+    static PixmapCache *cache = nullptr;
+    if (!cache) {
+        initPictures();
+        cache = new PixmapCache;
+        qAddPostRoutine([] {
+            delete cache;
+            cache = nullptr;
+        });
+    }
+    return cache;
+}
+
+MessageBoxHandler &messageBoxHandler()
+{
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+FileDialogHandler &fileDialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon boxIcon(MessageBoxRequest::Kind kind)
+{
+    switch (kind) {
+    case MessageBoxRequest::Warning:
+        return QMessageBox::Warning;
+    case MessageBoxRequest::Critical:
+        return QMessageBox::Critical;
+    case MessageBoxRequest::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+// The real box: buttons in order, default and escape by index; the answer is the
+// pressed button's index, or its code for the code form.
+int showMessageBox(const MessageBoxRequest &request)
+{
+    QMessageBox box(boxIcon(request.kind), request.caption, request.text, QMessageBox::NoButton,
+                    ravo::mainWindowInstance());
+    QList<QAbstractButton *> buttons;
+    for (const QString &text : request.buttonTexts)
+        buttons.append(box.addButton(text, QMessageBox::AcceptRole));
+    for (int code : request.buttonCodes)
+        buttons.append(box.addButton(QMessageBox::StandardButton(code)));
+    if (request.defaultButton >= 0 && request.defaultButton < buttons.size())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(request.defaultButton)));
+    if (request.escapeButton >= 0 && request.escapeButton < buttons.size())
+        box.setEscapeButton(buttons.at(request.escapeButton));
+    box.exec();
+    const int index = int(buttons.indexOf(box.clickedButton()));
+    if (index < 0 || request.buttonCodes.isEmpty())
+        return index;
+    return request.buttonCodes.at(index);
+}
+
+int ask(const MessageBoxRequest &request)
+{
+    const MessageBoxHandler &handler = messageBoxHandler();
+    return handler ? handler(request) : showMessageBox(request);
+}
+
+int textBox(MessageBoxRequest::Kind kind, const QString &caption, const QString &text,
+            const QStringList &texts, int defaultButton, int escapeButton)
+{
+    MessageBoxRequest request;
+    request.kind = kind;
+    request.caption = caption;
+    request.text = text;
+    for (const QString &buttonText : texts) {
+        if (!buttonText.isEmpty())
+            request.buttonTexts.append(buttonText);
+    }
+    if (texts.constFirst().isEmpty())
+        request.buttonTexts.prepend(QMessageBox::tr("OK"));
+    request.defaultButton = defaultButton;
+    request.escapeButton = escapeButton;
+    return ask(request);
+}
+
+// The real dialog. The save dialog leaves the question about an existing file to its
+// caller, who may still change the name.
+FileDialogAnswer showFileDialog(const FileDialogRequest &request)
+{
+    QFileDialog dialog(ravo::mainWindowInstance(), request.caption, request.folder, request.filter);
+    if (request.kind == FileDialogRequest::OpenFiles) {
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    FileDialogAnswer answer;
+    if (dialog.exec() == QDialog::Accepted) {
+        answer.files = dialog.selectedFiles();
+        answer.selectedFilter = dialog.selectedNameFilter();
+    }
+    return answer;
+}
+
+FileDialogAnswer askFile(const FileDialogRequest &request)
+{
+    const FileDialogHandler &handler = fileDialogHandler();
+    return handler ? handler(request) : showFileDialog(request);
+}
+
+} // namespace
+
+QPixmap *icon(const QString &name)
+{
+    PixmapCache *cache = pixmapCache();
+    auto found = cache->find(name);
+    if (found != cache->end())
+        return &found->second;
+    QPixmap &pixmap = (*cache)[name];
+    const QString file = name + QStringLiteral(".png");
+    if (!pixmap.load(QStringLiteral(":/pictures/") + file))
+        qDebug().noquote() << QStringLiteral("Utils::icon: ") + file + QStringLiteral(" not found");
+    return &pixmap;
+}
+
+int information(const QString &caption, const QString &text)
+{
+    return textBox(MessageBoxRequest::Information, caption, text, {QString()}, 0, -1);
+}
+
+int information(const QString &caption, const QString &text, const QString &button0Text,
+                const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(MessageBoxRequest::Information, caption, text, {button0Text, button1Text, button2Text},
+                   defaultButton, escapeButton);
+}
+
+int warning(const QString &caption, const QString &text, int button0, int button1, int button2)
+{
+    MessageBoxRequest request;
+    request.kind = MessageBoxRequest::Warning;
+    request.caption = caption;
+    request.text = text;
+    for (int code : {button0, button1, button2}) {
+        const int plain = code & QMessageBox::ButtonMask;
+        if (plain == QMessageBox::NoButton)
+            continue;
+        if (code & QMessageBox::Default)
+            request.defaultButton = int(request.buttonCodes.size());
+        if (code & QMessageBox::Escape)
+            request.escapeButton = int(request.buttonCodes.size());
+        request.buttonCodes.append(plain);
+    }
+    return ask(request);
+}
+
+int warning(const QString &caption, const QString &text, const QString &button0Text,
+            const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(MessageBoxRequest::Warning, caption, text, {button0Text, button1Text, button2Text},
+                   defaultButton, escapeButton);
+}
+
+int critical(const QString &caption, const QString &text, const QString &button0Text,
+             const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(MessageBoxRequest::Critical, caption, text, {button0Text, button1Text, button2Text},
+                   defaultButton, escapeButton);
+}
+
+void setMessageBoxHandler(MessageBoxHandler handler)
+{
+    messageBoxHandler() = std::move(handler);
+}
+
+QStringList getOpenFileNames(const QString &filter, const QString &folder, const QString &caption)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::OpenFiles;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    return askFile(request).files;
+}
+
+QString getSaveFileName(const QString &folder, const QString &filter, const QString &caption,
+                        QString *selectedFilter)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::SaveFile;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    const FileDialogAnswer answer = askFile(request);
+    const QString name = answer.files.value(0);
+    if (selectedFilter)
+        *selectedFilter = name.isEmpty() ? QString() : answer.selectedFilter;
+    return name;
+}
+
+void setFileDialogHandler(FileDialogHandler handler)
+{
+    fileDialogHandler() = std::move(handler);
+}
+
+bool mkdirPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    const QStringList parts = cleaned.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString running = cleaned.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString &part : parts) {
+        running += part;
+        if (!QFileInfo(running).isDir() && !QDir().mkdir(running))
+            return false;
+        running += QLatin1Char('/');
+    }
+    return true;
+}
+
+QStringList childEnvironment()
+{
+    static const QString name = QStringLiteral("LD_LIBRARY_PATH=");
+    const QString ownLibs = QDir::cleanPath(ravo::InstallPaths::prefix() + QStringLiteral("/lib"));
+    QStringList entries;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const QString text = QString::fromLocal8Bit(*entry);
+        if (!text.startsWith(name)) {
+            entries.append(text);
+            continue;
+        }
+        QStringList folders = text.mid(name.size()).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        folders.removeIf([&ownLibs](const QString &folder) { return QDir::cleanPath(folder) == ownLibs; });
+        if (!folders.isEmpty())
+            entries.append(name + folders.join(QLatin1Char(':')));
+    }
+    return entries;
+}
+
+QProcessEnvironment childProcessEnvironment()
+{
+    QProcessEnvironment environment;
+    for (const QString &entry : childEnvironment()) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            environment.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    return environment;
+}
+
+} // namespace Utils

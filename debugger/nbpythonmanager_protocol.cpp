@@ -1,0 +1,270 @@
+// The debugger line protocol: the commands the manager writes and the reading of the
+// interpreter's standard output into console text and replies.
+
+#include "debugger/nbpythonmanager.h"
+#include "debugger/nbpythonmanager_p.h"
+
+#include "debugger/pylist.h"
+#include "base/singleton.h"
+#include "base/utils.h"
+
+#include <QDir>
+
+namespace ravo {
+
+namespace {
+
+const QString prompt = QStringLiteral(">>> ");
+
+// The reply markers, in the order of Private::handleReply.
+const QString markers[] = {
+    QStringLiteral(">SysPath<"), QStringLiteral(">Exception<"), QStringLiteral(">Syntax<"),
+    QStringLiteral(">Line<"),    QStringLiteral(">Variables<"), QStringLiteral(">Exit<"),
+};
+const int markerCount = int(sizeof(markers) / sizeof(markers[0]));
+
+// The type codes of the values the variable views never show.
+const QString hiddenTypes = QStringLiteral("0.1.2.12.13.14.16.17.22.23.24.26");
+
+// The first reply marker in `line`: its index, and its position in `*at`; -1 when the
+// line holds none. A reply glued to program output without a newline is still found.
+int findMarker(const QString &line, qsizetype *at)
+{
+    int found = -1;
+    qsizetype position = -1;
+    for (qsizetype index = line.indexOf(QLatin1Char('>')); index >= 0; index = line.indexOf(QLatin1Char('>'), index + 1)) {
+        const QStringView rest = QStringView(line).mid(index);
+        for (int kind = 0; kind < markerCount; ++kind) {
+            if (rest.startsWith(markers[kind])) {
+                found = kind;
+                position = index;
+                break;
+            }
+        }
+        if (found >= 0)
+            break;
+    }
+    *at = position;
+    return found;
+}
+
+// Where a reply may begin in text that has no newline yet: the first complete marker,
+// or an end of the text that a marker begins with. The text before it can be shown.
+qsizetype possibleReplyStart(const QString &text)
+{
+    for (qsizetype index = text.indexOf(QLatin1Char('>')); index >= 0; index = text.indexOf(QLatin1Char('>'), index + 1)) {
+        const QStringView rest = QStringView(text).mid(index);
+        for (const QString &marker : markers) {
+            if (rest.startsWith(marker) || QStringView(marker).startsWith(rest))
+                return index;
+        }
+    }
+    return text.size();
+}
+
+bool isUnsigned(const QString &text, unsigned int *value)
+{
+    bool ok = false;
+    *value = text.toUInt(&ok, 10);
+    return ok && !text.startsWith(QLatin1Char('+'));
+}
+
+NBPythonManager *manager()
+{
+    return Singleton<NBPythonManager>::instance();
+}
+
+} // namespace
+
+void NBPythonManager::remoteStatement(const QString &text)
+{
+    d->send(text + QLatin1Char('\n'));
+}
+
+void NBPythonManager::remoteVariables(int frame, NBPyVariable::PyScope scope, bool, const QString &name)
+{
+    const QStringList items = {QString::number(frame),
+                               scope == NBPyVariable::Globals ? QStringLiteral("1") : QStringLiteral("0"),
+                               name.isNull() ? QLatin1String("") : name, hiddenTypes};
+    d->send(QStringLiteral(">Variables<") + pyListString(items) + QLatin1Char('\n'));
+}
+
+void NBPythonManager::remoteLoad(const QString &script, const QStringList &files, const QString &arguments,
+                                 const QDir &directory)
+{
+    const QStringList program = QStringList{directory.absolutePath(), script} + splitArguments(arguments);
+    d->send(QStringLiteral(">Load<(") + pyListString(files) + QLatin1Char(',') + pyListString(program)
+            + QStringLiteral(")\n"));
+}
+
+void NBPythonManager::remoteStep()
+{
+    remoteStatement(QStringLiteral(">Step<"));
+}
+
+void NBPythonManager::remoteStepOver()
+{
+    remoteStatement(QStringLiteral(">StepOver<"));
+}
+
+void NBPythonManager::remoteContinue()
+{
+    remoteStatement(QStringLiteral(">Continue<"));
+}
+
+void NBPythonManager::remoteBreakpoint(const QString &file, unsigned int line, bool set)
+{
+    const QStringList items = {file, QString::number(line), set ? QStringLiteral("1") : QStringLiteral("0")};
+    d->send(QStringLiteral(">Break<") + pyListString(items) + QLatin1Char('\n'));
+}
+
+void NBPythonManager::handleStdout(const QString &chunk)
+{
+    d->outputBuffer += chunk;
+    // A handler may show a modal box, during which more output arrives and this runs
+    // again: each line is cut out of the buffer before it is handed on, and the next
+    // newline is looked for afresh.
+    for (qsizetype newline = d->outputBuffer.indexOf(QLatin1Char('\n')); newline >= 0;
+         newline = d->outputBuffer.indexOf(QLatin1Char('\n'))) {
+        if (d->outputBuffer.startsWith(prompt)) {
+            d->outputBuffer.remove(0, prompt.size());
+            emit clientOutput(prompt);
+            continue;
+        }
+        const QString line = d->outputBuffer.left(newline);
+        d->outputBuffer.remove(0, newline + 1);
+        qsizetype at = -1;
+        const int kind = findMarker(line, &at);
+        if (kind < 0) {
+            emit clientOutput(line + QLatin1Char('\n'));
+            continue;
+        }
+        if (at > 0)
+            emit clientOutput(line.left(at));
+        d->handleReply(kind, line.mid(at + markers[kind].size()));
+    }
+
+    const qsizetype shown = possibleReplyStart(d->outputBuffer);
+    if (shown > 0) {
+        const QString text = d->outputBuffer.left(shown);
+        d->outputBuffer.remove(0, shown);
+        emit clientOutput(text);
+    }
+}
+
+void NBPythonManager::Private::handleReply(int kind, const QString &rest)
+{
+    switch (kind) {
+    case 0:
+        handleSysPath(rest);
+        break;
+    case 1:
+        handleException(rest);
+        break;
+    case 2:
+        handleSyntax(rest);
+        break;
+    case 3:
+        handleLine(rest);
+        break;
+    case 4:
+        handleVariables(rest);
+        break;
+    case 5:
+        handleExit(rest);
+        break;
+    }
+}
+
+void NBPythonManager::Private::handleSysPath(const QString &rest)
+{
+    sysPathList = parsePyList(rest);
+    emit manager()->sysPath(sysPathList);
+}
+
+void NBPythonManager::Private::handleException(const QString &rest)
+{
+    const QStringList list = parsePyList(rest);
+    QList<NBStackTrace> trace;
+    if (parseStackTrace(list, trace, 2))
+        emit manager()->except(list.value(0), list.value(1), trace);
+}
+
+void NBPythonManager::Private::handleSyntax(const QString &rest)
+{
+    const QStringList list = parsePyList(rest);
+    if (list.isEmpty()) {
+        emit manager()->syntaxError(QString(), 0, 0, QString());
+        return;
+    }
+    unsigned int line = 0;
+    unsigned int column = 0;
+    if (list.size() == 4 && isUnsigned(list.at(1), &line) && isUnsigned(list.at(2), &column))
+        emit manager()->syntaxError(list.at(0), line, column, list.at(3));
+}
+
+void NBPythonManager::Private::handleLine(const QString &rest)
+{
+    QList<NBStackTrace> trace;
+    if (parseStackTrace(parsePyList(rest), trace, 0))
+        emit manager()->programLine(trace);
+}
+
+void NBPythonManager::Private::handleVariables(const QString &rest)
+{
+    const QStringList list = parsePyList(rest);
+    bool ok = false;
+    const int code = list.value(0).toInt(&ok, 10);
+    QList<NBPyVariable> found;
+    if (!ok || !parseVariables(list, found, 2))
+        return;
+    emit manager()->variables(code == 1 ? NBPyVariable::Globals : NBPyVariable::Locals, code == 2, list.value(1),
+                              found);
+}
+
+void NBPythonManager::Private::handleExit(const QString &rest)
+{
+    setRunning(false);
+    Utils::information(NBPythonManager::tr("Debugger"),
+                       NBPythonManager::tr("The script being debugged terminated with an exit status of %1.").arg(rest));
+    manager()->remoteRestart();
+}
+
+bool NBPythonManager::Private::parseStackTrace(const QStringList &list, QList<NBStackTrace> &trace, int start)
+{
+    if (list.size() < start)
+        return false;
+    for (int index = start; index < list.size(); index += 3) {
+        if (list.size() - index < 3)
+            return false;
+        NBStackTrace frame;
+        frame.file = list.at(index);
+        if (!isUnsigned(list.at(index + 1), &frame.line))
+            return false;
+        frame.function = list.at(index + 2);
+        frame.index = int(trace.size());
+        trace.append(frame);
+    }
+    return true;
+}
+
+bool NBPythonManager::Private::parseVariables(const QStringList &list, QList<NBPyVariable> &variables, int start)
+{
+    if (list.size() < start)
+        return false;
+    for (int index = start; index < list.size(); index += 3) {
+        if (list.size() - index < 3)
+            return false;
+        NBPyVariable variable;
+        variable.name = list.at(index);
+        variable.value = list.at(index + 1);
+        bool ok = false;
+        const int code = list.at(index + 2).toInt(&ok, 10);
+        variable.typeCode = ok ? code : 26;
+        variable.type = ok ? pyTypeName(unsigned(code)) : list.at(index + 2);
+        variables.append(variable);
+    }
+    return true;
+}
+
+} // namespace ravo

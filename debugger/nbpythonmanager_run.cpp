@@ -1,0 +1,44 @@
+// Scripts run in interpreters of their own, their output not read.
+
+#include "debugger/nbpythonmanager.h"
+
+#include "debugger/pylist.h"
+#include "debugger/pythonpaths.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "base/utils.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace ravo {
+
+void NBPythonManager::runScript()
+{
+    Editors *editors = Editors::self();
+    Editor *editor = editors ? editors->currentEditor() : nullptr;
+    const QString fileName = editor ? editor->fileName() : QString();
+    if (fileName.isEmpty())
+        return;
+    runProcess(fileName, QString(), QFileInfo(fileName).path());
+}
+
+void NBPythonManager::runProcess(const QString &script, const QString &arguments, const QString &directory)
+{
+    auto *process = new QProcess(this);
+    process->setProgram(PythonPaths::pythonPath());
+    process->setArguments(QStringList{QStringLiteral("-u"), script} + splitArguments(arguments));
+    process->setWorkingDirectory(directory);
+    // Nobody reads the output: a pipe would fill up and stop the script.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setProcessEnvironment(Utils::childProcessEnvironment());
+    connect(process, &QProcess::finished, this, &NBPythonManager::handleDeath);
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        Utils::information(tr("Run Script"), tr("There was an error trying to run:\n%1").arg(script));
+    }
+}
+
+} // namespace ravo

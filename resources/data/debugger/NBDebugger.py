@@ -1,0 +1,490 @@
+"""The Python side of Nimbrel's console and debugger.
+
+Run as: python -u NBDebugger.py PORT, with the connection token in the environment
+variable NB_DEBUGGER_TOKEN. The script connects to 127.0.0.1:PORT, sends the token as
+its first line, and then reads command lines (UTF-8) from the connection: console
+input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
+and >Continue<. Everything it has to say goes to standard output: console output and
+prompts, and replies, each a line of its own that begins with its marker and carries
+a Python list literal (or, for >Exit<, the exit status).
+
+Exit statuses: 8 when Python is too old, 9 when PyQt6 cannot be loaded.
+"""
+
+import sys
+
+if sys.version_info[0] < 2:
+    sys.exit(8)
+
+try:
+    import PyQt6.QtCore  # noqa: F401  (the console and the programs need it)
+except Exception:
+    sys.exit(9)
+
+import ast
+import bdb
+import builtins
+import code
+import io
+import os
+import queue
+import socket
+import threading
+import types
+
+TOKEN_VARIABLE = "NB_DEBUGGER_TOKEN"
+VALUE_TEXT_LIMIT = 4096
+
+
+# Output ----------------------------------------------------------------------------
+
+def flush_streams():
+    for stream in (sys.stdout, sys.stderr):
+        try:
+            stream.flush()
+        except Exception:
+            pass
+
+
+def write_raw(text):
+    """Writes `text` to standard output in one piece, after what the program wrote."""
+    flush_streams()
+    data = text.encode("utf-8", "backslashreplace")
+    while data:
+        written = os.write(1, data)
+        data = data[written:]
+
+
+def send_reply(marker, items):
+    """One reply line: the marker and the list literal of the items as strings."""
+    write_raw(marker + repr([str(item) for item in items]) + "\n")
+
+
+# Values ----------------------------------------------------------------------------
+
+BUILTIN_FUNCTION_TYPES = (
+    types.BuiltinFunctionType,
+    types.BuiltinMethodType,
+    types.MethodWrapperType,
+    types.WrapperDescriptorType,
+    types.MethodDescriptorType,
+    types.ClassMethodDescriptorType,
+)
+
+
+def type_code(value):
+    """The IDE's type code of a value (1 None ... 26 Other)."""
+    if value is None:
+        return 1
+    if value is Ellipsis:
+        return 22
+    if isinstance(value, int):
+        return 3
+    if isinstance(value, float):
+        return 5
+    if isinstance(value, complex):
+        return 6
+    if isinstance(value, str):
+        return 7
+    if isinstance(value, (bytes, bytearray, memoryview)):
+        return 25
+    if isinstance(value, tuple):
+        return 9
+    if isinstance(value, list):
+        return 10
+    if isinstance(value, dict):
+        return 11
+    if isinstance(value, types.FunctionType):
+        return 12
+    if isinstance(value, types.CodeType):
+        return 13
+    if isinstance(value, type):
+        return 2 if getattr(value, "__module__", "builtins") == "builtins" else 14
+    if isinstance(value, types.MethodType):
+        return 16
+    if isinstance(value, BUILTIN_FUNCTION_TYPES):
+        return 17
+    if isinstance(value, types.ModuleType):
+        return 18
+    if isinstance(value, io.IOBase):
+        return 19
+    if isinstance(value, range):
+        return 20
+    if isinstance(value, slice):
+        return 21
+    if isinstance(value, types.TracebackType):
+        return 23
+    if isinstance(value, types.FrameType):
+        return 24
+    return 15
+
+
+def value_text(value):
+    try:
+        text = repr(value)
+    except Exception as error:
+        text = "<repr failed: %s>" % type(error).__name__
+    if len(text) > VALUE_TEXT_LIMIT:
+        text = text[:VALUE_TEXT_LIMIT] + "..."
+    return text
+
+
+def members(value):
+    """(display name, value) pairs of what an expanded value holds."""
+    if isinstance(value, dict):
+        return [(repr(key), item) for key, item in list(value.items())]
+    if isinstance(value, (list, tuple)):
+        return [(str(index), item) for index, item in enumerate(value)]
+    try:
+        return list(vars(value).items())
+    except TypeError:
+        pass
+    found = []
+    for name in dir(value):
+        if name.startswith("__"):
+            continue
+        try:
+            found.append((name, getattr(value, name)))
+        except Exception:
+            pass
+    return found
+
+
+def member(value, name):
+    """The member of `value` shown under `name` (see members)."""
+    if isinstance(value, dict):
+        for key, item in list(value.items()):
+            if repr(key) == name:
+                return item
+        raise KeyError(name)
+    if isinstance(value, (list, tuple)):
+        return value[int(name)]
+    return getattr(value, name)
+
+
+# Debugger --------------------------------------------------------------------------
+
+class Debugger(bdb.Bdb):
+    """Runs the loaded program under the tracer and answers for it."""
+
+    def __init__(self, commands, console):
+        bdb.Bdb.__init__(self)
+        self.commands = commands
+        self.console = console
+        self.program = None  # (directory, script, arguments) until it runs
+        self.files = set()  # real paths of the program's files
+        self.breakpoints = {}  # real path -> frozenset of lines from 1
+        self.paths = {}  # code file name -> real path
+        self.stack = []  # frames of the last stop, innermost first
+
+    # Paths and breakpoints
+
+    def real_path(self, filename):
+        path = self.paths.get(filename)
+        if path is None:
+            path = os.path.realpath(filename)
+            self.paths[filename] = path
+        return path
+
+    def breakpoint_command(self, text):
+        """>Break<[file, line, flag]; runs on the reading thread, also while the
+        program runs, so the set of lines is replaced, never changed in place."""
+        try:
+            filename, line, flag = ast.literal_eval(text.strip())
+            path = os.path.realpath(str(filename))
+            line = int(line)
+        except Exception:
+            return
+        lines = set(self.breakpoints.get(path, ()))
+        if str(flag) == "1":
+            lines.add(line)
+        else:
+            lines.discard(line)
+        self.breakpoints[path] = frozenset(lines)
+
+    # The tracer's decisions
+
+    def in_program(self, frame):
+        return self.real_path(frame.f_code.co_filename) in self.files
+
+    def stop_here(self, frame):
+        return self.in_program(frame) and bdb.Bdb.stop_here(self, frame)
+
+    def break_here(self, frame):
+        lines = self.breakpoints.get(self.real_path(frame.f_code.co_filename))
+        return bool(lines) and frame.f_lineno in lines
+
+    def break_anywhere(self, frame):
+        # The program's own frames are always traced, so that a breakpoint set while
+        # the program runs also stops a function that is running already.
+        return self.in_program(frame) or bool(self.breakpoints.get(self.real_path(frame.f_code.co_filename)))
+
+    def set_continue(self):
+        # Keep tracing: breakpoints may still be set while the program runs.
+        self._set_stopinfo(self.botframe, None, -1)
+
+    def user_call(self, frame, argument_list):
+        pass
+
+    def user_return(self, frame, return_value):
+        pass
+
+    def user_exception(self, frame, exc_info):
+        pass
+
+    def user_line(self, frame):
+        self.stack = []
+        current = frame
+        while current is not None and current is not self.botframe:
+            self.stack.append(current)
+            current = current.f_back
+        trace = []
+        for item in self.stack:
+            trace += [item.f_code.co_filename, item.f_lineno, item.f_code.co_name]
+        send_reply(">Line<", trace)
+        self.interaction(frame)
+
+    def interaction(self, frame):
+        """Serves commands while the program is stopped, until an execution command."""
+        while True:
+            line = next_command(self.commands)
+            if line == ">Step<":
+                self.set_step()
+                return
+            if line == ">StepOver<":
+                self.set_next(frame)
+                return
+            if line == ">Continue<":
+                self.set_continue()
+                return
+            if line.startswith(">Load<"):
+                continue  # a program is running already
+            if line.startswith(">Variables<"):
+                self.variables(line[len(">Variables<"):])
+                continue
+            self.console.run_line(line)
+
+    # Commands
+
+    def load(self, text):
+        try:
+            files, program = ast.literal_eval(text.strip())
+            directory, script = str(program[0]), str(program[1])
+            arguments = [str(argument) for argument in program[2:]]
+        except Exception:
+            return
+        path = os.path.join(directory, script)
+        self.files = set(os.path.realpath(str(name)) for name in files)
+        self.files.add(os.path.realpath(path))
+        self.program = (directory, path, script, arguments)
+
+    def execute(self, command):
+        """An execution command while nothing is stopped: runs the loaded program."""
+        if self.program is None:
+            send_reply(">Exception<", ["RuntimeError", "No program is loaded."])
+            return
+        directory, path, script, arguments = self.program
+        self.program = None
+        try:
+            os.chdir(directory)
+            with open(path, "rb") as source_file:
+                source = source_file.read()
+            program_code = compile(source, path, "exec")
+        except SyntaxError as error:
+            if error.lineno is None:
+                send_reply(">Syntax<", [])
+            else:
+                send_reply(">Syntax<", [error.filename or path, error.lineno, error.offset or 0,
+                                        (error.text or "").rstrip("\n")])
+            return
+        except Exception as error:
+            send_reply(">Exception<", [exception_name(error), str(error)])
+            return
+        self.run_program(program_code, path, script, arguments, command)
+
+    def run_program(self, program_code, path, script, arguments, command):
+        main = types.ModuleType("__main__")
+        main.__file__ = path
+        main.__builtins__ = builtins
+        saved = (sys.modules["__main__"], sys.argv, sys.path[0])
+        sys.modules["__main__"] = main
+        sys.argv = [script] + arguments
+        sys.path[0] = os.path.dirname(path)
+
+        self.reset()
+        if command == ">Continue<":
+            # Stop nowhere but at breakpoints: the frame that runs the program is never
+            # one of its own.
+            self._set_stopinfo(sys._getframe(), None, -1)
+        status = None
+        sys.settrace(self.trace_dispatch)
+        try:
+            exec(program_code, main.__dict__)
+            status = 0
+        except SystemExit as error:
+            status = exit_status(error)
+        except BaseException as error:
+            sys.settrace(None)
+            send_reply(">Exception<", [exception_name(error), str(error)] + exception_trace(error))
+        finally:
+            sys.settrace(None)
+            self.stack = []
+            sys.modules["__main__"], sys.argv, sys.path[0] = saved
+        if status is not None:
+            write_raw(">Exit<%s\n" % status)
+
+    def variables(self, text):
+        try:
+            frame_number, scope, name, hidden = ast.literal_eval(text.strip())
+            frame_number = int(frame_number)
+            scope = int(scope)
+            name = str(name)
+            hidden = set(int(item) for item in str(hidden).split(".") if item)
+        except Exception:
+            return
+        reply_code = 1 if scope == 1 else 0
+        found = []
+        if 0 <= frame_number < len(self.stack):
+            frame = self.stack[frame_number]
+            if scope == 1:
+                namespace = frame.f_globals
+            else:
+                namespace = frame.f_locals
+                if namespace is frame.f_globals:
+                    reply_code = 2  # module level: the globals show the same names
+            try:
+                if name:
+                    path = name.split(".")
+                    value = namespace[path[0]]
+                    for part in path[1:]:
+                        value = member(value, part)
+                    found = members(value)
+                else:
+                    found = list(namespace.items())
+            except Exception:
+                found = []
+        items = [reply_code, name]
+        for variable_name, value in sorted(found, key=lambda pair: str(pair[0])):
+            code_number = type_code(value)
+            if code_number in hidden:
+                continue
+            items += [variable_name, value_text(value), code_number]
+        send_reply(">Variables<", items)
+
+
+def exception_name(error):
+    kind = type(error)
+    if kind.__module__ in ("builtins", "__main__"):
+        return kind.__qualname__
+    return "%s.%s" % (kind.__module__, kind.__qualname__)
+
+
+def exception_trace(error):
+    """The program's frames of an exception's traceback, innermost first."""
+    frames = []
+    traceback_item = error.__traceback__
+    if traceback_item is not None:
+        traceback_item = traceback_item.tb_next  # our own frame, which ran the program
+    while traceback_item is not None:
+        code_object = traceback_item.tb_frame.f_code
+        frames.append([code_object.co_filename, traceback_item.tb_lineno, code_object.co_name])
+        traceback_item = traceback_item.tb_next
+    trace = []
+    for frame in reversed(frames):
+        trace += frame
+    return trace
+
+
+def exit_status(error):
+    if error.code is None:
+        return 0
+    if isinstance(error.code, int):
+        return error.code
+    try:
+        sys.stderr.write(str(error.code) + "\n")
+    except Exception:
+        pass
+    return 1
+
+
+# Console ---------------------------------------------------------------------------
+
+class Console(code.InteractiveConsole):
+    """Console lines run as in the interactive interpreter, in a namespace of their own."""
+
+    def __init__(self):
+        code.InteractiveConsole.__init__(self, {"__name__": "__console__", "__doc__": None}, "<console>")
+
+    def run_line(self, line):
+        more = self.push(line)
+        write_raw("... " if more else ">>> ")
+
+
+# Commands --------------------------------------------------------------------------
+
+def read_commands(connection, commands, debugger):
+    """The reading thread: breakpoints take effect at once, even while the program
+    runs; everything else waits in the queue for the main thread."""
+    stream = connection.makefile("rb")
+    try:
+        for raw in stream:
+            line = raw.decode("utf-8", "replace").rstrip("\n")
+            if line.startswith(">Break<"):
+                debugger.breakpoint_command(line[len(">Break<"):])
+            else:
+                commands.put(line)
+    except OSError:
+        pass
+    commands.put(None)
+
+
+def next_command(commands):
+    line = commands.get()
+    if line is None:
+        # The IDE closed the connection: nothing is left to serve.
+        flush_streams()
+        os._exit(0)
+    return line
+
+
+def serve(commands, debugger, console):
+    write_raw(">>> ")
+    while True:
+        line = next_command(commands)
+        if line in (">Step<", ">StepOver<", ">Continue<"):
+            debugger.execute(line)
+        elif line.startswith(">Load<"):
+            debugger.load(line[len(">Load<"):])
+        elif line.startswith(">Variables<"):
+            debugger.variables(line[len(">Variables<"):])
+        else:
+            console.run_line(line)
+
+
+def main():
+    if len(sys.argv) != 2 or not sys.argv[1].isdigit():
+        sys.stderr.write("usage: NBDebugger.py PORT\n")
+        return 2
+    port = int(sys.argv[1])
+    token = os.environ.pop(TOKEN_VARIABLE, "")
+    for stream in (sys.stdout, sys.stderr):
+        stream.reconfigure(encoding="utf-8", errors="backslashreplace")
+    # Like the interactive interpreter: the current folder first, not ours.
+    sys.path[0] = ""
+
+    connection = socket.create_connection(("127.0.0.1", port))
+    connection.sendall((token + "\n").encode("ascii"))
+
+    commands = queue.Queue()
+    console = Console()
+    debugger = Debugger(commands, console)
+    reader = threading.Thread(target=read_commands, args=(connection, commands, debugger), daemon=True)
+    reader.start()
+
+    send_reply(">SysPath<", sys.path)
+    serve(commands, debugger, console)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

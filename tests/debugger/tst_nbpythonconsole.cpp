@@ -1,0 +1,282 @@
+#include "tests/debugger/managerfixture.h"
+
+#include "debugger/nbpythonconsole.h"
+#include "shell/shell.h"
+
+#include <QMimeData>
+#include <QProcess>
+#include <QToolButton>
+
+using namespace ravo;
+
+class TestNBPythonConsole : public QObject
+{
+    Q_OBJECT
+private:
+    ManagerFixture fixture;
+    Shell *shell = nullptr;
+    NBPythonConsole *console = nullptr;
+
+    // The main window makes the manager and then the console.
+    void startWith(const QString &python)
+    {
+        fixture.start(python, {}, [this] {
+            shell = new Shell(nullptr, "ravo::Shell");
+            return NBPythonManager::self();
+        });
+        console = NBPythonConsole::self();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.record.running, QList<bool>{true}, 20000);
+    }
+
+    QString text() const { return console->toPlainText(); }
+    QByteArray sent() const { return fixture.received(fixture.lastStartedPid()); }
+
+    void type(const QString &keys) { QTest::keyClicks(console, keys); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(console, key, modifiers);
+    }
+
+    // Sends `statement` and waits for the stand-in interpreter's echo.
+    void send(const QString &statement)
+    {
+        type(statement);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(text().endsWith(QStringLiteral("got ") + statement + QLatin1Char('\n')));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fixture.setUpOnce();
+    }
+    void init() { startWith(ManagerFixture::fakePython()); }
+    void cleanup()
+    {
+        delete shell;
+        fixture.manager = nullptr;
+    }
+
+    void typedStatementIsSent()
+    {
+        QCOMPARE(console->windowTitle(), QStringLiteral("Python Interpreter"));
+        type(QStringLiteral("6*7"));
+        QCOMPARE(text(), QStringLiteral("6*7"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("6*7\n"));
+        QTRY_COMPARE(text(), QStringLiteral("6*7\ngot 6*7\n"));
+    }
+
+    void browsingTheHistory()
+    {
+        // Nothing to recall yet.
+        press(Qt::Key_Up);
+        press(Qt::Key_Down);
+        QCOMPARE(text(), QString());
+        send(QStringLiteral("a"));
+        send(QStringLiteral("b"));
+        const QString shown = text();
+        press(Qt::Key_Down); // not browsing
+        QCOMPARE(text(), shown);
+        press(Qt::Key_Up);
+        QCOMPARE(text(), shown + QStringLiteral("b"));
+        press(Qt::Key_Up);
+        QCOMPARE(text(), shown + QStringLiteral("a"));
+        press(Qt::Key_Up); // the oldest stays
+        QCOMPARE(text(), shown + QStringLiteral("a"));
+        press(Qt::Key_Down);
+        QCOMPARE(text(), shown + QStringLiteral("b"));
+        press(Qt::Key_Down); // past the newest: an empty line
+        QCOMPARE(text(), shown);
+        press(Qt::Key_Down);
+        QCOMPARE(text(), shown);
+        // A recalled statement is sent, and kept again.
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("a\nb\na\n"));
+        QTRY_VERIFY(text().endsWith(QStringLiteral("a\ngot a\n")));
+        const QString after = text();
+        press(Qt::Key_Up);
+        QCOMPARE(text(), after + QStringLiteral("a"));
+    }
+
+    // An empty statement is sent always, and kept in the history only once something
+    // has been typed since the console was made.
+    void emptyStatements()
+    {
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("\n"));
+        send(QStringLiteral("a"));
+        QString shown = text();
+        press(Qt::Key_Up);
+        QCOMPARE(text(), shown + QStringLiteral("a")); // the first Return left no entry
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("\na\n\n"));
+        QTRY_VERIFY(text().endsWith(QStringLiteral("got \n")));
+        shown = text();
+        press(Qt::Key_Up);
+        QCOMPARE(text(), shown); // the empty entry
+        press(Qt::Key_Up);
+        QCOMPARE(text(), shown + QStringLiteral("a"));
+    }
+
+    void modifiedKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Control+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << QStringLiteral("\x03") << false
+                                   << QStringLiteral("ab");
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QStringLiteral("\r")
+                                      << false << QStringLiteral("ab");
+        QTest::newRow("Shift+Up") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << QString() << false
+                                  << QStringLiteral("ab");
+        QTest::newRow("Shift+a") << int(Qt::Key_A) << int(Qt::ShiftModifier) << QStringLiteral("A") << true
+                                 << QStringLiteral("abA");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QStringLiteral("\x1b") << false << QStringLiteral("ab");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << QStringLiteral("\t") << true << QStringLiteral("ab\t");
+    }
+    void modifiedKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, keyText);
+        QFETCH(bool, accepted);
+        QFETCH(QString, shown);
+        type(QStringLiteral("ab"));
+        QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), keyText);
+        QCoreApplication::sendEvent(console, &event);
+        QCOMPARE(event.isAccepted(), accepted);
+        QCOMPARE(text(), shown);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), shown.toUtf8() + '\n');
+    }
+
+    void editingTheLine()
+    {
+        press(Qt::Key_Left);
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Delete);
+        QCOMPARE(text(), QString());
+        type(QStringLiteral("ac"));
+        press(Qt::Key_Right); // at the end already
+        press(Qt::Key_Left);
+        type(QStringLiteral("b"));
+        press(Qt::Key_Home);
+        press(Qt::Key_Left); // at the start already
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Delete);
+        type(QStringLiteral("x"));
+        press(Qt::Key_End);
+        type(QStringLiteral("d"));
+        press(Qt::Key_Left);
+        press(Qt::Key_Backspace);
+        QCOMPARE(text(), QStringLiteral("xbd"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("xbd\n"));
+    }
+
+    // What the console shows as input is what Return sends, whatever happens meanwhile.
+    void outputWhileTyping()
+    {
+        type(QStringLiteral("pri"));
+        emit fixture.manager->clientOutput(QStringLiteral("out\n>>> "));
+        QCOMPARE(text(), QStringLiteral("out\n>>> pri"));
+        type(QStringLiteral("nt"));
+        QCOMPARE(text(), QStringLiteral("out\n>>> print"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("print\n"));
+    }
+
+    void clearKeepsTheInput()
+    {
+        send(QStringLiteral("a"));
+        type(QStringLiteral("half"));
+        QToolButton *clear = console->findChild<QToolButton *>();
+        QVERIFY(clear);
+        clear->click();
+        QCOMPARE(text(), QStringLiteral(">>> half"));
+        type(QStringLiteral("way"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("a\nhalfway\n"));
+    }
+
+    void clickElsewhereThenType()
+    {
+        emit fixture.manager->clientOutput(QStringLiteral("line one\n>>> "));
+        type(QStringLiteral("ab"));
+        QTextCursor cursor = console->textCursor();
+        cursor.setPosition(2);
+        console->setTextCursor(cursor);
+        QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        type(QStringLiteral("c"));
+        QCOMPARE(text(), QStringLiteral("line one\n>>> abc"));
+    }
+
+    void pasteIsTyped()
+    {
+        type(QStringLiteral("x"));
+        QMimeData data;
+        data.setText(QStringLiteral("=1\r\ny = 2\nz"));
+        pasteThroughTheWidget(&data);
+        QTRY_COMPARE(sent(), QByteArray("x=1\ny = 2\n"));
+        QVERIFY(text().endsWith(QLatin1Char('z')));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("x=1\ny = 2\nz\n"));
+    }
+
+    void runningChangeStartsANewInput()
+    {
+        type(QStringLiteral("abc"));
+        emit fixture.manager->remoteRunning(false);
+        QCOMPARE(text(), QStringLiteral("abc"));
+        type(QStringLiteral("x"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("x\n"));
+    }
+
+    void closeEmitsHidden()
+    {
+        int hidden = 0;
+        connect(console, &NBPythonConsole::hidden, this, [&hidden]() { ++hidden; });
+        QCloseEvent event;
+        QCoreApplication::sendEvent(console, &event);
+        QCOMPARE(hidden, 1);
+        QVERIFY(event.isAccepted());
+    }
+
+    // The real interpreter answers, and Up recalls the statement.
+    void realInterpreter()
+    {
+        QProcess check;
+        check.start(QStringLiteral("/usr/bin/python"), {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
+        if (!check.waitForFinished(30000) || check.exitCode() != 0)
+            QSKIP("no interpreter with PyQt6 at /usr/bin/python");
+        cleanup();
+        startWith(QStringLiteral("/usr/bin/python"));
+        QTRY_VERIFY(text().endsWith(QStringLiteral(">>> ")));
+        type(QStringLiteral("6*7"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(text().endsWith(QStringLiteral(">>> 6*7\n42\n>>> ")));
+        press(Qt::Key_Up);
+        QVERIFY(text().endsWith(QStringLiteral("42\n>>> 6*7")));
+    }
+
+private:
+    void pasteThroughTheWidget(const QMimeData *data)
+    {
+        // insertFromMimeData is what QPlainTextEdit calls for pastes and drops.
+        struct Opener : QPlainTextEdit
+        {
+            using QPlainTextEdit::insertFromMimeData;
+        };
+        (console->*static_cast<void (QPlainTextEdit::*)(const QMimeData *)>(&Opener::insertFromMimeData))(data);
+    }
+};
+
+NB_TEST_MAIN(TestNBPythonConsole)
+#include "tst_nbpythonconsole.moc"

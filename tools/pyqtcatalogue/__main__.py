@@ -1,0 +1,80 @@
+"""Makes the PyQt class catalogue's lists, or checks them against the model.
+
+    python3 -m pyqtcatalogue generate --bindings DIR --stubs DIR --out DIR [--modules A,B]
+    python3 -m pyqtcatalogue check    --bindings DIR --stubs DIR --out DIR [--modules A,B] [--stamp FILE]
+
+generate writes "contents.lst" and "hierarchy.lst" into the output folder and prints
+the figures; check reads them back and fails unless they give the model's records.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+from . import lists
+from . import model
+
+CONTENTS = 'contents.lst'
+HIERARCHY = 'hierarchy.lst'
+
+
+def _write(path, text):
+    # Written beside and renamed, so a failed run leaves no half list for the build to embed.
+    temporary = path + '.part'
+    with open(temporary, 'w', encoding='ascii', newline='\n') as f:
+        f.write(text)
+    os.replace(temporary, path)
+
+
+def _read(path):
+    with open(path, encoding='ascii', newline='') as f:
+        return f.read()
+
+
+def generate(catalogue, out):
+    os.makedirs(out, exist_ok=True)
+    _write(os.path.join(out, CONTENTS), lists.write_contents(lists.contents_records(catalogue)))
+    _write(os.path.join(out, HIERARCHY), lists.write_hierarchy(lists.hierarchy_records(catalogue)))
+
+
+def check(catalogue, out):
+    lists.compare(lists.contents_records(catalogue), lists.read_contents(_read(os.path.join(out, CONTENTS))),
+                  CONTENTS)
+    lists.compare(lists.hierarchy_records(catalogue), lists.read_hierarchy(_read(os.path.join(out, HIERARCHY))),
+                  HIERARCHY)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(prog='pyqtcatalogue')
+    parser.add_argument('command', choices=('generate', 'check'))
+    parser.add_argument('--bindings', required=True, help="folder of PyQt6's SIP files (one folder per module)")
+    parser.add_argument('--stubs', required=True, help="folder of PyQt6's .pyi stub files")
+    parser.add_argument('--out', required=True, help='folder of the two lists')
+    parser.add_argument('--modules', default=','.join(model.DEFAULT_MODULES))
+    parser.add_argument('--stamp', help='file touched when the check passes')
+    args = parser.parse_args(argv)
+    started = time.monotonic()
+    try:
+        catalogue = model.build(args.bindings, args.stubs, [m for m in args.modules.split(',') if m])
+        if args.command == 'generate':
+            generate(catalogue, args.out)
+        else:
+            check(catalogue, args.out)
+    except (OSError, UnicodeError, model.ModelError, lists.ListError,
+            model.sipparser.SipError, model.stubparser.StubError) as error:
+        print('pyqtcatalogue: %s' % error, file=sys.stderr)
+        return 1
+    if args.command == 'generate':
+        figures = catalogue.figures()
+        print('pyqtcatalogue: %d classes, %d members, %d virtual, in %.2f s'
+              % (figures['classes'], figures['members'], figures['virtuals'], time.monotonic() - started))
+    else:
+        print('pyqtcatalogue: the lists read back into the model')
+        if args.stamp:
+            _write(args.stamp, '')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,312 @@
+"""The parsed model of the PyQt6 API: modules, classes, their bases and members.
+
+Built from the SIP files (classes, bases, access, virtual, static, signals, slots)
+and the stubs of the built modules (what exists here, Python signatures). The class
+catalogue's two lists are one projection of it (see lists.py); the documentation
+pages are another, so both read the same model.
+"""
+
+import re
+
+from . import sipparser
+from . import stubparser
+
+# The modules the IDE knows, in the order they are listed.
+DEFAULT_MODULES = ('QtCore', 'QtGui', 'QtWidgets', 'QtNetwork', 'QtXml', 'QtSql',
+                   'QtPrintSupport', 'QtSvg')
+
+# Member kind codes of the lists.
+PUBLIC_METHOD, PROTECTED_METHOD, STATIC_METHOD = '+f', '-f', '+F'
+PUBLIC_SLOT, PROTECTED_SLOT, SIGNAL = '+S', '-S', '+s'
+VALUE, RELATED, UNGIVEN = '+v', '+R', ''
+
+
+class Member:
+    """One member as the lists and pages show it.
+
+    role says what it is: 'constructor', 'method', 'signal', 'operator', 'enum',
+    'enumerator', 'class' (a nested class), 'attribute', 'function' (module level) or
+    'constant' (module level). For an enumerator, `scope` names its enum; for a
+    nested class, `target` is the class's full name.
+    """
+
+    __slots__ = ('name', 'signature', 'kind', 'virtual', 'anchor', 'role', 'result',
+                 'scope', 'target')
+
+    def __init__(self, name, signature, kind, virtual=False, anchor=None, role='method',
+                 result='', scope='', target=''):
+        self.name = name
+        self.signature = signature
+        self.kind = kind
+        self.virtual = virtual
+        self.anchor = anchor if anchor is not None else name
+        self.role = role
+        self.result = result
+        self.scope = scope
+        self.target = target
+
+    def __repr__(self):
+        return 'Member(%r, %r, %r%s)' % (self.kind, self.signature, self.anchor,
+                                         ', virtual' if self.virtual else '')
+
+
+class PyClass:
+    """A class (or namespace, or nested class: the name is then dotted)."""
+
+    def __init__(self, name, module, bases, namespace=False):
+        self.name = name
+        self.module = module
+        self.bases = bases              # direct bases that the model holds, in declaration order
+        self.namespace = namespace
+        self.members = []
+        self.ancestors = []             # root first, the first direct base last
+        self.kind = 'C'                 # 'C' plain, 'O' derived from QObject, 'W' widget
+
+    @property
+    def page(self):
+        return page_name(self.name)
+
+    @property
+    def outer(self):
+        return self.name.rpartition('.')[0]
+
+
+class Module:
+    def __init__(self, name):
+        self.name = name
+        self.classes = []               # class names in stub order
+        self.functions = []             # Member, role 'function' or 'constant'
+
+    @property
+    def page(self):
+        return page_name(self.name)
+
+
+class ModelError(Exception):
+    pass
+
+
+def page_name(name):
+    """The reference page of a class or module: its name in lower case with ".html"."""
+    return name.lower() + '.html'
+
+
+class Catalogue:
+    def __init__(self):
+        self.modules = []               # Module, in the order asked for
+        self.classes = {}               # name -> PyClass, module order then stub order
+
+    def figures(self):
+        members = sum(len(c.members) for c in self.classes.values())
+        members += sum(len(m.functions) for m in self.modules)
+        virtuals = sum(1 for c in self.classes.values() for m in c.members if m.virtual)
+        return {'classes': len(self.classes), 'members': members, 'virtuals': virtuals}
+
+
+# C++ types as a Python reader knows them, for signals (the stubs give no signature).
+_SIMPLE_TYPES = {
+    'QString': 'str', 'QByteArray': 'QByteArray', 'bool': 'bool', 'double': 'float',
+    'float': 'float', 'qreal': 'float', 'QStringList': 'list[str]', 'QVariant': 'Any',
+    'QVariantList': 'list[Any]', 'QVariantMap': 'dict[str, Any]', 'SIP_PYOBJECT': 'Any',
+}
+
+
+def python_type(cpp):
+    text = re.sub(r'\b(const|volatile|unsigned|signed)\b', ' ', cpp).replace('&', ' ').replace('*', ' ')
+    text = ' '.join(text.split())
+    m = re.match(r'^Q(?:List|Vector|Set)<(.*)>$', text)
+    if m:
+        return 'list[%s]' % python_type(m.group(1))
+    if text in _SIMPLE_TYPES:
+        return _SIMPLE_TYPES[text]
+    if re.match(r'^(int|long|short|char|uint|ulong|ushort|q(u)?int\d+|qsizetype|size_t|WId|long long)$', text):
+        return 'int'
+    return text.replace('::', '.').replace(' ', '') or 'Any'
+
+
+def _signature(name, params, result=''):
+    text = name + ('( %s )' % ', '.join(params) if params else '()')
+    if result and result != 'None':
+        text += ' -> ' + result
+    return text
+
+
+def _signal_signature(function):
+    params = []
+    for cpp_type, param_name in function.params:
+        ptype = python_type(cpp_type)
+        params.append('%s: %s' % (param_name, ptype) if param_name else ptype)
+    return _signature(function.name, params)
+
+
+def _function_kind(sip_function, static):
+    if static or (sip_function is not None and sip_function.static):
+        return STATIC_METHOD
+    if sip_function is None:
+        return PUBLIC_METHOD
+    return {
+        'public slot': PUBLIC_SLOT, 'protected slot': PROTECTED_SLOT, 'signal': SIGNAL,
+        'protected': PROTECTED_METHOD,
+    }.get(sip_function.section, PUBLIC_METHOD)
+
+
+def _is_dunder(name):
+    return name.startswith('__') and name.endswith('__') and len(name) > 4
+
+
+def _parameter_names(stub):
+    return [p.split(':')[0].split('=')[0].strip().lstrip('*') for p in stub.params]
+
+
+def _pair(stub, sip_functions, used):
+    """The SIP declaration behind a stub overload: the one with the same parameter
+    names, else the same count, else the first; unused ones first."""
+    names = _parameter_names(stub)
+
+    def score(index):
+        sip = sip_functions[index]
+        sip_names = [n or 'a%d' % i for i, (_, n) in enumerate(sip.params)]
+        return ((3 if sip_names == names else 2 if len(sip_names) == len(names) else 0)
+                + (1 if sip.static == stub.static else 0) + (4 if index not in used else 0), -index)
+    if not sip_functions:
+        return None
+    best = max(range(len(sip_functions)), key=score)
+    used.add(best)
+    return sip_functions[best]
+
+
+def _methods(cls, name, overloads, sip_functions):
+    """One member per stub overload, each with the attributes of its SIP declaration."""
+    members = []
+    short = cls.name.rpartition('.')[2]
+    used = set()
+    for stub in overloads:
+        sip = _pair(stub, sip_functions, used)
+        if name == '__init__':
+            kind = PROTECTED_METHOD if sip is not None and sip.section == 'protected' else PUBLIC_METHOD
+            members.append(Member(short, _signature(short, stub.params), kind, role='constructor'))
+        elif _is_dunder(name):
+            members.append(Member(name, _signature(name, stub.params, stub.result), UNGIVEN,
+                                  virtual=bool(sip and sip.virtual), role='operator', result=stub.result))
+        else:
+            members.append(Member(name, _signature(name, stub.params, stub.result),
+                                  _function_kind(sip, stub.static), virtual=bool(sip and sip.virtual),
+                                  role='method', result=stub.result))
+    return members
+
+
+def _class_members(cls, stub, sip, stubs):
+    by_name = {}
+    for kind, name, payload in stub.members:
+        by_name.setdefault(name, []).append((kind, payload))
+    order = list(sip.order) if sip is not None else []
+    for _, name, _ in stub.members:
+        if name not in order:
+            order.append(name)
+    sip_functions = {}
+    if sip is not None:
+        for function in sip.functions:
+            sip_functions.setdefault(function.name, []).append(function)
+    for name in order:
+        entries = by_name.get(name)
+        if not entries:
+            continue        # declared for another platform or version
+        overloads = [payload for kind, payload in entries if kind == 'def']
+        if overloads:
+            cls.members += _methods(cls, name, overloads, sip_functions.get(name, []))
+        elif entries[0][0] == 'signal':
+            declared = [f for f in sip_functions.get(name, []) if f.section == 'signal']
+            if declared:
+                cls.members += [Member(name, _signal_signature(f), SIGNAL, role='signal') for f in declared]
+            else:
+                cls.members.append(Member(name, name + '()', SIGNAL, role='signal'))
+        elif entries[0][0] == 'class':
+            nested = stubs.get(cls.name + '.' + name)
+            if nested is not None and nested.enum:
+                cls.members.append(Member(name, name, VALUE, role='enum'))
+                cls.members += [Member(value, value, VALUE, anchor=name, role='enumerator', scope=name)
+                                for kind, value, _ in nested.members if kind == 'value']
+            else:
+                cls.members.append(Member(name, name, VALUE, role='class', target=cls.name + '.' + name))
+        else:
+            cls.members.append(Member(name, name, VALUE, role='attribute', result=entries[0][1] or ''))
+
+
+def _linearise(name, classes, seen=()):
+    """The C3 order of `name` and its ancestors (Python's method resolution order)."""
+    if name in seen:
+        raise ModelError('class %s derives from itself' % name)
+    cls = classes[name]
+    sequences = [_linearise(b, classes, seen + (name,)) for b in cls.bases] + [list(cls.bases)]
+    result = [name]
+    sequences = [list(s) for s in sequences if s]
+    while sequences:
+        for seq in sequences:
+            head = seq[0]
+            if not any(head in other[1:] for other in sequences):
+                break
+        else:
+            raise ModelError('no consistent order of the bases of %s' % name)
+        result.append(head)
+        sequences = [s[1:] if s[0] == head else s for s in sequences]
+        sequences = [s for s in sequences if s]
+    return result
+
+
+def _resolve_base(base, cls_name, known):
+    outer = cls_name.rpartition('.')[0]
+    while True:
+        candidate = (outer + '.' + base) if outer else base
+        if candidate in known:
+            return candidate
+        if not outer:
+            return None
+        outer = outer.rpartition('.')[0]
+
+
+def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES):
+    """The catalogue of the given modules, read from the SIP files and the stubs."""
+    catalogue = Catalogue()
+    parsed = []
+    for module_name in module_names:
+        parsed.append((sipparser.parse_module(bindings_dir, module_name),
+                       stubparser.parse_module(stubs_dir, module_name)))
+    stub_bases = {}
+    for sip, stub in parsed:
+        module = Module(sip.name)
+        catalogue.modules.append(module)
+        for name, stub_class in stub.classes.items():
+            if stub_class.enum:
+                continue
+            if name in catalogue.classes:
+                raise ModelError('class %s is declared by two modules' % name)
+            sip_class = sip.classes.get(name)
+            cls = PyClass(name, module.name, [], namespace=bool(sip_class and sip_class.namespace))
+            catalogue.classes[name] = cls
+            stub_bases[name] = stub_class.bases
+            module.classes.append(name)
+            _class_members(cls, stub_class, sip_class, stub.classes)
+        for function in stub.functions:
+            if not _is_dunder(function.name):
+                module.functions.append(Member(function.name, _signature(function.name, function.params,
+                                                                         function.result),
+                                               RELATED, role='function', result=function.result))
+        for name, value_type in stub.values:
+            module.functions.append(Member(name, name, VALUE, role='constant', result=value_type))
+    for name, cls in catalogue.classes.items():
+        for base in stub_bases[name]:
+            resolved = _resolve_base(base, name, catalogue.classes)
+            if resolved is not None:
+                cls.bases.append(resolved)
+    for name, cls in catalogue.classes.items():
+        order = _linearise(name, catalogue.classes)
+        cls.ancestors = list(reversed(order[1:]))
+        family = set(order)
+        cls.kind = 'W' if 'QWidget' in family else 'O' if 'QObject' in family else 'C'
+    pages = {}
+    for owner in list(catalogue.classes) + [m.name for m in catalogue.modules]:
+        page = page_name(owner)
+        if page in pages:
+            raise ModelError('%s and %s would share the page %s' % (pages[page], owner, page))
+        pages[page] = owner
+    return catalogue
