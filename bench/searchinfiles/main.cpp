@@ -3,10 +3,10 @@
 // the hits of both and the time ratio. Then one file of a single 2 MB line with 100
 // hits, searched into the message pane of a main window: the time until the pane has
 // laid out its lines.
+#include "base/messageoutput.h"
+#include "base/utils.h"
 #include "editors/searchinfiles.h"
-#include "shell/messageoutput.h"
 #include "shell/shell.h"
-#include "shell/utils.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -78,7 +78,8 @@ run() {
 }
 
 # typing: `nimbrel ../work/a.py` started from another folder; typed keys reach a.py
-# without a click, Ctrl+S saves it, Ctrl+W closes its editor, Ctrl+Q ends the program.
+# without a click, Ctrl+S saves it with its final line break, Ctrl+W closes its editor,
+# Ctrl+Q ends the program, and the recent-files entry is absolute.
 typing() {
     mkdir -p "$home/work" "$home/elsewhere"
     printf 'x = 1\n' >"$home/work/a.py"
@@ -105,7 +106,11 @@ typing() {
     tries=0
     while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
     kill -0 "$pid" 2>/dev/null && { echo "FAIL: nimbrel still runs after Ctrl+Q"; kill "$pid"; return 1; }
-    head -c 3 "$home/work/a.py" | grep -qx 'abc' || { echo "FAIL: typed keys did not reach a.py"; cat "$home/work/a.py"; return 1; }
+    # The typed text, the final line break kept, and the recent entry made absolute.
+    [ "$(od -An -c "$home/work/a.py")" = "$(printf 'abcx = 1\n' | od -An -c)" ] \
+        || { echo "FAIL: a.py does not hold the typed text"; od -c "$home/work/a.py"; return 1; }
+    grep -qxF "recent\\files=$home/work/a.py" "$XDG_CONFIG_HOME/Zarnwick/nb.conf" \
+        || { echo "FAIL: the recent entry is not absolute"; grep recent "$XDG_CONFIG_HOME/Zarnwick/nb.conf"; return 1; }
     [ "$title" = "Nimbrel - [Untitled]" ] || { echo "FAIL: Ctrl+W left the window titled $title"; return 1; }
     grep -q "Ambiguous shortcut" "$home/typing.err" && { echo "FAIL: an ambiguous shortcut"; cat "$home/typing.err"; return 1; }
     echo "typed keys reached a.py; Ctrl+W closed it"

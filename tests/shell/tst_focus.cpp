@@ -4,12 +4,12 @@
 #include "tests/common/testmain.h"
 #include "tests/editors/modalanswers.h"
 
+#include "base/action.h"
+#include "base/messageoutput.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "editors/editorslist.h"
 #include "editors/editorstab.h"
-#include "shell/action.h"
-#include "shell/messageoutput.h"
 #include "shell/shell.h"
 
 #include <QDir>
