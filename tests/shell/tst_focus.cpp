@@ -62,16 +62,18 @@ QString shortcutText(const QAction *action)
     return action->objectName() + " \"" + action->text() + "\" " + keys.join(',');
 }
 
-// A point of the tab `id` in the bar's own coordinates.
-struct TabsProbe : ravo::EditorsTab
+// A point of the tab `id` in the bar's own coordinates. The bar's protected tabAt() is
+// reached through a member pointer named in a subclass, so no cast is needed.
+struct TabsProbe : zwwidgets::TabBar
 {
     using TabBar::tabAt;
 };
 QPoint tabPoint(ravo::EditorsTab *tabs, int id)
 {
+    int (zwwidgets::TabBar::*tabAt)(const QPoint &) const = &TabsProbe::tabAt;
     for (int x = 0; x < tabs->width(); x += 2) {
         const QPoint point(x, tabs->height() / 2);
-        if (static_cast<TabsProbe *>(tabs)->tabAt(point) == id)
+        if ((tabs->*tabAt)(point) == id)
             return point + QPoint(6, 0);
     }
     return QPoint(-1, -1);
