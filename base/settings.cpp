@@ -27,6 +27,9 @@ SettingsState &state()
     return s;
 }
 
+// The largest size a widget can have (QWIDGETSIZE_MAX).
+const int maximumSize = (1 << 24) - 1;
+
 QString fullKey(const QString &key)
 {
     return state().keyRoot + key;
@@ -215,6 +218,11 @@ QFont Settings::readFontEntry(const QString &key, const QString &def)
     QFont font;
     // A value that does not parse leaves whatever the parser made of it.
     font.fromString(readEntry(key, def));
+    return boundedFont(font);
+}
+
+QFont Settings::boundedFont(QFont font)
+{
     // A huge font takes gigabytes for its glyphs; a tiny one cannot be read.
     if (font.pointSizeF() > 0)
         font.setPointSizeF(qBound(minimumFontSize, font.pointSizeF(), maximumFontSize));
@@ -251,6 +259,27 @@ bool Settings::writeEntry(const QString &key, const char *value)
 bool Settings::writeEntry(const QString &key, const QStringList &value)
 {
     return writeValue(key, value);
+}
+
+QList<int> Settings::readSizes(const QString &key, const QString &defaults)
+{
+    bool found = false;
+    QStringList entries = readListEntry(key, &found);
+    if (!found)
+        entries = defaults.split(QLatin1Char(','));
+    // A splitter adds the sizes up in an int: each is kept to what a widget can be.
+    QList<int> sizes;
+    for (const QString &entry : std::as_const(entries))
+        sizes.append(qBound(0, entry.toInt(), maximumSize));
+    return sizes;
+}
+
+bool Settings::writeSizes(const QString &key, const QList<int> &sizes)
+{
+    QStringList entries;
+    for (int size : sizes)
+        entries.append(QString::number(size));
+    return writeEntry(key, entries);
 }
 
 bool Settings::writeEntry(const QString &key, const QStringList &value, QChar separator)

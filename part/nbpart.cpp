@@ -1,31 +1,69 @@
-#include "part/nbpart.h"
+#include "part/nbpart_p.h"
 
 #include "base/action.h"
+#include "base/actiongroup.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
 #include "base/installpaths.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
 #include "base/singleton.h"
+#include "base/utils.h"
+#include "part/helpbrowserbase.h"
+#include "project/project.h"
 
-#include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStyleFactory>
+#include <QPixmap>
 
 namespace ravo {
 
 namespace {
-// The toolkit's own style key: in the settings store, outside the key root.
-const QString styleKey = QStringLiteral("/qt/style");
+const struct
+{
+    const char *text;
+    const char *name;
+    const char *accel;
+    const char *icon;
+    const char *slot;
+    QList<const char *> groups;
+} commands[] = {
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run &project"), "NBPart/runProject", "", "16x24_RunProject",
+     SLOT(runPyProject()), {"menu/Run/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run current &file"), "NBPart/runFile", "", "16x24_Run",
+     SLOT(runPyEditorFile()), {"menu/Run/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run"), "NBPart/runFileProject", "F5", "16x24_Run",
+     SLOT(runPyFileOrProject()), {"toolbar/Run"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Select t&arget"), "NBPart/selectTarget", "", nullptr, SLOT(selectTarget()),
+     {"menu/Run/Misc"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Form Editor"), "NBPart/runDesigner", "", "16x16_Designer",
+     SLOT(runDesigner()), {"menu/Tools"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Form Editor"), "NBPart/toolbar/runDesigner", "", "22x22_Designer",
+     SLOT(runDesigner()), {"toolbar/Tools"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&PyQt Documentation"), "NBPart/runFolian", "", "16x16_Folian",
+     SLOT(runFolian()), {"menu/Tools"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "PyQt Documentation"), "NBPart/toolbar/runFolian", "", "22x22_Folian",
+     SLOT(runFolian()), {"toolbar/Tools"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&About"), "NBPart/about", "", nullptr, SLOT(about()), {"menu/Help/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Sub-classing"), "NBPart/subClassing", "", nullptr,
+     SLOT(helpSubClassing()), {"menu/Help/Misc"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Using Qt Designer"), "NBPart/usingQtDesigner", "", nullptr,
+     SLOT(helpUsingQtDesigner()), {"menu/Help/Misc"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Generate py with pyuic"), "Project/context/uifile/openimpl", "", nullptr,
+     SLOT(openUiImplInternal()), {"project/context/uifile/open"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Configure"), "NBPart/configure", "", nullptr, SLOT(configure()),
+     {"menu/Options/Main"}},
+};
+
+// Commands that need an open project: off until the project says one is open.
+const char *const projectCommands[] = {"NBPart/runProject", "NBPart/selectTarget"};
 } // namespace
 
-class NBPart::Private
+NBPart::Private::~Private()
 {
-public:
-    ~Private() { delete styleMenu; }
-
-    QStringList styleNames;
-    QMenu *styleMenu = nullptr;
-};
+    delete styleMenu;
+}
 
 NBPart::NBPart(QObject *parent, const char *name)
     : QObject(parent)
@@ -35,10 +73,20 @@ NBPart::NBPart(QObject *parent, const char *name)
     Singleton<NBPart>::set(this);
     Settings::setApplicationName(QStringLiteral("Nimbrel"));
     Settings::setDataDir(InstallPaths::dataDir());
+    createActions();
 }
 
 NBPart::~NBPart()
 {
+    // Programs still running outlive the IDE: their process objects are let go instead
+    // of destroyed, since destroying one would kill its program.
+    const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QProcess *child : children) {
+        if (child->state() != QProcess::NotRunning) {
+            child->disconnect(this);
+            child->setParent(nullptr);
+        }
+    }
     Singleton<NBPart>::release(this);
     delete d;
 }
@@ -50,50 +98,74 @@ NBPart *NBPart::self()
     return Singleton<NBPart>::instance();
 }
 
-void NBPart::createStyleMenu()
+void NBPart::createActions()
 {
-    if (!d->styleMenu) {
-        d->styleMenu = new QMenu(tr("Select &style"));
-        connect(d->styleMenu, &QMenu::triggered, this, [this](QAction *entry) { setStyle(entry->data().toInt()); });
+    ShellInterface *shell = ShellInterface::self();
+    for (const auto &command : commands) {
+        const QKeySequence accel(QString::fromLatin1(command.accel));
+        Action *action = Action::create(tr(command.text), command.name, accel, this, command.slot);
+        if (command.icon)
+            action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.icon))));
+        for (const char *group : command.groups)
+            shell->group(QString::fromLatin1(group))->add(action);
 
-        d->styleNames = QStyleFactory::keys();
-        d->styleNames.sort(Qt::CaseSensitive);
-
-        const QString stored = Settings::self()->value(styleKey).toString();
-        if (stored.isEmpty())
-            QApplication::setStyle(QStringLiteral("Windows"));
-        for (int index = 0; index < d->styleNames.size(); ++index) {
-            QAction *entry = d->styleMenu->addAction(d->styleNames.at(index));
-            entry->setCheckable(true);
-            entry->setData(index);
-            if (d->styleNames.at(index) == stored)
-                setStyle(index);
+        const QByteArray name(command.name);
+        if (name == "NBPart/runFileProject") {
+            shell->group(QStringLiteral("menu/Run/Std"))->addSeparator();
+            action->setUsesTextLabel(true);
+            action->setTextPosition(0);
+        } else if (name == "NBPart/about") {
+            shell->group(QStringLiteral("menu/Help/Misc"))->addSeparator();
+        } else if (name == "NBPart/usingQtDesigner") {
+            // A form opened anywhere goes to the form designer, not into a text editor.
+            FileTypeManager::self()->find(QStringLiteral("ui"))->connectOpenFile(this,
+                                                                               SLOT(runDesigner(const QString &)));
         }
     }
 
-    Action *configure = Action::find(QStringLiteral("NBPart/configure"));
-    QMenu *menu = configure && !configure->popups.isEmpty() ? configure->popups.last().data() : nullptr;
-    if (!menu)
-        return;
-    const QList<QAction *> entries = menu->actions();
-    const int position = int(entries.indexOf(configure));
-    menu->insertMenu(entries.value(position + 1), d->styleMenu);
-}
-
-void NBPart::setStyle(int index)
-{
-    const QList<QAction *> entries = d->styleMenu->actions();
-    for (QAction *entry : entries) {
-        const int entryIndex = entry->data().toInt();
-        const bool chosen = entryIndex == index;
-        if (chosen) {
-            const QString name = d->styleNames.at(entryIndex);
-            Settings::self()->setValue(styleKey, name);
-            Settings::self()->sync();
-            QApplication::setStyle(name);
-        }
-        entry->setChecked(chosen);
+    Project *project = Project::self();
+    for (const char *name : projectCommands) {
+        Action *action = Action::find(QString::fromLatin1(name));
+        action->setEnabled(false);
+        if (project)
+            connect(project, &Project::enabled, action, &QAction::setEnabled);
+    }
+    if (project) {
+        connect(project, &Project::targetSelectionRequested, this, &NBPart::selectTarget);
+        // A new project with a form opens the form designer on it.
+        connect(project, &Project::runDesignerRequested, this,
+                qOverload<const QStringList &>(&NBPart::runDesigner));
     }
 }
+
+QString NBPart::pythonPath()
+{
+    return Settings::readEntry(QStringLiteral("/paths/python"), QStringLiteral("/usr/bin/python"));
+}
+
+QString NBPart::pyuicPath()
+{
+    return Settings::readEntry(QStringLiteral("/paths/pyuic"), QStringLiteral("/usr/bin/pyuic"));
+}
+
+QString NBPart::debuggerScript()
+{
+    const QString path = InstallPaths::dataDir() + QStringLiteral("debugger/NBDebugger.py");
+    if (!QFileInfo::exists(path))
+        Utils::information(tr("Warning"), tr("Debugger file:\n%1\nwas not found.").arg(path));
+    return path;
+}
+
+QString NBPart::designerPath()
+{
+    return InstallPaths::dataDir() + QStringLiteral("bin/designer.app");
+}
+
+QString NBPart::folianPath()
+{
+    return InstallPaths::dataDir() + QStringLiteral("bin/Folian.app");
+}
+
+void NBPart::releaseNotes() {}
 
 } // namespace ravo

@@ -1,31 +1,79 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+
+class QProcess;
 
 namespace ravo {
 
-// The integration part: ties the IDE to Python work and owns the widget style menu.
+// The integration part: ties the IDE to Python work. It registers the Python commands
+// in the menus, tool bars and project context menus, runs the current file or the
+// project's target in the interpreter, starts the form designer, pyuic and the
+// documentation browser with their output in the message pane, shows the help pages
+// and the about box, and keeps the general configuration and the widget style.
+// Made once by the main window, which deletes it before the settings are flushed.
 class NBPart : public QObject
 {
     Q_OBJECT
 public:
     explicit NBPart(QObject *parent, const char *name = nullptr);
+    // Writes "/project/sortMode". Children still running are left running.
     ~NBPart() override;
 
     // The part; made with the main window as parent when none exists.
     static NBPart *self();
 
-    // Builds the "Select &style" sub-menu of the widget styles and puts it right after
-    // "NBPart/configure" in the last menu that command was added to. The menu bar must
-    // be built.
+    // "/paths/python" and "/paths/pyuic" with their defaults.
+    static QString pythonPath();
+    static QString pyuicPath();
+    // The debugger script in the data directory; warns when it is missing and still
+    // gives the path.
+    static QString debuggerScript();
+    // The form designer launcher and the documentation browser in the data directory.
+    static QString designerPath();
+    static QString folianPath();
+
+    // Builds the "Select &style" sub-menu of the widget styles, applies the stored style
+    // and puts the menu right after "NBPart/configure" in the last menu that command
+    // was added to. Called once, after the menu bar is built.
     void createStyleMenu();
 
+    // True unless the last pyuic started is still running: set when it exits and when
+    // it cannot be started at all.
+    bool isPyuicFinished() const;
+    // Compiles the form (absolute path) whose element has the project path `formPath`
+    // into the module beside it, which enters the project below the form's element.
+    void runPyuic(const QString &form, const QString &formPath);
+
 public Q_SLOTS:
-    // Applies the style at `index` of the sorted style keys, marks it in the menu and
-    // keeps it under "/qt/style".
+    void runPyEditorFile();
+    void runPyProject();
+    void runPyFileOrProject();
+    void runDesigner(const QStringList &arguments);
+    void runDesigner(const QString &file = QString());
+    void runFolian();
+    void openUiImplInternal();
+    void releaseNotes();
+    void about();
+    void pyuicFinished();
+    void selectTarget();
+    void configure();
+    void toStdout();
+    void toStderr();
     void setStyle(int index);
+    void helpSubClassing();
+    void helpUsingQtDesigner();
 
 private:
+    void createActions();
+    QProcess *newChild();
+    void relayError(QProcess *process, bool atEnd);
+    void startPython(const QString &script);
+    void startTool(const QString &program, const QStringList &arguments, const QString &failure);
+    void showHelp(const QString &title, const QString &page);
+    void addRequestedFile(const QString &path);
+
     class Private;
     Private *d;
 };

@@ -1,27 +1,44 @@
-#include "project/project.h"
+// The project object: its construction (commands, tag registry, the tree as a page of
+// the left panel), the dock page switch, the selection report and its destruction.
+#include "project/domlistview.h"
+#include "project/project_p.h"
 
 #include "base/action.h"
+#include "base/actiongroup.h"
 #include "base/dockpages.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
 #include "base/singleton.h"
 #include "base/utils.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QWidget>
 
 namespace ravo {
 
-class Project::Private
+namespace {
+const QString lastAddDirKey = QStringLiteral("/project/lastAddDir");
+const QString lastLoadDirKey = QStringLiteral("/project/lastLoadDir");
+const QString lastAddFilesDirKey = QStringLiteral("/project/lastAddFilesDir");
+
+ActionGroup *group(const char *path)
 {
-public:
-    QWidget *view = nullptr;
-    QString lastAddDir;
-    QString lastLoadDir;
-    QString lastAddFilesDir;
-};
+    return ShellInterface::self()->group(QString::fromLatin1(path));
+}
+
+Action *command(const QString &text, const char *key, QObject *receiver, const char *slot,
+                const char *icon = nullptr)
+{
+    Action *action = Action::create(text, key, QKeySequence(), receiver, slot);
+    if (icon)
+        action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(icon))));
+    return action;
+}
+} // namespace
 
 Project::Project(QObject *parent, const char *name)
     : QObject(parent)
@@ -30,9 +47,14 @@ Project::Project(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     Singleton<Project>::set(this);
 
-    ShellInterface *shell = ShellInterface::self();
-    d->view = new QWidget(shell->widget());
+    if (FileType *projects = FileTypeManager::self()->find(QStringLiteral("project")))
+        projects->connectOpenFile(this, SLOT(load(QString)));
+
+    d->view = new DomListView(ShellInterface::self()->widget(), name);
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));
+    d->view->setBrokenCheck([this](const QDomNode &node) { return isBroken(node); },
+                            tr("This element's path leads outside the project folder: it is not opened, run, "
+                               "written or deleted."));
 
     Action *toggle = Action::create(tr("Project"), "leftDock/project", QKeySequence(), this, SLOT(makeVisible()));
     toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Project"))));
@@ -40,18 +62,169 @@ Project::Project(QObject *parent, const char *name)
     DockPages::add(DockPages::Left, toggle, d->view);
 
     const QString home = QDir::homePath();
-    d->lastAddDir = Settings::readEntry(QStringLiteral("/project/lastAddDir"), home);
-    d->lastLoadDir = Settings::readEntry(QStringLiteral("/project/lastLoadDir"), home);
-    d->lastAddFilesDir = Settings::readEntry(QStringLiteral("/project/lastAddFilesDir"), home);
+    d->lastAddDir = Settings::readEntry(lastAddDirKey, home);
+    d->lastLoadDir = Settings::readEntry(lastLoadDirKey, home);
+    d->lastAddFilesDir = Settings::readEntry(lastAddFilesDirKey, home);
+
+    createCommands();
+    createContextMenus();
+
+    const struct
+    {
+        const char *tag;
+        const char *picture;
+        const char *type;
+        const char *group;
+    } tags[] = {
+        {"project", "22x22_Project", nullptr, "project/context/project"},
+        {"folder", "16x16_Folder", nullptr, "project/context/folder"},
+        {"pyfile", nullptr, "python", "project/context/pyfile"},
+        {"pyclass", "16x16_contentsClassQWidget", nullptr, "project/context/pyclass"},
+        {"pyfunction", "16x16_contentsPublicMethod", nullptr, "project/context/pyfunction"},
+        {"pyfunctionprivate", "16x16_contentsProtectedMethod", nullptr, "project/context/pyfunction"},
+        {"uifile", nullptr, "ui", "project/context/uifile"},
+        {"file", nullptr, "default", "project/context/file"},
+        {"recentproject", "16x16_Project", nullptr, "project/context/recentproject"},
+    };
+    for (const auto &tag : tags) {
+        const QString tagName = QString::fromLatin1(tag.tag);
+        if (tag.type)
+            addTag(tagName, FileTypeManager::self()->find(QString::fromLatin1(tag.type)), group(tag.group));
+        else
+            addTag(tagName, *Utils::icon(QString::fromLatin1(tag.picture)), group(tag.group));
+    }
+    d->view->setOrder(QStringLiteral("folder"), 0);
+    if (FileType *forms = FileTypeManager::self()->find(QStringLiteral("ui")))
+        forms->setAttribute(QStringLiteral("container"), QStringLiteral("1"));
+
+    connect(d->view, &DomListView::click, this, &Project::clickInternal);
+    connect(d->view, &DomListView::doubleClick, this, &Project::doubleClickInternal);
+    connect(d->view, &DomListView::itemSelectionChanged, this, &Project::selectionChangedInternal);
+    connect(d->view, &DomListView::setNodeOpen, this, &Project::setNodeOpen);
+
+    showRecentProjects();
+    Q_EMIT enabled(false);
+}
+
+void Project::createCommands()
+{
+    group("menu/Project/New")->add(command(tr("&New"), "Project/create", this, SLOT(create())));
+    group("toolbar/File/New")
+        ->add(command(tr("New Project"), "Project/toolbar/create", this, SLOT(create()), "22x22_NewProject"));
+    ActionGroup *std = group("menu/Project/Std");
+    std->addSeparator();
+    std->add(command(tr("&Open project"), "Project/open", this, SLOT(load()), "16x16_Open"));
+    std->add(command(tr("&Save project"), "Project/save", this, SLOT(save()), "16x16_Save"));
+    std->add(command(tr("&Close project"), "Project/close", this, SLOT(close())));
+    std->addSeparator();
+    std->add(command(tr("Add f&iles"), "Project/addfiles", this, SLOT(addFiles())));
+    std->add(command(tr("Add f&older"), "Project/addfolder", this, SLOT(addFolder())));
+    ActionGroup *options = group("menu/Project/Options");
+    options->addSeparator();
+    options->add(command(tr("O&ptions"), "Project/options", this, SLOT(options())));
+    const char *const followers[] = {"Project/addfiles", "Project/addfolder", "Project/save", "Project/close",
+                                     "Project/options"};
+    for (const char *key : followers)
+        connect(this, &Project::enabled, Action::find(QString::fromLatin1(key)), &QAction::setEnabled);
+}
+
+void Project::createContextMenus()
+{
+    Action *save = Action::find(QStringLiteral("Project/save"));
+    Action *close = Action::find(QStringLiteral("Project/close"));
+    Action *options = Action::find(QStringLiteral("Project/options"));
+    Action *newFolder = command(tr("New Folder"), "Project/addfolderto", this, SLOT(addFolderTo()));
+    Action *addFiles = command(tr("Add files"), "Project/addfilesto", this, SLOT(addFilesTo()));
+    Action *removeFolder =
+        command(tr("Remove from project"), "Project/context/removefolder", this, SLOT(removeFolder()));
+    Action *openPy = command(tr("Open"), "Project/context/pyfile/open", this, SLOT(openFileInternal()));
+    Action *removeFile = command(tr("Remove from project"), "Project/context/removefile", this, SLOT(removeFile()));
+    Action *deleteFile =
+        command(tr("Delete the file"), "Project/context/deletefile", this, SLOT(deleteFile()), "16x16_Delete");
+    Action *openForm = command(tr("Open in Form Editor"), "Project/context/uifile/open", this,
+                               SLOT(openFileInternal()), "16x16_Designer");
+    Action *openClass = command(tr("Open"), "Project/context/pyclass/open", this, SLOT(openTempInternal()));
+    Action *openFunction = command(tr("Open"), "Project/context/pyfunction/open", this, SLOT(openTempInternal()));
+    Action *openFile = command(tr("Open"), "Project/context/file/open", this, SLOT(openFileInternal()));
+    Action *openRecent = command(tr("Open"), "Project/context/recentproject/open", this, SLOT(openFileInternal()));
+    Action *removeRecent = command(tr("Remove bookmark"), "Project/context/recentproject/remove", this,
+                                   SLOT(openRemoveRecentInternal()));
+
+    // Each tag's menu: its sections in a fixed order, a separator opening a section
+    // where one stands before its entries; the integration part fills in the rest.
+    struct Entry
+    {
+        const char *section;
+        QList<QAction *> entries; // null: a separator
+    };
+    const struct
+    {
+        const char *tag;
+        QList<Entry> sections;
+    } menus[] = {
+        {"project",
+         {{"add", {newFolder, addFiles}},
+          {"std", {nullptr, options}},
+          {"plugin", {}},
+          {"close", {nullptr, save, close}}}},
+        {"folder",
+         {{"add", {newFolder, addFiles}}, {"plugin", {}}, {"close", {nullptr, removeFolder, nullptr, close}}}},
+        {"pyfile",
+         {{"open", {openPy}},
+          {"std", {}},
+          {"plugin", {}},
+          {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+        {"uifile",
+         {{"open", {openForm}},
+          {"std", {nullptr, addFiles}},
+          {"plugin", {}},
+          {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+        {"pyclass", {{"open", {openClass}}, {"std", {}}, {"plugin", {}}, {"Sorting", {}}, {"close", {nullptr, close}}}},
+        {"pyfunction",
+         {{"open", {openFunction}}, {"std", {}}, {"plugin", {}}, {"Sorting", {}}, {"close", {nullptr, close}}}},
+        {"file",
+         {{"open", {openFile}},
+          {"std", {}},
+          {"plugin", {}},
+          {"close", {nullptr, removeFile, deleteFile, nullptr, close}}}},
+    };
+    for (const auto &menu : menus) {
+        const QString path = QStringLiteral("project/context/") + QString::fromLatin1(menu.tag);
+        ShellInterface::self()->group(path);
+        for (const Entry &section : menu.sections) {
+            ActionGroup *sectionGroup =
+                ShellInterface::self()->group(path + QLatin1Char('/') + QString::fromLatin1(section.section));
+            if (qstrcmp(section.section, "Sorting") == 0) {
+                sectionGroup->setExclusive(true);
+                sectionGroup->setUsesDropDown(true);
+            }
+            for (QAction *entry : section.entries) {
+                if (entry)
+                    sectionGroup->add(entry);
+                else
+                    sectionGroup->addSeparator();
+            }
+        }
+    }
+    ActionGroup *recent = group("project/context/recentproject");
+    recent->add(openRecent);
+    recent->add(removeRecent);
 }
 
 Project::~Project()
 {
-    // The tree went with the main window's left panel.
     d->view = nullptr;
-    Settings::writeEntry(QStringLiteral("/project/lastAddDir"), d->lastAddDir);
-    Settings::writeEntry(QStringLiteral("/project/lastLoadDir"), d->lastLoadDir);
-    Settings::writeEntry(QStringLiteral("/project/lastAddFilesDir"), d->lastAddFilesDir);
+    if (isOpen()) {
+        // Quitting closed the project already, asking when it could not be written; a
+        // window destroyed without quitting still writes it.
+        QString error;
+        if (!d->write(this, d->projectFile, &error))
+            qWarning().noquote() << "Project: cannot write" << d->projectFile << error;
+        closeDocument();
+    }
+    Settings::writeEntry(lastAddDirKey, d->lastAddDir);
+    Settings::writeEntry(lastLoadDirKey, d->lastLoadDir);
+    Settings::writeEntry(lastAddFilesDirKey, d->lastAddFilesDir);
     Settings::flush();
     Singleton<Project>::release(this);
     delete d;
@@ -62,9 +235,39 @@ Project *Project::self()
     return Singleton<Project>::instance();
 }
 
+void Project::addTag(const QString &tag, const QPixmap &pixmap, ActionGroup *group)
+{
+    d->view->setTags(d->view->tags() << tag);
+    d->view->setPixmap(tag, pixmap);
+    d->view->setActionGroup(tag, group);
+}
+
+void Project::addTag(const QString &tag, FileType *type, ActionGroup *group)
+{
+    if (!type)
+        return;
+    d->tagTypes.insert(tag, type);
+    d->view->setTags(d->view->tags() << tag);
+    d->view->setPixmap(tag, type->pixmap());
+    d->view->setActionGroup(tag, group);
+    d->view->setOrder(tag, type->order());
+}
+
 void Project::makeVisible()
 {
-    DockPages::raise(DockPages::Left, QStringLiteral("leftDock/project"), d->view);
+    if (d->view)
+        DockPages::raise(DockPages::Left, QStringLiteral("leftDock/project"), d->view);
+}
+
+void Project::selectionChangedInternal()
+{
+    const DomListViewItem *item = d->view ? d->view->currentDomItem() : nullptr;
+    if (!item) {
+        Q_EMIT selectionChanged(QString());
+        return;
+    }
+    if (item->node.ownerDocument() == d->document)
+        Q_EMIT selectionChanged(pathOfNode(item->node));
 }
 
 } // namespace ravo

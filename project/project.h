@@ -1,26 +1,135 @@
 #pragma once
 
+#include <QDomDocument>
+#include <QDomNode>
 #include <QObject>
+#include <QStringList>
+
+class QPixmap;
 
 namespace ravo {
 
-// The project service: the open project, its tree as the "Project" page of the left
-// panel with the dock toggle "leftDock/project", and the project commands.
+class ActionGroup;
+class DomListView;
+class FileType;
+
+// The project service of the IDE: the one open project as an XML document held in
+// memory, shown as a tree in the "Project" page of the left panel, with the commands
+// that create, load, save and close it. Other subsystems read and extend the same
+// element tree (breakpoints, the Python outline, generated files) and call
+// updateProject() afterwards. Paths are project-relative ("/src/a.py", "/" the
+// project element) or absolute (the project folder followed by the relative path, or
+// by the element's "url").
+//
+// Paths read from a project file are trusted only inside the project folder: an
+// element whose path leaves it is shown disabled, left out of files(), and never
+// opened, run, written or deleted through the IDE (safePath() and isBroken()).
 class Project : public QObject
 {
     Q_OBJECT
 public:
     explicit Project(QObject *parent, const char *name = nullptr);
-    // Writes the three folder settings and flushes the settings store.
+    // Saves an open project, writes the three folder settings and flushes the store.
     ~Project() override;
 
     // The project made by the main window; never makes one.
     static Project *self();
 
+    bool isOpen() const;
+    QString projectFile() const;
+    // The folder of the project file without a trailing separator; null when closed.
+    QString projectDir() const;
+    QDomNode projectNode() const;
+    QDomDocument document() const;
+    DomListView *view() const;
+
+    QString attribute(const QString &name) const;
+    void setAttribute(const QString &name, const QString &value);
+
+    QDomNode nodeForPath(const QString &path) const;
+    QString pathOfNode(const QDomNode &node) const;
+    QString urlOfNode(const QDomNode &node) const;
+    QDomNode nodeForFile(const QString &file) const;
+    // Absolute paths of the file elements below the folder (the whole project when
+    // empty), in document order; elements whose path leaves the project are left out.
+    QStringList files(const QString &folder = QString()) const;
+    QStringList folderPaths() const;
+    QDomNode currentNode() const;
+    QString currentUrl() const;
+    QStringList selectedUrls() const;
+    QStringList selectedPaths() const;
+
+    // The absolute path of a project-relative path (such as the "target" attribute),
+    // or a null string when it would lead outside the project folder.
+    QString safePath(const QString &path) const;
+    // True when the element's file (its "url", or its chain of names) leaves the
+    // project folder.
+    bool isBroken(const QDomNode &node) const;
+
+    void addTag(const QString &tag, const QPixmap &pixmap, ActionGroup *group);
+    void addTag(const QString &tag, FileType *type, ActionGroup *group);
+
+    // The recent projects as free elements in the empty tree, ten at most.
+    void showRecentProjects();
+
 public Q_SLOTS:
+    void create();
+    void load(const QString &path = QString());
+    // False when the file could not be written (the box has told the user).
+    bool save(const QString &path = QString());
+    // Writes and closes the open project. When the file cannot be written the user is
+    // asked, and a project kept open gives false.
+    bool close();
+    void options();
+    void updateProject();
     void makeVisible();
+    void selectionChangedInternal();
+
+    // Files and folders. The forms without a path work on the tree's current item.
+    // Files lying outside the destination folder are copied into it first; their
+    // elements follow once the copies have arrived.
+    void addFilesTo(const QString &path = QString());
+    void addFiles(const QStringList &files = QStringList(), const QString &dest = QString(),
+                  const QDomNode &node = QDomNode());
+    void addFolderTo(const QString &path = QString());
+    void addFolder(const QString &path = QString());
+    void removeFile(const QString &path = QString());
+    void removeFolder(const QString &path = QString());
+    void deleteFile(const QString &path = QString());
+    void openFileInternal();
+    void openTempInternal();
+    void openRemoveRecentInternal();
+    void clickInternal(const QDomNode &node);
+    void doubleClickInternal(const QDomNode &node);
+
+Q_SIGNALS:
+    void enabled(bool on);
+    void loaded();
+    void closed();
+    void projectChanged();
+    void saved();
+    void message(const QString &text);
+    void selectionChanged(const QString &path);
+    void setNodeOpen(QDomNode node, bool open);
+    // Hooks for the integration part: a new project with a form asks for the form
+    // designer with these arguments; the options dialog asks for the target to be
+    // chosen (the receiver writes "target" before it returns).
+    void runDesignerRequested(const QStringList &arguments);
+    void targetSelectionRequested();
 
 private:
+    bool readDocument(const QString &path);
+    void closeDocument();
+    void createCommands();
+    void createContextMenus();
+    bool createDirectory(const QString &path);
+    bool createPackageFolders(const QString &path);
+    bool removeNode(QString &path);
+    // The project-relative destination typed or chosen by the user, normalised; a null
+    // string, after a message, when it leads outside the project.
+    QString checkedDestination(const QString &typed);
+    void addFileElements(const QStringList &names, const QString &dest, const QDomNode &parent, const QDomNode &node);
+
     class Private;
     Private *d;
 };

@@ -1,30 +1,109 @@
 #include "pymodel/classespanel.h"
 
 #include "base/action.h"
+#include "base/actiongroup.h"
 #include "base/dockpages.h"
+#include "base/recentfiles.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
 #include "base/singleton.h"
 #include "base/utils.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "project/project.h"
+#include "pymodel/classesview.h"
+#include "pymodel/node.h"
+#include "pymodel/pythonparser.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+#include <QTimer>
 
 namespace ravo {
 
-ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
-    : QWidget(parent)
+namespace {
+
+enum Page { CurrentFile = 0, AllFiles = 1 };
+
+const char sortModeKey[] = "/classes/sortMode";
+const char sortModeAllKey[] = "/classes/sortModeClassesAll";
+const char splitterKey[] = "/geometry/classesSplitter";
+
+void check(const char *key)
 {
-    setObjectName(QString::fromUtf8(name));
+    if (Action *action = Action::find(QString::fromLatin1(key)))
+        action->setChecked(true);
+}
+
+// The node after `node` in pre-order: its first child, else the next sibling of the
+// nearest node on the way up that has one.
+const Node *preOrderNext(const Node *node)
+{
+    if (node->firstChild)
+        return node->firstChild;
+    for (; node; node = node->parent) {
+        if (node->next)
+            return node->next;
+    }
+    return nullptr;
+}
+
+// The last definition starting at or before `offset`, or the first after it.
+const Node *definitionAround(const Node *tree, int offset, bool after)
+{
+    const Node *before = nullptr;
+    for (const Node *node = tree; node; node = preOrderNext(node)) {
+        if (node->start > offset)
+            return after ? node : before;
+        before = node;
+    }
+    return after ? nullptr : before;
+}
+
+} // namespace
+
+class ClassesPanel::Private
+{
+public:
+    // The outline shown last on the current-file page, held so that it stays valid
+    // for Alt+Up/Down and for telling whether a new outline differs.
+    PythonParser::Outline lastTree;
+    QTimer *timer = nullptr;
+};
+
+ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
+    : ClassesPanelBase(parent, name)
+    , d(new Private)
+{
     Singleton<ClassesPanel>::set(this);
     setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_contentsClassQWidget"))));
 
-    Action *toggle = Action::create(tr("Classes"), "leftDock/classes", QKeySequence(), this, SLOT(makeVisible()));
-    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Classes"))));
-    toggle->setUsesTextLabel(true);
-    DockPages::add(DockPages::Left, toggle, this);
+    if (Editors *editors = Editors::self()) {
+        connect(editors, &Editors::fileSaved, this, &ClassesPanel::reparse);
+        connect(editors, &Editors::fileLoaded, this, &ClassesPanel::reparse);
+        connect(editors, &Editors::listChanged, this, &ClassesPanel::reparse);
+        connect(editors, &Editors::currentChanged, this, &ClassesPanel::reparse);
+    }
+    connect(classesView, &ClassesView::gotoTextPos, this, &ClassesPanel::gotoTextPos);
+    connect(classesViewAll, &ClassesView::gotoTextPos, this, &ClassesPanel::gotoTextPos);
+
+    d->timer = new QTimer(this);
+    connect(d->timer, &QTimer::timeout, this, &ClassesPanel::reparse);
+    d->timer->start(5000);
+
+    connect(checkBoxShowAll, &QCheckBox::toggled, this, &ClassesPanel::checkShowAllClasses);
+
+    createCommands();
+    readSettings();
 }
 
 ClassesPanel::~ClassesPanel()
 {
+    Settings::writeSizes(QString::fromLatin1(splitterKey), splitter->sizes());
+    Settings::writeEntry(QString::fromLatin1(sortModeKey), classesView->sortingMode());
+    Settings::writeEntry(QString::fromLatin1(sortModeAllKey), classesViewAll->sortingMode());
     Singleton<ClassesPanel>::release(this);
+    delete d;
 }
 
 ClassesPanel *ClassesPanel::self()
@@ -32,9 +111,314 @@ ClassesPanel *ClassesPanel::self()
     return Singleton<ClassesPanel>::instance();
 }
 
+void ClassesPanel::createCommands()
+{
+    Action *toggle = Action::create(tr("Classes"), "leftDock/classes", QKeySequence(), this, SLOT(makeVisible()));
+    toggle->setCheckable(true);
+    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Classes"))));
+    toggle->setUsesTextLabel(true);
+    DockPages::add(DockPages::Left, toggle, this);
+    connect(toggle, &QAction::toggled, this, &ClassesPanel::switchShowAllClasses);
+
+    Action *prev = Action::create(tr("Prev function/class"), "Editors/prevFunction", QKeySequence(Qt::ALT | Qt::Key_Up),
+                                  this, SLOT(prevFunction()));
+    Action *next = Action::create(tr("Next function/class"), "Editors/nextFunction",
+                                  QKeySequence(Qt::ALT | Qt::Key_Down), this, SLOT(nextFunction()));
+    ShellInterface *shell = ShellInterface::self();
+    ActionGroup *editStd = shell->group(QStringLiteral("menu/Edit/std"));
+    editStd->addSeparator();
+    editStd->add(prev);
+    editStd->add(next);
+
+    checkBoxShowAll->setEnabled(false);
+    if (Project *project = Project::self()) {
+        connect(project, &Project::loaded, this, &ClassesPanel::enableClassesAll);
+        connect(project, &Project::closed, this, &ClassesPanel::disableClassesAll);
+    }
+
+    Action::create(tr("Open"), "Classes/context/open", QKeySequence(), classesView, SLOT(openCurrent()));
+    const QString openKey = QStringLiteral("Classes/context/open");
+    const struct
+    {
+        const char *text;
+        const char *key;
+        const char *slot;
+    } sorts[] = {
+        {"Name", "Classes/context/class/sortByName", SLOT(sortByName())},
+        {"Line number", "Classes/context/class/sortByLineNumber", SLOT(sortByLineNumber())},
+        {"Name", "Classes/context/function/sortByName", SLOT(sortByName())},
+        {"Line number", "Classes/context/function/sortByLineNumber", SLOT(sortByLineNumber())},
+        {"Name", "ClassesAll/context/function/sortByName", SLOT(sortByNameClassesAll())},
+        {"Line number", "ClassesAll/context/function/sortByLineNumber", SLOT(sortByLineNumberClassesAll())},
+    };
+    for (const auto &sort : sorts)
+        Action::create(tr(sort.text), sort.key, QKeySequence(), this, sort.slot)->setCheckable(true);
+
+    // Each context menu is its sections in this order; "plugin" is where the
+    // integration part adds its own commands.
+    const QString close = QStringLiteral("Project/close");
+    const struct
+    {
+        const char *path;
+        bool sorting;
+        QStringList entries; // an empty entry is a separator
+    } sections[] = {
+        {"classes/context/class", false, {}},
+        {"classes/context/class/open", false, {openKey}},
+        {"classes/context/class/std", false, {QString()}},
+        {"classes/context/class/Sorting", true,
+         {QStringLiteral("Classes/context/class/sortByName"), QStringLiteral("Classes/context/class/sortByLineNumber")}},
+        {"classes/context/class/plugin", false, {}},
+        {"classes/context/class/close", false, {}},
+        {"classes/context/function", false, {}},
+        {"classes/context/function/open", false, {openKey}},
+        {"classes/context/function/std", false, {QString()}},
+        {"classes/context/function/Sorting", true,
+         {QStringLiteral("Classes/context/function/sortByName"),
+          QStringLiteral("Classes/context/function/sortByLineNumber")}},
+        {"classes/context/function/plugin", false, {}},
+        {"classes/context/function/close", false, {}},
+        {"classesAll/context/class", false, {}},
+        {"classesAll/context/class/open", false, {openKey}},
+        {"classesAll/context/class/std", false, {}},
+        {"classesAll/context/class/plugin", false, {}},
+        {"classesAll/context/class/close", false, {QString(), close}},
+        {"classesAll/context/function", false, {}},
+        {"classesAll/context/function/open", false, {openKey}},
+        {"classesAll/context/function/std", false, {QString()}},
+        {"classesAll/context/function/Sorting", true,
+         {QStringLiteral("ClassesAll/context/function/sortByName"),
+          QStringLiteral("ClassesAll/context/function/sortByLineNumber")}},
+        {"classesAll/context/function/plugin", false, {}},
+        {"classesAll/context/function/close", false, {QString(), close}},
+    };
+    for (const auto &section : sections) {
+        ActionGroup *group = shell->group(QString::fromLatin1(section.path));
+        if (section.sorting) {
+            group->setExclusive(true);
+            group->setUsesDropDown(true);
+        }
+        for (const QString &entry : section.entries) {
+            if (entry.isEmpty())
+                group->addSeparator();
+            else if (Action *action = Action::find(entry))
+                group->add(action);
+        }
+    }
+
+    ActionGroup *classMenu = shell->group(QStringLiteral("classes/context/class"));
+    ActionGroup *functionMenu = shell->group(QStringLiteral("classes/context/function"));
+    classesView->setContextGroup(QStringLiteral("Class"), classMenu);
+    classesView->setContextGroup(QStringLiteral("Function"), functionMenu);
+    classesView->setContextGroup(QStringLiteral("FunctionPrivate"), functionMenu);
+    ActionGroup *classAllMenu = shell->group(QStringLiteral("classesAll/context/class"));
+    ActionGroup *functionAllMenu = shell->group(QStringLiteral("classesAll/context/function"));
+    classesViewAll->setContextGroup(QStringLiteral("Class"), classAllMenu);
+    classesViewAll->setContextGroup(QStringLiteral("Function"), functionAllMenu);
+    classesViewAll->setContextGroup(QStringLiteral("FunctionPrivate"), functionAllMenu);
+}
+
+void ClassesPanel::readSettings()
+{
+    classesView->setSortingMode(Settings::readNumEntry(QString::fromLatin1(sortModeKey), 0));
+    classesView->sortItems(0, Qt::AscendingOrder);
+    switch (Settings::readNumEntry(QString::fromLatin1(sortModeKey), 0)) {
+    case 1:
+        check("Classes/context/class/sortByName");
+        check("Classes/context/function/sortByName");
+        break;
+    case 0:
+        check("Classes/context/class/sortByLineNumber");
+        check("Classes/context/function/sortByLineNumber");
+        break;
+    default:
+        break;
+    }
+
+    classesViewAll->setSortingMode(Settings::readNumEntry(QString::fromLatin1(sortModeAllKey), 2));
+    classesViewAll->sortItems(0, Qt::AscendingOrder);
+    switch (Settings::readNumEntry(QString::fromLatin1(sortModeAllKey), 2)) {
+    case 1:
+        check("ClassesAll/context/function/sortByName");
+        break;
+    case 2:
+        check("ClassesAll/context/function/sortByLineNumber");
+        break;
+    default:
+        break;
+    }
+
+    splitter->setSizes(Settings::readSizes(QString::fromLatin1(splitterKey), QStringLiteral("450,150")));
+}
+
+void ClassesPanel::reparse()
+{
+    Editors *editors = Editors::self();
+    Editor *editor = editors ? editors->currentEditor() : nullptr;
+    if (!editor)
+        return;
+    // Parsed on either page, so the cache and its listeners stay current.
+    const PythonParser::Outline tree = PythonParser::self()->parseShared(editor->text(), editor->fileName());
+    if (widgetStack->currentIndex() == AllFiles) {
+        showAllClasses();
+        return;
+    }
+    if (tree == d->lastTree)
+        return;
+    d->lastTree = tree;
+    classesView->updateSubTree(nullptr, {tree.data()});
+    classesView->viewport()->update();
+}
+
+void ClassesPanel::showAllClasses()
+{
+    QStringList paths;
+    if (Project *project = Project::self()) {
+        const QStringList files = project->files(QString());
+        for (const QString &file : files) {
+            if (file.endsWith(QLatin1String(".py")))
+                paths.append(file);
+        }
+    }
+    classesViewAll->setSortingMode(1);
+
+    // Held until the view has taken them in: a nested pass run from the event loop
+    // below may parse the same files anew.
+    QList<PythonParser::Outline> outlines;
+    QList<Node *> nodes;
+    QStringList fileNames;
+    PythonParser *parser = PythonParser::self();
+    const int n = int(paths.size());
+    for (int j = 0; j < n; ++j) {
+        const PythonParser::Outline tree = parser->parseFileShared(paths.at(j));
+        if (tree) {
+            outlines.append(tree);
+            nodes.append(tree.data());
+            fileNames.append(paths.at(j));
+        }
+        progressBar->setValue(j * 100 / n);
+        QCoreApplication::processEvents();
+    }
+    progressBar->setValue(100);
+    classesViewAll->updateSubTree(nullptr, nodes, fileNames);
+    classesViewAll->viewport()->update();
+    progressBar->hide();
+}
+
+void ClassesPanel::gotoTextPos(int offset, QString fileName)
+{
+    Editors *editors = Editors::self();
+    if (!editors)
+        return;
+    if (!fileName.isEmpty()) {
+        editors->open(fileName);
+        RecentFiles::self()->addRecent(fileName);
+    }
+    Editor *editor = editors->currentEditor();
+    if (!editor)
+        return;
+    editor->setCursorPosition(Parser::lineOfOffset(offset, editor->text()), 0);
+    editor->setFocus();
+    editor->activateWindow();
+    editor->setFocus();
+}
+
+void ClassesPanel::prevFunction()
+{
+    moveToDefinition(false);
+}
+
+void ClassesPanel::nextFunction()
+{
+    moveToDefinition(true);
+}
+
+void ClassesPanel::moveToDefinition(bool forward)
+{
+    Editors *editors = Editors::self();
+    Editor *editor = editors ? editors->currentEditor() : nullptr;
+    if (!editor || !d->lastTree)
+        return;
+    const int line = editor->cursorLine();
+    const QString text = editor->text();
+    const Node *node = definitionAround(d->lastTree.data(), Parser::offsetOfPosition(0, line, text), forward);
+    if (!node)
+        return;
+    int target = Parser::lineOfOffset(node->start, text);
+    if (target == line) {
+        const int offset = Parser::offsetOfPosition(0, forward ? line + 1 : line - 1, text);
+        node = definitionAround(d->lastTree.data(), offset, forward);
+        if (!node)
+            return;
+        target = Parser::lineOfOffset(node->start, text);
+    }
+    editor->setCursorPosition(target, 0);
+}
+
 void ClassesPanel::makeVisible()
 {
     DockPages::raise(DockPages::Left, QStringLiteral("leftDock/classes"), this);
+}
+
+void ClassesPanel::sortByName()
+{
+    check("Classes/context/class/sortByName");
+    check("Classes/context/function/sortByName");
+    classesView->setSortingMode(1);
+    classesView->sortItems(0, Qt::AscendingOrder);
+}
+
+void ClassesPanel::sortByLineNumber()
+{
+    check("Classes/context/class/sortByLineNumber");
+    check("Classes/context/function/sortByLineNumber");
+    classesView->setSortingMode(0);
+    classesView->sortItems(0, Qt::AscendingOrder);
+}
+
+void ClassesPanel::sortByNameClassesAll()
+{
+    classesViewAll->setSortingMode(1);
+    classesViewAll->sortItems(0, Qt::AscendingOrder);
+}
+
+void ClassesPanel::sortByLineNumberClassesAll()
+{
+    classesViewAll->setSortingMode(2);
+    classesViewAll->sortItems(0, Qt::AscendingOrder);
+}
+
+void ClassesPanel::checkShowAllClasses(bool on)
+{
+    if (on) {
+        widgetStack->setCurrentIndex(AllFiles);
+        showAllClasses();
+    } else {
+        widgetStack->setCurrentIndex(CurrentFile);
+    }
+}
+
+void ClassesPanel::switchShowAllClasses(bool on)
+{
+    if (!on || widgetStack->currentIndex() != AllFiles)
+        return;
+    progressBar->show();
+    showAllClasses();
+}
+
+void ClassesPanel::enableClassesAll()
+{
+    classesViewAll->clear();
+    checkBoxShowAll->setEnabled(true);
+    if (checkBoxShowAll->isChecked())
+        widgetStack->setCurrentIndex(AllFiles);
+}
+
+void ClassesPanel::disableClassesAll()
+{
+    classesViewAll->clear();
+    checkBoxShowAll->setEnabled(false);
+    widgetStack->setCurrentIndex(CurrentFile);
 }
 
 } // namespace ravo

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "pymodel/classespanelbase.h"
 
 namespace ravo {
 
-// The "Classes" page of the left panel, with the dock toggle "leftDock/classes".
-class ClassesPanel : public QWidget
+// The "Classes" page of the left panel, with the dock toggle "leftDock/classes". It
+// shows the outline of the current editor's text, refreshed on every editor event and
+// every 5 seconds, and, while a project is open and "Show all project classes" is
+// checked, the outlines of every Python file of the project. A click on a definition
+// puts the cursor on its line; Alt+Up and Alt+Down move to the previous and the next
+// definition. The sorting modes and the splitter are kept in the settings.
+class ClassesPanel : public ClassesPanelBase
 {
     Q_OBJECT
 public:
@@ -16,7 +21,28 @@ public:
     static ClassesPanel *self();
 
 public Q_SLOTS:
+    void reparse();
+    void prevFunction();
+    void nextFunction();
     void makeVisible();
+    void gotoTextPos(int offset, QString fileName);
+    void sortByName();
+    void sortByLineNumber();
+    void sortByNameClassesAll();
+    void sortByLineNumberClassesAll();
+    void showAllClasses();
+    void checkShowAllClasses(bool on);
+    void enableClassesAll();
+    void disableClassesAll();
+    void switchShowAllClasses(bool on);
+
+private:
+    void createCommands();
+    void readSettings();
+    void moveToDefinition(bool forward);
+
+    class Private;
+    Private *d;
 };
 
 } // namespace ravo

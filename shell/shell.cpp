@@ -26,14 +26,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -48,29 +46,6 @@ bool &shuttingDown()
 {
     static bool down = false;
     return down;
-}
-
-// Pane sizes stored as a list of numbers; an entry that is no number asks for 0.
-QList<int> readSizes(const QString &key, const QString &defaults)
-{
-    bool found = false;
-    QStringList entries = Settings::readListEntry(key, &found);
-    if (!found)
-        entries = defaults.split(QLatin1Char(','));
-    // The splitter adds the sizes up in an int: each is kept to what a widget can be.
-    QList<int> sizes;
-    for (const QString &entry : std::as_const(entries))
-        sizes.append(qBound(0, entry.toInt(), QWIDGETSIZE_MAX));
-    return sizes;
-}
-
-void writeSizes(const QString &key, const QSplitter *splitter)
-{
-    QStringList entries;
-    const QList<int> sizes = splitter->sizes();
-    for (int size : sizes)
-        entries.append(QString::number(size));
-    Settings::writeEntry(key, entries);
 }
 
 // A grid on `widget` with the given margin; spacing -1 keeps the style's.
@@ -177,8 +152,8 @@ Shell::~Shell()
     Settings::writeEntry(QStringLiteral("/geometry/y"), y());
     Settings::writeEntry(QStringLiteral("/geometry/w"), width());
     Settings::writeEntry(QStringLiteral("/geometry/h"), height());
-    writeSizes(QStringLiteral("/geometry/vSplitter"), d->vSplitter);
-    writeSizes(QStringLiteral("/geometry/hSplitter"), d->hSplitter);
+    Settings::writeSizes(QStringLiteral("/geometry/vSplitter"), d->vSplitter->sizes());
+    Settings::writeSizes(QStringLiteral("/geometry/hSplitter"), d->hSplitter->sizes());
     Settings::writeEntry(QStringLiteral("/versions/NB11"), true);
 
     delete d->part;
@@ -281,8 +256,9 @@ QGridLayout *Shell::editorAreaLayout() const
 
 void Shell::exit()
 {
-    // A cancelled or failed save keeps the program running.
-    if (Editors::self()->closeAll())
+    // A cancelled or failed save keeps the program running; so does a project that
+    // could not be written and that the user keeps open.
+    if (Editors::self()->closeAll() && Project::self()->close())
         QApplication::exit(0);
 }
 
@@ -475,32 +451,13 @@ void Shell::createParts()
 
 void Shell::readGeometry()
 {
-    // The stored geometry is input like any other: a size larger than the screens would
-    // take memory for a window nobody sees, and a position near the ends of int would
-    // overflow where the window's far edge is worked out. Sizes are kept between 100 and
-    // the screens' available area; a window that would not touch any screen goes onto
-    // the primary one.
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    const QRect area = primary ? primary->availableVirtualGeometry() : QRect(0, 0, 900, 700);
-    const int width = qBound(100, Settings::readNumEntry(QStringLiteral("/geometry/w"), 900), qMax(100, area.width()));
-    const int height = qBound(100, Settings::readNumEntry(QStringLiteral("/geometry/h"), 700), qMax(100, area.height()));
-    const qint64 x = Settings::readNumEntry(QStringLiteral("/geometry/x"), 50);
-    const qint64 y = Settings::readNumEntry(QStringLiteral("/geometry/y"), 50);
+    Utils::placeWindow(this, Settings::readNumEntry(QStringLiteral("/geometry/x"), 50),
+                       Settings::readNumEntry(QStringLiteral("/geometry/y"), 50),
+                       Settings::readNumEntry(QStringLiteral("/geometry/w"), 900),
+                       Settings::readNumEntry(QStringLiteral("/geometry/h"), 700));
 
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
-        const QRect g = screen->geometry();
-        return x < qint64(g.left()) + g.width() && x + width > g.left() && y < qint64(g.top()) + g.height()
-            && y + height > g.top();
-    });
-    if (onScreen)
-        move(int(x), int(y));
-    else if (primary)
-        move(primary->availableGeometry().topLeft() + QPoint(50, 50));
-    resize(width, height);
-
-    d->vSplitter->setSizes(readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
-    d->hSplitter->setSizes(readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));
+    d->vSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
+    d->hSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));
 }
 
 void Shell::addBottomDockStretch()

@@ -712,7 +712,8 @@ private Q_SLOTS:
                                                     "Editors/toolbar/cut", "Editors/toolbar/copy",
                                                     "Editors/toolbar/paste"}));
 
-        // The Edit menu with its separators, as the menu bar shows it.
+        // The Edit menu with its separators, as the menu bar shows it (the class browser
+        // adds the last section).
         QMenu *edit = nullptr;
         for (QAction *entry : shell->menuBar()->actions()) {
             if (entry->text() == "&Edit")
@@ -727,7 +728,8 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList({"Editors/undo", "Editors/redo", "-", "Editors/cut", "Editors/copy",
                                      "Editors/paste", "-", "Editors/selectAll", "-", "Editors/indent",
                                      "Editors/unindent", "Editors/wrap", "-", "Editors/complete_next",
-                                     "Editors/complete_prev", "-", "Editors/prev", "Editors/next"}));
+                                     "Editors/complete_prev", "-", "Editors/prev", "Editors/next", "-",
+                                     "Editors/prevFunction", "Editors/nextFunction"}));
 
         // Only the Open tool button shows its text, beside its picture.
         Action *open = Action::find("Editors/toolbar/open");

@@ -266,6 +266,9 @@ private Q_SLOTS:
             if (!isLive(action))
                 continue;
             for (const QKeySequence &key : action->shortcuts()) {
+                // No key at all (an empty accelerator) is typed by nobody.
+                if (key.isEmpty() || key[0].key() == Qt::Key_unknown)
+                    continue;
                 ++keys;
                 QAction *first = owner.value(key);
                 if (first && first != action)

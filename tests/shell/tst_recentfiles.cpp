@@ -166,21 +166,16 @@ private Q_SLOTS:
 
     void menusHangAfterTheOpenCommands()
     {
-        // The project's command, in a menu of its own.
-        QMenu project;
-        QAction *before = project.addAction("New project");
-        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), &project, SLOT(close()));
-        openProject->addTo(&project);
-        QAction *after = project.addAction("Close project");
-
         Shell shell;
         RecentFiles *recent = RecentFiles::self();
         recent->addRecent("/src/main.py");
         recent->addRecent("/src/R&D.py");
         recent->addRecentProject("/src/app.pro", "app");
 
-        QCOMPARE(project.actions(),
-                 QList<QAction *>({before, openProject, recent->recentProjectsMenu()->menuAction(), after}));
+        // The project's command in the Project menu.
+        Action *openProject = Action::find("Project/open");
+        const QList<QAction *> project = openProject->popups.last()->actions();
+        QCOMPARE(project.value(project.indexOf(openProject) + 1), recent->recentProjectsMenu()->menuAction());
         QCOMPARE(recent->recentProjectsMenu()->title(), QString("Open &recent project"));
         Action *open = Action::find("Editors/open");
         const QList<QAction *> file = open->popups.last()->actions();
@@ -202,7 +197,6 @@ private Q_SLOTS:
 
         recent->removeRecentProject("/src/app.pro");
         QCOMPARE(shownEntries(dropDown).first(), QString("-"));
-        delete openProject;
     }
 
     void choosingAnEntryOpensItByItsKind()
@@ -214,6 +208,9 @@ private Q_SLOTS:
         for (const QString &path : {first, second, project}) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            // The IDE's project loads it as well.
+            if (path == project)
+                QVERIFY(file.write("<!DOCTYPE ravoproject><ravoproject><project name=\"app\"/></ravoproject>") > 0);
         }
         Shell shell;
         RecentFiles *recent = RecentFiles::self();
@@ -277,16 +274,11 @@ private Q_SLOTS:
 
     void missingPopupsAndButtonsAreTolerated()
     {
-        // The project's command in a menu that is gone by the time the menus are installed.
-        auto *gone = new QMenu;
-        Action *openProject = Action::create("&Open project", "Project/open", QKeySequence(), gone, SLOT(close()));
-        openProject->addTo(gone);
-        openProject->setParent(nullptr);
-        delete gone;
-
         Shell shell;
         RecentFiles *recent = RecentFiles::self();
         recent->addRecent("/src/main.py");
+        // The project's command in a menu that is gone by the time the menus are installed.
+        delete Action::find("Project/open")->popups.last();
         const QObjectList holders = recent->recentProjectsMenu()->menuAction()->associatedObjects();
         QVERIFY(std::none_of(holders.cbegin(), holders.cend(),
                              [](QObject *holder) { return qobject_cast<QMenu *>(holder); }));
@@ -299,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(openButton->toolButtons.isEmpty());
         QVERIFY(!recent->installMenus());
         QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/src/main.py"}));
-        delete openProject;
+        QVERIFY(recent->recentProjectsMenu()->menuAction()->associatedObjects().size() == holders.size());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "tests/common/testmain.h"
 
-#include "part/nbpart.h"
 #include "base/action.h"
 #include "base/actiongroup.h"
 #include "base/settings.h"
@@ -11,8 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -297,63 +294,6 @@ private Q_SLOTS:
         QCOMPARE(Shell::self(), nullptr);
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<Shell *>(window));
-    }
-
-    void styleMenuStandsAfterConfigureAndAppliesTheStyle()
-    {
-        Settings::self()->remove("qt/style");
-        Shell shell;
-        // With no style kept the program starts in the Windows style.
-        QCOMPARE(QApplication::style()->name().toLower(), QString("windows"));
-
-        QObject receiver;
-        Action *configure =
-            Action::create("&Configure", "NBPart/configure", QKeySequence(), &receiver, SLOT(deleteLater()));
-        shell.group("menu/Options/Main")->add(configure);
-        shell.rebuildUI();
-        ravo::NBPart::self()->createStyleMenu();
-
-        QMenu *options = menu(shell, "&Options");
-        const QList<QAction *> entries = options->actions();
-        const int at = int(entries.indexOf(configure));
-        QVERIFY(at >= 0);
-        QMenu *styles = entries.value(at + 1)->menu();
-        QVERIFY(styles);
-        QCOMPARE(styles->title(), QString("Select &style"));
-
-        QStringList keys = QStyleFactory::keys();
-        keys.sort();
-        QStringList texts;
-        for (const QAction *entry : styles->actions()) {
-            texts.append(entry->text());
-            QVERIFY(!entry->isChecked());
-        }
-        QCOMPARE(texts, keys);
-
-        const int fusion = int(keys.indexOf("Fusion"));
-        QVERIFY(fusion >= 0);
-        styles->actions().at(fusion)->trigger();
-        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
-        QCOMPARE(Settings::self()->value("qt/style").toString(), QString("Fusion"));
-        for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(styles->actions().at(i)->isChecked(), i == fusion);
-    }
-
-    void keptStyleIsAppliedAndMarkedAtTheNextStart()
-    {
-        Settings::self()->setValue("qt/style", "Fusion");
-        QApplication::setStyle("Windows");
-        Shell shell;
-        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
-        QMenu *styles = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *candidate = qobject_cast<QMenu *>(window);
-            if (candidate && candidate->title() == "Select &style")
-                styles = candidate;
-        }
-        QVERIFY(styles);
-        for (const QAction *entry : styles->actions())
-            QCOMPARE(entry->isChecked(), entry->text() == "Fusion");
     }
 };
 

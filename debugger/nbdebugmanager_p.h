@@ -1,0 +1,24 @@
+#pragma once
+
+#include "debugger/nbdebugmanager.h"
+
+namespace ravo {
+
+class NBPythonManager;
+
+class NBDebugManager::Private
+{
+public:
+    NBPythonManager *python = nullptr;
+    NBWatch *watch = nullptr;
+    NBFrameStack *frameStack = nullptr;
+    // The frames of the last stop, innermost first.
+    QList<NBStackTrace> trace;
+    bool debugging = false;
+    // Whether the interpreter's debugger script is connected.
+    bool remoteRunning = false;
+    // A step or continue command was sent and no stop has come back yet.
+    bool executing = false;
+};
+
+} // namespace ravo

@@ -1,0 +1,241 @@
+// The debugging runs: starting them, the stepping commands, the reports of stops,
+// exceptions and syntax errors, the choice of a frame and the breakpoints.
+
+#include "debugger/nbdebugmanager.h"
+#include "debugger/nbdebugmanager_p.h"
+
+#include "debugger/nbframestack.h"
+#include "debugger/nbpythonmanager.h"
+#include "debugger/nbwatch.h"
+#include "debugger/projectlink.h"
+
+#include "base/utils.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ravo {
+
+namespace {
+
+Editor *currentEditor()
+{
+    Editors *editors = Editors::self();
+    return editors ? editors->currentEditor() : nullptr;
+}
+
+// Opens the file of `frame` (an editor already on it becomes current), puts the
+// cursor on the frame's line at `column` and marks the line. A place that is no
+// readable file, such as the text of an exec(), is passed over.
+void showPlace(const NBStackTrace &frame, int column = 0)
+{
+    const QFileInfo file(frame.file);
+    if (frame.line < 1 || !file.isFile())
+        return;
+    Editors::self()->open(frame.file);
+    Editor *editor = currentEditor();
+    if (!editor || QFileInfo(editor->fileName()).canonicalFilePath() != file.canonicalFilePath())
+        return;
+    editor->setCursorPosition(int(frame.line) - 1, column);
+    editor->markLine(int(frame.line) - 1);
+}
+
+// A box text as rich text. The parts that come from the program or the file system
+// were escaped by the caller, so that no markup of theirs reaches the box.
+QString richText(QString text)
+{
+    return QStringLiteral("<qt>") + text.replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</qt>");
+}
+
+} // namespace
+
+void NBDebugManager::debugScript()
+{
+    Editor *editor = currentEditor();
+    const QString fileName = editor ? editor->fileName() : QString();
+    if (fileName.isEmpty()) {
+        Utils::information(tr("Warning"), tr("Can't debug the Untitled file.\nSave the file before start debug mode."));
+        return;
+    }
+    startSession(fileName, QString(), QFileInfo(fileName).path(), false);
+}
+
+void NBDebugManager::debugProject()
+{
+    QString target = ProjectLink::target();
+    if (target.isEmpty()) {
+        ProjectLink::selectTarget();
+        target = ProjectLink::target();
+    }
+    if (target.isEmpty())
+        return;
+    // A target read from the project file runs only inside the project folder.
+    if (ProjectLink::targetScript(target).isEmpty()) {
+        Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
+        return;
+    }
+    const QString folder = ProjectLink::projectDir();
+    startSession(folder + target, QString(), folder, true);
+}
+
+void NBDebugManager::startSession(const QString &script, const QString &arguments, const QString &folder,
+                                  bool projectRun)
+{
+    cancel();
+    Editor *editor = currentEditor();
+    const QString editorFile = editor ? editor->fileName() : QString();
+    const QStringList files = projectRun ? ProjectLink::files() : QStringList{editorFile};
+    setDebugging(true);
+    d->python->remoteLoad(script, files, arguments, QDir(folder));
+    if (projectRun) {
+        const QList<QPair<QString, int>> stored = ProjectLink::breakpoints();
+        for (const auto &breakpoint : stored)
+            setBreakpoint(breakpoint.first, unsigned(breakpoint.second + 1), true);
+    } else if (editor) {
+        const QList<int> lines = editor->breakpoints();
+        for (int line : lines)
+            setBreakpoint(editorFile, unsigned(line + 1), true);
+    }
+}
+
+void NBDebugManager::ensureSession()
+{
+    if (d->debugging)
+        return;
+    if (ProjectLink::isOpen())
+        debugProject();
+    else
+        debugScript();
+}
+
+void NBDebugManager::singleStep()
+{
+    ensureSession();
+    if (!d->executing && d->debugging) {
+        setExecuting(true);
+        d->python->remoteStep();
+    }
+}
+
+void NBDebugManager::stepOver()
+{
+    ensureSession();
+    if (!d->executing && d->debugging) {
+        setExecuting(true);
+        d->python->remoteStepOver();
+    }
+}
+
+void NBDebugManager::continueExecution()
+{
+    ensureSession();
+    if (!d->executing && d->debugging) {
+        setExecuting(true);
+        d->python->remoteContinue();
+    }
+}
+
+void NBDebugManager::cancel()
+{
+    emit clearTrace();
+    d->frameStack->clear();
+    d->watch->clear();
+    d->trace.clear();
+    if (d->remoteRunning)
+        d->python->remoteRestart();
+    d->executing = false;
+    emit executing(false);
+    emit acceptingCommands(false);
+    setDebugging(false);
+    if (Editors *editors = Editors::self()) {
+        const QList<Editor *> open = editors->editors();
+        for (Editor *editor : open)
+            editor->clearMarkedLine();
+    }
+}
+
+void NBDebugManager::remoteStateChanged(bool running)
+{
+    d->remoteRunning = running;
+    if (!running)
+        cancel();
+}
+
+void NBDebugManager::programLine(QList<NBStackTrace> &trace)
+{
+    setExecuting(false);
+    // The stop is where the innermost frame stands, whatever file that is in.
+    if (!trace.isEmpty())
+        showPlace(trace.constFirst());
+    d->trace = trace;
+    d->frameStack->setTrace(d->trace);
+    makeVisibleStack();
+}
+
+void NBDebugManager::showFrame(int row)
+{
+    makeVisible();
+    if (row < 0 || row >= d->trace.size())
+        return;
+    const NBStackTrace frame = d->trace.at(row);
+    showPlace(frame);
+    d->watch->setFrame(frame.index);
+}
+
+void NBDebugManager::except(const QString &type, const QString &value, QList<NBStackTrace> &trace)
+{
+    if (!trace.isEmpty()) {
+        // The exception was raised in the innermost frame.
+        const NBStackTrace frame = trace.constFirst();
+        const QString place =
+            frame.function.isEmpty() ? QString() : tr("in function <tt>%1</tt> ").arg(frame.function.toHtmlEscaped());
+        showPlace(frame);
+        Utils::information(tr("Exception"),
+                           richText(tr("An exception %1: %2 was raised %3 in:\n%4 at line %5.")
+                                        .arg(type.toHtmlEscaped(), value.toHtmlEscaped(), place,
+                                             frame.file.toHtmlEscaped(), QString::number(frame.line))));
+    } else {
+        Utils::information(tr("Exception"), richText(tr("An exception %1: %2 was raised.")
+                                                         .arg(type.toHtmlEscaped(), value.toHtmlEscaped())));
+    }
+    cancel();
+}
+
+void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigned int column, const QString &text)
+{
+    if (file.isEmpty()) {
+        Utils::information(tr("Syntax Error"), tr("There was a syntax error but no other information is available."));
+    } else {
+        NBStackTrace place;
+        place.file = file;
+        place.line = line;
+        showPlace(place, int(column));
+        Utils::information(text, richText(tr("A syntax error ' %1 ' was found in:\n%2 at line %3.")
+                                              .arg(text.toHtmlEscaped(), file.toHtmlEscaped(), QString::number(line))));
+    }
+    cancel();
+}
+
+void NBDebugManager::switchBreakpoint()
+{
+    Editor *editor = currentEditor();
+    if (!editor)
+        return;
+    const QString file = editor->fileName();
+    const int line = editor->cursorLine();
+    // The interpreter learns of the change only during a run; the stored breakpoints
+    // reach it at the start of the next one.
+    if (d->debugging && !file.isEmpty())
+        setBreakpoint(file, unsigned(line + 1), !editor->breakpoints().contains(line));
+    ProjectLink::toggleBreakpoint(file, line);
+    editor->toggleBreakpoint();
+}
+
+void NBDebugManager::setBreakpoint(const QString &file, unsigned int line, bool set)
+{
+    d->python->remoteBreakpoint(file, line, set);
+}
+
+} // namespace ravo

@@ -1,0 +1,68 @@
+#include "debugger/projectlink.h"
+
+#include "part/nbpart.h"
+#include "project/project.h"
+
+#include <QAction>
+
+namespace ravo {
+namespace ProjectLink {
+
+namespace {
+const QString targetKey = QStringLiteral("target");
+}
+
+bool isOpen()
+{
+    Project *project = Project::self();
+    return project && project->isOpen();
+}
+
+QString projectDir()
+{
+    return isOpen() ? Project::self()->projectDir() : QString();
+}
+
+QStringList files()
+{
+    return isOpen() ? Project::self()->files(QString()) : QStringList();
+}
+
+QString target()
+{
+    return isOpen() ? Project::self()->attribute(targetKey) : QString();
+}
+
+QString targetScript(const QString &target)
+{
+    return isOpen() ? Project::self()->safePath(target) : QString();
+}
+
+void selectTarget()
+{
+    if (isOpen())
+        NBPart::self()->selectTarget();
+}
+
+QList<QPair<QString, int>> breakpoints()
+{
+    // The project keeps no breakpoints yet.
+    return {};
+}
+
+void toggleBreakpoint(const QString &, int)
+{
+    // The project keeps no breakpoints yet.
+}
+
+void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProject)
+{
+    Project *project = Project::self();
+    if (!project)
+        return;
+    QObject::connect(project, SIGNAL(closed()), receiver, closedSlot);
+    QObject::connect(project, &Project::enabled, debugProject, &QAction::setEnabled);
+}
+
+} // namespace ProjectLink
+} // namespace ravo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QObject;
+
+namespace ravo {
+
+// What the debugger asks of the project and of the integration part: the project's
+// folder, files and run target, and its breakpoint store. Each answer is one small
+// function, so that the debugger does not depend on how the project keeps them.
+// The project keeps no breakpoints yet: until it does, it has none stored and ignores
+// toggles.
+namespace ProjectLink {
+
+bool isOpen();
+// The project folder without a trailing separator; null when no project is open.
+QString projectDir();
+// The absolute paths of every file of the project, in project order.
+QStringList files();
+// The run target: a separator and the start script's path below the project folder;
+// empty when none was chosen.
+QString target();
+// The absolute path of the script that `target` names, or a null string when it would
+// lead outside the project folder.
+QString targetScript(const QString &target);
+// Lets the user choose the target (a modal dialog).
+void selectTarget();
+// The stored breakpoints as (absolute file path, line from 0), in project file order.
+QList<QPair<QString, int>> breakpoints();
+// Adds or removes the stored breakpoint of `file` at `line` (from 0).
+void toggleBreakpoint(const QString &file, int line);
+
+// Connects the project's closed() to `receiver`'s `closedSlot` and its enabled(bool)
+// to `debugProject`'s setEnabled(bool), as far as the project has these signals.
+void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProject);
+
+} // namespace ProjectLink
+} // namespace ravo

@@ -1,0 +1,23 @@
+#include "part/nbabout.h"
+
+#include "base/utils.h"
+
+#include <QPixmap>
+
+NBAbout::NBAbout(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("NBAbout"));
+    setModal(modal);
+    setupUi(this);
+    textLabel1->setPixmap(*Utils::icon(QStringLiteral("about_left")));
+    pixmapLabel2->setPixmap(*Utils::icon(QStringLiteral("about_top")));
+    resize(size().expandedTo(minimumSizeHint()));
+}
+
+NBAbout::~NBAbout() = default;
+
+void NBAbout::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,96 @@
+// The general configuration and the widget style.
+#include "part/nbpart_p.h"
+
+#include "base/action.h"
+#include "base/settings.h"
+#include "base/shellinterface.h"
+#include "part/nbconfigdialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStyleFactory>
+
+namespace ravo {
+
+namespace {
+// The toolkit's own style key: in the settings store, outside the key root.
+const QString styleKey = QStringLiteral("/qt/style");
+const QString fontKey = QStringLiteral("/fonts/Application");
+const QString projectsKey = QStringLiteral("/project/projectsDir");
+const QString pythonKey = QStringLiteral("/paths/python");
+const QString pyuicKey = QStringLiteral("/paths/pyuic");
+} // namespace
+
+void NBPart::configure()
+{
+    NBConfigDialog dialog(ShellInterface::self()->widget());
+    dialog.optionsListBox->setCurrentRow(0);
+    dialog.lineAppFont->setText(Settings::readEntry(fontKey, QApplication::font().toString()));
+    dialog.lineNBProjects->setText(Settings::readEntry(projectsKey, QDir::homePath() + QStringLiteral("/projects/")));
+    dialog.linePython->setText(Settings::readEntry(pythonKey, pythonPath()));
+    dialog.linePyuic->setText(Settings::readEntry(pyuicKey, pyuicPath()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    QString projects = dialog.lineNBProjects->text();
+    if (!projects.endsWith(QLatin1Char('/')))
+        projects += QLatin1Char('/');
+    QFont font;
+    if (font.fromString(dialog.lineAppFont->text())) {
+        QApplication::setFont(font);
+        Settings::writeEntry(fontKey, font.toString());
+    }
+    Settings::writeEntry(projectsKey, projects);
+    Settings::writeEntry(pythonKey, dialog.linePython->text());
+    Settings::writeEntry(pyuicKey, dialog.linePyuic->text());
+}
+
+void NBPart::createStyleMenu()
+{
+    if (!d->styleMenu) {
+        d->styleMenu = new QMenu(tr("Select &style"));
+        connect(d->styleMenu, &QMenu::triggered, this, [this](QAction *entry) { setStyle(entry->data().toInt()); });
+
+        d->styleNames = QStyleFactory::keys();
+        d->styleNames.sort(Qt::CaseSensitive);
+
+        const QString stored = Settings::self()->value(styleKey).toString();
+        if (stored.isEmpty())
+            QApplication::setStyle(QStringLiteral("Windows"));
+        for (int index = 0; index < d->styleNames.size(); ++index) {
+            QAction *entry = d->styleMenu->addAction(d->styleNames.at(index));
+            entry->setCheckable(true);
+            entry->setData(index);
+            if (d->styleNames.at(index) == stored)
+                setStyle(index);
+        }
+    }
+
+    Action *configure = Action::find(QStringLiteral("NBPart/configure"));
+    QMenu *menu = configure && !configure->popups.isEmpty() ? configure->popups.last().data() : nullptr;
+    if (!menu)
+        return;
+    const QList<QAction *> entries = menu->actions();
+    const int position = int(entries.indexOf(configure));
+    menu->insertMenu(entries.value(position + 1), d->styleMenu);
+}
+
+void NBPart::setStyle(int index)
+{
+    const QList<QAction *> entries = d->styleMenu->actions();
+    for (QAction *entry : entries) {
+        const int entryIndex = entry->data().toInt();
+        const bool chosen = entryIndex == index;
+        if (chosen) {
+            const QString name = d->styleNames.at(entryIndex);
+            Settings::self()->setValue(styleKey, name);
+            Settings::self()->sync();
+            QApplication::setStyle(name);
+        }
+        entry->setChecked(chosen);
+    }
+}
+
+} // namespace ravo

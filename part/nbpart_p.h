@@ -1,0 +1,26 @@
+#pragma once
+
+#include "part/nbpart.h"
+
+#include <QPointer>
+#include <QProcess>
+
+class HelpBrowserBase;
+class QMenu;
+
+namespace ravo {
+
+class NBPart::Private
+{
+public:
+    ~Private();
+
+    // The last pyuic started; its "finished" property tells whether it ended.
+    QPointer<QProcess> pyuic;
+    // Made on first use with the main window as parent, which keeps it.
+    QPointer<HelpBrowserBase> helpWindow;
+    QStringList styleNames;
+    QMenu *styleMenu = nullptr;
+};
+
+} // namespace ravo

@@ -1,0 +1,237 @@
+// Running the user's programs and the tools, and relaying their output.
+#include "part/nbpart_p.h"
+
+#include "base/messageoutput.h"
+#include "base/shellinterface.h"
+#include "base/utils.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "part/childstreams.h"
+#include "project/selecttargetdialog.h"
+#include "project/project.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+namespace ravo {
+
+namespace {
+const QString outputColour = QStringLiteral("#color{#000000}");
+const QString errorColour = QStringLiteral("#color{#800000}");
+
+void show(const QString &colour, const QString &text)
+{
+    if (MessageOutput *pane = MessageOutput::self())
+        pane->showMessage(colour + text);
+}
+} // namespace
+
+QProcess *NBPart::newChild()
+{
+    auto *process = new QProcess(this);
+    connect(process, &QProcess::readyReadStandardOutput, this, &NBPart::toStdout);
+    connect(process, &QProcess::readyReadStandardError, this, &NBPart::toStderr);
+    // The end of the stream ends its last line.
+    connect(process, &QProcess::finished, this, [this, process] { relayError(process, true); });
+    process->setProcessEnvironment(Utils::childProcessEnvironment());
+    return process;
+}
+
+void NBPart::startPython(const QString &script)
+{
+    QProcess *process = newChild();
+    process->setWorkingDirectory(QFileInfo(script).absolutePath());
+    process->start(pythonPath(), {QStringLiteral("-u"), script});
+}
+
+void NBPart::runPyEditorFile()
+{
+    Editors *editors = Editors::self();
+    editors->save();
+    const QString file = editors->currentEditor()->fileName();
+    if (file.isEmpty()) {
+        Utils::information(tr("Warning"),
+                           tr("Can't&nbsp;run&nbsp;the&nbsp;<b>Untitled</b>&nbsp;file.<br>Save&nbsp;the&nbsp;file&nbsp;"
+                              "before&nbsp;start."));
+        return;
+    }
+    startPython(file);
+}
+
+void NBPart::runPyProject()
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    Editors *editors = Editors::self();
+    if (editors->currentEditor()->isModified())
+        editors->save();
+
+    const QString targetKey = QStringLiteral("target");
+    if (project->attribute(targetKey).isEmpty())
+        selectTarget();
+    const QString target = project->attribute(targetKey);
+    if (target.isEmpty())
+        return;
+    // A target read from the project file runs only inside the project folder.
+    const QString script = project->safePath(target);
+    if (script.isEmpty()) {
+        Utils::information(tr("Error"), tr("Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'%1'</b>:&nbsp;it&nbsp;lies&nbsp;"
+                                           "outside&nbsp;the&nbsp;project&nbsp;folder.")
+                                            .arg(target));
+        return;
+    }
+    startPython(script);
+}
+
+void NBPart::runPyFileOrProject()
+{
+    Project *project = Project::self();
+    if (project && project->isOpen())
+        runPyProject();
+    else
+        runPyEditorFile();
+}
+
+void NBPart::selectTarget()
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    auto *dialog = new SelectTargetDialog(ShellInterface::self()->widget());
+    if (dialog->exec() == QDialog::Accepted && dialog->targetListView->currentItem())
+        project->setAttribute(QStringLiteral("target"),
+                              QLatin1Char('/') + dialog->targetListView->currentItem()->text(0));
+    delete dialog;
+}
+
+void NBPart::startTool(const QString &program, const QStringList &arguments, const QString &failure)
+{
+    QProcess *process = newChild();
+    connect(process, &QProcess::errorOccurred, this, [failure, program](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Utils::information(tr("Error"), failure.arg(program));
+    });
+    process->start(program, arguments);
+}
+
+void NBPart::runDesigner(const QStringList &arguments)
+{
+    startTool(designerPath(), QStringList{QStringLiteral("-client")} + arguments,
+              tr("Can't&nbsp;run&nbsp;form&nbsp;editor&nbsp;<br><b>'%1'</b>."));
+}
+
+void NBPart::runDesigner(const QString &file)
+{
+    runDesigner(file.isEmpty() ? QStringList() : QStringList{file});
+}
+
+void NBPart::runFolian()
+{
+    startTool(folianPath(), QStringList(), tr("Can't&nbsp;run&nbsp;documentation&nbsp;system<br><b>'%1'</b>."));
+}
+
+void NBPart::openUiImplInternal()
+{
+    Project *project = Project::self();
+    const QString form = project ? project->currentUrl() : QString();
+    if (!form.isEmpty())
+        runPyuic(form, project->pathOfNode(project->currentNode()));
+}
+
+void NBPart::runPyuic(const QString &form, const QString &formPath)
+{
+    Project *project = Project::self();
+    const QString pyuic = pyuicPath();
+    const QString output =
+        (form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form) + QStringLiteral(".py");
+
+    QProcess *process = newChild();
+    process->setWorkingDirectory(QFileInfo(form).absolutePath());
+    Editors *editors = Editors::self();
+    const int indent = editors->replaceTabs() ? editors->tabWidth() : 0;
+    const QStringList arguments = {QStringLiteral("-p"), QString::number(indent), form, QStringLiteral("-o"), output};
+
+    // The module goes below the form's element, with its real place in "url".
+    project->addFiles({output}, formPath, QDomNode());
+    QDomElement module =
+        project->nodeForPath(formPath + QLatin1Char('/') + QFileInfo(output).fileName()).toElement();
+    if (!module.isNull())
+        module.setAttribute(QStringLiteral("url"), output.mid(project->projectDir().size()));
+
+    d->pyuic = process;
+    process->setProperty("finished", false);
+    connect(process, &QProcess::finished, this, &NBPart::pyuicFinished);
+    connect(process, &QProcess::errorOccurred, this, [this, process, pyuic](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        // A converter that never ran ends every wait for it at once.
+        process->setProperty("finished", true);
+        Utils::information(tr("Error"), tr("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'%1'</b>.").arg(pyuic));
+    });
+    process->start(pyuic, arguments);
+}
+
+void NBPart::pyuicFinished()
+{
+    if (QObject *process = sender())
+        process->setProperty("finished", true);
+}
+
+bool NBPart::isPyuicFinished() const
+{
+    return !d->pyuic || d->pyuic->property("finished").toBool();
+}
+
+void NBPart::toStdout()
+{
+    auto *process = qobject_cast<QProcess *>(sender());
+    if (!process)
+        return;
+    show(outputColour, ChildStreams::of(process)->standardOutput(process->readAllStandardOutput()));
+}
+
+void NBPart::toStderr()
+{
+    if (auto *process = qobject_cast<QProcess *>(sender()))
+        relayError(process, false);
+}
+
+void NBPart::relayError(QProcess *process, bool atEnd)
+{
+    ChildStreams *streams = ChildStreams::of(process);
+    QStringList requests;
+    QString text = streams->standardError(process->readAllStandardError(), &requests);
+    if (atEnd)
+        text += streams->finishError(&requests);
+    for (const QString &request : std::as_const(requests))
+        addRequestedFile(ChildStreams::savedPath(request));
+    // Every block is shown, an empty one too; the end of the stream only when it
+    // leaves something.
+    if (!atEnd || !text.isEmpty())
+        show(errorColour, text);
+}
+
+void NBPart::addRequestedFile(const QString &path)
+{
+    Project *project = Project::self();
+    if (path.isEmpty() || !project || !project->isOpen() || !QDir::isAbsolutePath(path))
+        return;
+    // Only a file already inside the project folder: adding it then copies nothing
+    // and cannot overwrite anything.
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(project->projectDir()).canonicalFilePath();
+    const QString canonical = file.canonicalFilePath();
+    if (!file.isFile() || folder.isEmpty() || canonical.isEmpty())
+        return;
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    if (!canonical.startsWith(base))
+        return;
+    const QString relative = canonical.mid(base.size());
+    const QString inside = QDir(project->projectDir()).filePath(relative);
+    const QString dest = QLatin1Char('/') + QFileInfo(relative).path();
+    project->addFiles({inside}, dest == QLatin1String("/.") ? QStringLiteral("/") : dest, QDomNode());
+}
+
+} // namespace ravo

@@ -1,0 +1,342 @@
+#include "project/domlistview.h"
+
+#include "base/actiongroup.h"
+
+#include <QHeaderView>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+namespace ravo {
+
+class DomListView::Private
+{
+public:
+    DomListView *view = nullptr;
+    DomListViewItem *rootItem = nullptr;
+    QStringList tags;
+    QMap<QString, int> orders;
+    QMap<QString, QPixmap> pixmaps;
+    QMap<QString, QPointer<QMenu>> popups;
+    QMap<QString, QPointer<ActionGroup>> actionGroups;
+    QString sortAttribute;
+    NodeCheck brokenCheck;
+    QString brokenReason;
+    // Above zero while the view itself expands or collapses items: the toolkit reports
+    // those as well, and only the user's must reach setNodeOpen.
+    int quiet = 0;
+};
+
+DomListView::DomListView(QWidget *parent, const char *name)
+    : QTreeWidget(parent)
+    , d(new Private)
+{
+    setObjectName(QString::fromUtf8(name));
+    d->view = this;
+    d->sortAttribute = QStringLiteral("name");
+
+    setColumnCount(1);
+    setHeaderLabels({tr("Name")});
+    header()->hide();
+    setLineWidth(1);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setRootIsDecorated(false);
+    setSortingEnabled(true);
+    sortByColumn(0, Qt::AscendingOrder);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { mouseClick(item); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { mouseDoubleClick(item); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        mouseRightClick(itemAt(position), viewport()->mapToGlobal(position));
+    });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { userExpanded(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { userExpanded(item, false); });
+}
+
+DomListView::~DomListView()
+{
+    delete d;
+}
+
+QStringList DomListView::tags() const
+{
+    return d->tags;
+}
+
+void DomListView::setTags(const QStringList &tags)
+{
+    d->tags = tags;
+}
+
+ActionGroup *DomListView::actionGroup(const QString &tag) const
+{
+    return d->actionGroups.value(tag);
+}
+
+void DomListView::setActionGroup(const QString &tag, ActionGroup *group)
+{
+    d->actionGroups.insert(tag, group);
+}
+
+QPixmap DomListView::pixmap(const QString &tag) const
+{
+    return d->pixmaps.value(tag);
+}
+
+void DomListView::setPixmap(const QString &tag, const QPixmap &pixmap)
+{
+    d->pixmaps.insert(tag, pixmap);
+}
+
+int DomListView::order(const QString &tag) const
+{
+    return d->orders.value(tag, 500);
+}
+
+void DomListView::setOrder(const QString &tag, int order)
+{
+    d->orders.insert(tag, order);
+}
+
+QString DomListView::sortAttribute() const
+{
+    return d->sortAttribute;
+}
+
+namespace {
+void rekey(QTreeWidgetItem *item, const QString &attribute)
+{
+    static_cast<DomListViewItem *>(item)->updateSortKey(attribute);
+    for (int i = 0; i < item->childCount(); ++i)
+        rekey(item->child(i), attribute);
+}
+} // namespace
+
+void DomListView::setSortAttribute(const QString &attribute)
+{
+    d->sortAttribute = attribute;
+    if (d->rootItem) {
+        // The root item and the top-level items after it, with everything below them.
+        for (int i = indexOfTopLevelItem(d->rootItem); i >= 0 && i < topLevelItemCount(); ++i)
+            rekey(topLevelItem(i), attribute);
+    }
+    sortItems(0, Qt::AscendingOrder);
+}
+
+void DomListView::setBrokenCheck(NodeCheck check, const QString &reason)
+{
+    d->brokenCheck = std::move(check);
+    d->brokenReason = reason;
+}
+
+bool DomListView::isBroken(const QDomNode &node) const
+{
+    return d->brokenCheck && d->brokenCheck(node);
+}
+
+QString DomListView::brokenReason() const
+{
+    return d->brokenReason;
+}
+
+void DomListView::setRootNode(const QDomNode &node)
+{
+    d->rootItem = new DomListViewItem(this, node);
+}
+
+DomListViewItem *DomListView::rootItem() const
+{
+    return d->rootItem;
+}
+
+void DomListView::setOpen(QTreeWidgetItem *item, bool open)
+{
+    if (!item)
+        return;
+    static_cast<DomListViewItem *>(item)->setOpen(open);
+    Q_EMIT setNodeOpen(static_cast<DomListViewItem *>(item)->node, open);
+}
+
+DomListViewItem *DomListView::currentDomItem() const
+{
+    return static_cast<DomListViewItem *>(currentItem());
+}
+
+void DomListView::syncToDom()
+{
+    if (d->rootItem)
+        d->rootItem->syncToDom();
+}
+
+void DomListView::clear()
+{
+    d->rootItem = nullptr;
+    QTreeWidget::clear();
+}
+
+void DomListView::mouseClick(QTreeWidgetItem *item)
+{
+    deferEmit(&DomListView::click, item);
+}
+
+void DomListView::mouseDoubleClick(QTreeWidgetItem *item)
+{
+    deferEmit(&DomListView::doubleClick, item);
+}
+
+void DomListView::mouseRightClick(QTreeWidgetItem *item, const QPoint &globalPosition)
+{
+    if (!item) {
+        Q_EMIT rightClick(QDomNode());
+        return;
+    }
+    const QDomNode node = static_cast<DomListViewItem *>(item)->node;
+    const QString tag = node.toElement().tagName();
+    QMenu *menu = d->popups.value(tag);
+    if (!menu) {
+        ActionGroup *group = actionGroup(tag);
+        if (!group)
+            return;
+        menu = new QMenu(this);
+        group->addTo(menu);
+        d->popups.insert(tag, menu);
+    }
+    Q_EMIT rightClick(node);
+    menu->popup(globalPosition);
+}
+
+void DomListView::userExpanded(QTreeWidgetItem *item, bool open)
+{
+    if (d->quiet)
+        return;
+    auto *domItem = static_cast<DomListViewItem *>(item);
+    domItem->node.toElement().setAttribute(QStringLiteral("open"), open ? QStringLiteral("1") : QStringLiteral("0"));
+    Q_EMIT setNodeOpen(domItem->node, open);
+}
+
+void DomListView::deferEmit(void (DomListView::*signal)(QDomNode), QTreeWidgetItem *item)
+{
+    const QDomNode node = item ? static_cast<DomListViewItem *>(item)->node : QDomNode();
+    QTimer::singleShot(0, this, [this, signal, node] { Q_EMIT(this->*signal)(node); });
+}
+
+// Items
+
+DomListViewItem::DomListViewItem(DomListView *parent, const QDomNode &node)
+    : QTreeWidgetItem(QTreeWidgetItem::UserType)
+    , node(node)
+{
+    setText(0, node.toElement().attribute(QStringLiteral("name")));
+    parent->addTopLevelItem(this);
+    initFromDom();
+}
+
+DomListViewItem::DomListViewItem(QTreeWidgetItem *parent, const QDomNode &node)
+    : QTreeWidgetItem(QTreeWidgetItem::UserType)
+    , node(node)
+{
+    setText(0, node.toElement().attribute(QStringLiteral("name")));
+    parent->addChild(this);
+    initFromDom();
+}
+
+DomListView *DomListViewItem::view() const
+{
+    return static_cast<DomListView *>(treeWidget());
+}
+
+void DomListViewItem::applyLook()
+{
+    DomListView *owner = view();
+    const QString tag = node.toElement().tagName();
+    if (owner->tags().contains(tag) && !owner->pixmap(tag).isNull())
+        setIcon(0, QIcon(owner->pixmap(tag)));
+    const bool broken = owner->isBroken(node);
+    setDisabled(broken);
+    setToolTip(0, broken ? owner->brokenReason() : QString());
+}
+
+void DomListViewItem::initFromDom()
+{
+    applyLook();
+    const QStringList shown = view()->tags();
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && shown.contains(child.toElement().tagName()))
+            new DomListViewItem(this, child);
+    }
+    const QString open = node.toElement().attribute(QStringLiteral("open"));
+    if (!open.isEmpty())
+        setOpen(open == QLatin1String("1"));
+}
+
+void DomListViewItem::syncToDom()
+{
+    setText(0, node.toElement().attribute(QStringLiteral("name")));
+    applyLook();
+    if (!node.hasChildNodes() && childCount() == 0)
+        return;
+
+    // Items whose element left the document.
+    for (int i = childCount() - 1; i >= 0; --i) {
+        auto *child = static_cast<DomListViewItem *>(QTreeWidgetItem::child(i));
+        if (child->node.isNull() || child->node.parentNode().isNull())
+            delete child;
+    }
+
+    // Elements without an item: matched by name, so of several new siblings with one
+    // name only the first gets an item; a renamed element still has its own.
+    const QStringList shown = view()->tags();
+    for (QDomNode childNode = node.firstChild(); !childNode.isNull(); childNode = childNode.nextSibling()) {
+        if (!childNode.isElement())
+            continue;
+        const QString name = childNode.toElement().attribute(QStringLiteral("name"));
+        bool found = false;
+        for (int i = 0; i < childCount() && !found; ++i) {
+            const auto *item = static_cast<const DomListViewItem *>(QTreeWidgetItem::child(i));
+            found = item->node == childNode || item->text(0) == name;
+        }
+        if (!found && shown.contains(childNode.toElement().tagName()))
+            new DomListViewItem(this, childNode);
+    }
+
+    const int count = childCount();
+    QList<DomListViewItem *> children;
+    for (int i = 0; i < count; ++i)
+        children.append(static_cast<DomListViewItem *>(QTreeWidgetItem::child(i)));
+    for (DomListViewItem *child : std::as_const(children))
+        child->syncToDom();
+}
+
+QString DomListViewItem::key() const
+{
+    if (sortKey.isEmpty())
+        const_cast<DomListViewItem *>(this)->updateSortKey(view()->sortAttribute());
+    return sortKey;
+}
+
+void DomListViewItem::updateSortKey(const QString &attribute)
+{
+    QString value = node.toElement().attribute(attribute);
+    if (value.isEmpty())
+        value = text(0);
+    sortKey = QString::asprintf("%05d", view()->order(node.toElement().tagName())) + value;
+    sortKey.replace(QLatin1Char('_'), QLatin1Char('0'));
+}
+
+void DomListViewItem::setOpen(bool open)
+{
+    DomListView *owner = view();
+    ++owner->d->quiet;
+    setExpanded(open);
+    --owner->d->quiet;
+    node.toElement().setAttribute(QStringLiteral("open"), open ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool DomListViewItem::operator<(const QTreeWidgetItem &other) const
+{
+    return QString::compare(key(), static_cast<const DomListViewItem &>(other).key()) < 0;
+}
+
+} // namespace ravo

@@ -1,0 +1,508 @@
+// Adding, removing and deleting the project's files and folders, and opening what the
+// tree lists.
+#include "project/domlistview.h"
+#include "project/filecopyjob.h"
+#include "project/project_p.h"
+
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "base/action.h"
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/shellinterface.h"
+#include "base/recentfiles.h"
+#include "base/utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace ravo {
+
+namespace {
+const QString nameKey = QStringLiteral("name");
+const QString typeKey = QStringLiteral("type");
+const QString urlKey = QStringLiteral("url");
+const QString containerKey = QStringLiteral("container");
+
+QString normalised(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+}
+
+// An item dialog (editable or not) or a text dialog on the main window; null when
+// cancelled.
+QString askItem(const QString &caption, const QString &label, const QStringList &items, int current,
+                const char *objectName)
+{
+    QInputDialog dialog(ShellInterface::self()->widget());
+    dialog.setObjectName(QString::fromLatin1(objectName));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(true);
+    dialog.setTextValue(items.value(current));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString answer = dialog.textValue();
+    return answer.isNull() ? QStringLiteral("") : answer;
+}
+
+QString askText(const QString &caption, const QString &label, const char *objectName)
+{
+    QInputDialog dialog(ShellInterface::self()->widget());
+    dialog.setObjectName(QString::fromLatin1(objectName));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 16) != second.read(1 << 16))
+            return false;
+    }
+    return true;
+}
+
+void refuseOutside(const QString &path)
+{
+    Utils::information(Project::tr("Error"),
+                       Project::tr("The&nbsp;path&nbsp;<b>'%1'</b>&nbsp;leads&nbsp;outside&nbsp;the&nbsp;project&nbsp;"
+                                   "folder.")
+                           .arg(path));
+}
+} // namespace
+
+QString Project::checkedDestination(const QString &typed)
+{
+    QString dest = QString(typed).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The full path of a folder of the project, as the file dialogs show it.
+    const QString dir = projectDir();
+    if (dest.startsWith(dir + QLatin1Char('/')))
+        dest = dest.mid(dir.size());
+    dest = normalised(dest);
+    const bool climbs = dest.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    if (climbs || safePath(dest).isNull()) {
+        refuseOutside(dest);
+        return QString();
+    }
+    return dest;
+}
+
+void Project::addFilesTo(const QString &path)
+{
+    if (!path.isEmpty())
+        return;
+    const QDomNode current = currentNode();
+    if (current.isNull())
+        return;
+    const QDomElement element = current.toElement();
+    const QString tag = element.tagName();
+    if (tag != QLatin1String("folder") && current != d->projectNode && tag != QLatin1String("uifile")
+        && !element.hasAttribute(containerKey))
+        return;
+    if (tag == QLatin1String("uifile")) {
+        d->formMask = element.attribute(nameKey);
+        if (d->formMask.endsWith(QLatin1String(".ui")) || d->formMask.endsWith(QLatin1String(".UI")))
+            d->formMask.chop(3);
+    }
+    QDomNode folder = current;
+    while (folder.toElement().tagName() == QLatin1String("uifile"))
+        folder = folder.parentNode();
+    d->lastAddFilesDir = projectDir() + pathOfNode(folder);
+
+    addFiles(QStringList(), pathOfNode(folder), folder == current ? QDomNode() : current);
+    if (d->view && d->view->currentItem())
+        d->view->currentDomItem()->setOpen(true);
+    Q_EMIT projectChanged();
+}
+
+void Project::addFiles(const QStringList &chosen, const QString &destination, const QDomNode &node)
+{
+    if (!isOpen())
+        return;
+    QString dest = destination;
+    if (!dest.isEmpty()) {
+        dest = normalised(dest);
+        d->lastAddFilesDir = projectDir() + dest;
+    }
+
+    QStringList files = chosen;
+    if (files.isEmpty()) {
+        QString filter =
+            tr("Python files (*.py);;Project files (*.pro);;UI files (*.ui);;Text files (*.txt);;Any files (*)");
+        if (!d->formMask.isEmpty()) {
+            filter = tr("Form mask (") + d->formMask + QStringLiteral("*.py);;") + filter;
+            d->formMask.clear();
+        }
+        const QStringList answer = Utils::getOpenFileNames(filter, d->lastAddFilesDir, tr("Please select files..."));
+        for (const QString &file : answer) {
+            const QString resolved = QFileInfo(file).canonicalFilePath();
+            files.append(resolved.isEmpty() ? file : resolved);
+        }
+    }
+    if (files.isEmpty())
+        return;
+
+    if (dest.isEmpty()) {
+        const QStringList folders = folderPaths();
+        const QString firstFolder = QFileInfo(files.first()).absolutePath().mid(projectDir().size());
+        const QString typed = askItem(
+            tr("Select project destination folder"),
+            tr("<b>Folder:</b> (If you will enter you own, then it will be created; begins it from %1)")
+                .arg(QLatin1Char('/')),
+            folders, qMax(0, int(folders.indexOf(firstFolder))), "Project::selectDestDir");
+        if (typed.isNull())
+            return;
+        dest = typed;
+    }
+    dest = checkedDestination(dest.isEmpty() ? QStringLiteral("/") : dest);
+    if (dest.isNull() || !createDirectory(dest) || !createPackageFolders(dest))
+        return;
+
+    const QDomNode parent = node.isNull() ? nodeForPath(dest) : node;
+    if (parent.isNull())
+        return;
+    d->lastAddFilesDir = QFileInfo(files.first()).absolutePath();
+
+    // Files outside the destination folder are copied in; one of another content in the
+    // way is replaced only when the user says so, and kept (and listed) otherwise.
+    const QString target = QDir::cleanPath(projectDir() + dest);
+    QStringList names;
+    QStringList toCopy;
+    for (const QString &file : std::as_const(files)) {
+        const QFileInfo info(file);
+        names.append(info.fileName());
+        if (QDir::cleanPath(info.absolutePath()) == target)
+            continue;
+        const QString landing = target + QLatin1Char('/') + info.fileName();
+        if (QFileInfo::exists(landing)
+            && (sameContents(file, landing)
+                || Utils::warning(tr("Warning"),
+                                  tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?")
+                                      .arg(landing),
+                                  tr("&Replace"), tr("&Keep it"), QString(), 1, 1)
+                       != 0))
+            continue;
+        toCopy.append(file);
+    }
+    if (!dest.endsWith(QLatin1Char('/')))
+        dest += QLatin1Char('/');
+    if (toCopy.isEmpty()) {
+        addFileElements(names, dest, parent, node);
+        return;
+    }
+
+    // The elements follow the copies, in the order chosen, without those that failed.
+    auto *job = new FileCopyJob(toCopy, target, this);
+    auto failedNames = std::make_shared<QStringList>();
+    connect(job, &FileCopyJob::failed, this,
+            [failedNames](const QString &source, const QString &destinationFile, const QString &error) {
+                failedNames->append(QFileInfo(source).fileName());
+                Utils::information(tr("Error"),
+                                   tr("Can't&nbsp;copy&nbsp;file&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;%3")
+                                       .arg(source, destinationFile, error));
+            });
+    const QDomDocument document = d->document;
+    connect(job, &FileCopyJob::finished, this, [=] {
+        // The project may have changed in the meantime.
+        if (d->document != document)
+            return;
+        QStringList arrived = names;
+        for (const QString &name : std::as_const(*failedNames))
+            arrived.removeOne(name);
+        addFileElements(arrived, dest, parent, node);
+    });
+    job->start();
+}
+
+void Project::addFileElements(const QStringList &names, const QString &dest, const QDomNode &parent,
+                              const QDomNode &node)
+{
+    QDomNode holder = parent;
+    for (const QString &name : names) {
+        FileType *matched = nullptr;
+        QString tag = QStringLiteral("file");
+        for (auto it = d->tagTypes.cbegin(); it != d->tagTypes.cend(); ++it) {
+            if (it.value()->matches(name)) {
+                matched = it.value();
+                tag = it.key();
+                break;
+            }
+        }
+        QDomElement element = nodeForPath(dest + name).toElement();
+        if (element.isNull()) {
+            element = d->document.createElement(tag);
+            element.setAttribute(nameKey, name);
+            element.setAttribute(typeKey, QStringLiteral("file"));
+            if (!node.isNull())
+                element.setAttribute(urlKey, dest + name);
+            if (matched && matched->hasAttribute(containerKey))
+                element.setAttribute(containerKey, QStringLiteral("1"));
+            holder.appendChild(element);
+        } else {
+            element.setTagName(tag);
+            element.setAttribute(typeKey, QStringLiteral("file"));
+            if (!node.isNull())
+                element.setAttribute(urlKey, dest + name);
+            if (matched && element.hasAttribute(containerKey) && !matched->hasAttribute(containerKey))
+                element.removeAttribute(containerKey);
+        }
+    }
+    updateProject();
+}
+
+bool Project::createDirectory(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString absolute = projectDir() + normalised(path);
+    if (!QFileInfo::exists(absolute) && !Utils::mkdirPath(absolute)) {
+        Utils::information(tr("Error"), tr("Can't&nbsp;create&nbsp;directory&nbsp;<b>'%1'</b>.").arg(absolute));
+        return false;
+    }
+    return true;
+}
+
+bool Project::createPackageFolders(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString folder = normalised(path);
+    if (!nodeForPath(folder).isNull())
+        return true;
+    QDomNode current = d->projectNode;
+    QString prefix = QStringLiteral("/");
+    const QStringList components = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &component : components) {
+        prefix += (prefix.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + component;
+        const QDomNode found = nodeForPath(prefix);
+        if (!found.isNull()) {
+            current = found;
+            continue;
+        }
+        QDomElement created = d->document.createElement(QStringLiteral("folder"));
+        created.setAttribute(nameKey, component);
+        current.appendChild(created);
+        current = created;
+
+        const QString init = projectDir() + pathOfNode(created) + QStringLiteral("/__init__.py");
+        if (!QFileInfo::exists(init)) {
+            // A package marker that cannot be written is passed over: the folder stands.
+            QSaveFile file(init);
+            if (file.open(QIODevice::WriteOnly) && file.write("\n") == 1)
+                file.commit();
+        }
+        addFiles({init}, pathOfNode(created));
+    }
+    return true;
+}
+
+void Project::addFolderTo(const QString &path)
+{
+    const QDomNode current = currentNode();
+    if (!path.isEmpty() || current.isNull())
+        return;
+    const QDomElement element = current.toElement();
+    if (element.tagName() != QLatin1String("folder") && current != d->projectNode
+        && !element.hasAttribute(containerKey))
+        return;
+    QString name = askText(tr("Please enter name."), tr("<b>Folder&nbsp;name:</b>"), "Project::addFolderTo");
+    if (name.isEmpty())
+        return;
+    if (name.startsWith(QLatin1Char('/')))
+        name.remove(0, 1);
+    const QString base = pathOfNode(current);
+    const QString parentPath = base == QLatin1String("/") ? QString() : base;
+    const QString created = checkedDestination(parentPath + QLatin1Char('/') + name);
+    if (created.isNull())
+        return;
+    createDirectory(created);
+    createPackageFolders(created);
+    updateProject();
+    if (d->view && d->view->currentItem())
+        d->view->currentDomItem()->setOpen(true);
+    Q_EMIT projectChanged();
+}
+
+void Project::addFolder(const QString &given)
+{
+    if (!isOpen())
+        return;
+    QString path = given;
+    if (path.isEmpty()) {
+        const QString separator = QStringLiteral("/");
+        path = askItem(tr("New folder"),
+                       tr("<b>Folder:</b> (You can create set of subfolders when enter %1folder%2folder2; begins it "
+                          "from <b>%1</b> - it is relative to project directory)")
+                           .arg(separator, separator),
+                       folderPaths(), 0, "Project::addFolder");
+        if (path.isNull())
+            return;
+    }
+    path = checkedDestination(path);
+    if (path.isNull() || !createDirectory(path))
+        return;
+    if (createPackageFolders(path))
+        updateProject();
+}
+
+bool Project::removeNode(QString &path)
+{
+    QDomNode node;
+    DomListViewItem *item = nullptr;
+    if (path.isEmpty()) {
+        item = d->view ? d->view->currentDomItem() : nullptr;
+        if (!item)
+            return false;
+        node = item->node;
+        path = pathOfNode(node);
+    } else {
+        node = nodeForPath(path);
+    }
+    // The project element stays: without it the file would no longer be a project.
+    if (node.isNull() || node.parentNode().isNull() || node == d->projectNode)
+        return false;
+    node.parentNode().removeChild(node);
+    if (item)
+        item->node = QDomNode();
+    return true;
+}
+
+void Project::removeFile(const QString &given)
+{
+    QString path = given;
+    if (removeNode(path) && given.isEmpty()) {
+        updateProject();
+        Q_EMIT projectChanged();
+    }
+}
+
+void Project::removeFolder(const QString &given)
+{
+    removeFile(given);
+}
+
+void Project::deleteFile(const QString &given)
+{
+    QString path = given;
+    DomListViewItem *item = nullptr;
+    if (path.isEmpty()) {
+        item = d->view ? d->view->currentDomItem() : nullptr;
+        if (!item)
+            return;
+        path = pathOfNode(item->node);
+    }
+    const QDomElement element = nodeForPath(path).toElement();
+    const QString url = element.attribute(urlKey);
+    const QString relative = url.isEmpty() ? path : url;
+    const QString disk = projectDir() + relative;
+    if (!given.isEmpty()) {
+        removeNode(path);
+        return;
+    }
+
+    // Only a file of the project's own folder goes, and only once the user agrees.
+    if (element.isNull() || safePath(relative).isNull() || isBroken(element)) {
+        refuseOutside(disk);
+        return;
+    }
+    if (Utils::warning(tr("Confirmation"), tr("Do you really want to delete file \n %1 ?\n").arg(disk),
+                       QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)
+        != QMessageBox::Yes)
+        return;
+    item->node = QDomNode();
+    QString taken = path;
+    if (!removeNode(taken))
+        return;
+    if (!QFile::remove(disk))
+        Utils::information(tr("Error"), tr("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>.").arg(disk));
+    updateProject();
+    Q_EMIT projectChanged();
+}
+
+void Project::openFileInternal()
+{
+    const QDomNode node = currentNode();
+    if (node.isNull())
+        return;
+    const QDomElement element = node.toElement();
+    if (element.tagName() == QLatin1String("recentproject")) {
+        load(element.attribute(urlKey));
+        return;
+    }
+    const QString url = element.attribute(urlKey);
+    const QString relative = url.isEmpty() ? pathOfNode(node) : url;
+    const QString path = safePath(relative);
+    if (path.isNull() || isBroken(node)) {
+        refuseOutside(projectDir() + relative);
+        return;
+    }
+    FileTypeManager::open(path);
+    RecentFiles::self()->addRecent(path);
+}
+
+void Project::openTempInternal()
+{
+    const QDomElement element = currentNode().toElement();
+    if (element.isNull() || element.attribute(typeKey) != QLatin1String("temp"))
+        return;
+    const QString file = element.attribute(QStringLiteral("filename"));
+    // An outline element names a file of this project; anything else is not opened.
+    const QString dir = projectDir();
+    if (dir.isEmpty() || !file.startsWith(dir + QLatin1Char('/')) || safePath(file.mid(dir.size())).isNull()) {
+        refuseOutside(file);
+        return;
+    }
+    bool number = false;
+    int line = element.attribute(QStringLiteral("line")).toInt(&number, 10);
+    if (!number)
+        line = 0;
+    Editors::self()->open(file);
+    if (Editor *editor = Editors::self()->currentEditor()) {
+        editor->setCursorPosition(line, 0);
+        editor->setFocus();
+    }
+    RecentFiles::self()->addRecent(file);
+}
+
+void Project::openRemoveRecentInternal()
+{
+    DomListViewItem *item = d->view ? d->view->currentDomItem() : nullptr;
+    if (!item)
+        return;
+    RecentFiles::self()->removeRecentProject(item->node.toElement().attribute(urlKey));
+    delete item;
+}
+
+void Project::clickInternal(const QDomNode &node)
+{
+    if (node.toElement().attribute(typeKey) == QLatin1String("temp"))
+        openTempInternal();
+}
+
+void Project::doubleClickInternal(const QDomNode &node)
+{
+    const QDomElement element = node.toElement();
+    if (element.tagName() == QLatin1String("recentproject")) {
+        load(element.attribute(urlKey));
+        return;
+    }
+    if (element.attribute(typeKey) == QLatin1String("temp"))
+        openTempInternal();
+    if (Action *open = Action::find(QStringLiteral("Project/context/") + element.tagName() + QStringLiteral("/open")))
+        open->trigger();
+}
+
+} // namespace ravo

@@ -1,0 +1,249 @@
+// Moving between no project and one open project: create, load, save, close, the
+// options dialog, re-synchronising the tree and the recent projects of the empty tree.
+#include "project/domlistview.h"
+#include "project/newprojectwizard.h"
+#include "project/projectformat.h"
+#include "project/projectoptions.h"
+#include "project/project_p.h"
+
+#include "base/shellinterface.h"
+#include "base/recentfiles.h"
+#include "base/utils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include <cmath>
+
+namespace ravo {
+
+namespace {
+QString boxed(const char *text, const QString &path)
+{
+    return Project::tr(text).arg(path);
+}
+} // namespace
+
+QString cannotWriteMessage(const QString &path)
+{
+    return boxed("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.", path);
+}
+
+bool Project::Private::write(Project *project, const QString &path, QString *error)
+{
+    if (view)
+        view->clearSelection();
+    ProjectFormat::stripTransientData(projectNode);
+    Q_EMIT project->message(Project::tr("Saving project file: ") + path);
+    if (!ProjectFormat::write(path, document, error))
+        return false;
+    Q_EMIT project->saved();
+    return true;
+}
+
+void Project::create()
+{
+    NewProjectWizard wizard(ShellInterface::self()->widget(), "Project::create", true);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    if (isOpen() && !close())
+        return;
+
+    const QString name = wizard.lineName->text();
+    const QString directory = wizard.lineDirectory->text();
+    const QString fileName = wizard.lineFileName->text();
+    const QString file =
+        directory.endsWith(QLatin1Char('/')) ? directory + fileName : directory + QLatin1Char('/') + fileName;
+
+    if (!Utils::mkdirPath(directory)) {
+        Utils::information(tr("Error"), boxed("Can't&nbsp;create&nbsp;directory:&nbsp;<b>'%1'</b>.", directory));
+        return;
+    }
+    if (QFileInfo::exists(file)
+        && Utils::warning(tr("Warning"),
+                          boxed("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?", file),
+                          tr("&Replace"), tr("&Cancel"), QString(), 1, 1)
+            != 0)
+        return;
+
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    d->projectFile = absolute;
+    d->document = QDomDocument();
+    d->document.setContent(ProjectFormat::skeleton(name));
+    d->projectNode = d->document.firstChild().firstChild();
+    if (!save(absolute)) {
+        d->projectFile.clear();
+        d->document = QDomDocument();
+        d->projectNode = QDomNode();
+        return;
+    }
+    load(absolute);
+    if (!isOpen())
+        return;
+
+    const QString type = wizard.projectType;
+    if (type == QLatin1String("sdi"))
+        Q_EMIT runDesignerRequested(
+            {QStringLiteral("-MainWindowWizard"), projectDir() + QStringLiteral("/mainwindow.ui")});
+    else if (type == QLatin1String("dialog_bot"))
+        Q_EMIT runDesignerRequested({QStringLiteral("-DialogWizard"), projectDir() + QStringLiteral("/dialog.ui")});
+    Q_EMIT projectChanged();
+}
+
+void Project::load(const QString &requested)
+{
+    QString path = requested;
+    if (path.isEmpty()) {
+        path = Utils::getOpenFileName(tr("Ravo project files (*.pro);;All files (*)"), d->lastLoadDir,
+                                      tr("Load project..."));
+        if (path.isEmpty())
+            return;
+    }
+    d->lastLoadDir = QFileInfo(path).path();
+
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
+        Utils::information(tr("Error"),
+                           boxed("Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.", path));
+        return;
+    }
+    // Read only after the close: it may have just rewritten this very file.
+    if (isOpen() && !close())
+        return;
+    if (!readDocument(path)) {
+        d->document = QDomDocument();
+        d->projectNode = QDomNode();
+        return;
+    }
+
+    bool number = false;
+    const double version = d->projectNode.toElement().attribute(QStringLiteral("version")).toDouble(&number);
+    if (number && std::trunc(version) > 8) {
+        Utils::information(tr("Warning"),
+                           boxed("The&nbsp;project&nbsp;<b>'%1'</b>&nbsp;was&nbsp;created&nbsp;by&nbsp;highter&nbsp;"
+                                 "version&nbsp;of&nbsp;<b>Ravo</b>.",
+                                 path));
+    }
+
+    Q_EMIT message(tr("Project file loaded."));
+    Q_EMIT enabled(true);
+    Q_EMIT loaded();
+    RecentFiles::self()->addRecentProject(d->projectFile, attribute(QStringLiteral("name")));
+    makeVisible();
+}
+
+bool Project::readDocument(const QString &path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
+        Utils::information(tr("Error"),
+                           boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
+        return false;
+    }
+    // The root must be the project file's own element holding the project element: any
+    // other XML file is not a project, whatever its first elements are.
+    const QDomNode root = document.firstChild();
+    const QDomNode projectNode = root.firstChild();
+    if (!root.isElement() || root.toElement().tagName() != QLatin1String("ravoproject") || !projectNode.isElement()
+        || projectNode.toElement().tagName() != QLatin1String("project")) {
+        Utils::information(tr("Error"),
+                           boxed("XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
+        return false;
+    }
+
+    d->document = document;
+    d->projectNode = projectNode;
+    // Known before the tree is filled: it tells which paths stay inside the project.
+    d->projectFile = QFileInfo(path).absoluteFilePath();
+    if (d->view) {
+        d->view->clear();
+        d->view->setRootNode(d->projectNode);
+        if (auto *item = static_cast<DomListViewItem *>(d->view->topLevelItem(0)))
+            item->setOpen(true);
+    }
+    return true;
+}
+
+bool Project::save(const QString &path)
+{
+    const QString target = path.isEmpty() ? d->projectFile : path;
+    if (d->projectNode.isNull() || target.isEmpty())
+        return false;
+    QString error;
+    if (d->write(this, target, &error))
+        return true;
+    Utils::information(tr("Error"), cannotWriteMessage(target));
+    return false;
+}
+
+bool Project::close()
+{
+    if (!isOpen())
+        return true;
+    QString error;
+    if (!d->write(this, d->projectFile, &error)) {
+        // Closing would lose every change since the last save.
+        const int answer = Utils::warning(
+            tr("Error"),
+            cannotWriteMessage(d->projectFile) + QStringLiteral("<br>")
+                + tr("Close&nbsp;the&nbsp;project&nbsp;without&nbsp;saving&nbsp;it?"),
+            tr("Close &without saving"), tr("&Keep it open"), QString(), 1, 1);
+        if (answer != 0)
+            return false;
+    }
+    closeDocument();
+    return true;
+}
+
+void Project::closeDocument()
+{
+    if (d->view)
+        d->view->clear();
+    d->projectFile.clear();
+    d->document = QDomDocument();
+    d->projectNode = QDomNode();
+    if (!d->view)
+        return;
+    Q_EMIT enabled(false);
+    Q_EMIT projectChanged();
+    Q_EMIT closed();
+    showRecentProjects();
+}
+
+void Project::options()
+{
+    if (!isOpen())
+        return;
+    ProjectOptions dialog(ShellInterface::self()->widget(), nullptr, true);
+    dialog.eNewName->setText(attribute(QStringLiteral("name")));
+    dialog.eTarget->setText(attribute(QStringLiteral("target")));
+    if (dialog.exec() == QDialog::Accepted)
+        setAttribute(QStringLiteral("name"), dialog.eNewName->text());
+    updateProject();
+    RecentFiles::self()->removeRecentProject(d->projectFile);
+    RecentFiles::self()->addRecentProject(d->projectFile, attribute(QStringLiteral("name")));
+    Q_EMIT projectChanged();
+}
+
+void Project::updateProject()
+{
+    if (d->view)
+        d->view->syncToDom();
+}
+
+void Project::showRecentProjects()
+{
+    if (!d->view)
+        return;
+    const QStringList paths = RecentFiles::self()->recentProjects();
+    const QStringList names = RecentFiles::self()->recentProjectNames();
+    for (int i = 0; i < 10 && i < paths.size(); ++i) {
+        QDomElement element = d->document.createElement(QStringLiteral("recentproject"));
+        element.setAttribute(QStringLiteral("url"), paths.at(i));
+        element.setAttribute(QStringLiteral("name"), names.value(i));
+        new DomListViewItem(d->view, element);
+    }
+}
+
+} // namespace ravo

@@ -1,0 +1,131 @@
+#include "project/projectformat.h"
+
+#include <QDomDocument>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace ravo {
+namespace ProjectFormat {
+
+namespace {
+// The attributes in the order the project's own writers set them; any other follows
+// in alphabetical order.
+const QStringList &attributeOrder()
+{
+    static const QStringList order = {
+        QStringLiteral("version"),  QStringLiteral("name"), QStringLiteral("type"),   QStringLiteral("url"),
+        QStringLiteral("container"), QStringLiteral("target"), QStringLiteral("line"), QStringLiteral("filename"),
+        QStringLiteral("column"),   QStringLiteral("open"),
+    };
+    return order;
+}
+
+QString escaped(const QString &text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+        // Line breaks and tabs in an attribute would be read back as blanks.
+        case '\n': out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
+        case '\r': out += QLatin1String("&#xd;"); break;
+        case '\t': out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QStringList sortedAttributes(const QDomNamedNodeMap &attributes)
+{
+    QStringList names;
+    for (int i = 0; i < attributes.count(); ++i)
+        names.append(attributes.item(i).nodeName());
+    const QStringList &order = attributeOrder();
+    std::sort(names.begin(), names.end(), [&order](const QString &a, const QString &b) {
+        const qsizetype ra = order.indexOf(a) < 0 ? order.size() : order.indexOf(a);
+        const qsizetype rb = order.indexOf(b) < 0 ? order.size() : order.indexOf(b);
+        return ra != rb ? ra < rb : a < b;
+    });
+    return names;
+}
+
+void writeNode(const QDomNode &node, int depth, QString &out)
+{
+    const QString indent(depth * 4, QLatin1Char(' '));
+    if (node.isElement()) {
+        const QDomElement element = node.toElement();
+        out += indent + QLatin1Char('<') + element.tagName();
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (const QString &name : sortedAttributes(attributes)) {
+            out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(element.attribute(name), true)
+                + QLatin1Char('"');
+        }
+        if (!element.hasChildNodes()) {
+            out += QLatin1String("/>\n");
+            return;
+        }
+        out += QLatin1String(">\n");
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeNode(child, depth + 1, out);
+        out += indent + QLatin1String("</") + element.tagName() + QLatin1String(">\n");
+    } else if (node.isCDATASection()) {
+        out += indent + QLatin1String("<![CDATA[") + node.nodeValue() + QLatin1String("]]>\n");
+    } else if (node.isText()) {
+        out += indent + escaped(node.nodeValue(), false) + QLatin1Char('\n');
+    } else if (node.isComment()) {
+        out += indent + QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->\n");
+    } else if (node.isProcessingInstruction()) {
+        const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+        out += indent + QLatin1String("<?") + instruction.target() + QLatin1Char(' ') + instruction.data()
+            + QLatin1String("?>\n");
+    }
+}
+} // namespace
+
+QString skeleton(const QString &name)
+{
+    return QStringLiteral("<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"")
+        + escaped(name, true) + QStringLiteral("\" />\n</ravoproject>");
+}
+
+void stripTransientData(QDomNode node)
+{
+    QDomNode child = node.firstChild();
+    while (!child.isNull()) {
+        const QDomNode next = child.nextSibling();
+        if (child.isElement()) {
+            QDomElement element = child.toElement();
+            element.removeAttribute(QStringLiteral("open"));
+            stripTransientData(element);
+            if (element.attribute(QStringLiteral("type")) == QLatin1String("temp"))
+                node.removeChild(element);
+        }
+        child = next;
+    }
+}
+
+QByteArray serialize(const QDomDocument &document)
+{
+    QString out = QStringLiteral("<!DOCTYPE ravoproject>\n");
+    for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(child, 0, out);
+    return out.toUtf8();
+}
+
+bool write(const QString &path, const QDomDocument &document, QString *error)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = serialize(document);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
+}
+
+} // namespace ProjectFormat
+} // namespace ravo

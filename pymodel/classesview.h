@@ -1,0 +1,59 @@
+#pragma once
+
+#include "pymodel/node.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTreeWidget>
+
+namespace ravo {
+
+class ActionGroup;
+class ClassesViewItem;
+
+// The tree of the class browser: outlines shown as one item per class or function.
+// A new outline is merged into the items by name instead of rebuilding them, so open
+// branches, the selection and the scroll position survive the browser's periodic
+// refresh. A click reports the definition as a text position; a right click shows
+// the context menu of the item's kind, built from the group registered for it.
+class ClassesView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit ClassesView(QWidget *parent = nullptr, const char *name = nullptr);
+    ~ClassesView() override;
+
+    int sortingMode() const;
+    // The commands of the context menu of the items of `kind`.
+    void setContextGroup(const QString &kind, ActionGroup *group);
+
+public Q_SLOTS:
+    // The "Open" context command: the item whose context menu was shown last, in
+    // whichever view, as if clicked.
+    void openCurrent();
+    // Stores the mode; the caller sorts.
+    void setSortingMode(int mode);
+    // Brings the children of `parentItem` (the top level when null) in step with the
+    // outlines that start at `nodes`, one per file; `fileNames` goes with `nodes` when
+    // it has as many entries. The nodes are only read during the call.
+    void updateSubTree(ravo::ClassesViewItem *parentItem, const QList<ravo::Node *> &nodes,
+                       const QStringList &fileNames = QStringList());
+
+protected Q_SLOTS:
+    void mouseClick(QTreeWidgetItem *item);
+    void mouseRightClick(QTreeWidgetItem *item, const QPoint &point, int column);
+
+Q_SIGNALS:
+    void gotoTextPos(int offset, QString fileName);
+
+private Q_SLOTS:
+    void contextMenuAt(const QPoint &pos);
+
+private:
+    void merge(ClassesViewItem *parentItem, const QList<Node *> &nodes, const QStringList &fileNames);
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "pymodel/parser.h"
+
+#include <QSharedPointer>
+
+namespace ravo {
+
+// The one Python outline parser of the IDE. It reads lines, not Python: a line that
+// starts (after white space) with "def name(" or "class name:" / "class name(" is a
+// definition, nested below the definition before it when more indented. Every
+// outline it builds is cached under its file name with a hash of the text, so asking
+// again for an unchanged text costs one pass over it and one lookup, and each newly
+// built outline is announced with reparsed().
+//
+// The cache holds the newest outline of each name, for a bounded number of names.
+// An outline returned as a plain pointer stays valid until the same name is parsed
+// from another text (or drops out of the cache); a caller that keeps an outline
+// across events holds it through parseShared()/parseFileShared(), which keeps it
+// alive, so its address is never reused while held.
+class PythonParser : public Parser
+{
+    Q_OBJECT
+public:
+    using Outline = QSharedPointer<Node>;
+
+    // Registers itself as the process-wide parser.
+    explicit PythonParser(QObject *parent);
+    ~PythonParser() override;
+
+    // The parser; the first call makes one with the main window as parent.
+    static PythonParser *self();
+
+    Node *parse(QString text, QString fileName) override;
+    Node *parseFile(QString fileName) override;
+    QString kindName(const Node *node) const override;
+    const QPixmap *pixmap(const Node *node) const override;
+
+    Outline parseShared(const QString &text, const QString &fileName);
+    Outline parseFileShared(const QString &fileName);
+
+    // The text of a file as an editor shows it: UTF-8 (Latin-1 when it is not valid
+    // UTF-8) with "\r\n" line ends read as "\n", so outline offsets of a file on disk
+    // fall on the same lines in its editor. Empty when the file cannot be read.
+    static QString readSource(const QString &fileName);
+
+    // The cache key of a text: a 64-bit hash of every character.
+    static quint64 textChecksum(QStringView text);
+
+    // How many file names the cache keeps, least recently used going first.
+    static constexpr int cacheNames = 4096;
+
+Q_SIGNALS:
+    // A new outline of `text` was stored under `fileName` ("Untitled" for none).
+    void reparsed(QString text, QString fileName);
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

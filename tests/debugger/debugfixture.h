@@ -1,0 +1,115 @@
+#pragma once
+// The main window over a chosen interpreter, with its debug manager, and helpers to
+// open files, set breakpoints and read the editors' marked lines.
+
+#include "tests/debugger/managerfixture.h"
+
+#include "base/action.h"
+#include "debugger/nbdebugmanager.h"
+#include "debugger/nbframestack.h"
+#include "debugger/nbvariablelist.h"
+#include "debugger/nbwatch.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "shell/shell.h"
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
+#include "zwwidgets/textline.h"
+
+#include <QFile>
+
+struct DebugFixture
+{
+    ManagerFixture fixture;
+    ravo::Shell *shell = nullptr;
+    ravo::NBDebugManager *debug = nullptr;
+
+    // Builds the main window over `python` and waits for its debugger to connect.
+    void start(const QString &python)
+    {
+        fixture.start(python, {}, [this] {
+            shell = new ravo::Shell(nullptr, "ravo::Shell");
+            return ravo::NBPythonManager::self();
+        });
+        shell->show();
+        debug = ravo::NBDebugManager::self();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.record.running, QList<bool>{true}, 20000);
+        fixture.record.clear();
+    }
+
+    void tearDown()
+    {
+        delete shell;
+        shell = nullptr;
+        fixture.manager = nullptr;
+    }
+
+    QString write(const QString &name, const QByteArray &text)
+    {
+        QFile file(fixture.dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QString();
+        return file.fileName();
+    }
+
+    static ravo::Editor *current() { return ravo::Editors::self()->currentEditor(); }
+
+    // Opens `path` and toggles a breakpoint on each of `lines` (from 0).
+    ravo::Editor *open(const QString &path, const QList<int> &lines = {})
+    {
+        ravo::Editors::self()->open(path);
+        ravo::Editor *editor = current();
+        for (int line : lines) {
+            editor->setCursorPosition(line, 0);
+            editor->toggleBreakpoint();
+        }
+        return editor;
+    }
+
+    static ravo::Editor *editorOf(const QString &path)
+    {
+        const QList<ravo::Editor *> editors = ravo::Editors::self()->editors();
+        for (ravo::Editor *editor : editors) {
+            if (editor->fileName() == path)
+                return editor;
+        }
+        return nullptr;
+    }
+
+    // The lines of `editor` drawn on a background of their own, with that colour.
+    static QList<QPair<int, QColor>> markedLines(ravo::Editor *editor)
+    {
+        QList<QPair<int, QColor>> lines;
+        zwwidgets::TextDocument *document = editor->findChild<zwwidgets::TextEditor *>()->document();
+        for (int i = 0; i <= document->lastLine(); ++i) {
+            if (document->line(i)->backgroundColor().isValid())
+                lines.append({i, document->line(i)->backgroundColor()});
+        }
+        return lines;
+    }
+
+    static int markedLineCount()
+    {
+        int count = 0;
+        const QList<ravo::Editor *> editors = ravo::Editors::self()->editors();
+        for (ravo::Editor *editor : editors)
+            count += int(markedLines(editor).size());
+        return count;
+    }
+
+    QStringList frameRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < debug->frameStack()->count(); ++i)
+            rows << debug->frameStack()->item(i)->text();
+        return rows;
+    }
+
+    static QStringList rows(ravo::NBVariableList *list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(0) + QLatin1Char('=') + list->topLevelItem(i)->text(1);
+        return texts;
+    }
+};

@@ -1,0 +1,463 @@
+// The debug manager over the stand-in interpreter: its commands and their states, the
+// exact commands a run sends, and what the replies of the debugger do in the editors,
+// the frame stack and the boxes. Replies are fed in as the interpreter's output.
+
+#include "tests/debugger/debugfixture.h"
+
+#include "base/action.h"
+#include "base/actiongroup.h"
+#include "project/project.h"
+
+#include <QDir>
+
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace ravo;
+
+namespace {
+
+const char program[] = "import helper\n" // 1
+                       "\n"              // 2
+                       "def f(n):\n"     // 3
+                       "    m = n + 1\n" // 4
+                       "    return m\n"  // 5
+                       "\n"              // 6
+                       "x = f(1)\n"      // 7
+                       "y = f(x)\n"      // 8
+                       "print(x, y)\n"   // 9
+                       "z = 3\n";        // 10
+
+const char helper[] = "def g():\n"   // 1
+                      "    return 1\n"; // 2
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
+class TestNBDebugManager : public QObject
+{
+    Q_OBJECT
+private:
+    DebugFixture f;
+    QString script;
+    QString helperFile;
+    QStringList signalLog;
+
+    QByteArray sent() const { return f.fixture.received(f.fixture.lastStartedPid()); }
+    bool enabled(const char *key) const { return Action::find(QString::fromLatin1(key))->isEnabled(); }
+
+    // Feeds a reply line to the manager as if the interpreter had written it.
+    void reply(const QString &line) { emit f.fixture.manager->dataStdout(line + QLatin1Char('\n')); }
+
+    // Starts a file run of `script` with breakpoints and waits until the stand-in got
+    // the load command.
+    void startRun(const QList<int> &breakpoints = {})
+    {
+        f.open(script, breakpoints);
+        f.debug->debugScript();
+        QTRY_VERIFY(sent().contains(">Load<"));
+    }
+
+    QByteArray loadCommand() const
+    {
+        return QStringLiteral(">Load<([%1],[%2, %1])\n")
+            .arg(quoted(script), quoted(f.fixture.dir.path()))
+            .toUtf8();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { f.fixture.setUpOnce(); }
+
+    void init()
+    {
+        f.start(ManagerFixture::fakePython());
+        script = f.write(QStringLiteral("prog.py"), program);
+        helperFile = f.write(QStringLiteral("helper.py"), helper);
+        signalLog.clear();
+        connect(f.debug, &NBDebugManager::executing, this, [this](bool on) { signalLog << QStringLiteral("executing %1").arg(on); });
+        connect(f.debug, &NBDebugManager::debugging, this, [this](bool on) { signalLog << QStringLiteral("debugging %1").arg(on); });
+        connect(f.debug, &NBDebugManager::acceptingCommands, this,
+                [this](bool on) { signalLog << QStringLiteral("accepting %1").arg(on); });
+        connect(f.debug, &NBDebugManager::clearTrace, this, [this]() { signalLog << QStringLiteral("clearTrace"); });
+    }
+
+    void cleanup() { f.tearDown(); }
+
+    void commandsAndTheirStartState()
+    {
+        const QList<QAction *> menu = f.shell->group(QStringLiteral("menu/Run/Debug"))->actions();
+        QStringList keys;
+        for (QAction *action : menu)
+            keys << action->objectName();
+        QCOMPARE(keys, QStringList({"NBDebug/debugScript", "NBDebug/debugProject", "NBDebug/continue",
+                                    "NBDebug/singleStep", "NBDebug/stepOver", "NBDebug/stopDebug",
+                                    "NBDebug/breakpoint"}));
+        QCOMPARE(menu.at(2)->text(), QStringLiteral("Run/Continue &execution"));
+        QCOMPARE(menu.at(2)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+        QCOMPARE(menu.at(3)->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(menu.at(4)->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(menu.at(6)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+        QCOMPARE(Action::find(QStringLiteral("NBDebug/toolbar/continue"))->text(),
+                 QStringLiteral("Run/Continue execution"));
+
+        // Idle: only the stop commands and the project command are off.
+        QVERIFY(!enabled("NBDebug/stopDebug"));
+        QVERIFY(!enabled("NBDebug/toolbar/stopDebug"));
+        QVERIFY(!enabled("NBDebug/debugProject"));
+        for (const char *key : {"NBDebug/debugScript", "NBDebug/continue", "NBDebug/singleStep", "NBDebug/stepOver",
+                                "NBDebug/breakpoint", "NBDebug/toolbar/continue", "NBDebug/toolbar/singleStep",
+                                "NBDebug/toolbar/stepOver", "NBDebug/toolbar/breakpoint"})
+            QVERIFY2(enabled(key), key);
+
+        // Both dock toggles read "Watch"; only the watch's button shows it.
+        Action *watchToggle = Action::find(QStringLiteral("leftDock/watch"));
+        Action *stackToggle = Action::find(QStringLiteral("bottomDock/frameStack"));
+        QCOMPARE(watchToggle->text(), QStringLiteral("Watch"));
+        QCOMPARE(stackToggle->text(), QStringLiteral("Watch"));
+        QVERIFY(watchToggle->isCheckable() && stackToggle->isCheckable());
+        QVERIFY(!f.debug->watch()->windowIcon().isNull());
+    }
+
+    void raisingTheWatchRaisesTheFrameStack()
+    {
+        f.debug->makeVisible();
+        QCOMPARE(f.shell->leftStack()->currentWidget(), f.debug->watch());
+        QCOMPARE(f.shell->bottomStack()->currentWidget(), f.debug->frameStack());
+        QVERIFY(Action::find(QStringLiteral("leftDock/watch"))->isChecked());
+        QVERIFY(!Action::find(QStringLiteral("leftDock/files"))->isChecked());
+        QVERIFY(Action::find(QStringLiteral("bottomDock/frameStack"))->isChecked());
+        QVERIFY(!Action::find(QStringLiteral("bottomDock/messages"))->isChecked());
+        QVERIFY(!Action::find(QStringLiteral("bottomDock/pythonConsole"))->isChecked());
+        const auto label = [](const char *key) {
+            QToolButton *button = Action::find(QString::fromLatin1(key))->toolButtons.first();
+            return button->toolButtonStyle() != Qt::ToolButtonIconOnly;
+        };
+        QVERIFY(label("leftDock/watch"));
+        QVERIFY(!label("leftDock/files"));
+        QVERIFY(!label("leftDock/project"));
+    }
+
+    void debugFileSendsLoadAndTheEditorsBreakpoints()
+    {
+        startRun({8, 2});
+        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '9', '1']\n>Break<[%1, '3', '1']\n")
+                                                 .arg(quoted(script))
+                                                 .toUtf8());
+        QVERIFY(f.debug->isDebugging());
+        QCOMPARE(signalLog, QStringList({"clearTrace", "executing 0", "accepting 0", "debugging 0", "debugging 1"}));
+        // Stopped: the stop commands are on and so are the step commands.
+        QVERIFY(enabled("NBDebug/stopDebug"));
+        QVERIFY(enabled("NBDebug/toolbar/stopDebug"));
+        QVERIFY(enabled("NBDebug/singleStep"));
+    }
+
+    void untitledFileOnlyWarns()
+    {
+        f.debug->debugScript();
+        QCOMPARE(f.fixture.modal.boxes.size(), 1);
+        QCOMPARE(f.fixture.modal.boxes.at(0).caption, QStringLiteral("Warning"));
+        QCOMPARE(f.fixture.modal.boxes.at(0).text,
+                 QStringLiteral("Can't debug the Untitled file.\nSave the file before start debug mode."));
+        QVERIFY(signalLog.isEmpty());
+        QVERIFY(!f.debug->isDebugging());
+        // A step command without a run and without a project does the same, sending nothing.
+        f.debug->singleStep();
+        QCOMPARE(f.fixture.modal.boxes.size(), 2);
+        QTest::qWait(200);
+        QCOMPARE(sent(), QByteArray());
+    }
+
+    void stepWithoutRunStartsAFileRun()
+    {
+        f.open(script, {4});
+        f.debug->singleStep();
+        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '5', '1']\n>Step<\n").arg(quoted(script)).toUtf8());
+    }
+
+    void stepCommandsAndTheRunningState_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("single step") << "NBDebug/singleStep" << QByteArray(">Step<\n");
+        QTest::newRow("step over") << "NBDebug/stepOver" << QByteArray(">StepOver<\n");
+        QTest::newRow("continue") << "NBDebug/continue" << QByteArray(">Continue<\n");
+        QTest::newRow("tool bar step") << "NBDebug/toolbar/singleStep" << QByteArray(">Step<\n");
+    }
+
+    void stepCommandsAndTheRunningState()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, command);
+        startRun();
+        const QByteArray before = sent();
+        signalLog.clear();
+        Action::find(key)->trigger();
+        QTRY_COMPARE(sent(), before + command);
+        QCOMPARE(signalLog, QStringList({"executing 1", "accepting 0"}));
+        // Running: the eight commands are off, the others keep their state.
+        for (const char *off : {"NBDebug/continue", "NBDebug/singleStep", "NBDebug/stepOver", "NBDebug/breakpoint",
+                                "NBDebug/toolbar/continue", "NBDebug/toolbar/singleStep", "NBDebug/toolbar/stepOver",
+                                "NBDebug/toolbar/breakpoint"})
+            QVERIFY2(!enabled(off), off);
+        QVERIFY(enabled("NBDebug/stopDebug"));
+        QVERIFY(enabled("NBDebug/debugScript"));
+        // A command given while one executes goes nowhere.
+        f.debug->continueExecution();
+        QTest::qWait(200);
+        QCOMPARE(sent(), before + command);
+
+        signalLog.clear();
+        reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        QCOMPARE(signalLog.mid(0, 2), QStringList({"executing 0", "accepting 1"}));
+        QVERIFY(enabled("NBDebug/singleStep"));
+        QVERIFY(enabled("NBDebug/toolbar/breakpoint"));
+    }
+
+    void stopMarksTheInnermostFrameAndFillsTheStack()
+    {
+        startRun({8});
+        const QByteArray before = sent();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        // The stop: frame 0's line (4, editor line 3) in the editor's colour, the
+        // cursor on it, the stack listed with row 0 chosen.
+        Editor *editor = f.editorOf(script);
+        QCOMPARE(f.current(), editor);
+        QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{3, QColor("#bfffbf")}}));
+        QCOMPARE(editor->cursorLine(), 3);
+        QCOMPARE(f.frameRows(), QStringList({"#0 in f() at " + script + ":4", "#1 in <module>() at " + script + ":7"}));
+        QCOMPARE(f.debug->frameStack()->currentRow(), 0);
+        QCOMPARE(f.shell->leftStack()->currentWidget(), f.debug->watch());
+        QCOMPARE(f.shell->bottomStack()->currentWidget(), f.debug->frameStack());
+        // ...and the watch asks for frame 0's locals and globals.
+        QTRY_VERIFY(sent().contains(">Variables<['0', '0', '', "));
+        QTRY_VERIFY(sent().contains(">Variables<['0', '1', '', "));
+
+        // Choosing row 1 shows its frame and asks for its variables.
+        const QByteArray stopped = sent();
+        f.debug->frameStack()->setCurrentRow(1);
+        QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{6, QColor("#bfffbf")}}));
+        QTRY_VERIFY(sent().mid(stopped.size()).contains(">Variables<['1', '0', '', "));
+        QVERIFY(!before.contains(">Variables<"));
+
+        // Replies fill the lists, leaving out the interpreter's own names at the top.
+        reply(QStringLiteral(">Variables<['0', '', 'n', '1', '3', 'QT_VERSION', '1', '3', 'm', '2', '3']"));
+        reply(QStringLiteral(">Variables<['1', '', 'PYQT_VERSION', '1', '3', 'f', '<function>', '7']"));
+        QCOMPARE(DebugFixture::rows(f.debug->watch()->localsList()), QStringList({"n=1", "m=2"}));
+        QCOMPARE(DebugFixture::rows(f.debug->watch()->globalsList()), QStringList({"f=<function>"}));
+
+        // The end of the run clears the stack, the watch and every mark.
+        signalLog.clear();
+        f.debug->cancel();
+        QCOMPARE(f.frameRows(), QStringList());
+        QCOMPARE(f.debug->watch()->localsList()->topLevelItemCount(), 0);
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        QCOMPARE(signalLog, QStringList({"clearTrace", "executing 0", "accepting 0", "debugging 0"}));
+        QVERIFY(!enabled("NBDebug/stopDebug"));
+    }
+
+    void stopInAFileNotOpenOpensIt()
+    {
+        startRun();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<[%1, '2', 'g', %2, '1', '<module>']").arg(quoted(helperFile), quoted(script)));
+        Editor *opened = f.editorOf(helperFile);
+        QVERIFY(opened);
+        QCOMPARE(f.current(), opened);
+        QCOMPARE(DebugFixture::markedLines(opened), (QList<QPair<int, QColor>>{{1, QColor("#bfffbf")}}));
+        // The outer frame's file keeps no stale mark.
+        QCOMPARE(DebugFixture::markedLines(f.editorOf(script)), (QList<QPair<int, QColor>>{}));
+        QCOMPARE(f.frameRows().at(0), "#0 in g() at " + helperFile + ":2");
+    }
+
+    void stopWithoutFramesTouchesNoEditor()
+    {
+        startRun();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<[]"));
+        QVERIFY(enabled("NBDebug/singleStep"));
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        QCOMPARE(f.frameRows(), QStringList());
+        QVERIFY(f.debug->isDebugging());
+    }
+
+    void startingARunCancelsTheOneBefore()
+    {
+        startRun();
+        const qint64 first = f.fixture.lastStartedPid();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<[%1, '7', '<module>']").arg(quoted(script)));
+        QCOMPARE(DebugFixture::markedLineCount(), 1);
+        f.debug->debugScript();
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        QCOMPARE(f.frameRows(), QStringList());
+        // The connected interpreter is replaced; the new one gets only the new run.
+        QTRY_VERIFY(f.fixture.lastStartedPid() != first);
+        QTRY_COMPARE(sent(), loadCommand());
+    }
+
+    void breakpointsDuringAndOutsideARun()
+    {
+        Editor *editor = f.open(script);
+        editor->setCursorPosition(4, 0);
+        // No run: the marker changes, nothing is sent.
+        f.debug->switchBreakpoint();
+        QCOMPARE(editor->breakpoints(), QList<int>{4});
+        startRun();
+        const QByteArray started = sent();
+        QVERIFY(started.endsWith(QStringLiteral(">Break<[%1, '5', '1']\n").arg(quoted(script)).toUtf8()));
+        // During a run the editor's own list decides between clear and set.
+        editor->setCursorPosition(4, 0);
+        f.debug->switchBreakpoint();
+        editor->setCursorPosition(9, 0);
+        f.debug->switchBreakpoint();
+        QTRY_COMPARE(sent(), started + QStringLiteral(">Break<[%1, '5', '0']\n>Break<[%1, '10', '1']\n")
+                                          .arg(quoted(script))
+                                          .toUtf8());
+        QCOMPARE(editor->breakpoints(), QList<int>{9});
+    }
+
+    void exceptionBox_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("with frames")
+            << ">Exception<['ZeroDivisionError', 'division by zero', %1, '5', 'f', %1, '7', '<module>']"
+            << "<qt>An exception ZeroDivisionError: division by zero was raised in function <tt>f</tt>  in:<br>%2 at "
+               "line 5.</qt>"
+            << true;
+        QTest::newRow("markup of the program escaped")
+            << ">Exception<['ValueError', '<b>bad</b> & worse', %1, '7', '<module>']"
+            << "<qt>An exception ValueError: &lt;b&gt;bad&lt;/b&gt; &amp; worse was raised in function "
+               "<tt>&lt;module&gt;</tt>  in:<br>%2 at line 7.</qt>"
+            << true;
+        QTest::newRow("without a function") << ">Exception<['KeyError', 'x', %1, '7', '']"
+                                            << "<qt>An exception KeyError: x was raised  in:<br>%2 at line 7.</qt>" << true;
+        QTest::newRow("without frames") << ">Exception<['SystemError', '<i>odd</i>']"
+                                        << "<qt>An exception SystemError: &lt;i&gt;odd&lt;/i&gt; was raised.</qt>" << false;
+    }
+
+    void exceptionBox()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, text);
+        QFETCH(bool, marks);
+        startRun();
+        const qint64 first = f.fixture.lastStartedPid();
+        f.debug->continueExecution();
+        bool markedWhileShown = false;
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            f.fixture.modal.boxes.append(request);
+            markedWhileShown = DebugFixture::markedLineCount() > 0;
+            return 0;
+        });
+        reply(marks ? report.arg(quoted(script)) : report);
+        f.fixture.modal.install();
+        QCOMPARE(f.fixture.modal.boxes.size(), 1);
+        QCOMPARE(f.fixture.modal.boxes.at(0).caption, QStringLiteral("Exception"));
+        QCOMPARE(f.fixture.modal.boxes.at(0).text, marks ? text.arg(script) : text);
+        QCOMPARE(markedWhileShown, marks);
+        // Closing the box ends the run: no mark is left and the interpreter restarts.
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        QVERIFY(!f.debug->isDebugging());
+        QTRY_VERIFY(f.fixture.lastStartedPid() != first);
+    }
+
+    void syntaxErrorBox()
+    {
+        startRun();
+        f.debug->continueExecution();
+        bool placed = false;
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            f.fixture.modal.boxes.append(request);
+            Editor *editor = f.current();
+            placed = placed
+                     || (editor->cursorLine() == 6 && editor->cursorColumn() == 4
+                         && DebugFixture::markedLines(editor).value(0).first == 6);
+            return 0;
+        });
+        reply(QStringLiteral(">Syntax<[%1, '7', '4', 'invalid <syntax>']").arg(quoted(script)));
+        reply(QStringLiteral(">Syntax<[]"));
+        f.fixture.modal.install();
+        QCOMPARE(f.fixture.modal.boxes.size(), 2);
+        QCOMPARE(f.fixture.modal.boxes.at(0).caption, QStringLiteral("invalid <syntax>"));
+        QCOMPARE(f.fixture.modal.boxes.at(0).text,
+                 QStringLiteral("<qt>A syntax error ' invalid &lt;syntax&gt; ' was found in:<br>%1 at line 7.</qt>")
+                     .arg(script));
+        QVERIFY(placed);
+        QCOMPARE(f.fixture.modal.boxes.at(1).caption, QStringLiteral("Syntax Error"));
+        QCOMPARE(f.fixture.modal.boxes.at(1).text,
+                 QStringLiteral("There was a syntax error but no other information is available."));
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        QVERIFY(!f.debug->isDebugging());
+    }
+
+    void projectRunsDebugTheTarget_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("inside") << "/main.py" << true;
+        QTest::newRow("outside") << "/../prog.py" << false;
+    }
+
+    void projectRunsDebugTheTarget()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, runs);
+        const QString folder = f.fixture.dir.filePath(QStringLiteral("demo"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString main = f.write(QStringLiteral("demo/main.py"), "x = 1\n");
+        const QString project = f.write(
+            QStringLiteral("demo/demo.pro"),
+            QStringLiteral("<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" "
+                           "target=\"%1\">\n        <pyfile name=\"main.py\" type=\"file\"/>\n    </project>\n"
+                           "</ravoproject>")
+                .arg(target)
+                .toUtf8());
+        Project::self()->load(project);
+        if (!Project::self()->isOpen())
+            QSKIP("the project cannot load a project file yet");
+        QVERIFY(enabled("NBDebug/debugProject"));
+        // An editor's markers are not the project's breakpoints.
+        f.open(script, {3});
+        f.fixture.modal.clear();
+        // A step command with a project open debugs the project.
+        f.debug->singleStep();
+        if (!runs) {
+            QCOMPARE(f.fixture.modal.boxes.size(), 1);
+            QCOMPARE(f.fixture.modal.boxes.at(0).text,
+                     QStringLiteral("Can't debug the target\n/../prog.py\nIt lies outside the project folder."));
+            QVERIFY(!f.debug->isDebugging());
+            QTest::qWait(200);
+            QCOMPARE(sent(), QByteArray());
+            return;
+        }
+        QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n>Step<\n")
+                                 .arg(quoted(main), quoted(folder), quoted(folder + target))
+                                 .toUtf8());
+        // Frames below the project folder are listed by their project path.
+        reply(QStringLiteral(">Line<[%1, '1', '<module>']").arg(quoted(main)));
+        QCOMPARE(f.frameRows(), QStringList({"#0 in <module>() at main.py:1"}));
+    }
+
+    void exitReportEndsTheRun()
+    {
+        startRun();
+        f.debug->continueExecution();
+        reply(QStringLiteral(">Exit<0"));
+        QCOMPARE(f.fixture.modal.boxes.size(), 1);
+        QCOMPARE(f.fixture.modal.boxes.at(0).text,
+                 QStringLiteral("The script being debugged terminated with an exit status of 0."));
+        QVERIFY(!f.debug->isDebugging());
+        QVERIFY(!enabled("NBDebug/stopDebug"));
+        QVERIFY(enabled("NBDebug/singleStep"));
+    }
+};
+
+NB_TEST_MAIN(TestNBDebugManager)
+#include "tst_nbdebugmanager.moc"

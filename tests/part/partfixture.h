@@ -1,0 +1,87 @@
+#pragma once
+// Stand-ins for the programs the integration part starts: shell scripts that append a
+// record of each run (folder, arguments, LD_LIBRARY_PATH) to the file named by
+// $NB_RECORD and then do what the test asks.
+
+#include "tests/common/testmain.h"
+
+#include "base/messageitem.h"
+#include "base/messageoutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace PartTest {
+
+inline void writeScript(const QString &path, const QString &tail = QString())
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // One write per run, so runs going at once do not mix their records.
+    file.write("#!/bin/sh\n"
+               "r=\"run\ncwd=$PWD\"; for a in \"$@\"; do r=\"$r\narg=$a\"; done\n"
+               "printf '%s\\nld=%s\\n' \"$r\" \"${LD_LIBRARY_PATH-unset}\" >> \"$NB_RECORD\"\n");
+    file.write(tail.toUtf8());
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser));
+}
+
+// The runs recorded in `path`, each as its lines after "run".
+inline QList<QStringList> records(const QString &path)
+{
+    QFile file(path);
+    QList<QStringList> runs;
+    if (!file.open(QIODevice::ReadOnly))
+        return runs;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        if (line == QLatin1String("run"))
+            runs.append(QStringList());
+        else if (!runs.isEmpty())
+            runs.last().append(line);
+    }
+    return runs;
+}
+
+// Waits for every child process of `part` and lets their last output through.
+inline void waitForChildren(QObject *part)
+{
+    const QList<QProcess *> children = part->findChildren<QProcess *>();
+    for (QProcess *child : children) {
+        if (child->state() != QProcess::NotRunning)
+            QVERIFY(child->waitForFinished(20000));
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The raw lines of the message pane, colour markup included.
+inline QStringList paneLines()
+{
+    QStringList lines;
+    ravo::MessageOutput *pane = ravo::MessageOutput::self();
+    for (int row = 0; row < pane->count(); ++row)
+        lines.append(pane->item(row)->data(ravo::MessageItem::RawTextRole).toString());
+    return lines;
+}
+
+// The pane's lines as "colour text": the last colour tag of the line and its text
+// without tags, so the test does not depend on how the output was cut into blocks.
+inline QStringList colouredLines()
+{
+    static const QRegularExpression tag(QStringLiteral("#color\\{([^}]*)\\}"));
+    QStringList lines;
+    for (const QString &raw : paneLines()) {
+        QString colour;
+        for (const QRegularExpressionMatch &match : tag.globalMatch(raw))
+            colour = match.captured(1);
+        lines.append(colour + QLatin1Char(' ') + QString(raw).remove(tag));
+    }
+    return lines;
+}
+
+} // namespace PartTest

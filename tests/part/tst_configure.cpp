@@ -1,0 +1,194 @@
+// "&Configure" with its dialog and keys, and the "Select &style" menu.
+#include "tests/common/testmain.h"
+
+#include "base/action.h"
+#include "base/settings.h"
+#include "part/nbconfigdialog.h"
+#include "part/nbpart.h"
+#include "shell/shell.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+
+using ravo::Action;
+using ravo::NBPart;
+using ravo::Settings;
+using ravo::Shell;
+
+namespace {
+QMenu *menu(Shell &shell, const QString &title)
+{
+    const QList<QAction *> entries = shell.menuBar()->actions();
+    for (QAction *entry : entries) {
+        if (entry->text() == title)
+            return entry->menu();
+    }
+    return nullptr;
+}
+
+const QStringList configKeys = {"/fonts/Application", "/project/projectsDir", "/paths/python", "/paths/pyuic"};
+
+void clearKeys()
+{
+    for (const QString &key : configKeys)
+        Settings::removeEntry(key);
+}
+
+bool stored(const QString &key)
+{
+    bool ok = false;
+    Settings::readEntry(key, QString(), &ok);
+    return ok;
+}
+
+// Runs "&Configure", lets `edit` fill the dialog, and presses OK or Cancel.
+void configure(const std::function<void(NBConfigDialog *)> &edit, bool accept)
+{
+    NbTest::answerNextModal([edit, accept](QWidget *modal) {
+        auto *dialog = qobject_cast<NBConfigDialog *>(modal);
+        QVERIFY(dialog);
+        edit(dialog);
+        (accept ? dialog->buttonOk : dialog->buttonCancel)->click();
+    });
+    Action::find(QStringLiteral("NBPart/configure"))->trigger();
+}
+} // namespace
+
+class TestConfigure : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { clearKeys(); }
+
+    void dialogShowsTheDefaultsAndCancelWritesNothing()
+    {
+        Shell shell;
+        QStringList shown;
+        QString page;
+        configure(
+            [&](NBConfigDialog *dialog) {
+                QCOMPARE(dialog->objectName(), QString("NBConfigDialog"));
+                QCOMPARE(dialog->windowTitle(), QString("Configure..."));
+                page = dialog->optionsListBox->currentItem()->text();
+                shown = {dialog->lineAppFont->text(), dialog->lineNBProjects->text(), dialog->linePython->text(),
+                         dialog->linePyuic->text()};
+                dialog->lineNBProjects->setText("/elsewhere");
+            },
+            false);
+        QCOMPARE(page, QString("General"));
+        QCOMPARE(shown, QStringList({QApplication::font().toString(), NbTest::homeDir() + "/projects/",
+                                     "/usr/bin/python", "/usr/bin/pyuic"}));
+        for (const QString &key : configKeys)
+            QVERIFY2(!stored(key), qPrintable(key));
+    }
+
+    void okWritesTheKeys_data()
+    {
+        QTest::addColumn<QString>("projects");
+        QTest::addColumn<QString>("storedProjects");
+        QTest::newRow("no trailing slash") << "/home/u/work" << "/home/u/work/";
+        QTest::newRow("trailing slash") << "/home/u/work/" << "/home/u/work/";
+        QTest::newRow("empty is the root") << "" << "/";
+    }
+
+    void okWritesTheKeys()
+    {
+        QFETCH(QString, projects);
+        QFETCH(QString, storedProjects);
+        Shell shell;
+        configure(
+            [&](NBConfigDialog *dialog) {
+                dialog->lineNBProjects->setText(projects);
+                dialog->linePython->setText("/opt/py/bin/python3");
+                dialog->linePyuic->clear();
+            },
+            true);
+        QCOMPARE(Settings::readEntry("/project/projectsDir"), storedProjects);
+        QCOMPARE(Settings::readEntry("/paths/python"), QString("/opt/py/bin/python3"));
+        QVERIFY(stored("/paths/pyuic"));
+        QCOMPARE(Settings::readEntry("/paths/pyuic", "unset"), QString());
+        QCOMPARE(NBPart::pythonPath(), QString("/opt/py/bin/python3"));
+    }
+
+    void fontIsAppliedOnlyWhenItParses()
+    {
+        Shell shell;
+        const QFont before = QApplication::font();
+        configure([](NBConfigDialog *dialog) { dialog->lineAppFont->setText("Sans,not,a,font"); }, true);
+        QCOMPARE(QApplication::font(), before);
+        QVERIFY(!stored("/fonts/Application"));
+        QVERIFY(stored("/project/projectsDir"));
+
+        QFont wanted(before);
+        wanted.setPointSize(before.pointSize() + 3);
+        configure([&](NBConfigDialog *dialog) { dialog->lineAppFont->setText(wanted.toString()); }, true);
+        QCOMPARE(QApplication::font().pointSize(), wanted.pointSize());
+        QCOMPARE(Settings::readEntry("/fonts/Application"), QApplication::font().toString());
+        QApplication::setFont(before);
+    }
+
+    void styleMenuStandsBelowConfigureAndAppliesTheStyle()
+    {
+        Settings::self()->remove("qt/style");
+        Shell shell;
+        // With no style kept the program starts in the Windows style.
+        QCOMPARE(QApplication::style()->name().toLower(), QString("windows"));
+
+        QMenu *options = menu(shell, "&Options");
+        QVERIFY(options);
+        const QList<QAction *> entries = options->actions();
+        const int at = int(entries.indexOf(Action::find("NBPart/configure")));
+        QVERIFY(at >= 0);
+        QMenu *styles = entries.value(at + 1)->menu();
+        QVERIFY(styles);
+        QCOMPARE(styles->title(), QString("Select &style"));
+
+        QStringList keys = QStyleFactory::keys();
+        keys.sort();
+        QStringList texts;
+        for (const QAction *entry : styles->actions()) {
+            texts.append(entry->text());
+            QVERIFY(!entry->isChecked());
+        }
+        QCOMPARE(texts, keys);
+
+        const int fusion = int(keys.indexOf("Fusion"));
+        QVERIFY(fusion >= 0);
+        styles->actions().at(fusion)->trigger();
+        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        QCOMPARE(Settings::self()->value("qt/style").toString(), QString("Fusion"));
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(styles->actions().at(i)->isChecked(), i == fusion);
+    }
+
+    void keptStyleIsAppliedAndMarkedAtTheNextStart()
+    {
+        Settings::self()->setValue("qt/style", "Fusion");
+        QApplication::setStyle("Windows");
+        Shell shell;
+        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        QMenu *styles = menu(shell, "&Options")->actions().value(
+            int(menu(shell, "&Options")->actions().indexOf(Action::find("NBPart/configure"))) + 1)->menu();
+        QVERIFY(styles);
+        for (const QAction *entry : styles->actions())
+            QCOMPARE(entry->isChecked(), entry->text() == "Fusion");
+    }
+
+    void unknownKeptStyleMarksNothing()
+    {
+        Settings::self()->setValue("qt/style", "NoSuchStyle");
+        QApplication::setStyle("Fusion");
+        Shell shell;
+        QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        QMenu *options = menu(shell, "&Options");
+        QMenu *styles = options->actions().value(int(options->actions().indexOf(Action::find("NBPart/configure"))) + 1)->menu();
+        for (const QAction *entry : styles->actions())
+            QVERIFY(!entry->isChecked());
+    }
+};
+
+NB_TEST_MAIN(TestConfigure)
+#include "tst_configure.moc"

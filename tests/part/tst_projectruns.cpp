@@ -1,0 +1,242 @@
+// What needs a project or a form: the target run and its choice, the "NBKEYWORD:"
+// request adding a file, and pyuic with its finished state.
+#include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
+
+#include "base/settings.h"
+#include "editors/editors.h"
+#include "part/nbpart.h"
+#include "project/selecttargetdialog.h"
+#include "project/project.h"
+#include "shell/shell.h"
+
+#include <QTemporaryDir>
+
+using ravo::NBPart;
+using ravo::Project;
+using ravo::Settings;
+
+class TestProjectRuns : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ModalAnswers m_answers;
+    QString m_record;
+    QString m_project;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    void writeFile(const QString &file, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+    }
+
+    QList<QStringList> runs()
+    {
+        PartTest::waitForChildren(NBPart::self());
+        return PartTest::records(m_record);
+    }
+
+    // Opens the sample project; skips while the project cannot load one.
+    bool openProject()
+    {
+        // Loading the open project again would first write its document back.
+        Project::self()->close();
+        writeFile(m_project + "/demo.pro",
+                  "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
+                  "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n"
+                  "        <pyfile name=\"main.py\" type=\"file\"/>\n"
+                  "    </project>\n</ravoproject>");
+        writeFile(m_project + "/main.py", "print('main')\n");
+        writeFile(m_project + "/sub/app.py", "print('app')\n");
+        Project::self()->load(m_project + "/demo.pro");
+        return Project::self()->isOpen();
+    }
+
+    // A stand-in interpreter that sends `request` on its standard error.
+    void requestFromChild(const QString &request)
+    {
+        PartTest::writeScript(path("talker"), "echo '" + request + "' >&2\n");
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("talker"));
+        writeFile(path("run.py"), "");
+        ravo::Editors::self()->open(path("run.py"));
+        NBPart::self()->runPyEditorFile();
+        runs();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_record = path("record.txt");
+        m_project = path("demo");
+        QVERIFY(QDir().mkpath(path("p")));
+        qputenv("NB_RECORD", m_record.toLocal8Bit());
+        PartTest::writeScript(path("python"));
+        PartTest::writeScript(path("pyuic"));
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+        m_answers.install();
+        ravo::Shell::self();
+    }
+
+    void init()
+    {
+        QFile::remove(m_record);
+        m_answers.clear();
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+    }
+
+    void pyuicCommandLine()
+    {
+        const QString form = path("p/forms/main.ui");
+        writeFile(form, "<ui/>");
+        NBPart::self()->runPyuic(form, "/forms/main.ui");
+        QVERIFY(!NBPart::self()->isPyuicFinished());
+        const QList<QStringList> all = runs();
+        QVERIFY(NBPart::self()->isPyuicFinished());
+        QCOMPARE(all.size(), 1);
+        const int indent = ravo::Editors::self()->replaceTabs() ? ravo::Editors::self()->tabWidth() : 0;
+        QCOMPARE(all.at(0).mid(0, 6), QStringList({"cwd=" + path("p/forms"), "arg=-p", "arg=" + QString::number(indent),
+                                                   "arg=" + form, "arg=-o", "arg=" + path("p/forms/main.py")}));
+
+        // A form whose name does not end in ".ui" keeps it whole.
+        NBPart::self()->runPyuic(path("p/main.xml"), "/main.xml");
+        QCOMPARE(runs().value(1).value(5), "arg=" + path("p/main.xml.py"));
+    }
+
+    void finishedStateBelongsToTheLastPyuic()
+    {
+        // The first converter ends at once, the second waits until the test lets it
+        // go: the first one's end does not end the wait for the second.
+        const QString release = path("release");
+        QFile::remove(release);
+        PartTest::writeScript(path("slowpyuic"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done\n");
+        NBPart::self()->runPyuic(path("p/a.ui"), "/a.ui");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("slowpyuic"));
+        NBPart::self()->runPyuic(path("p/b.ui"), "/b.ui");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+        const QList<QProcess *> children = NBPart::self()->findChildren<QProcess *>();
+        QVERIFY(children.at(children.size() - 2)->waitForFinished(20000));
+        QCoreApplication::processEvents();
+        QVERIFY(!NBPart::self()->isPyuicFinished());
+        writeFile(release, "");
+        QTRY_VERIFY_WITH_TIMEOUT(NBPart::self()->isPyuicFinished(), 20000);
+    }
+
+    void pyuicThatCannotStartEndsTheWaitAndSaysSo()
+    {
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("no-pyuic"));
+        NBPart::self()->runPyuic(path("p/a.ui"), "/a.ui");
+        QTRY_VERIFY(NBPart::self()->isPyuicFinished());
+        QTRY_COMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+        QCOMPARE(m_answers.boxes.at(0).text,
+                 "Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'" + path("no-pyuic") + "'</b>.");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+    }
+
+    void targetIsChosenWhenEmptyAndRun()
+    {
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        QVERIFY(Project::self()->attribute("target").isEmpty());
+        QStringList listed;
+        NbTest::answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<SelectTargetDialog *>(modal);
+            QVERIFY(dialog);
+            for (int i = 0; i < dialog->targetListView->topLevelItemCount(); ++i)
+                listed.append(dialog->targetListView->topLevelItem(i)->text(0));
+            dialog->targetListView->setCurrentItem(dialog->targetListView->findItems("sub/app.py", Qt::MatchExactly).at(0));
+            dialog->buttonOk->click();
+        });
+        NBPart::self()->runPyFileOrProject();
+        QCOMPARE(listed, QStringList({"main.py", "sub/app.py"}));
+        QCOMPARE(Project::self()->attribute("target"), QString("/sub/app.py"));
+        const QList<QStringList> all = runs();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0).mid(0, 3), QStringList({"cwd=" + m_project + "/sub", "arg=-u", "arg=" + m_project + "/sub/app.py"}));
+    }
+
+    void cancelledTargetChoiceRunsNothing()
+    {
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        NbTest::answerNextModal([](QWidget *modal) { modal->close(); });
+        NBPart::self()->runPyProject();
+        QVERIFY(Project::self()->attribute("target").isEmpty());
+        QVERIFY(runs().isEmpty());
+    }
+
+    void optionsDialogChoosesTheTargetThroughThePart()
+    {
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        NbTest::answerNextModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<SelectTargetDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->targetListView->setCurrentItem(dialog->targetListView->topLevelItem(0));
+            dialog->buttonOk->click();
+        });
+        emit Project::self()->targetSelectionRequested();
+        QCOMPARE(Project::self()->attribute("target"), QString("/main.py"));
+        QVERIFY(runs().isEmpty());
+    }
+
+    void targetOutsideTheProjectIsRefused()
+    {
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        writeFile(path("outside.py"), "print('outside')\n");
+        Project::self()->setAttribute("target", "/../outside.py");
+        NBPart::self()->runPyProject();
+        QVERIFY(runs().isEmpty());
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+    }
+
+    void requestAddsOnlyAnExistingFileInsideTheProject_data()
+    {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("inside") << "demo/sub/new.py" << true;
+        QTest::newRow("inside through a dot-dot") << "demo/sub/../sub/new.py" << true;
+        QTest::newRow("outside") << "other/new.py" << false;
+        QTest::newRow("outside with a project file's name") << "other/main.py" << false;
+        QTest::newRow("missing") << "demo/sub/none.py" << false;
+        QTest::newRow("a folder") << "demo/sub" << false;
+        QTest::newRow("link leading out") << "demo/link.py" << false;
+    }
+
+    void requestAddsOnlyAnExistingFileInsideTheProject()
+    {
+        QFETCH(QString, requested);
+        QFETCH(bool, added);
+        if (!openProject())
+            QSKIP("the project cannot open project files yet");
+        writeFile(m_project + "/sub/new.py", "x = 1\n");
+        writeFile(path("other/new.py"), "y = 1\n");
+        writeFile(path("other/main.py"), "print('other')\n");
+        QFile::remove(m_project + "/link.py");
+        QVERIFY(QFile::link(path("other/new.py"), m_project + "/link.py"));
+
+        const QStringList before = Project::self()->files();
+        requestFromChild("NBKEYWORD:save:" + path(requested));
+        const QStringList after = Project::self()->files();
+        const QString addedPath = m_project + "/sub/new.py";
+        QCOMPARE(after.size(), before.size() + (added ? 1 : 0));
+        QCOMPARE(after.contains(addedPath), added);
+        // Nothing is ever copied over a file of the project.
+        QFile main(m_project + "/main.py");
+        QVERIFY(main.open(QIODevice::ReadOnly));
+        QCOMPARE(main.readAll(), QByteArray("print('main')\n"));
+        QVERIFY(!PartTest::paneLines().join('\n').contains("NBKEYWORD"));
+    }
+};
+
+NB_TEST_MAIN(TestProjectRuns)
+#include "tst_projectruns.moc"

@@ -1,0 +1,255 @@
+// Running the current file and the project's target, the form designer, pyuic and the
+// documentation browser through stand-in scripts, with the output in the message pane.
+#include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
+
+#include "base/action.h"
+#include "base/filetypemanager.h"
+#include "base/settings.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "part/nbpart.h"
+#include "project/project.h"
+#include "shell/shell.h"
+
+#include <QTemporaryDir>
+
+using ravo::Action;
+using ravo::Editors;
+using ravo::NBPart;
+using ravo::Settings;
+
+class TestRunning : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ModalAnswers m_answers;
+    QString m_record;
+    QString m_data;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    void writeFile(const QString &file, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+
+    QList<QStringList> runs()
+    {
+        PartTest::waitForChildren(NBPart::self());
+        return PartTest::records(m_record);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_record = path("record.txt");
+        qputenv("NB_RECORD", m_record.toLocal8Bit());
+        // The IDE's own library folder and an empty entry never reach a child.
+        qputenv("LD_LIBRARY_PATH", "/usr/local/zarnwick/lib::/opt/lib");
+        m_data = path("data") + QLatin1Char('/');
+        qputenv("NIMBREL_DATA_DIR", m_data.toLocal8Bit());
+        PartTest::writeScript(path("python"), "echo a; echo b; echo oops >&2\n");
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+        m_answers.install();
+        ravo::Shell::self();
+    }
+
+    void init()
+    {
+        QFile::remove(m_record);
+        m_answers.clear();
+        ravo::MessageOutput::self()->clear();
+    }
+
+    void toolPathsComeFromTheSettings()
+    {
+        QCOMPARE(NBPart::pythonPath(), path("python"));
+        QCOMPARE(NBPart::pyuicPath(), QString("/usr/bin/pyuic"));
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), QStringLiteral("/opt/pyuic"));
+        QCOMPARE(NBPart::pyuicPath(), QString("/opt/pyuic"));
+        Settings::removeEntry(QStringLiteral("/paths/pyuic"));
+        QCOMPARE(NBPart::designerPath(), m_data + "bin/designer.app");
+        QCOMPARE(NBPart::folianPath(), m_data + "bin/Folian.app");
+    }
+
+    void missingDebuggerScriptWarnsAndStillGivesThePath()
+    {
+        const QString script = m_data + "debugger/NBDebugger.py";
+        QCOMPARE(NBPart::debuggerScript(), script);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Warning"));
+        QCOMPARE(m_answers.boxes.at(0).text, "Debugger file:\n" + script + "\nwas not found.");
+        writeFile(script, "# debugger\n");
+        QCOMPARE(NBPart::debuggerScript(), script);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QFile::remove(script);
+    }
+
+    void runningTheFileSavesItAndRunsItInItsFolder()
+    {
+        const QString script = path("prog/hello.py");
+        writeFile(script, "print('old')\n");
+        Editors::self()->open(script);
+        Editors::self()->currentEditor()->setText("print('new')\n");
+        QVERIFY(Editors::self()->currentEditor()->isModified());
+
+        NBPart::self()->runPyEditorFile();
+        const QList<QStringList> all = runs();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0), QStringList({"cwd=" + path("prog"), "arg=-u", "arg=" + script, "ld=/opt/lib"}));
+        QFile saved(script);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("print('new')"));
+
+        // The two streams reach the pane in their colours.
+        const QStringList lines = PartTest::colouredLines();
+        for (const char *line : {"#000000 a", "#000000 b", "#800000 oops"})
+            QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
+    }
+
+    void f5RunsTheCurrentFileWithoutAProject()
+    {
+        const QString script = path("prog/hello.py");
+        Editors::self()->open(script);
+        Action *run = Action::find(QStringLiteral("NBPart/runFileProject"));
+        QCOMPARE(run->shortcut(), QKeySequence(Qt::Key_F5));
+        run->trigger();
+        QCOMPARE(runs().size(), 1);
+        QCOMPARE(runs().at(0).value(2), "arg=" + script);
+    }
+
+    void untitledFileIsNotRun()
+    {
+        Editors::self()->newEditor();
+        Editors::self()->currentEditor()->setText("print(1)\n");
+        NBPart::self()->runPyEditorFile();
+        QCOMPARE(m_answers.dialogs.size(), 1); // the save-as dialog, cancelled
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Warning"));
+        QCOMPARE(m_answers.boxes.at(0).text,
+                 QString("Can't&nbsp;run&nbsp;the&nbsp;<b>Untitled</b>&nbsp;file.<br>Save&nbsp;the&nbsp;file&nbsp;"
+                         "before&nbsp;start."));
+        QVERIFY(runs().isEmpty());
+        Editors::self()->currentEditor()->setText(QString());
+    }
+
+    void twoRunsBothRunToTheEnd()
+    {
+        Editors::self()->open(path("prog/hello.py"));
+        NBPart::self()->runPyEditorFile();
+        NBPart::self()->runPyEditorFile();
+        QCOMPARE(runs().size(), 2);
+        QCOMPARE(PartTest::paneLines().filter("oops").size(), 2);
+    }
+
+    void formDesignerCommandLines_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no form") << QStringList() << QStringList{"arg=-client"};
+        QTest::newRow("a form") << QStringList{"/p/main.ui"} << QStringList{"arg=-client", "arg=/p/main.ui"};
+        QTest::newRow("wizard") << QStringList{"-DialogWizard", "/p/dialog.ui"}
+                                << QStringList{"arg=-client", "arg=-DialogWizard", "arg=/p/dialog.ui"};
+    }
+
+    void formDesignerCommandLines()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, arguments);
+        PartTest::writeScript(m_data + "bin/designer.app");
+        if (given.size() == 2)
+            NBPart::self()->runDesigner(given);
+        else
+            NBPart::self()->runDesigner(given.value(0));
+        const QList<QStringList> all = runs();
+        QCOMPARE(all.size(), 1);
+        const QStringList expected = QStringList{"cwd=" + QDir::currentPath()} + arguments + QStringList{"ld=/opt/lib"};
+        QCOMPARE(all.at(0), expected);
+        QVERIFY(m_answers.boxes.isEmpty());
+    }
+
+    void formOpenedAnywhereGoesToTheDesigner()
+    {
+        PartTest::writeScript(m_data + "bin/designer.app");
+        const int editors = Editors::self()->editors().size();
+        ravo::FileTypeManager::open(path("prog/form.ui"));
+        QCOMPARE(runs().value(0).value(2), "arg=" + path("prog/form.ui"));
+        QCOMPARE(Editors::self()->editors().size(), editors);
+    }
+
+    void documentationBrowserStartsOnEveryClick()
+    {
+        PartTest::writeScript(m_data + "bin/Folian.app");
+        Action::find(QStringLiteral("NBPart/toolbar/runFolian"))->trigger();
+        Action::find(QStringLiteral("NBPart/runFolian"))->trigger();
+        const QList<QStringList> all = runs();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.at(0), QStringList({"cwd=" + QDir::currentPath(), "ld=/opt/lib"}));
+        QFile::remove(m_data + "bin/Folian.app");
+    }
+
+    void toolsThatCannotStartSaySo_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("designer") << "bin/designer.app" << "Can't&nbsp;run&nbsp;form&nbsp;editor&nbsp;<br><b>'%1'</b>.";
+        QTest::newRow("folian") << "bin/Folian.app" << "Can't&nbsp;run&nbsp;documentation&nbsp;system<br><b>'%1'</b>.";
+    }
+
+    void toolsThatCannotStartSaySo()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, text);
+        QFile::remove(m_data + program);
+        if (program.contains("designer"))
+            NBPart::self()->runDesigner();
+        else
+            NBPart::self()->runFolian();
+        QTRY_COMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+        QCOMPARE(m_answers.boxes.at(0).text, text.arg(m_data + program));
+    }
+
+    void missingInterpreterShowsNothing()
+    {
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("no-python"));
+        Editors::self()->open(path("prog/hello.py"));
+        NBPart::self()->runPyEditorFile();
+        QTest::qWait(50);
+        QVERIFY(m_answers.boxes.isEmpty());
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+    }
+
+    void requestsAreNeverShownAndOtherLinesAre()
+    {
+        // No project is open: the request is dropped, the rest shown as it came.
+        PartTest::writeScript(path("talker"), "printf 'NBKEYWORD:save:%s\\nreal error\\nsee NBKEYWORD:save:/x\\n' \"$0\" >&2\n");
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("talker"));
+        Editors::self()->open(path("prog/hello.py"));
+        NBPart::self()->runPyEditorFile();
+        runs();
+        const QString shown = PartTest::paneLines().join('\n');
+        QVERIFY2(!shown.contains("NBKEYWORD:save:" + path("talker")), qPrintable(shown));
+        QVERIFY(shown.contains("real error"));
+        QVERIFY(shown.contains("see NBKEYWORD:save:/x"));
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+    }
+
+    void pyuicIsFinishedBeforeAnyRun()
+    {
+        QVERIFY(NBPart::self()->isPyuicFinished());
+        // No form is current without a project: nothing starts.
+        NBPart::self()->openUiImplInternal();
+        QVERIFY(NBPart::self()->isPyuicFinished());
+        QVERIFY(NBPart::self()->findChildren<QProcess *>().isEmpty() || runs().isEmpty());
+    }
+};
+
+NB_TEST_MAIN(TestRunning)
+#include "tst_running.moc"

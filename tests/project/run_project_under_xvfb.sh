@@ -1,0 +1,173 @@
+#!/bin/bash
+# A user's first project, on a real X server (Xvfb), with keys only: start nimbrel,
+# create a project through the wizard, quit; start again and reopen the project from
+# the recent-projects sub-menu; start a third time with the project file as argument.
+# After each run the project file shows it was open (its project element is written
+# with open="1" only by a project that was loaded). Then, with the project open, an
+# outside file is added through the Project menu's file dialog and opened from the tree.
+# Usage: run_project_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
+set -u
+nimbrel=$1
+for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+if [ -z "${NB_UNDER_XVFB:-}" ]; then
+    export NB_UNDER_XVFB=1
+    for attempt in 1 2; do
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+        status=$?
+        [ $status -eq 75 ] || exit $status
+        echo "the X server did not answer; trying a new one"
+    done
+    exit 1
+fi
+
+tries=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 50 ] || exit 75
+    sleep 0.2
+done
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+project=$home/projects/my_demo/my_demo.pro
+shots=${NB_XVFB_SHOTS:-}
+
+# The id of the visible window whose title matches $1, waiting for it.
+window_named() {
+    local tries=0 found=
+    while [ -z "$found" ] && [ $tries -lt 150 ]; do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$found" ] || sleep 0.2
+        tries=$((tries + 1))
+    done
+    echo "$found"
+}
+
+shot() {
+    [ -n "$shots" ] && command -v import >/dev/null && import -window root "$shots/$1.png"
+}
+
+# start ARGS...: runs nimbrel and waits for its main window ($window).
+start() {
+    "$nimbrel" "$@" &
+    pid=$!
+    window=$(window_named '^Nimbrel( - \[.*\])?$')
+    if [ -z "$window" ]; then
+        # A program that could not reach the server: try once more on a fresh one.
+        kill -0 "$pid" 2>/dev/null || exit 75
+        echo "FAIL: no main window appeared"
+        kill "$pid"
+        exit 1
+    fi
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+
+# keys KEY...: typed into the main window.
+keys() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers --delay 150 "$@"
+    sleep 0.5
+}
+
+quit() {
+    local waited=0
+    keys ctrl+q
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 200 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+        [ $((waited % 30)) -eq 0 ] && keys ctrl+q
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: nimbrel still runs after Ctrl+Q"
+        kill "$pid"
+        exit 1
+    fi
+    wait "$pid" || { echo "FAIL: nimbrel ended with $?"; exit 1; }
+}
+
+# forget_open: takes the mark of a loaded project out of the file.
+forget_open() {
+    sed -i 's/ open="1"//' "$project"
+}
+
+was_open() {
+    grep -q '<project version="8.0" name="My Demo" open="1"/>' "$project" \
+        || { echo "FAIL: $1"; cat "$project"; exit 1; }
+}
+
+# 1. The wizard, keys only: Project menu, New, the name, Return.
+start
+keys alt+p n
+wizard=$(window_named '^New project$')
+[ -n "$wizard" ] || { echo "FAIL: the wizard did not open"; exit 1; }
+xdotool windowfocus --sync "$wizard"
+xdotool type --delay 80 "My Demo"
+sleep 0.3
+shot wizard
+xdotool key --clearmodifiers Return
+sleep 1
+[ -f "$project" ] || { echo "FAIL: no project file at $project"; ls -R "$home"; exit 1; }
+shot created
+quit
+was_open "the created project was not open"
+echo "created $project"
+
+# 2. Reopened from Project > Open recent project.
+forget_open
+start
+keys alt+p r
+sleep 0.3
+shot recent
+keys Return
+shot reopened
+quit
+was_open "the project did not reopen from the recent-projects sub-menu"
+echo "reopened from the recent-projects sub-menu"
+
+# 3. Given on the command line.
+forget_open
+start "$project"
+shot commandline
+quit
+was_open "the project given on the command line did not open"
+echo "opened from the command line"
+
+# 4. An outside file added through the Project menu's file dialog (path typed), then
+# opened with a double-click in the tree.
+mkdir -p "$home/outside"
+printf 'print("hello")\n' > "$home/outside/hello.py"
+start "$project"
+keys alt+p i
+dialog=$(window_named '^Please select files...$')
+[ -n "$dialog" ] || { echo "FAIL: the file dialog did not open"; exit 1; }
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 50 "$home/outside/hello.py"
+sleep 0.3
+xdotool key --clearmodifiers Return
+destination=$(window_named '^Select project destination folder$')
+[ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
+shot destination
+xdotool windowfocus --sync "$destination" key --clearmodifiers Return
+copied=$(dirname "$project")/hello.py
+for _ in $(seq 50); do [ -f "$copied" ] && break; sleep 0.1; done
+[ -f "$copied" ] || { echo "FAIL: the file was not copied into the project"; exit 1; }
+sleep 0.5
+shot added
+# The file's row sits below the project's row at the top of the left panel.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 90)) $((Y + 142)) click --repeat 2 --delay 80 1
+sleep 1
+shot opened
+title=$(xdotool getwindowname "$window")
+case $title in
+*hello.py*) echo "opened in an editor: $title" ;;
+*) echo "FAIL: the double-click did not open the file (title: $title)"; exit 1 ;;
+esac
+quit
+grep -q '<pyfile name="hello.py" type="file"/>' "$project" || { echo "FAIL: the file is not in the project"; cat "$project"; exit 1; }
+echo "PASS"

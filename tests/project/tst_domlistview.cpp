@@ -1,0 +1,252 @@
+// The element tree view: items built from the elements, their sort keys, the open
+// state kept in the elements, synchronisation after outside edits and the signals.
+#include "tests/common/testmain.h"
+
+#include "project/domlistview.h"
+#include "base/action.h"
+#include "base/actiongroup.h"
+
+#include <QDomDocument>
+#include <QMenu>
+#include <QSignalSpy>
+
+using ravo::DomListView;
+using ravo::DomListViewItem;
+
+namespace {
+// The view configured as the project configures it.
+struct View
+{
+    DomListView view;
+    QDomDocument document;
+
+    explicit View(const QString &body)
+    {
+        view.setTags({"project", "folder", "pyfile", "uifile", "file", "pyclass", "pyfunction"});
+        view.setOrder("folder", 0);
+        view.setOrder("uifile", 20);
+        view.setOrder("pyfile", 30);
+        if (!document.setContent("<ravoproject><project name=\"p\">" + body + "</project></ravoproject>"))
+            qFatal("bad fixture");
+        view.setRootNode(projectNode());
+        view.topLevelItem(0)->setExpanded(true);
+    }
+
+    QDomElement projectNode() const { return document.firstChild().firstChild().toElement(); }
+
+    QDomElement element(const QString &name) const { return find(projectNode(), name); }
+
+    static QDomElement find(const QDomElement &under, const QString &name)
+    {
+        for (QDomElement child = under.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (child.attribute("name") == name)
+                return child;
+            const QDomElement found = find(child, name);
+            if (!found.isNull())
+                return found;
+        }
+        return QDomElement();
+    }
+
+    DomListViewItem *item(const QString &name) const
+    {
+        const QList<QTreeWidgetItem *> items = view.findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : static_cast<DomListViewItem *>(items.first());
+    }
+
+    // The texts of the children of `parent`, in display order.
+    static QStringList children(const QTreeWidgetItem *parent)
+    {
+        QStringList texts;
+        for (int i = 0; i < parent->childCount(); ++i)
+            texts << parent->child(i)->text(0);
+        return texts;
+    }
+};
+} // namespace
+
+class TestDomListView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void itemsFollowTheShownTags()
+    {
+        View v("<folder name=\"src\"><pyfile name=\"a.py\"/><hidden name=\"h\"><pyfile name=\"deep.py\"/></hidden>"
+               "</folder><breakpoint line=\"1\"/><file/>");
+        QCOMPARE(v.view.topLevelItemCount(), 1);
+        QCOMPARE(v.view.topLevelItem(0)->text(0), QString("p"));
+        QVERIFY(v.item("a.py"));
+        QVERIFY(!v.item("h"));
+        QVERIFY(!v.item("deep.py"));
+        // An element without a name shows an empty text and keys by its order alone.
+        DomListViewItem *nameless = v.item("");
+        QVERIFY(nameless);
+        QCOMPARE(nameless->key(), QString("00500"));
+    }
+
+    void openAttribute_data()
+    {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one") << "open=\"1\"" << true << "1";
+        QTest::newRow("zero") << "open=\"0\"" << false << "0";
+        QTest::newRow("yes") << "open=\"yes\"" << false << "0";
+        QTest::newRow("missing") << "" << false << QString();
+    }
+
+    void openAttribute()
+    {
+        QFETCH(QString, attribute);
+        QFETCH(bool, expanded);
+        QFETCH(QString, stored);
+        View v("<folder name=\"src\" " + attribute + "><pyfile name=\"a.py\"/></folder>");
+        QCOMPARE(v.item("src")->isExpanded(), expanded);
+        QCOMPARE(v.element("src").hasAttribute("open"), !stored.isNull());
+        QCOMPARE(v.element("src").attribute("open"), stored.isNull() ? QString() : stored);
+    }
+
+    void sortByTagOrderAndName()
+    {
+        View v("<file name=\"zz.txt\"/><pyfile name=\"main.py\"/><pyfile name=\"__init__.py\"/>"
+               "<uifile name=\"form.ui\"/><folder name=\"gui\"/><folder name=\"b\"/><pyfile name=\"B.py\"/>");
+        QCOMPARE(View::children(v.view.topLevelItem(0)),
+                 QStringList({"b", "gui", "form.ui", "__init__.py", "B.py", "main.py", "zz.txt"}));
+        QCOMPARE(v.item("gui")->key(), QString("00000gui"));
+        QCOMPARE(v.item("main.py")->key(), QString("00030main.py"));
+        QCOMPARE(v.item("__init__.py")->key(), QString("0003000init00.py"));
+    }
+
+    void sortByLine()
+    {
+        View v("<pyfile name=\"a.py\" open=\"1\"><pyclass name=\"Zed\" line=\"000002\"/>"
+               "<pyfunction name=\"alpha\" line=\"000010\"/><pyclass name=\"Beta\" line=\"000005\"/></pyfile>"
+               "<folder name=\"src\"/><pyfile name=\"b.py\"/>");
+        QCOMPARE(View::children(v.item("a.py")), QStringList({"Beta", "Zed", "alpha"}));
+        v.view.setSortAttribute("line");
+        QCOMPARE(View::children(v.item("a.py")), QStringList({"Zed", "Beta", "alpha"}));
+        QCOMPARE(View::children(v.view.topLevelItem(0)), QStringList({"src", "a.py", "b.py"}));
+        v.view.setSortAttribute("name");
+        QCOMPARE(View::children(v.item("a.py")), QStringList({"Beta", "Zed", "alpha"}));
+    }
+
+    // Outside edits reach the tree on syncToDom, which keeps open state and current item.
+    void syncKeepsOpenStateAndCurrentItem()
+    {
+        View v("<folder name=\"src\" open=\"1\"><pyfile name=\"a.py\"/><pyfile name=\"b.py\"/></folder>"
+               "<folder name=\"closed\" open=\"0\"><pyfile name=\"c.py\"/></folder>");
+        v.view.setCurrentItem(v.item("b.py"));
+        QDomElement added = v.document.createElement("pyfile");
+        added.setAttribute("name", "a0.py");
+        v.element("src").appendChild(added);
+        v.element("src").removeChild(v.element("a.py"));
+        v.view.syncToDom();
+
+        QCOMPARE(View::children(v.item("src")), QStringList({"a0.py", "b.py"}));
+        QVERIFY(v.item("src")->isExpanded());
+        QVERIFY(!v.item("closed")->isExpanded());
+        QCOMPARE(v.view.currentItem(), v.item("b.py"));
+        QCOMPARE(v.element("src").attribute("open"), QString("1"));
+    }
+
+    void renameKeepsItsPlaceUntilResorted()
+    {
+        View v("<pyfile name=\"a.py\"/><pyfile name=\"m.py\"/>");
+        v.element("a.py").setAttribute("name", "z.py");
+        v.view.syncToDom();
+        // The renamed element keeps its one item.
+        QCOMPARE(View::children(v.view.topLevelItem(0)), QStringList({"z.py", "m.py"}));
+        v.view.setSortAttribute("name");
+        QCOMPARE(View::children(v.view.topLevelItem(0)), QStringList({"m.py", "z.py"}));
+    }
+
+    void sameNamedNewSiblingsGetOneItem()
+    {
+        View v("");
+        for (int i = 0; i < 2; ++i) {
+            QDomElement twin = v.document.createElement("pyfile");
+            twin.setAttribute("name", "t.py");
+            v.projectNode().appendChild(twin);
+        }
+        v.view.syncToDom();
+        QCOMPARE(v.view.topLevelItem(0)->childCount(), 1);
+        v.view.clear();
+        v.view.setRootNode(v.projectNode());
+        QCOMPARE(v.view.topLevelItem(0)->childCount(), 2);
+    }
+
+    // Only expanding and collapsing by the user reaches setNodeOpen, always with the node.
+    void openSignals()
+    {
+        View v("<folder name=\"src\"><pyfile name=\"a.py\"/></folder>");
+        QSignalSpy open(&v.view, &DomListView::setNodeOpen);
+        v.item("src")->setOpen(true);
+        QCOMPARE(open.size(), 0);
+        QCOMPARE(v.element("src").attribute("open"), QString("1"));
+
+        v.view.collapseItem(v.item("src"));
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.last().at(0).value<QDomNode>(), QDomNode(v.element("src")));
+        QCOMPARE(open.last().at(1).toBool(), false);
+        QCOMPARE(v.element("src").attribute("open"), QString("0"));
+
+        // A leaf reports too, though nothing opens.
+        v.view.setOpen(v.item("a.py"), true);
+        QCOMPARE(open.size(), 2);
+        QCOMPARE(open.last().at(0).value<QDomNode>(), QDomNode(v.element("a.py")));
+        QCOMPARE(open.last().at(1).toBool(), true);
+    }
+
+    void rightClickMenus()
+    {
+        View v("<folder name=\"src\"/><folder name=\"lib\"/><pyfile name=\"a.py\"/>");
+        ravo::ActionGroup folderGroup(&v.view);
+        QAction entry("Entry", &folderGroup);
+        folderGroup.add(&entry);
+        v.view.setActionGroup("folder", &folderGroup);
+        QSignalSpy right(&v.view, &DomListView::rightClick);
+
+        QMetaObject::invokeMethod(&v.view, "mouseRightClick", Q_ARG(QTreeWidgetItem *, nullptr), Q_ARG(QPoint, QPoint()));
+        QCOMPARE(right.size(), 1);
+        QVERIFY(right.last().first().value<QDomNode>().isNull());
+
+        // No group for the tag: no signal, no menu.
+        QMetaObject::invokeMethod(&v.view, "mouseRightClick", Q_ARG(QTreeWidgetItem *, v.item("a.py")),
+                                  Q_ARG(QPoint, QPoint()));
+        QCOMPARE(right.size(), 1);
+        QVERIFY(v.view.findChildren<QMenu *>().isEmpty());
+
+        QMetaObject::invokeMethod(&v.view, "mouseRightClick", Q_ARG(QTreeWidgetItem *, v.item("src")),
+                                  Q_ARG(QPoint, QPoint()));
+        QCOMPARE(right.size(), 2);
+        const QList<QMenu *> menus = v.view.findChildren<QMenu *>();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.first()->actions(), QList<QAction *>({&entry}));
+        menus.first()->close();
+
+        // A second folder reuses the menu built for the first.
+        v.view.setActionGroup("folder", nullptr);
+        QMetaObject::invokeMethod(&v.view, "mouseRightClick", Q_ARG(QTreeWidgetItem *, v.item("lib")),
+                                  Q_ARG(QPoint, QPoint()));
+        QCOMPARE(right.size(), 3);
+        QCOMPARE(v.view.findChildren<QMenu *>().size(), 1);
+        menus.first()->close();
+    }
+
+    // A receiver may clear the view from a click: the signal comes after the toolkit's.
+    void clickReceiverMayClearTheView()
+    {
+        View v("<pyfile name=\"a.py\"/>");
+        QSignalSpy clicks(&v.view, &DomListView::doubleClick);
+        QObject::connect(&v.view, &DomListView::doubleClick, &v.view, [&v] { v.view.clear(); });
+        Q_EMIT v.view.itemDoubleClicked(v.item("a.py"), 0);
+        QCOMPARE(clicks.size(), 0);
+        QTRY_COMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first().first().value<QDomNode>(), QDomNode(v.element("a.py")));
+        QCOMPARE(v.view.topLevelItemCount(), 0);
+    }
+};
+
+NB_TEST_MAIN(TestDomListView)
+#include "tst_domlistview.moc"

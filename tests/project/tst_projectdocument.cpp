@@ -1,0 +1,165 @@
+// The project document: path queries, the written format and the rule that keeps
+// paths read from a project file inside the project folder.
+#include "tests/project/projectfixture.h"
+
+#include "project/projectformat.h"
+
+#include <QDomDocument>
+
+using ravo::Project;
+
+namespace {
+// A folder src with a.py and a form with a generated file below it, a breakpoint, and
+// a temporary outline element.
+const QByteArray sample = "<folder name=\"src\">"
+                          "<pyfile name=\"a.py\" type=\"file\"><breakpoint line=\"3\"/>"
+                          "<pyclass name=\"A\" type=\"temp\" filename=\"x\" line=\"000003\" open=\"1\"/></pyfile>"
+                          "<uifile name=\"f.ui\" type=\"file\" container=\"1\">"
+                          "<pyfile name=\"b.py\" type=\"file\" url=\"/gen/b.py\"/></uifile>"
+                          "<folder name=\"sub\"><file name=\"n.txt\" type=\"file\"/></folder>"
+                          "</folder>"
+                          "<pyfile name=\"main.py\" type=\"file\"/>";
+} // namespace
+
+class TestProjectDocument : public QObject
+{
+    Q_OBJECT
+    ProjectFixture f;
+
+private Q_SLOTS:
+    void initTestCase() { f.setUpOnce(); }
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void closedProjectAnswersNothing()
+    {
+        Project *p = f.project;
+        QVERIFY(!p->isOpen());
+        QVERIFY(p->projectDir().isNull());
+        QVERIFY(p->attribute("name").isNull());
+        QVERIFY(p->files().isEmpty());
+        QVERIFY(p->nodeForPath("/").isNull());
+        QCOMPARE(p->folderPaths(), QStringList({"/"}));
+    }
+
+    void pathsOfElements()
+    {
+        const QString file = f.loadProject(sample);
+        Project *p = f.project;
+        QVERIFY(p->isOpen());
+        const QString dir = QFileInfo(file).absolutePath();
+        QCOMPARE(p->projectDir(), dir);
+        QCOMPARE(p->pathOfNode(p->projectNode()), QString("/"));
+        QCOMPARE(p->urlOfNode(p->projectNode()), dir + "/");
+
+        const QDomNode a = p->nodeForPath("/src/a.py");
+        QCOMPARE(a.toElement().attribute("name"), QString("a.py"));
+        QCOMPARE(p->nodeForPath("src//a.py"), a);
+        QCOMPARE(p->pathOfNode(a), QString("/src/a.py"));
+        QCOMPARE(p->urlOfNode(a), dir + "/src/a.py");
+        QVERIFY(p->nodeForPath("/src/missing.py").isNull());
+        QVERIFY(p->nodeForPath("/nothing/a.py").isNull());
+        QVERIFY(p->pathOfNode(QDomNode()).isNull());
+
+        // A generated file below a form is where its url says, and found through it.
+        const QDomNode b = p->nodeForPath("/src/f.ui/b.py");
+        QCOMPARE(p->urlOfNode(b), dir + "/gen/b.py");
+        QCOMPARE(p->nodeForFile(dir + "/gen/b.py"), b);
+        QCOMPARE(p->nodeForFile(dir + "/src/a.py"), a);
+    }
+
+    void fileAndFolderLists()
+    {
+        const QString file = f.loadProject(sample);
+        Project *p = f.project;
+        const QString dir = QFileInfo(file).absolutePath();
+        QCOMPARE(p->files(), QStringList({dir + "/src/a.py", dir + "/src/f.ui", dir + "/gen/b.py",
+                                          dir + "/src/sub/n.txt", dir + "/main.py"}));
+        QCOMPARE(p->files("/src/sub"), QStringList({dir + "/src/sub/n.txt"}));
+        QVERIFY(p->files("/nowhere").isEmpty());
+        QCOMPARE(p->folderPaths(), QStringList({"/", "/src", "/src/sub"}));
+    }
+
+    // A sibling folder sharing the project folder's name as a prefix is not the project.
+    void fileMatchesOnlyInsideTheProjectFolder()
+    {
+        const QString file = f.loadProject("<pyfile name=\"a.py\" type=\"file\"/>", "p/p.pro");
+        const QString dir = QFileInfo(file).absolutePath();
+        Project *p = f.project;
+        QVERIFY(!p->nodeForFile(dir + "/a.py").isNull());
+        QVERIFY(p->nodeForFile(dir + "a.py").isNull());
+        QVERIFY(p->nodeForFile(QFileInfo(dir).path() + "/pa.py").isNull());
+    }
+
+    void writtenFormat()
+    {
+        QDomDocument document;
+        QVERIFY(document.setContent(QStringLiteral("<!DOCTYPE ravoproject><ravoproject>"
+                                                   "<project open=\"1\" name=\"a &amp; &lt;b&gt; &quot;c&quot;\" "
+                                                   "target=\"/m.py\" version=\"8.0\">"
+                                                   "<folder open=\"0\" name=\"src\">"
+                                                   "<pyfile url=\"/src/a.py\" type=\"file\" name=\"a.py\" open=\"1\">"
+                                                   "<breakpoint line=\"7\"/><pyclass type=\"temp\" name=\"A\"/>"
+                                                   "</pyfile></folder></project></ravoproject>")));
+        ravo::ProjectFormat::stripTransientData(document.firstChild().firstChild());
+        QCOMPARE(ravo::ProjectFormat::serialize(document),
+                 QByteArray("<!DOCTYPE ravoproject>\n"
+                            "<ravoproject>\n"
+                            "    <project version=\"8.0\" name=\"a &amp; &lt;b&gt; &quot;c&quot;\" target=\"/m.py\" "
+                            "open=\"1\">\n"
+                            "        <folder name=\"src\">\n"
+                            "            <pyfile name=\"a.py\" type=\"file\" url=\"/src/a.py\">\n"
+                            "                <breakpoint line=\"7\"/>\n"
+                            "            </pyfile>\n"
+                            "        </folder>\n"
+                            "    </project>\n"
+                            "</ravoproject>\n"));
+    }
+
+    // Elements whose path leaves the project folder are shown broken and never listed.
+    void hostilePathsStayOutside_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::newRow("dot-dot name") << QByteArray("<pyfile name=\"..\" type=\"file\"/>");
+        QTest::newRow("dot-dot in url") << QByteArray("<pyfile name=\"x.py\" type=\"file\" url=\"/../../etc/passwd\"/>");
+        QTest::newRow("url without separator") << QByteArray("<pyfile name=\"x.py\" type=\"file\" url=\"x/a.py\"/>");
+        QTest::newRow("name with separators") << QByteArray("<pyfile name=\"../../x.py\" type=\"file\"/>");
+        QTest::newRow("folder dot-dot") << QByteArray("<folder name=\"..\"><pyfile name=\"x.py\" type=\"file\"/></folder>");
+        QTest::newRow("link to outside") << QByteArray("<folder name=\"out\"><pyfile name=\"x.py\" type=\"file\"/></folder>");
+    }
+
+    void hostilePathsStayOutside()
+    {
+        QFETCH(QByteArray, element);
+        QTemporaryDir outside;
+        QVERIFY(QDir().mkpath(f.path("p")));
+        QVERIFY(QFile::link(outside.path(), f.path("p/out")));
+        f.loadProject(element + "<pyfile name=\"good.py\" type=\"file\"/>");
+        Project *p = f.project;
+        QVERIFY(p->isOpen());
+        QCOMPARE(p->files(), QStringList({p->projectDir() + "/good.py"}));
+
+        // The tree shows the element disabled; the sound one stays usable.
+        QTreeWidgetItem *projectItem = p->view()->topLevelItem(0);
+        int broken = 0;
+        QList<QTreeWidgetItem *> items{projectItem};
+        while (!items.isEmpty()) {
+            QTreeWidgetItem *item = items.takeFirst();
+            for (int i = 0; i < item->childCount(); ++i)
+                items.append(item->child(i));
+            if (item->isDisabled()) {
+                ++broken;
+                QVERIFY(!item->toolTip(0).isEmpty());
+            } else if (item->text(0) == "good.py") {
+                QVERIFY(!p->isBroken(static_cast<ravo::DomListViewItem *>(item)->node));
+            }
+        }
+        QVERIFY(broken >= 1);
+        QVERIFY(p->safePath("/good.py") == p->projectDir() + "/good.py");
+        QVERIFY(p->safePath("/../x.py").isNull());
+        QVERIFY(p->safePath("/out/x.py").isNull());
+    }
+};
+
+NB_TEST_MAIN(TestProjectDocument)
+#include "tst_projectdocument.moc"

@@ -1,0 +1,449 @@
+// Creating, loading, saving and closing projects, with their messages and signals.
+#include "tests/project/projectfixture.h"
+
+#include "project/newprojectwizard.h"
+#include "project/projectoptions.h"
+#include "base/action.h"
+#include "base/filetypemanager.h"
+#include "base/recentfiles.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using ravo::Project;
+
+namespace {
+const QString missingText = "Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.";
+const QString brokenText = "Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.";
+const QString structureText = "XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.";
+const QString versionText =
+    "The&nbsp;project&nbsp;<b>'%1'</b>&nbsp;was&nbsp;created&nbsp;by&nbsp;highter&nbsp;version&nbsp;of&nbsp;<b>Ravo</b>.";
+const QString writeText = "Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.";
+
+QByteArray projectText(const QByteArray &projectAttributes, const QByteArray &body = QByteArray())
+{
+    return "<!DOCTYPE ravoproject>\n<ravoproject>\n<project " + projectAttributes + ">" + body
+        + "</project>\n</ravoproject>\n";
+}
+
+// Fills the wizard when it shows and presses OK.
+void answerWizard(const QString &name, const QString &type, const QString &directory = QString())
+{
+    NbTest::answerNextModal([=](QWidget *modal) {
+        auto *wizard = qobject_cast<NewProjectWizard *>(modal);
+        QVERIFY(wizard);
+        QCOMPARE(wizard->objectName(), QString("Project::create"));
+        wizard->lineName->setText(name);
+        if (!directory.isEmpty())
+            wizard->lineDirectory->setText(directory);
+        const QList<QTreeWidgetItem *> items = wizard->typesListView->findItems(type, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        wizard->typesListView->setCurrentItem(items.first());
+        wizard->buttonOk->click();
+    });
+}
+} // namespace
+
+class TestProjectLifecycle : public QObject
+{
+    Q_OBJECT
+    ProjectFixture f;
+
+private Q_SLOTS:
+    void initTestCase() { f.setUpOnce(); }
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void commandsFollowTheProject()
+    {
+        for (const char *key : {"Project/save", "Project/close", "Project/options"})
+            QVERIFY(!ravo::Action::find(key)->isEnabled());
+        for (const char *key : {"Project/create", "Project/toolbar/create", "Project/open"})
+            QVERIFY(ravo::Action::find(key)->isEnabled());
+        f.loadProject("");
+        for (const char *key : {"Project/save", "Project/close", "Project/options"})
+            QVERIFY(ravo::Action::find(key)->isEnabled());
+        QVERIFY(f.project->close());
+        QVERIFY(!ravo::Action::find("Project/save")->isEnabled());
+    }
+
+    void createWritesANewProject_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("designer");
+        QTest::newRow("empty") << "Empty" << QStringList();
+        QTest::newRow("console") << "Console App" << QStringList();
+        QTest::newRow("dialog") << "Qt Dialog App" << QStringList({"-DialogWizard", "dialog.ui"});
+        QTest::newRow("application") << "Qt Application" << QStringList({"-MainWindowWizard", "mainwindow.ui"});
+    }
+
+    void createWritesANewProject()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, designer);
+        ravo::Settings::writeEntry("/project/projectsDir", f.dir->path());
+        QSignalSpy designerRuns(f.project, &Project::runDesignerRequested);
+        QSignalSpy closed(f.project, &Project::closed);
+        QSignalSpy changed(f.project, &Project::projectChanged);
+        answerWizard("My App", type);
+        f.project->create();
+
+        const QString file = f.path("projects/my_app/my_app.pro");
+        QCOMPARE(f.project->projectFile(), file);
+        QCOMPARE(f.read(file), f.read(NbTest::sourceDir() + "/tests/project/data/newproject.pro"));
+        // The load at the end closes the project it has just written.
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(changed.size(), 2);
+        if (designer.isEmpty()) {
+            QCOMPARE(designerRuns.size(), 0);
+        } else {
+            QCOMPARE(designerRuns.size(), 1);
+            QCOMPARE(designerRuns.first().first().toStringList(),
+                     QStringList({designer.first(), f.path("projects/my_app/") + designer.last()}));
+        }
+        QCOMPARE(ravo::RecentFiles::self()->recentProjects().value(0), file);
+        QCOMPARE(f.project->view()->topLevelItem(0)->text(0), QString("My App"));
+        QVERIFY(f.modal.boxes.isEmpty());
+    }
+
+    void createJoinsFolderAndFileWithOneSeparator()
+    {
+        answerWizard("x", "Empty", f.path("no/slash"));
+        f.project->create();
+        QCOMPARE(f.project->projectFile(), f.path("no/slash/x.pro"));
+    }
+
+    void createAsksBeforeReplacingAFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("closed") << -1 << false;
+        QTest::newRow("cancel") << 1 << false;
+        QTest::newRow("replace") << 0 << true;
+    }
+
+    void createAsksBeforeReplacingAFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        const QString file = f.write("old/x.pro", "keep me");
+        f.modal.boxAnswers = {answer};
+        answerWizard("x", "Empty", f.path("old/"));
+        f.project->create();
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QCOMPARE(f.modal.boxes.first().caption, QString("Warning"));
+        QVERIFY(f.modal.boxes.first().text.contains(file));
+        QCOMPARE(f.project->isOpen(), replaced);
+        QCOMPARE(f.read(file) == "keep me", !replaced);
+    }
+
+    void cancelledWizardLeavesNoTrace()
+    {
+        f.loadProject("");
+        QSignalSpy closed(f.project, &Project::closed);
+        NbTest::answerNextModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+        f.project->create();
+        QVERIFY(f.project->isOpen());
+        QCOMPARE(closed.size(), 0);
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keepsOpenProject");
+        QTest::newRow("missing file") << QByteArray() << missingText << true;
+        QTest::newRow("broken XML") << QByteArray("<ravoproject><project>") << brokenText << false;
+        QTest::newRow("XML declaration first")
+            << QByteArray("<?xml version=\"1.0\"?>\n<ravoproject><project/></ravoproject>") << structureText << false;
+        QTest::newRow("empty root") << QByteArray("<ravoproject/>") << structureText << false;
+        QTest::newRow("another root") << QByteArray("<html><project name=\"x\"/></html>") << structureText << false;
+        QTest::newRow("comment before the project")
+            << QByteArray("<ravoproject><!-- c --><project/></ravoproject>") << structureText << false;
+        QTest::newRow("another first element")
+            << QByteArray("<ravoproject><folder name=\"x\"/></ravoproject>") << structureText << false;
+    }
+
+    void loadFailures()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, text);
+        QFETCH(bool, keepsOpenProject);
+        const QString open = f.loadProject("<pyfile name=\"a.py\" type=\"file\"/>");
+        QSignalSpy closed(f.project, &Project::closed);
+        const QString bad = contents.isEmpty() ? f.path("none.pro") : f.write("bad.pro", contents);
+        f.project->load(bad);
+
+        QCOMPARE(f.boxTexts(), "Error|" + text.arg(bad));
+        QCOMPARE(f.project->isOpen(), keepsOpenProject);
+        QCOMPARE(closed.size(), keepsOpenProject ? 0 : 1);
+        if (keepsOpenProject) {
+            QCOMPARE(f.project->projectFile(), open);
+        } else {
+            QVERIFY(f.project->projectNode().isNull());
+            // The open project was written before it went.
+            QVERIFY(f.read(open).contains("a.py"));
+        }
+    }
+
+    void versionWarning_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("9.5") << QByteArray("version=\"9.5\"") << true;
+        QTest::newRow("9.0") << QByteArray("version=\"9.0\"") << true;
+        QTest::newRow("8.9") << QByteArray("version=\"8.9\"") << false;
+        QTest::newRow("8") << QByteArray("version=\"8\"") << false;
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("not a number") << QByteArray("version=\"new\"") << false;
+    }
+
+    void versionWarning()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(bool, warns);
+        const QString file = f.write("v/v.pro", projectText(version + " name=\"v\""));
+        QSignalSpy loaded(f.project, &Project::loaded);
+        f.project->load(file);
+        QCOMPARE(f.boxTexts(), warns ? "Warning|" + versionText.arg(file) : QString());
+        QVERIFY(f.project->isOpen());
+        QCOMPARE(loaded.size(), 1);
+    }
+
+    void loadSignalsAndRecentProjects()
+    {
+        const QString file = f.write("s/s.pro", projectText("version=\"8.0\" name=\"Sig\""));
+        QStringList order;
+        QObject context;
+        QObject::connect(f.project, &Project::message, &context, [&order](const QString &text) { order << text; });
+        QObject::connect(f.project, &Project::enabled, &context, [&order](bool on) { order << (on ? "on" : "off"); });
+        QObject::connect(f.project, &Project::loaded, &context, [&order] { order << "loaded"; });
+        f.project->load(file);
+        QCOMPARE(order, QStringList({"Project file loaded.", "on", "loaded"}));
+        QCOMPARE(ravo::RecentFiles::self()->recentProjects().value(0), file);
+        QCOMPARE(ravo::RecentFiles::self()->recentProjectNames().value(0), QString("Sig"));
+        QVERIFY(ravo::Action::find("leftDock/project")->isChecked());
+        QVERIFY(f.project->view()->topLevelItem(0)->isExpanded());
+        QCOMPARE(f.project->projectNode().toElement().attribute("open"), QString("1"));
+    }
+
+    // The file keeps breakpoints, the target and the project's own "open"; the open
+    // state of the rest and the outline elements stay in memory.
+    void saveRoundTrip()
+    {
+        const QString file = f.loadProject("<folder name=\"src\" open=\"1\"><pyfile name=\"a.py\" type=\"file\" open=\"0\">"
+                                           "<breakpoint line=\"4\"/><pyclass name=\"A\" type=\"temp\" line=\"000001\"/>"
+                                           "</pyfile></folder>");
+        f.project->setAttribute("target", "/src/a.py");
+        QSignalSpy saved(f.project, &Project::saved);
+        QSignalSpy messages(f.project, &Project::message);
+        QVERIFY(f.project->save());
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(messages.first().first().toString(), "Saving project file: " + file);
+        QCOMPARE(f.read(file), QByteArray("<!DOCTYPE ravoproject>\n<ravoproject>\n"
+                                          "    <project version=\"8.0\" name=\"p\" target=\"/src/a.py\" open=\"1\">\n"
+                                          "        <folder name=\"src\">\n"
+                                          "            <pyfile name=\"a.py\" type=\"file\">\n"
+                                          "                <breakpoint line=\"4\"/>\n"
+                                          "            </pyfile>\n"
+                                          "        </folder>\n"
+                                          "    </project>\n</ravoproject>\n"));
+        // What was written reads back to the same file.
+        QVERIFY(f.project->close());
+        f.project->load(file);
+        QVERIFY(f.project->save());
+        QVERIFY(f.read(file).contains("target=\"/src/a.py\""));
+        QCOMPARE(f.project->nodeForPath("/src/a.py").firstChild().toElement().attribute("line"), QString("4"));
+    }
+
+    void nameWithMarkupStaysUnchanged()
+    {
+        const QString file = f.write("m/m.pro", projectText("version=\"8.0\" name=\"a &amp; &lt;b&gt; &quot;c&quot;\""));
+        f.project->load(file);
+        QCOMPARE(f.project->attribute("name"), QString("a & <b> \"c\""));
+        QCOMPARE(f.project->view()->topLevelItem(0)->text(0), QString("a & <b> \"c\""));
+        QVERIFY(f.project->save());
+        f.project->close();
+        f.project->load(file);
+        QCOMPARE(f.project->attribute("name"), QString("a & <b> \"c\""));
+    }
+
+    void failedSaveSaysSo()
+    {
+        f.loadProject("");
+        QSignalSpy saved(f.project, &Project::saved);
+        const QString target = f.path("missing/folder/x.pro");
+        QVERIFY(!f.project->save(target));
+        QCOMPARE(f.boxTexts(), "Error|" + writeText.arg(target));
+        QCOMPARE(saved.size(), 0);
+        QVERIFY(f.project->isOpen());
+    }
+
+    // A project that cannot be written is closed only when the user says so.
+    void failedSaveOnCloseAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("box closed") << -1 << false;
+        QTest::newRow("keep it open") << 1 << false;
+        QTest::newRow("close without saving") << 0 << true;
+    }
+
+    void failedSaveOnCloseAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        const QString file = f.loadProject("", "gone/p.pro");
+        QVERIFY(QDir(f.path("gone")).removeRecursively());
+        f.modal.boxAnswers = {answer};
+        QCOMPARE(f.project->close(), closes);
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY(f.modal.boxes.first().text.startsWith(writeText.arg(file)));
+        QCOMPARE(f.project->isOpen(), !closes);
+
+        // Loading another project does not drop the unsaved one either.
+        if (!closes) {
+            const QString other = f.write("o/o.pro", projectText("name=\"o\""));
+            f.modal.boxAnswers = {1};
+            f.project->load(other);
+            QCOMPARE(f.project->projectFile(), file);
+        }
+    }
+
+    void closeWritesAndListsRecentProjects()
+    {
+        for (int i = 0; i < 12; ++i)
+            ravo::RecentFiles::self()->addRecentProject("/r" + QString::number(i) + ".pro", "r" + QString::number(i));
+        const QString file = f.loadProject("");
+        QFile::remove(file);
+        QSignalSpy closed(f.project, &Project::closed);
+        QVERIFY(f.project->close());
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!f.project->isOpen());
+        ravo::DomListView *view = f.project->view();
+        QCOMPARE(view->topLevelItemCount(), 10);
+        QStringList names;
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            names << view->topLevelItem(i)->text(0);
+        // The project just closed leads the list; the nine after it follow by name.
+        QVERIFY(names.contains("p"));
+        QVERIFY(!names.contains("r0"));
+        QVERIFY(!names.contains("r1"));
+        QVERIFY(!names.contains("r2"));
+    }
+
+    void reloadingTheOpenProjectWritesItFirst()
+    {
+        const QString file = f.loadProject("");
+        f.project->setAttribute("target", "/t.py");
+        f.project->load(file);
+        QVERIFY(f.project->isOpen());
+        QCOMPARE(f.project->attribute("target"), QString("/t.py"));
+    }
+
+    void exitWritesTheProject()
+    {
+        const QString file = f.loadProject("");
+        f.project->setAttribute("target", "/late.py");
+        delete f.shell;
+        f.shell = nullptr;
+        QVERIFY(f.read(file).contains("target=\"/late.py\""));
+        f.shell = new ravo::Shell(nullptr, "ravo::Shell");
+        f.project = Project::self();
+    }
+
+    void loadDialog()
+    {
+        QCOMPARE(f.project->isOpen(), false);
+        f.project->load();
+        QCOMPARE(f.modal.dialogs.size(), 1);
+        QCOMPARE(f.modal.dialogs.first().kind, Utils::FileDialogRequest::OpenFile);
+        QCOMPARE(f.modal.dialogs.first().caption, QString("Load project..."));
+        QCOMPARE(f.modal.dialogs.first().filter, QString("Ravo project files (*.pro);;All files (*)"));
+        QCOMPARE(f.modal.dialogs.first().folder, QDir::homePath());
+
+        const QString file = f.write("d/d.pro", projectText("name=\"d\""));
+        f.modal.dialogAnswers.append({{file}, QString()});
+        ravo::Action::find("Project/open")->trigger();
+        QCOMPARE(f.project->projectFile(), file);
+        f.project->load();
+        QCOMPARE(f.modal.dialogs.last().folder, f.path("d"));
+    }
+
+    // Every road that opens a ".pro" file through the file kinds loads it as the project.
+    void projectFilesOpenAsTheProject()
+    {
+        const QString file = f.write("k/k.pro", projectText("name=\"k\""));
+        ravo::FileTypeManager::open(file);
+        QCOMPARE(f.project->projectFile(), file);
+    }
+
+    void recentProjectSubMenu()
+    {
+        const QString file = f.write("r/r.pro", projectText("name=\"r\""));
+        f.project->load(file);
+        QVERIFY(f.project->close());
+
+        QMenu *recent = ravo::RecentFiles::self()->recentProjectsMenu();
+        QMenu *projectMenu = nullptr;
+        for (QAction *entry : f.shell->menuBar()->actions()) {
+            if (entry->text() == "&Project")
+                projectMenu = entry->menu();
+        }
+        QVERIFY(projectMenu);
+        const QList<QAction *> entries = projectMenu->actions();
+        const qsizetype open = entries.indexOf(ravo::Action::find("Project/open"));
+        QVERIFY(open >= 0);
+        QCOMPARE(entries.value(open + 1), recent->menuAction());
+
+        Q_EMIT recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 1);
+        recent->actions().first()->trigger();
+        QCOMPARE(f.project->projectFile(), file);
+    }
+
+    // A target chosen in the options stays even when the dialog is cancelled; the name
+    // changes only on OK.
+    void optionsDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+
+    void optionsDialog()
+    {
+        QFETCH(bool, accept);
+        const QString file = f.loadProject("");
+        f.project->setAttribute("target", "/old.py");
+        // The test stands in for the integration part, which chooses the target.
+        QObject::disconnect(f.project, &Project::targetSelectionRequested, nullptr, nullptr);
+        QObject::connect(f.project, &Project::targetSelectionRequested, f.project,
+                         [this] { f.project->setAttribute("target", "/new.py"); });
+        QSignalSpy changed(f.project, &Project::projectChanged);
+        NbTest::answerNextModal([accept](QWidget *modal) {
+            auto *dialog = qobject_cast<ProjectOptions *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->eNewName->text(), QString("p"));
+            QCOMPARE(dialog->eTarget->text(), QString("/old.py"));
+            QVERIFY(dialog->eTarget->isReadOnly());
+            dialog->eNewName->setText("renamed");
+            dialog->toolSelectTarget->click();
+            QCOMPARE(dialog->eTarget->text(), QString("/new.py"));
+            accept ? dialog->accept() : dialog->reject();
+        });
+        ravo::RecentFiles::self()->addRecentProject("/other.pro", "other");
+        f.project->options();
+        QCOMPARE(f.project->attribute("target"), QString("/new.py"));
+        QCOMPARE(f.project->attribute("name"), QString(accept ? "renamed" : "p"));
+        QCOMPARE(f.project->view()->topLevelItem(0)->text(0), QString(accept ? "renamed" : "p"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(ravo::RecentFiles::self()->recentProjects().value(0), file);
+        QCOMPARE(ravo::RecentFiles::self()->recentProjectNames().value(0), QString(accept ? "renamed" : "p"));
+    }
+};
+
+NB_TEST_MAIN(TestProjectLifecycle)
+#include "tst_projectlifecycle.moc"

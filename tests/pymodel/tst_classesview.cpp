@@ -1,0 +1,298 @@
+#include "tests/common/testmain.h"
+
+#include "pymodel/classesview.h"
+#include "pymodel/classesviewitem.h"
+#include "pymodel/node.h"
+#include "pymodel/pythonparser.h"
+#include "base/actiongroup.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+
+using ravo::ClassesView;
+using ravo::ClassesViewItem;
+using ravo::Node;
+using ravo::PythonParser;
+
+namespace {
+
+// The items as text, one a line in view order: name, "+" when open, and children
+// indented by two blanks.
+void dumpItems(QTreeWidgetItem *item, int depth, QString *out)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem *child = item->child(i);
+        *out += QString(depth * 2, QLatin1Char(' ')) + child->text(0) + (child->isExpanded() ? "+" : "") + "\n";
+        dumpItems(child, depth + 1, out);
+    }
+}
+
+QString dump(ClassesView *view)
+{
+    QString out;
+    dumpItems(view->invisibleRootItem(), 0, &out);
+    return out;
+}
+
+ClassesViewItem *find(ClassesView *view, const QString &name, int which = 0)
+{
+    const QList<QTreeWidgetItem *> items = view->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return which < items.size() ? static_cast<ClassesViewItem *>(items.at(which)) : nullptr;
+}
+
+} // namespace
+
+class TestClassesView : public QObject
+{
+    Q_OBJECT
+
+    PythonParser *parser = nullptr;
+    ClassesView *view = nullptr;
+
+    void show(const QString &text, const QString &name = QStringLiteral("/f.py"))
+    {
+        view->updateSubTree(nullptr, {parser->parse(text, name)});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        parser = new PythonParser(nullptr);
+        view = new ClassesView(nullptr, "classesView");
+        view->resize(300, 400);
+        view->show();
+    }
+
+    void cleanup()
+    {
+        delete view;
+        delete parser;
+    }
+
+    void firstUpdateBuildsOpenItems()
+    {
+        const QString text = QStringLiteral("class A(B):\n    def __init__(self):\n    def run(self):\ndef top():\n");
+        show(text);
+        QCOMPARE(dump(view), QStringLiteral("A+\n  __init__+\n  run+\ntop+\n"));
+        ClassesViewItem *a = find(view, QStringLiteral("A"));
+        ClassesViewItem *init = find(view, QStringLiteral("__init__"));
+        ClassesViewItem *top = find(view, QStringLiteral("top"));
+        QCOMPARE(a->type(), 1200341);
+        QCOMPARE(a->kind, QStringLiteral("Class"));
+        QCOMPARE(init->kind, QStringLiteral("FunctionPrivate"));
+        QCOMPARE(top->kind, QStringLiteral("Function"));
+        QCOMPARE(init->offset, 12);
+        QCOMPARE(top->offset, text.indexOf(QStringLiteral("def top")));
+        QCOMPARE(a->fileName, QString());
+        QVERIFY(!a->icon(0).isNull());
+        QCOMPARE(view->header()->isHidden(), true);
+        QCOMPARE(view->headerItem()->text(0), QStringLiteral("Name"));
+    }
+
+    void updateKeepsOpenStateAndSelection()
+    {
+        show(QStringLiteral("class A:\n    def f(self):\nclass B:\n    def g(self):\n"));
+        find(view, QStringLiteral("A"))->setExpanded(false);
+        view->setCurrentItem(find(view, QStringLiteral("g")));
+
+        const QString text = QStringLiteral("# moved\nclass A:\n    def f(self):\n    def h(self):\nclass B:\n    def g(self):\n");
+        show(text);
+        QCOMPARE(dump(view), QStringLiteral("A\n  f+\n  h+\nB+\n  g+\n"));
+        QCOMPARE(view->currentItem(), find(view, QStringLiteral("g")));
+        QCOMPARE(find(view, QStringLiteral("f"))->offset, text.indexOf(QStringLiteral("    def f")));
+    }
+
+    void sameNameItemsFollowTheLaterDefinition()
+    {
+        show(QStringLiteral("def f():\n    def a():\ndef f():\n    def b():\n"));
+        QCOMPARE(dump(view), QStringLiteral("f+\n  a+\nf+\n  b+\n"));
+        const QString text = QStringLiteral("def f():\n    def a():\ndef f():\n    def c():\n");
+        show(text);
+        QCOMPARE(dump(view), QStringLiteral("f+\n  c+\nf+\n  c+\n"));
+        QCOMPARE(find(view, QStringLiteral("f"), 0)->offset, text.lastIndexOf(QStringLiteral("def f")));
+        QCOMPARE(find(view, QStringLiteral("f"), 1)->offset, text.lastIndexOf(QStringLiteral("def f")));
+    }
+
+    void sharedNameKeepsTheOpenStateBelowIt()
+    {
+        // Two modules of a project both define K; only the second gives it a child.
+        const QString text = QStringLiteral("class K:\n    pass\nclass K:\n    class In:\n        def a(self):\n");
+        show(text);
+        QCOMPARE(dump(view), QStringLiteral("K+\nK+\n  In+\n    a+\n"));
+        ClassesViewItem *in = find(view, QStringLiteral("In"));
+        in->setExpanded(false);
+        show(QStringLiteral("# changed\n") + text);
+        // Both K items now follow the last K; the collapsed branch is the same item still.
+        QCOMPARE(dump(view), QStringLiteral("K+\n  In+\n    a+\nK+\n  In\n    a+\n"));
+        QCOMPARE(find(view, QStringLiteral("In"), 1), in);
+    }
+
+    void vanishedAndRenamedDefinitions()
+    {
+        show(QStringLiteral("class A:\n    def f(self):\n    def g(self):\ndef old():\n"));
+        ClassesViewItem *a = find(view, QStringLiteral("A"));
+        show(QStringLiteral("class A:\n    pass\ndef renamed():\n"));
+        QCOMPARE(find(view, QStringLiteral("A")), a);
+        QCOMPARE(dump(view), QStringLiteral("A+\nrenamed+\n"));
+    }
+
+    void emptyOutlinesClearTheLevel()
+    {
+        show(QStringLiteral("def f():\n"));
+        view->updateSubTree(nullptr, {});
+        QCOMPARE(view->topLevelItemCount(), 0);
+        show(QStringLiteral("def f():\n"));
+        view->updateSubTree(nullptr, {nullptr});
+        QCOMPARE(view->topLevelItemCount(), 0);
+    }
+
+    void allFilesItemsCarryTheirFile()
+    {
+        Node *one = parser->parse(QStringLiteral("class Same:\n    def m(self):\n"), QStringLiteral("/one.py"));
+        Node *two = parser->parse(QStringLiteral("\nclass Same:\n    def n(self):\n"), QStringLiteral("/two.py"));
+        view->updateSubTree(nullptr, {one, two}, {QStringLiteral("/one.py"), QStringLiteral("/two.py")});
+        // Several files: top-level items start closed; deeper ones open.
+        QCOMPARE(dump(view), QStringLiteral("Same\n  m+\nSame\n  n+\n"));
+        QCOMPARE(find(view, QStringLiteral("m"))->fileName, QStringLiteral("/one.py"));
+        QCOMPARE(find(view, QStringLiteral("n"))->fileName, QStringLiteral("/two.py"));
+
+        // A file-name list of another length is not used.
+        view->clear();
+        view->updateSubTree(nullptr, {one, two}, {QStringLiteral("/one.py")});
+        QCOMPARE(find(view, QStringLiteral("m"))->fileName, QString());
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("key");
+
+        QTest::newRow("line order") << 0 << "Class" << "my_base" << 42 << "000042";
+        QTest::newRow("line order, seven digits") << 0 << "Function" << "f" << 1000000 << "1000000";
+        QTest::newRow("name order") << 1 << "Function" << "_private" << 42 << "1private";
+        QTest::newRow("classes by name") << 2 << "Class" << "my_base" << 42 << "my1base";
+        QTest::newRow("functions after classes") << 2 << "Function" << "f" << 42 << "zzzzzz000042";
+        QTest::newRow("private functions too") << 2 << "FunctionPrivate" << "__f" << 7 << "zzzzzz000007";
+        QTest::newRow("unknown mode") << 5 << "Class" << "A" << 1 << "";
+    }
+
+    void keys()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(int, offset);
+        QFETCH(QString, key);
+        auto *item = new ClassesViewItem(view, name);
+        item->kind = kind;
+        item->offset = offset;
+        view->setSortingMode(mode);
+        QCOMPARE(item->key(), key);
+    }
+
+    void sortingModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("line number") << 0 << "zeta+\n  _b+\n  a+\nAlpha+\nbeta+\n";
+        QTest::newRow("name") << 1 << "Alpha+\nbeta+\nzeta+\n  _b+\n  a+\n";
+        QTest::newRow("classes first, functions by line") << 2 << "Alpha+\nzeta+\n  _b+\n  a+\nbeta+\n";
+    }
+
+    void sortingModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, order);
+        view->setSortingMode(mode);
+        show(QStringLiteral("class zeta:\n    def _b(self):\n    def a(self):\nclass Alpha:\ndef beta():\n"));
+        QCOMPARE(dump(view), order);
+    }
+
+    void sevenDigitOffsetsSortAsText()
+    {
+        auto *late = new ClassesViewItem(view, QStringLiteral("late"));
+        late->offset = 1000000;
+        auto *early = new ClassesViewItem(view, QStringLiteral("early"));
+        early->offset = 999999;
+        view->sortItems(0, Qt::AscendingOrder);
+        QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("late"));
+    }
+
+    void clickReportsThePosition()
+    {
+        show(QStringLiteral("class A:\n    def f(self):\n"));
+        QSignalSpy spy(view, &ClassesView::gotoTextPos);
+        ClassesViewItem *f = find(view, QStringLiteral("f"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(f).center());
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 9);
+        QCOMPARE(spy.at(0).at(1).toString(), QString());
+        QCOMPARE(view->currentItem(), f);
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, 390));
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void contextMenus()
+    {
+        show(QStringLiteral("class A:\n    def f(self):\n    def __g(self):\n"));
+        ravo::ActionGroup functions(nullptr);
+        QAction open(QStringLiteral("Open"), nullptr);
+        functions.add(&open);
+        view->setContextGroup(QStringLiteral("Function"), &functions);
+        view->setContextGroup(QStringLiteral("FunctionPrivate"), &functions);
+        auto menus = [this] { return view->findChildren<QMenu *>().size(); };
+
+        // Empty space without a current item: nothing.
+        emit view->customContextMenuRequested(QPoint(5, 390));
+        QCOMPARE(menus(), 0);
+        // A kind without a group: selected, no menu.
+        ClassesViewItem *a = find(view, QStringLiteral("A"));
+        emit view->customContextMenuRequested(view->visualItemRect(a).center());
+        QCOMPARE(view->currentItem(), a);
+        QCOMPARE(menus(), 0);
+        // One menu per kind, made once.
+        ClassesViewItem *f = find(view, QStringLiteral("f"));
+        emit view->customContextMenuRequested(view->visualItemRect(f).center());
+        QCOMPARE(menus(), 1);
+        QCOMPARE(view->findChild<QMenu *>()->actions().value(0), &open);
+        view->findChild<QMenu *>()->close();
+        emit view->customContextMenuRequested(view->visualItemRect(f).center());
+        QCOMPARE(menus(), 1);
+        ClassesViewItem *g = find(view, QStringLiteral("__g"));
+        emit view->customContextMenuRequested(view->visualItemRect(g).center());
+        QCOMPARE(menus(), 2);
+        // Empty space now falls back on the current item.
+        emit view->customContextMenuRequested(QPoint(5, 390));
+        QCOMPARE(view->currentItem(), g);
+        for (QMenu *menu : view->findChildren<QMenu *>())
+            menu->close();
+    }
+
+    void openActsOnTheItemWhoseMenuShowed()
+    {
+        ClassesView other(nullptr, "classesViewAll");
+        Node *tree = parser->parse(QStringLiteral("\n\nclass Far:\n"), QStringLiteral("/far.py"));
+        other.updateSubTree(nullptr, {tree}, {QStringLiteral("/far.py")});
+        ravo::ActionGroup classes(nullptr);
+        other.setContextGroup(QStringLiteral("Class"), &classes);
+        other.resize(200, 200);
+        other.show();
+        emit other.customContextMenuRequested(other.visualItemRect(other.topLevelItem(0)).center());
+        other.findChild<QMenu *>()->close();
+
+        QSignalSpy spy(&other, &ClassesView::gotoTextPos);
+        view->openCurrent();
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 2);
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("/far.py"));
+    }
+};
+
+NB_TEST_MAIN(TestClassesView)
+#include "tst_classesview.moc"

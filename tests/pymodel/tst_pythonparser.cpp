@@ -1,0 +1,315 @@
+#include "tests/common/testmain.h"
+#include "tests/pymodel/outlinedump.h"
+
+#include "pymodel/node.h"
+#include "pymodel/pythonparser.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using ravo::Node;
+using ravo::Parser;
+using ravo::PythonParser;
+
+class TestPythonParser : public QObject
+{
+    Q_OBJECT
+
+private:
+    PythonParser *parser = nullptr;
+    QTemporaryDir dir;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private Q_SLOTS:
+    void init() { parser = new PythonParser(nullptr); }
+    void cleanup() { delete parser; }
+
+    void outline_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("outline");
+
+        QTest::newRow("bases in parentheses")
+            << "class A(B, C):\n    def f(self):\n        pass\n"
+            << "class A @0 (B, C)\n  def f @1\n";
+        QTest::newRow("no bases") << "class A:\n    pass\n" << "class A @0\n";
+        QTest::newRow("blanks around the bases") << "class A ( Base ) :\n" << "class A @0 (Base)\n";
+        QTest::newRow("bases end at the first parenthesis") << "class A(mod.f(x)):\n" << "class A @0 (mod.f(x)\n";
+        QTest::newRow("bases continued on the next line")
+            << "class A(B,\n        C):\n    def m(self): pass\n" << "class A @0\n  def m @2\n";
+        QTest::newRow("bases never closed") << "class A(B\n" << "class A @0\n";
+        QTest::newRow("nested function") << "def f(x):\n    def g():\n        pass\n" << "def f @0\n  def g @1\n";
+        QTest::newRow("dedented statement does not end a class")
+            << "class K:\n    def f(self):\n        pass\nx = 1\n    def h(self):\n        pass\n"
+            << "class K @0\n  def f @1\n  def h @4\n";
+        QTest::newRow("definitions after dedented code")
+            << "class A:\n    class B:\n        def m(self):\n            pass\n    def n(self):\n        pass\n"
+               "print(1)\ndef top():\n    pass\n"
+            << "class A @0\n  class B @1\n    def m @2\n  def n @4\ndef top @7\n";
+        QTest::newRow("tabs") << "class A:\n\tdef m(self):\n\t\tdef inner():\n\t\t\tpass\n"
+                              << "class A @0\n  def m @1\n    def inner @2\n";
+        QTest::newRow("a tab is as wide as eight blanks")
+            << "\tclass T:\n        def d():\n" << "class T @0\ndef d @1\n";
+        QTest::newRow("blanks and tabs mixed")
+            << "def top():\n  \tdef a():\n\t  def c():\n\tdef b():\n"
+            << "def top @0\n  def a @1\n    def c @2\n  def b @3\n";
+        QTest::newRow("decorators") << "@dataclass\nclass D:\n    @property\n    def p(self):\n        return 1\n"
+                                    << "class D @1\n  def p @3\n";
+        QTest::newRow("private names") << "class P:\n    def __init__(self):\n        pass\n    def _x(self):\n"
+                                       << "class P @0\n  def __init__ @1\n  def _x @3\n";
+        QTest::newRow("definition inside a string counts")
+            << "x = \"\"\"\ndef fake():\n\"\"\"\nclass Real:\n" << "def fake @1\nclass Real @3\n";
+        QTest::newRow("definition text inside a line") << "s = \"def g(): pass\"\nprint('class X:')\n" << "";
+        QTest::newRow("look-alike words") << "define(x)\nxdef f(x):\nundefined = 1\nclassify(y)\n" << "";
+        QTest::newRow("parenthesis on the next line") << "def f\n(x):\n    pass\nclass A\n(B):\n" << "";
+        QTest::newRow("async def is no definition line") << "async def co():\n    pass\n" << "";
+        QTest::newRow("blanks inside the header") << "def  spaced  (a):\nclass   C   :\n"
+                                                   << "def spaced @0\nclass C @1\n";
+        QTest::newRow("letters beyond ASCII") << "class Über:\n    def grüß(self):\n" << "class Über @0\n  def grüß @1\n";
+        QTest::newRow("CRLF line ends") << "class A:\r\n    def f(self):\r\n        pass\r\n"
+                                        << "class A @0\n  def f @1\n";
+        QTest::newRow("no final line end") << "def last():" << "def last @0\n";
+        QTest::newRow("empty text") << "" << "";
+    }
+
+    void outline()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, outline);
+        QCOMPARE(dumpOutline(parser->parse(text, QStringLiteral("/t.py")), text), outline);
+    }
+
+    void startsCountCarriageReturns()
+    {
+        const QString text = QStringLiteral("class A:\r\n    def f(self):\r\n");
+        const Node *tree = parser->parse(text, QStringLiteral("/crlf.py"));
+        QVERIFY(tree && tree->firstChild);
+        QCOMPARE(tree->start, 0);
+        QCOMPARE(tree->firstChild->start, 10);
+    }
+
+    void kindsAndPictures()
+    {
+        const Node *tree = parser->parse(QStringLiteral("class C:\n    def __init__(self):\n    def _x(self):\n"),
+                                         QString());
+        QVERIFY(tree && tree->firstChild && tree->firstChild->next);
+        const Node *init = tree->firstChild;
+        const Node *single = init->next;
+        QCOMPARE(parser->kindName(tree), QStringLiteral("Class"));
+        QCOMPARE(parser->kindName(init), QStringLiteral("FunctionPrivate"));
+        QCOMPARE(parser->kindName(single), QStringLiteral("Function"));
+        QCOMPARE(parser->kindName(nullptr), QStringLiteral("None"));
+        QCOMPARE(init->kind, qint32(Node::Function));
+        QVERIFY(parser->pixmap(tree) && !parser->pixmap(tree)->isNull());
+        QVERIFY(parser->pixmap(init) != parser->pixmap(single));
+        QVERIFY(parser->pixmap(tree) != parser->pixmap(single));
+        QCOMPARE(parser->pixmap(nullptr), nullptr);
+    }
+
+    void cacheAnswersUnchangedText()
+    {
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        const QString text = QStringLiteral("def a():\n    pass\n");
+        Node *first = parser->parse(text, QStringLiteral("/a.py"));
+        QCOMPARE(parser->parse(text, QStringLiteral("/a.py")), first);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), text);
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("/a.py"));
+
+        // The same text under another name is another entry.
+        QVERIFY(parser->parse(text, QStringLiteral("/b.py")) != first);
+        QCOMPARE(spy.size(), 2);
+    }
+
+    void cacheComparesOnlyTheNewestEntry()
+    {
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        const QString a = QStringLiteral("def a():\n");
+        const QString b = QStringLiteral("def b():\n");
+        parser->parse(a, QStringLiteral("/n.py"));
+        parser->parse(b, QStringLiteral("/n.py"));
+        QCOMPARE(dumpOutline(parser->parse(a, QStringLiteral("/n.py")), a), QStringLiteral("def a @0\n"));
+        QCOMPARE(spy.size(), 3);
+    }
+
+    void swappedLinesAreANewText()
+    {
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        const QString before = QStringLiteral("def a():\n    pass\ndef b():\n    pass\n");
+        const QString after = QStringLiteral("def b():\n    pass\ndef a():\n    pass\n");
+        QCOMPARE(PythonParser::textChecksum(before) == PythonParser::textChecksum(after), false);
+        parser->parse(before, QStringLiteral("/s.py"));
+        QCOMPARE(dumpOutline(parser->parse(after, QStringLiteral("/s.py")), after),
+                 QStringLiteral("def b @0\ndef a @2\n"));
+        QCOMPARE(spy.size(), 2);
+    }
+
+    void untitledTextsShareOneKey()
+    {
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        const QString one = QStringLiteral("def one():\n");
+        const QString two = QStringLiteral("def two():\n");
+        parser->parse(one, QString());
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Untitled"));
+        parser->parse(one, QStringLiteral("Untitled"));
+        QCOMPARE(spy.size(), 1);
+        parser->parse(two, QString());
+        parser->parse(one, QString());
+        QCOMPARE(spy.size(), 3);
+    }
+
+    void textWithoutDefinitions()
+    {
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        QCOMPARE(parser->parse(QStringLiteral("x = 1\n"), QStringLiteral("/x.py")), nullptr);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(parser->parse(QStringLiteral("x = 1\n"), QStringLiteral("/x.py")), nullptr);
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void receiverGetsTheStoredOutline()
+    {
+        Node *seen = nullptr;
+        connect(parser, &PythonParser::reparsed, this,
+                [&](const QString &text, const QString &name) { seen = parser->parse(text, name); });
+        Node *tree = parser->parse(QStringLiteral("class R:\n"), QStringLiteral("/r.py"));
+        QVERIFY(tree);
+        QCOMPARE(seen, tree);
+    }
+
+    void heldOutlineOutlivesItsEntry()
+    {
+        const QString text = QStringLiteral("class H:\n    def m(self):\n");
+        const PythonParser::Outline held = parser->parseShared(text, QStringLiteral("/h.py"));
+        parser->parse(QStringLiteral("def other():\n"), QStringLiteral("/h.py"));
+        QCOMPARE(dumpOutline(held.data(), text), QStringLiteral("class H @0\n  def m @1\n"));
+    }
+
+    void cacheIsBounded()
+    {
+        const QString text = QStringLiteral("def f():\n");
+        const PythonParser::Outline first = parser->parseShared(text, QStringLiteral("/0.py"));
+        for (int i = 1; i <= PythonParser::cacheNames; ++i)
+            parser->parse(text, QStringLiteral("/%1.py").arg(i));
+        // The oldest name dropped out and is built anew; the held outline is intact.
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        Node *again = parser->parse(text, QStringLiteral("/0.py"));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY(again != first.data());
+        QCOMPARE(dumpOutline(first.data(), text), QStringLiteral("def f @0\n"));
+        // The newest names are still answered from the cache.
+        parser->parse(text, QStringLiteral("/%1.py").arg(PythonParser::cacheNames));
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void parseFileGivesOffsetsIntoTheEditorText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("editorText");
+        QTest::addColumn<QString>("outline");
+
+        QTest::newRow("UTF-8 with CRLF and tabs")
+            << QByteArray("# \xc3\xa9t\xc3\xa9 \xe2\x82\xac\r\nclass \xc3\x84:\r\n\tdef m(self):\r\n\t\tpass\r\n")
+            << QString::fromUtf8("# \xc3\xa9t\xc3\xa9 \xe2\x82\xac\nclass \xc3\x84:\n\tdef m(self):\n\t\tpass")
+            << QString::fromUtf8("class \xc3\x84 @1\n  def m @2\n");
+        QTest::newRow("Latin-1") << QByteArray("# caf\xe9\nclass L:\n    def m(self):\n")
+                                 << QString::fromLatin1("# caf\xe9\nclass L:\n    def m(self):")
+                                 << QStringLiteral("class L @1\n  def m @2\n");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf" "def f():\n")
+                                         << QStringLiteral("def f():") << QStringLiteral("def f @0\n");
+    }
+
+    void parseFileGivesOffsetsIntoTheEditorText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, editorText);
+        QFETCH(QString, outline);
+        const QString path = writeFile(QStringLiteral("f.py"), bytes);
+        QCOMPARE(PythonParser::readSource(path), editorText);
+
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        Node *tree = parser->parseFile(path);
+        QCOMPARE(dumpOutline(tree, editorText), outline);
+        // The editor's text of the same file is the same entry.
+        QCOMPARE(parser->parse(editorText, path), tree);
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void unreadableFileParsesAsEmptyText()
+    {
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        QCOMPARE(parser->parseFile(dir.filePath(QStringLiteral("missing.py"))), nullptr);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QString());
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+
+        const QString text = QStringLiteral("ab\ncd\n\nef");
+        QTest::newRow("line of first char") << "line" << 0 << 0 << text << 0;
+        QTest::newRow("line counts the newline at the offset") << "line" << 2 << 0 << text << 1;
+        QTest::newRow("line of second line") << "line" << 3 << 0 << text << 1;
+        QTest::newRow("line of negative offset") << "line" << -5 << 0 << text << 0;
+        QTest::newRow("line past the end") << "line" << 100 << 0 << text << 3;
+        QTest::newRow("line stops at a zero character")
+            << "line" << 6 << 0 << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("\nc\n") << 1;
+        QTest::newRow("column at line start") << "column" << 3 << 0 << text << 0;
+        QTest::newRow("column inside a line") << "column" << 4 << 0 << text << 1;
+        QTest::newRow("column on a newline") << "column" << 5 << 0 << text << 0;
+        QTest::newRow("column on the first line") << "column" << 1 << 0 << text << 1;
+        QTest::newRow("column of negative offset") << "column" << -3 << 0 << text << 0;
+        QTest::newRow("offset of line above the text") << "offset" << 0 << -1 << text << 0;
+        QTest::newRow("offset of line past the end") << "offset" << 0 << 4 << text << 7;
+        QTest::newRow("offset of an empty line") << "offset" << 5 << 2 << text << 6;
+        QTest::newRow("offset clamps the column") << "offset" << 100 << 0 << QStringLiteral("ab\ncd") << 2;
+        QTest::newRow("offset inside a line") << "offset" << 1 << 1 << text << 4;
+        QTest::newRow("offset in an empty text") << "offset" << 3 << 3 << QString() << 0;
+    }
+
+    void conversions()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        if (operation == QLatin1String("line"))
+            QCOMPARE(Parser::lineOfOffset(a, text), expected);
+        else if (operation == QLatin1String("column"))
+            QCOMPARE(Parser::columnOfOffset(a, text), expected);
+        else
+            QCOMPARE(Parser::offsetOfPosition(a, b, text), expected);
+    }
+
+    void longModuleFreesWithoutDeepRecursion()
+    {
+        QString text;
+        for (int i = 0; i < 200000; ++i)
+            text += QStringLiteral("def f%1():\n    pass\n").arg(i);
+        Node *tree = parser->parse(text, QStringLiteral("/long.py"));
+        int count = 0;
+        for (const Node *node = tree; node; node = node->next)
+            ++count;
+        QCOMPARE(count, 200000);
+        // Replacing the entry frees the outline of 200000 siblings.
+        parser->parse(QString(), QStringLiteral("/long.py"));
+    }
+};
+
+NB_TEST_MAIN(TestPythonParser)
+#include "tst_pythonparser.moc"
