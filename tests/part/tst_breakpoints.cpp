@@ -10,6 +10,8 @@
 #include "editors/editors.h"
 #include "part/nbpart.h"
 #include "shell/shell.h"
+#include "zwwidgets/indicatormargin.h"
+#include "zwwidgets/textview.h"
 
 #include <QTemporaryDir>
 
@@ -137,6 +139,28 @@ private Q_SLOTS:
         command->trigger();
         QVERIFY(NBPart::self()->breakpoints().isEmpty());
         QCOMPARE(editor->breakpoints(), QList<int>());
+    }
+
+    void marginPressSwitchesTheStoredBreakpoint()
+    {
+        Editor *editor = openEditor("sub/app.py");
+        QVERIFY(editor);
+        editor->show();
+        auto *view = editor->findChild<zwwidgets::TextView *>();
+        auto *margin = editor->findChild<zwwidgets::IndicatorMargin *>();
+        QVERIFY(view && margin);
+        // The middle of line 5's row, wherever the view has scrolled to.
+        const auto y = [view] { return view->rowY(5) - view->yOffset() + view->rowHeight() / 2; };
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(4, y()));
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("sub/app.py"), 5}}));
+        QCOMPARE(editor->breakpoints(), QList<int>({5}));
+        QCOMPARE(editor->cursorLine(), 5);
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(4, y()));
+        QVERIFY(NBPart::self()->breakpoints().isEmpty());
+        QCOMPARE(editor->breakpoints(), QList<int>());
+        // Below the last line of the text, a press does nothing.
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(4, view->rowY(11) - view->yOffset() + 2));
+        QVERIFY(editor->breakpoints().isEmpty());
     }
 
     void handWrittenElements()
