@@ -218,8 +218,15 @@ void NBPart::connectOutline()
             Action::find(QString::fromLatin1(names[i]))->setCheckable(true);
     }
     if (Project *project = Project::self()) {
-        connect(project, &Project::selectionChanged, this, &NBPart::openClosePyfileInTree);
-        connect(project, &Project::setNodeOpen, this, &NBPart::closePyfileInTree);
+        // The tree reports selection and expansion in the middle of its own updates
+        // (an item removed with its file moves the selection); the outline changes the
+        // document and makes the tree re-read it, so it waits until the tree is done.
+        connect(project, &Project::selectionChanged, this, [this](const QString &path) {
+            QMetaObject::invokeMethod(this, [this, path] { openClosePyfileInTree(path); }, Qt::QueuedConnection);
+        });
+        connect(project, &Project::setNodeOpen, this, [this](const QDomNode &node, bool open) {
+            QMetaObject::invokeMethod(this, [this, node, open] { closePyfileInTree(node, open); }, Qt::QueuedConnection);
+        });
         connect(PythonParser::self(), &PythonParser::reparsed, this, &NBPart::pyfileInTreeUpdate);
     }
 }

@@ -77,6 +77,8 @@ inline void select(const QString &path)
     view->clearSelection();
     view->setCurrentItem(target);
     QVERIFY(target->isSelected());
+    // The outline follows the selection from the event loop.
+    QCoreApplication::processEvents();
 }
 
 // The child elements of `parent` as "tag name" (or "tag line=N" for breakpoints).

@@ -34,6 +34,7 @@ class TestProjectOutline : public QObject
         QTreeWidgetItem *target = item(path);
         QVERIFY(target);
         Project::self()->view()->setOpen(target, open);
+        QCoreApplication::processEvents();
     }
 
     // The texts of the items below `path`'s item, in the tree's order.
@@ -128,6 +129,7 @@ private Q_SLOTS:
         QCOMPARE(childTags(element("/sub/app.py")), QStringList());
         select("/main.py");
         item("/notes.txt")->setSelected(true);
+        QCoreApplication::processEvents();
         QCOMPARE(Project::self()->selectedUrls().size(), 2);
         // The outline file was cleared: selecting main.py alone builds it again.
         select("/main.py");
