@@ -9,6 +9,7 @@ export NIMBREL_DATA_DIR=$2
 for tool in xvfb-run xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
+convert -version 2>/dev/null | grep -q ImageMagick || { echo "SKIP: ImageMagick's convert is missing"; exit 77; }
 
 if [ -z "${NB_UNDER_XVFB:-}" ]; then
     export NB_UNDER_XVFB=1
