@@ -266,8 +266,7 @@ private Q_SLOTS:
             if (!isLive(action))
                 continue;
             for (const QKeySequence &key : action->shortcuts()) {
-                // No key at all (an empty accelerator) is typed by nobody.
-                if (key.isEmpty() || key[0].key() == Qt::Key_unknown)
+                if (key.isEmpty())
                     continue;
                 ++keys;
                 QAction *first = owner.value(key);
