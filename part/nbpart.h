@@ -46,6 +46,15 @@ public:
     // into the module beside it, which enters the project below the form's element.
     void runPyuic(const QString &form, const QString &formPath);
 
+    // Generated code: `n` indentation units (the current editor's tab width in blanks
+    // when it replaces tabs, else tabs) and the stub of one method.
+    static QString indentString(int n);
+    static QString methodStub(const QString &className, const QString &method);
+    // The top-level classes of the project's Python files; with ";" and the file's
+    // absolute path in the form list.
+    QStringList projectClassNames() const;
+    QStringList projectFormList() const;
+
 public Q_SLOTS:
     void runPyEditorFile();
     void runPyProject();
@@ -54,6 +63,12 @@ public Q_SLOTS:
     void runDesigner(const QString &file = QString());
     void runFolian();
     void openUiImplInternal();
+    void openUiSubClass();
+    void createProjectFromExample();
+    void addClass();
+    void addForm();
+    void newForm();
+    void addMainpy();
     void releaseNotes();
     void about();
     void pyuicFinished();
@@ -73,6 +88,10 @@ private:
     void startTool(const QString &program, const QStringList &arguments, const QString &failure);
     void showHelp(const QString &title, const QString &page);
     void addRequestedFile(const QString &path);
+    // Writes generated text to `path`, after what it holds when `append`; tells the
+    // user when it cannot.
+    bool writeGenerated(const QString &path, const QByteArray &text, bool append);
+    void copyTemplate(const QString &form, const QString &destination);
 
     class Private;
     Private *d;

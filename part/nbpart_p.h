@@ -21,6 +21,8 @@ public:
     QPointer<HelpBrowserBase> helpWindow;
     QStringList styleNames;
     QMenu *styleMenu = nullptr;
+    // The folder of the last form made by New Form.
+    QString formFolder;
 };
 
 } // namespace ravo
