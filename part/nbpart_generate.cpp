@@ -49,18 +49,6 @@ QStringList plainNames(const QStringList &methods)
     return names;
 }
 
-// A generated file beside a form enters the project below the form's element, with its
-// real place in "url".
-void addBelowForm(const QString &file, const QDomNode &formNode)
-{
-    Project *project = Project::self();
-    const QString formPath = project->pathOfNode(formNode);
-    project->addFiles({file}, project->pathOfNode(formNode.parentNode()), formNode);
-    QDomElement element = project->nodeForPath(formPath + QLatin1Char('/') + QFileInfo(file).fileName()).toElement();
-    if (!element.isNull())
-        element.setAttribute(QStringLiteral("url"), file.mid(project->projectDir().size()));
-}
-
 QStringList pythonFiles()
 {
     Project *project = Project::self();
@@ -87,6 +75,19 @@ QString NBPart::indentString(int n)
 QString NBPart::methodStub(const QString &className, const QString &method)
 {
     return PythonCode::methodStub(indentString(1), className, method);
+}
+
+void addBelowForm(const QString &file, const QDomNode &formNode)
+{
+    Project *project = Project::self();
+    if (!project || formNode.isNull())
+        return;
+    // The file lies in the form's folder on disk; its element goes below the form's.
+    const QString formPath = project->pathOfNode(formNode);
+    project->addFiles({file}, project->pathOfNode(formNode.parentNode()), formNode);
+    QDomElement element = project->nodeForPath(formPath + QLatin1Char('/') + QFileInfo(file).fileName()).toElement();
+    if (!element.isNull())
+        element.setAttribute(QStringLiteral("url"), file.mid(project->projectDir().size()));
 }
 
 QStringList NBPart::projectClassNames() const

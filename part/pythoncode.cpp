@@ -17,7 +17,10 @@ QString classBody(const QString &unit, const QString &className, const QString &
     else
         text += QStringLiteral("class %1(%2):\n").arg(className, superClass);
     text += unit + QStringLiteral("def __init__(self, *args):\n");
-    if (!superClass.isEmpty())
+    // Python needs a statement in the constructor even without a base to call.
+    if (superClass.isEmpty())
+        text += unit + unit + QStringLiteral("pass\n");
+    else
         text += unit + unit + superClass + QStringLiteral(".__init__(self, *args)\n");
     text += unit + QLatin1Char('\n');
     for (const QString &method : methods)
