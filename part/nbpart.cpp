@@ -94,12 +94,15 @@ NBPart::NBPart(QObject *parent, const char *name)
 NBPart::~NBPart()
 {
     // Programs still running outlive the IDE: their process objects are let go instead
-    // of destroyed, since destroying one would kill its program.
+    // of destroyed, since destroying one would kill its program. They stay listed until
+    // the process ends, so they are kept, not lost.
+    static QList<QProcess *> outliving;
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
             child->setParent(nullptr);
+            outliving.append(child);
         }
     }
     Singleton<NBPart>::release(this);

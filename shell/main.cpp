@@ -3,7 +3,7 @@
 
 #include "base/settings.h"
 #include "shell/shell.h"
-#include "shell/startup.h"
+#include "base/startup.h"
 #include "base/utils.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "base/installpaths.h"
 #include "base/settings.h"
-#include "shell/startup.h"
+#include "base/startup.h"
 
 #include <QFont>
 

@@ -2,7 +2,7 @@
 
 QImage drawPicture(const QString &name, const QSize &size)
 {
-    for (auto draw : {drawCodeGlyph, drawWindowSketch, drawArtwork}) {
+    for (auto draw : {drawCodeGlyph, drawWindowSketch, drawArtwork, drawBrowserArtwork}) {
         const QImage image = draw(name, size);
         if (!image.isNull())
             return image;

@@ -11,3 +11,4 @@ QImage drawPicture(const QString &name, const QSize &size);
 QImage drawCodeGlyph(const QString &name, const QSize &size);     // class, method, slot... marks
 QImage drawWindowSketch(const QString &name, const QSize &size);  // the project kinds
 QImage drawArtwork(const QString &name, const QSize &size);       // program icon, splash, about, wizard
+QImage drawBrowserArtwork(const QString &name, const QSize &size); // the documentation browser's own

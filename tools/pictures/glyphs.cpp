@@ -79,7 +79,10 @@ QPainterPath outline(Shape shape, const QRectF &r)
 
 QImage drawCodeGlyph(const QString &name, const QSize &size)
 {
-    const auto found = glyphs().constFind(name);
+    // The documentation browser names the class and member marks without their size.
+    auto found = glyphs().constFind(name);
+    if (found == glyphs().constEnd())
+        found = glyphs().constFind(QStringLiteral("16x16_") + name);
     if (found == glyphs().constEnd())
         return QImage();
     const Glyph &glyph = *found;

@@ -27,7 +27,7 @@ struct Failure
 QSize pictureSize(const QString &name, const QString &given)
 {
     static const QRegularExpression sized(QStringLiteral("^(\\d+)x(\\d+)_"));
-    static const QRegularExpression programIcon(QStringLiteral("^nimbrel-(\\d+)$"));
+    static const QRegularExpression programIcon(QStringLiteral("^(?:nimbrel|folian)-(\\d+)$"));
     static const QRegularExpression explicitSize(QStringLiteral("^(\\d+)x(\\d+)$"));
     QRegularExpressionMatch match = sized.match(name);
     if (!match.hasMatch())
@@ -51,7 +51,7 @@ QImage makePicture(const QStringList &fields, const QString &iconFolder)
         return image;
     }
     const QString path = iconFolder + QLatin1Char('/') + source;
-    const QImage image = themePicture(path, pictureSize(name, QString()));
+    const QImage image = themePicture(path, pictureSize(name, fields.value(2)));
     if (image.isNull())
         throw Failure{QStringLiteral("theme picture %1 for %2 not found").arg(path, name)};
     return image;

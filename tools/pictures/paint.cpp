@@ -66,9 +66,9 @@ void programMark(QPainter &painter, const QRectF &rect, bool tile)
     painter.restore();
 }
 
-void programName(QPainter &painter, const QRectF &rect, const QColor &colour, Qt::Alignment alignment)
+void programName(QPainter &painter, const QRectF &rect, const QColor &colour, Qt::Alignment alignment,
+                 const QString &name)
 {
-    static const QString name = QStringLiteral("Nimbrel");
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);
     qreal pixels = rect.height() * 0.8;

@@ -23,7 +23,8 @@ QPainterPath cloud(const QRectF &rect);
 void programMark(QPainter &painter, const QRectF &rect, bool tile);
 
 // The program's name set in a bold face, fitted into the rectangle.
-void programName(QPainter &painter, const QRectF &rect, const QColor &colour, Qt::Alignment alignment);
+void programName(QPainter &painter, const QRectF &rect, const QColor &colour, Qt::Alignment alignment,
+                 const QString &name = QStringLiteral("Nimbrel"));
 
 // A sketch of the project kind `kind` (console, dialog_bot, dialog_rht, dialog_tab, empty,
 // mdi, sdi) filling the rectangle; false for an unknown kind.

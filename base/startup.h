@@ -4,7 +4,8 @@ class QFont;
 
 namespace ravo {
 
-// The steps of the IDE's start-up that come before the main window.
+// The steps of start-up that come before the main window, the same in the IDE and
+// in the documentation browser.
 namespace Startup {
 
 // QTDIR becomes the installation prefix, whatever it was; the text widgets look for

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "base/startup.h"
 
 #include "base/installpaths.h"
 #include "base/settings.h"

@@ -1,0 +1,315 @@
+// The browser's main window: construction, commands, settings and the layout timer.
+#include "browser/shell.h"
+
+#include "base/settings.h"
+#include "base/utils.h"
+#include "browser/browseraction.h"
+#include "browser/mainwidget.h"
+#include "browser/pageview.h"
+#include "browser/shell_p.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace ravo {
+
+namespace {
+
+Shell *theWindow = nullptr;
+
+const QString programVersion = QStringLiteral("2.0");
+const QString documentationVersion = QStringLiteral("2.0 Qt 3.2.0");
+
+// The view's columns beyond the first are never shown; `sortColumn` -1 keeps the
+// rows in the order of adding.
+void prepareView(QTreeWidget *view, std::initializer_list<int> hidden, int sortColumn)
+{
+    view->setHeaderHidden(true);
+    view->header()->setStretchLastSection(false);
+    for (int column : hidden) {
+        view->header()->setSectionResizeMode(column, QHeaderView::Fixed);
+        view->setColumnWidth(column, 0);
+        view->setColumnHidden(column, true);
+    }
+    if (sortColumn >= 0) {
+        view->setSortingEnabled(true);
+        view->sortByColumn(sortColumn, Qt::AscendingOrder);
+    }
+}
+
+} // namespace
+
+Shell::Shell(QWidget *parent, const char *name)
+    : QMainWindow(parent)
+    , d(new Private)
+{
+    theWindow = this;
+    setObjectName(QString::fromUtf8(name));
+    d->settings = new QSettings(Settings::self()->fileName(), QSettings::IniFormat);
+    d->settings->setAtomicSyncRequired(true);
+    setWindowIcon(QIcon(*Utils::icon(QStringLiteral("folian-48"))));
+
+    d->form = new MainWidget(this);
+    setCentralWidget(d->form);
+    prepareViews();
+    restoreSettings();
+    makeConnections();
+    makeCommands();
+    fillLists();
+    restoreBookmarks();
+    load(QStringLiteral("index.html"));
+
+    d->layoutTimer = new QTimer(this);
+    connect(d->layoutTimer, &QTimer::timeout, this, &Shell::timeout);
+    d->layoutTimer->start(100);
+
+    setWindowTitle(QStringLiteral("Folian: ") + programVersion + QStringLiteral(", Documentation: ")
+                   + documentationVersion);
+}
+
+Shell::~Shell()
+{
+    saveSettings();
+    delete d->settings;
+    d->settings = nullptr;
+    delete d;
+    d = nullptr;
+}
+
+Shell *Shell::self()
+{
+    return theWindow;
+}
+
+void Shell::prepareViews()
+{
+    MainWidget *f = d->form;
+    // The classes, members and bookmarks keep the lists' default order, by their first
+    // column; the index and the help list sort by their sort keys.
+    prepareView(f->classesView, {1, 2}, 0);
+    prepareView(f->membersView, {1}, 0);
+    prepareView(f->indexView, {1, 2}, 2);
+    prepareView(f->bookmarksView, {1, 2}, 0);
+    prepareView(f->aboutView, {1, 2}, 2);
+    // The index's names keep their whole width; the others follow the layout timer.
+    f->indexView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
+namespace {
+QString readText(QSettings *settings, const QString &key, const QString &def)
+{
+    if (!settings->contains(key))
+        return def;
+    const QVariant value = settings->value(key);
+    // An unquoted value with commas reads back as a list.
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+int readNumber(QSettings *settings, const QString &key, int def)
+{
+    bool ok = false;
+    const int value = readText(settings, key, QString()).trimmed().toInt(&ok);
+    return ok ? value : def;
+}
+} // namespace
+
+void Shell::restoreSettings()
+{
+    QSettings *s = d->settings;
+    const int x = readNumber(s, QStringLiteral("/folian/geom/x"), 50);
+    const int y = readNumber(s, QStringLiteral("/folian/geom/y"), 50);
+    const int w = readNumber(s, QStringLiteral("/folian/geom/w"), 900);
+    const int h = readNumber(s, QStringLiteral("/folian/geom/h"), 700);
+    const int s1 = readNumber(s, QStringLiteral("/folian/geom/s1"), 280);
+    const int s2 = readNumber(s, QStringLiteral("/folian/geom/s2"), 620);
+    const int tab = readNumber(s, QStringLiteral("/folian/geom/t"), 3);
+
+    const QString pageFont =
+        readText(s, QStringLiteral("/folian/font/f"), QStringLiteral("Gnu Unifont,11,-1,5,50,0,0,0,0,0"));
+    if (!pageFont.isEmpty()) {
+        QFont font;
+        font.fromString(pageFont);
+        d->form->browser->setFont(font);
+    } else {
+        zoomIn();
+    }
+    setFixedFamily(
+        readText(s, QStringLiteral("/folian/font/fixed"), QStringLiteral("Gnu Unifont Mono,11,-1,5,50,0,0,0,0,0")));
+
+    move(x, y);
+    resize(w, h);
+    d->form->splitter->setSizes({s1, s2});
+    if (tab >= 0 && tab < d->form->leftTabs->count())
+        d->form->leftTabs->setCurrentIndex(tab);
+}
+
+void Shell::saveSettings()
+{
+    QSettings *s = d->settings;
+    MainWidget *f = d->form;
+    s->setValue(QStringLiteral("/folian/geom/t"), f->leftTabs->currentIndex());
+    s->setValue(QStringLiteral("/folian/geom/x"), x());
+    s->setValue(QStringLiteral("/folian/geom/y"), y());
+    s->setValue(QStringLiteral("/folian/geom/w"), width());
+    s->setValue(QStringLiteral("/folian/geom/h"), height());
+    const QList<int> sizes = f->splitter->sizes();
+    s->setValue(QStringLiteral("/folian/geom/s1"), sizes.value(0));
+    s->setValue(QStringLiteral("/folian/geom/s2"), sizes.value(1));
+    s->setValue(QStringLiteral("/folian/font/f"), f->browser->font().toString());
+    QStringList names;
+    QStringList urls;
+    for (int row = 0; row < f->bookmarksView->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = f->bookmarksView->topLevelItem(row);
+        names.append(item->text(0));
+        urls.append(item->text(1));
+    }
+    s->setValue(QStringLiteral("/folian/bookmarks/names"), names);
+    s->setValue(QStringLiteral("/folian/bookmarks/urls"), urls);
+    // The store is replaced as a whole (a new file renamed over the old one), so a
+    // failed or interrupted write leaves the earlier settings, bookmarks included.
+    s->sync();
+    if (s->status() != QSettings::NoError)
+        qWarning().noquote() << QStringLiteral("Folian: cannot write %1").arg(s->fileName());
+}
+
+void Shell::makeConnections()
+{
+    MainWidget *f = d->form;
+    connect(f->browser, &PageView::linkClicked, this, &Shell::linkLoad);
+    connect(f->browser, &PageView::addressChanged, this, &Shell::sourceChanged);
+    connect(f->browser, &QTextBrowser::highlighted, f->statusLabel,
+            [label = f->statusLabel](const QUrl &link) { label->setText(link.toString()); });
+    connect(f->indexLineEdit, &QLineEdit::textChanged, this, &Shell::jumpInIndex);
+    connect(f->indexLineEdit, &QLineEdit::returnPressed, this, &Shell::loadFirstInIndex);
+    for (QTreeWidget *view : {f->classesView, f->membersView, f->indexView, f->bookmarksView, f->aboutView})
+        connect(view, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { itemClicked(item); });
+    // Only a click on a class changes the member list, after its page is shown.
+    connect(f->classesView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { loadMembers(item); });
+    // Return on a row of the index opens it as a click does.
+    f->indexView->installEventFilter(this);
+    f->bookmarksView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(f->bookmarksView, &QWidget::customContextMenuRequested, this, [this, f](const QPoint &pos) {
+        QTreeWidgetItem *item = f->bookmarksView->itemAt(pos);
+        if (item)
+            f->bookmarksView->setCurrentItem(item);
+        itemRBClicked(item, f->bookmarksView->viewport()->mapToGlobal(pos), f->bookmarksView->columnAt(pos.x()));
+    });
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->form->indexView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->form->indexView->currentItem()) {
+            itemClicked(d->form->indexView->currentItem());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Shell::makeCommands()
+{
+    MainWidget *f = d->form;
+    auto *bar = new QToolBar(QStringLiteral("navToolbar"), f->toolbarFrame);
+    bar->setObjectName(QStringLiteral("navToolbar"));
+    bar->setMovable(false);
+    f->navToolbar = bar;
+    bar->setFixedSize(f->toolbarFrame->size());
+
+    struct Command
+    {
+        const char *text;
+        const char *name;
+        QKeySequence key;
+        const char *picture;
+        QObject *receiver;
+        const char *slot;
+    };
+    const Command commands[] = {
+        {QT_TR_NOOP("Hide/Show Left Panel"), "Shell/Panel", QKeySequence(Qt::Key_F9), "leftpanel", this, SLOT(panel())},
+        {QT_TR_NOOP("Back"), "Shell/Back", QKeySequence(Qt::ALT | Qt::Key_Left), "Back", this, SLOT(backward())},
+        {QT_TR_NOOP("Home"), "Shell/Home", QKeySequence(Qt::ALT | Qt::Key_Home), "Home", f->browser, SLOT(home())},
+        {QT_TR_NOOP("Forward"), "Shell/Forward", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", this, SLOT(forward())},
+        {QT_TR_NOOP("Search"), "Shell/Search", QKeySequence(Qt::CTRL | Qt::Key_F), "find", this, SLOT(search())},
+        {QT_TR_NOOP("Search Next"), "Shell/SearchNext", QKeySequence(Qt::Key_F3), nullptr, this, SLOT(searchNext())},
+        {QT_TR_NOOP("Zoom Out"), "Shell/FontSmaller", QKeySequence(Qt::ALT | Qt::Key_Minus), "textsmaller", this, SLOT(zoomOut())},
+        {QT_TR_NOOP("Font"), "Shell/FontSelect", QKeySequence(Qt::ALT | Qt::Key_F), "textteletext", this, SLOT(fontSelect())},
+        {QT_TR_NOOP("Zoom In"), "Shell/FontLarger", QKeySequence(Qt::ALT | Qt::Key_Equal), "textlarger", this, SLOT(zoomIn())},
+        {QT_TR_NOOP("Print"), "Shell/Print", QKeySequence(Qt::ALT | Qt::Key_P), "Print", this, SLOT(print())},
+        {QT_TR_NOOP("Add Bookmark"), "Shell/AddBookmark", QKeySequence(Qt::ALT | Qt::Key_B), "addBookmark", this, SLOT(addBookmark())},
+    };
+    for (const Command &command : commands) {
+        BrowserAction *action =
+            BrowserAction::create(tr(command.text), command.name, command.key, command.receiver, command.slot);
+        if (command.picture)
+            action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.picture))));
+    }
+
+    auto add = [bar](const char *name) {
+        if (name)
+            BrowserAction::find(QString::fromLatin1(name))->addTo(bar);
+        else
+            bar->addSeparator();
+    };
+    for (const char *name : std::initializer_list<const char *>{"Shell/Panel", nullptr, "Shell/Back", "Shell/Home", "Shell/Forward", nullptr,
+                             "Shell/Search", nullptr, "Shell/FontSmaller", "Shell/FontSelect"})
+        add(name);
+
+    // The Font button opens its menu at once: the page font or the fixed-pitch family.
+    BrowserAction::create(tr("Text Font"), "Shell/FontText", QKeySequence(), this, SLOT(fontSelect()));
+    BrowserAction::create(tr("Fixed Font"), "Shell/FontFixed", QKeySequence(), this, SLOT(fixedFontSelect()));
+    QToolButton *fontButton = BrowserAction::find(QStringLiteral("Shell/FontSelect"))->toolButton();
+    auto *fontMenu = new QMenu(fontButton);
+    fontButton->setMenu(fontMenu);
+    fontButton->setPopupMode(QToolButton::InstantPopup);
+    BrowserAction::find(QStringLiteral("Shell/FontText"))->addTo(fontMenu);
+    BrowserAction::find(QStringLiteral("Shell/FontFixed"))->addTo(fontMenu);
+
+    for (const char *name : std::initializer_list<const char *>{"Shell/FontLarger", nullptr, "Shell/Print", nullptr, "Shell/AddBookmark"})
+        add(name);
+    auto *stretch = new QWidget(bar);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(stretch);
+
+    for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"})
+        BrowserAction::find(QString::fromLatin1(name))->showTextLabel();
+
+    connect(f->browser, &QTextBrowser::forwardAvailable, BrowserAction::find(QStringLiteral("Shell/Forward")),
+            &QAction::setEnabled);
+    connect(f->browser, &QTextBrowser::backwardAvailable, BrowserAction::find(QStringLiteral("Shell/Back")),
+            &QAction::setEnabled);
+    BrowserAction::find(QStringLiteral("Shell/Forward"))->setEnabled(false);
+    BrowserAction::find(QStringLiteral("Shell/Back"))->setEnabled(false);
+
+    d->bookmarkMenu = new QMenu(this);
+    BrowserAction::create(tr("Rename Label"), "Bookmarks/Rename", QKeySequence(), this, SLOT(renameBookmark()));
+    BrowserAction::create(tr("Delete Bookmark"), "Bookmarks/Delete", QKeySequence(), this, SLOT(deleteBookmark()));
+    BrowserAction::find(QStringLiteral("Bookmarks/Rename"))->addTo(d->bookmarkMenu);
+    BrowserAction::find(QStringLiteral("Bookmarks/Delete"))->addTo(d->bookmarkMenu);
+}
+
+void Shell::timeout()
+{
+    MainWidget *f = d->form;
+    f->navToolbar->setFixedSize(f->toolbarFrame->size());
+    const int scrollBar = f->indexView->verticalScrollBar()->sizeHint().width();
+    auto firstColumn = [](QTreeWidget *view, int width) {
+        if (view->columnWidth(0) != width)
+            view->setColumnWidth(0, qMax(0, width));
+    };
+    firstColumn(f->bookmarksView, f->bookmarksView->width() - scrollBar);
+    firstColumn(f->classesView, f->classesView->width() - scrollBar);
+    firstColumn(f->membersView, f->classesView->width() - scrollBar);
+    firstColumn(f->aboutView, f->aboutView->width());
+}
+
+} // namespace ravo

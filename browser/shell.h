@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QPrinter;
+class QTreeWidgetItem;
+
+namespace ravo {
+
+// The main window of the documentation browser folian (not the IDE's window of the
+// same name, which never comes into this program). It holds the main form, builds the
+// commands and the navigation tool bar, fills the lists, shows the pages of the
+// document store and keeps the browser's settings below "/folian/": read when it is
+// made, written when it goes.
+class Shell : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Shell(QWidget *parent = nullptr, const char *name = nullptr);
+    ~Shell() override;
+
+    // The browser's main window; null before one is made.
+    static Shell *self();
+
+    // The print set-up dialog, replaceable so tests choose the printer without a
+    // dialog: true to print, false when cancelled.
+    using PrintDialogHandler = std::function<bool(QPrinter *)>;
+    static void setPrintDialogHandler(PrintDialogHandler handler);
+
+    // The number of sheets a text of height `textHeight` needs with bodies of height
+    // `bodyHeight`: at least one.
+    static int sheetsNeeded(qreal textHeight, qreal bodyHeight);
+
+public Q_SLOTS:
+    void panel();
+    void load(const QString &address);
+    void linkLoad(const QString &address);
+    void sourceChanged(const QString &address);
+    void jumpInIndex(const QString &text);
+    void loadFirstInIndex();
+    void loadMembers(QTreeWidgetItem *item);
+    void itemClicked(QTreeWidgetItem *item);
+    void itemRBClicked(QTreeWidgetItem *item, const QPoint &pos, int column);
+    void forward();
+    void backward();
+    void search();
+    void search(bool next);
+    void searchNext();
+    void zoomIn();
+    void fontSelect();
+    void fixedFontSelect();
+    void zoomOut();
+    void print();
+    void options();
+    void addBookmark();
+    void renameBookmark();
+    void deleteBookmark();
+    void timeout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void prepareViews();
+    void restoreSettings();
+    void makeConnections();
+    void makeCommands();
+    void fillLists();
+    void restoreBookmarks();
+    void saveSettings();
+    void setFixedFamily(const QString &family);
+    void startOutsideBrowser(const QString &address);
+    void addBookmarkRow(const QString &caption, const QString &page);
+    void printPage(QPrinter *printer);
+
+    class Private;
+    Private *d;
+};
+
+} // namespace ravo

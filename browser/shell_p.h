@@ -1,0 +1,41 @@
+#pragma once
+
+#include "browser/shell.h"
+
+#include <QHash>
+#include <QString>
+
+class MainWidget;
+class QMenu;
+class QSettings;
+class QTimer;
+class SearchDialog;
+
+namespace ravo {
+
+// The main window's record. The widgets are the form's; the settings object is the
+// window's own, used with the browser's keys as they stand (no key root).
+class Shell::Private
+{
+public:
+    MainWidget *form = nullptr;
+    QTimer *layoutTimer = nullptr;
+    QString lastSource;
+    QString lastPage;
+    QSettings *settings = nullptr;
+    QMenu *bookmarkMenu = nullptr;
+    bool anchorRequest = false;
+    QHash<QString, int> scrollMemory;
+    // The style-sheet rule giving "pre", "code" and "tt" the fixed-pitch family.
+    QString fixedFamilyRule;
+
+    // Search in page: the dialog, made on first use, and where the next search starts.
+    SearchDialog *searchDialog = nullptr;
+    int searchParagraph = 0;
+    int searchIndex = 0;
+
+    // The left panel is shown at every start.
+    bool panelShown = true;
+};
+
+} // namespace ravo

@@ -1,0 +1,71 @@
+#pragma once
+// A browser main window on a fresh settings store, and the widgets the tests reach by
+// object name.
+
+#include "base/settings.h"
+#include "base/utils.h"
+#include "browser/pageview.h"
+#include "browser/shell.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <memory>
+
+namespace BrowserTest {
+
+inline QString storeFile()
+{
+    return ravo::Settings::self()->fileName();
+}
+
+// Forgets every stored value, so the next window starts as on a first start.
+inline void clearStore()
+{
+    ravo::Settings::self()->clear();
+    ravo::Settings::self()->sync();
+    QFile::remove(storeFile());
+}
+
+// The browser's keys as they reach the store.
+inline QVariant stored(const QString &key)
+{
+    QSettings store(storeFile(), QSettings::IniFormat);
+    return store.value(key);
+}
+
+template <typename T>
+T *child(ravo::Shell *shell, const char *name)
+{
+    return shell->findChild<T *>(QString::fromLatin1(name));
+}
+
+inline ravo::PageView *view(ravo::Shell *shell)
+{
+    return child<ravo::PageView>(shell, "browser");
+}
+
+inline QString caption(ravo::Shell *shell)
+{
+    return child<QLabel>(shell, "captionLabel")->text();
+}
+
+// Activates a link of the shown page as a click on it does.
+inline void clickLink(ravo::Shell *shell, const QString &href)
+{
+    emit view(shell)->anchorClicked(QUrl(href));
+}
+
+inline std::unique_ptr<ravo::Shell> makeShell(bool shown = true)
+{
+    auto shell = std::make_unique<ravo::Shell>(nullptr, "doc::Marlith");
+    if (shown)
+        shell->show();
+    return shell;
+}
+
+} // namespace BrowserTest

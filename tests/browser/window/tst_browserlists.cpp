@@ -1,0 +1,423 @@
+#include "browserfixture.h"
+#include "browser/browseraction.h"
+#include "tests/common/testmain.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+
+using namespace BrowserTest;
+
+// The lists of the browser's left panel, its bookmarks, search in the page, the fonts,
+// zoom, printing and the left panel itself.
+class TestBrowserLists : public QObject
+{
+    Q_OBJECT
+
+    static QStringList visibleRows(QTreeWidget *view)
+    {
+        QStringList rows;
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            if (!view->topLevelItem(row)->isHidden())
+                rows.append(view->topLevelItem(row)->text(0));
+        }
+        return rows;
+    }
+
+    static QStringList column(QTreeWidget *view, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < view->topLevelItemCount(); ++row)
+            texts.append(view->topLevelItem(row)->text(column));
+        return texts;
+    }
+
+    static QTreeWidgetItem *row(QTreeWidget *view, const QString &text)
+    {
+        const QList<QTreeWidgetItem *> found = view->findItems(text, Qt::MatchExactly);
+        return found.value(0);
+    }
+
+    static int pdfPages(const QString &file)
+    {
+        QFile pdf(file);
+        if (!pdf.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        clearStore();
+        Utils::setMessageBoxHandler({});
+        ravo::Shell::setPrintDialogHandler({});
+    }
+
+    void indexListsClassPagesFirst()
+    {
+        auto shell = makeShell(false);
+        auto *index = child<QTreeWidget>(shell.get(), "indexView");
+        QCOMPARE(column(index, 0), (QStringList{"QApplication", "QPushButton", "QWidget", "exec (QApplication)",
+                                                "setText (QPushButton)", "show (QWidget)"}));
+        QCOMPARE(index->topLevelItem(4)->text(1), QStringLiteral("qpushbutton.html#setText"));
+        QVERIFY(!index->topLevelItem(4)->icon(0).isNull());
+        // The member list shows the first class's members; the page is the start page.
+        QCOMPARE(column(child<QTreeWidget>(shell.get(), "membersView"), 0), QStringList{"exec()"});
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
+    }
+
+    void indexFilterShowsAndSelects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("prefix") << "qpush" << QStringList{"QPushButton", "setText (QPushButton)"}
+                                << "qpushbutton.html";
+        QTest::newRow("case") << "QWIDGET" << QStringList{"QWidget", "show (QWidget)"} << "qwidget.html";
+        QTest::newRow("inside") << "text" << QStringList{"setText (QPushButton)"} << "qpushbutton.html#setText";
+        QTest::newRow("empty") << ""
+                               << QStringList{"QApplication", "QPushButton", "QWidget", "exec (QApplication)",
+                                              "setText (QPushButton)", "show (QWidget)"}
+                               << "qapplication.html";
+        QTest::newRow("none") << "zzz" << QStringList{} << "index.html";
+    }
+
+    void indexFilterShowsAndSelects()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, opened);
+        auto shell = makeShell();
+        auto *index = child<QTreeWidget>(shell.get(), "indexView");
+        auto *filter = child<QLineEdit>(shell.get(), "indexLineEdit");
+        filter->setText(QStringLiteral("x"));
+        filter->setText(text);
+        QCOMPARE(visibleRows(index), shown);
+        const QList<QTreeWidgetItem *> selected = index->selectedItems();
+        QCOMPARE(selected.size(), shown.isEmpty() ? 0 : 1);
+        if (!shown.isEmpty())
+            QCOMPARE(selected.at(0)->text(0), shown.at(0));
+        QTest::keyClick(filter, Qt::Key_Return);
+        QCOMPARE(view(shell.get())->address(), opened);
+    }
+
+    void classesFillTheMemberListAndMembersOpenAnchors()
+    {
+        auto shell = makeShell();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        auto *classes = child<QTreeWidget>(shell.get(), "classesView");
+        auto *members = child<QTreeWidget>(shell.get(), "membersView");
+        QCOMPARE(column(classes, 0), (QStringList{"QApplication", "QArray", "QPushButton", "QWidget"}));
+
+        emit classes->itemClicked(row(classes, QStringLiteral("QWidget")), 0);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+        QCOMPARE(column(members, 0), (QStringList{"show()", "winId"}));
+        QVERIFY(row(members, QStringLiteral("winId"))->icon(0).isNull());
+        QVERIFY(!row(members, QStringLiteral("show()"))->icon(0).isNull());
+
+        // A member of the page shown: the view scrolls to its anchor, the source stays.
+        emit members->itemClicked(row(members, QStringLiteral("show()")), 0);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+        QVERIFY(view(shell.get())->verticalScrollBar()->value() > 0);
+        // A member of another page opens it at the anchor.
+        shell->load(QStringLiteral("index.html"));
+        emit members->itemClicked(row(members, QStringLiteral("show()")), 0);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html#show"));
+        QVERIFY(view(shell.get())->verticalScrollBar()->value() > 0);
+        QCOMPARE(column(classes, 0).size(), 4);
+
+        // A class without members opens its page and empties the member list.
+        emit classes->itemClicked(row(classes, QStringLiteral("QArray")), 0);
+        QCOMPARE(members->topLevelItemCount(), 0);
+        // Other lists leave the member list alone.
+        emit classes->itemClicked(row(classes, QStringLiteral("QPushButton")), 0);
+        auto *index = child<QTreeWidget>(shell.get(), "indexView");
+        emit index->itemClicked(row(index, QStringLiteral("QWidget")), 0);
+        QCOMPARE(column(members, 0), QStringList{"setText( const QString &text )"});
+    }
+
+    void bookmarksAreKeptInTheirOrderAcrossARestart()
+    {
+        {
+            auto shell = makeShell();
+            QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+            auto *bookmarks = child<QTreeWidget>(shell.get(), "bookmarksView");
+            shell->load(QStringLiteral("qwidget.html"));
+            shell->addBookmark();
+            QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 2);
+            QCOMPARE(column(bookmarks, 0), QStringList{"QWidget Class Reference"});
+            QCOMPARE(column(bookmarks, 1), QStringList{"qwidget.html"});
+
+            shell->load(QStringLiteral("qpushbutton.html#setText"));
+            shell->addBookmark();
+            QCOMPARE(column(bookmarks, 0), (QStringList{"QPushButton Class Reference #setText", "QWidget Class Reference"}));
+
+            // Relabel to b and a, add c: the list keeps them by caption.
+            bookmarks->setCurrentItem(row(bookmarks, QStringLiteral("QWidget Class Reference")));
+            NbTest::answerNextModal([](QWidget *modal) {
+                auto *input = qobject_cast<QInputDialog *>(modal);
+                QVERIFY(input);
+                QCOMPARE(input->labelText(), QStringLiteral("Enter new Label:"));
+                QCOMPARE(input->windowTitle(), QStringLiteral("Folian"));
+                input->setTextValue(QStringLiteral("b"));
+                input->accept();
+            });
+            shell->renameBookmark();
+            bookmarks->setCurrentItem(row(bookmarks, QStringLiteral("QPushButton Class Reference #setText")));
+            NbTest::answerNextModal([](QWidget *modal) {
+                auto *input = qobject_cast<QInputDialog *>(modal);
+                input->setTextValue(QStringLiteral("a"));
+                input->accept();
+            });
+            shell->renameBookmark();
+            // A cancelled rename changes nothing.
+            NbTest::answerNextModal([](QWidget *modal) {
+                auto *input = qobject_cast<QInputDialog *>(modal);
+                input->setTextValue(QStringLiteral("zzz"));
+                input->reject();
+            });
+            shell->renameBookmark();
+            shell->load(QStringLiteral("qapplication.html"));
+            shell->addBookmark();
+            bookmarks->setCurrentItem(row(bookmarks, QStringLiteral("QApplication Class Reference")));
+            NbTest::answerNextModal([](QWidget *modal) {
+                qobject_cast<QInputDialog *>(modal)->setTextValue(QStringLiteral("c"));
+                qobject_cast<QInputDialog *>(modal)->accept();
+            });
+            shell->renameBookmark();
+            shell->load(QStringLiteral("index.html"));
+            shell->addBookmark();
+            bookmarks->setCurrentItem(row(bookmarks, QStringLiteral("Folian Start")));
+            shell->deleteBookmark();
+            QCOMPARE(column(bookmarks, 0), (QStringList{"a", "b", "c"}));
+            QCOMPARE(column(bookmarks, 1),
+                     (QStringList{"qpushbutton.html#setText", "qwidget.html", "qapplication.html"}));
+
+            // A bookmark opens its page.
+            emit bookmarks->itemClicked(row(bookmarks, QStringLiteral("b")), 0);
+            QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+        }
+        QCOMPARE(stored(QStringLiteral("folian/bookmarks/names")).toStringList(), (QStringList{"a", "b", "c"}));
+        auto shell = makeShell(false);
+        auto *bookmarks = child<QTreeWidget>(shell.get(), "bookmarksView");
+        QCOMPARE(column(bookmarks, 0), (QStringList{"a", "b", "c"}));
+        QCOMPARE(column(bookmarks, 1), (QStringList{"qpushbutton.html#setText", "qwidget.html", "qapplication.html"}));
+    }
+
+    void unequalBookmarkListsFollowTheNames()
+    {
+        {
+            QSettings store(storeFile(), QSettings::IniFormat);
+            store.setValue(QStringLiteral("folian/bookmarks/names"), QStringList{"one", "two"});
+            store.setValue(QStringLiteral("folian/bookmarks/urls"), QStringList{"qwidget.html"});
+        }
+        auto shell = makeShell(false);
+        auto *bookmarks = child<QTreeWidget>(shell.get(), "bookmarksView");
+        QCOMPARE(column(bookmarks, 1), (QStringList{"qwidget.html", ""}));
+    }
+
+    void searchFindsNextWrapsAndWarns()
+    {
+        auto shell = makeShell();
+        shell->load(QStringLiteral("qpushbutton.html"));
+        QList<Utils::MessageBoxRequest> boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request);
+            return 0;
+        });
+        NbTest::answerNextModal([](QWidget *modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("SearchDialog"));
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Search Dialog"));
+            modal->findChild<QLineEdit *>(QStringLiteral("lineSearch"))->setText(QStringLiteral("button text"));
+            modal->findChild<QCheckBox *>(QStringLiteral("checkCaseSensitive"))->setChecked(true);
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        shell->search();
+        ravo::PageView *page = view(shell.get());
+        QList<int> starts{page->textCursor().selectionStart()};
+        QCOMPARE(page->textCursor().selectedText(), QStringLiteral("button text"));
+        shell->searchNext();
+        starts.append(page->textCursor().selectionStart());
+        shell->searchNext();
+        starts.append(page->textCursor().selectionStart());
+        QVERIFY(starts.at(0) < starts.at(1) && starts.at(1) < starts.at(2));
+        QVERIFY(boxes.isEmpty());
+
+        shell->searchNext();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.at(0).caption, QStringLiteral("Folian"));
+        QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for button text"));
+        QCOMPARE(boxes.at(0).kind, Utils::MessageBoxRequest::Warning);
+        // From the top again.
+        shell->searchNext();
+        QCOMPARE(page->textCursor().selectionStart(), starts.at(0));
+
+        // A cancelled search changes nothing and shows nothing.
+        NbTest::answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+        shell->search();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(page->textCursor().selectionStart(), starts.at(0));
+    }
+
+    void searchNextBeforeAnySearchWarnsWithAnEmptyText()
+    {
+        auto shell = makeShell(false);
+        QList<Utils::MessageBoxRequest> boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request);
+            return 0;
+        });
+        shell->searchNext();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for "));
+    }
+
+    void zoomStopsAtOnePoint()
+    {
+        auto shell = makeShell(false);
+        QFont font = view(shell.get())->font();
+        font.setPointSize(2);
+        view(shell.get())->setFont(font);
+        shell->zoomOut();
+        shell->zoomOut();
+        QCOMPARE(view(shell.get())->font().pointSize(), 1);
+        shell->zoomIn();
+        QCOMPARE(view(shell.get())->font().pointSize(), 2);
+    }
+
+    void fixedFontIsQuotedAndStoredAtOnce()
+    {
+        {
+            QSettings store(storeFile(), QSettings::IniFormat);
+            store.setValue(QStringLiteral("folian/font/fixed"), QStringLiteral("Evil\"; } a { color: red"));
+        }
+        auto shell = makeShell(false);
+        const QString sheet = view(shell.get())->document()->defaultStyleSheet();
+        QVERIFY2(sheet.contains(QStringLiteral("font-family: \"Evil\\\"; } a { color: red\";")), qPrintable(sheet));
+
+        shell->load(QStringLiteral("qwidget.html"));
+        NbTest::answerNextModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<QFontDialog *>(modal);
+            dialog->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 20));
+            dialog->accept();
+        });
+        shell->fixedFontSelect();
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
+        QCOMPARE(stored(QStringLiteral("folian/font/fixed")).toString(), QStringLiteral("DejaVu Sans Mono"));
+        QVERIFY(view(shell.get())->document()->defaultStyleSheet().contains(
+            QStringLiteral("pre, code, tt { font-family: \"DejaVu Sans Mono\"; }")));
+
+        // Cancelled: the page stays and nothing is written.
+        shell->load(QStringLiteral("qwidget.html"));
+        NbTest::answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+        shell->fixedFontSelect();
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+    }
+
+    void panelHidesAndShows()
+    {
+        auto shell = makeShell();
+        auto *tabs = child<QTabWidget>(shell.get(), "leftTabs");
+        shell->panel();
+        QVERIFY(tabs->isHidden());
+        // Adding a bookmark turns the hidden panel to its bookmarks without showing it.
+        shell->addBookmark();
+        QVERIFY(tabs->isHidden());
+        QCOMPARE(tabs->currentIndex(), 2);
+        ravo::BrowserAction::find(QStringLiteral("Shell/Panel"))->trigger();
+        QVERIFY(!tabs->isHidden());
+    }
+
+    void printingGivesTheSheetsTheTextNeeds_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QPageSize::PageSizeId>("paper");
+        QTest::newRow("long page, A4") << "qwidget.html" << QPageSize::A4;
+        QTest::newRow("long page, A6") << "qwidget.html" << QPageSize::A6;
+        QTest::newRow("short page") << "qapplication.html" << QPageSize::A4;
+    }
+
+    void printingGivesTheSheetsTheTextNeeds()
+    {
+        QFETCH(QString, page);
+        QFETCH(QPageSize::PageSizeId, paper);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("page.pdf"));
+        QRectF body;
+        ravo::Shell::setPrintDialogHandler([&](QPrinter *printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            printer->setPageSize(QPageSize(paper));
+            const int x = printer->logicalDpiX();
+            const int y = printer->logicalDpiY();
+            body = QRectF(x, y, printer->width() - 2 * x, printer->height() - 2 * y);
+            return true;
+        });
+        auto shell = makeShell(false);
+        shell->load(page);
+        shell->zoomIn();
+        shell->print();
+
+        // The text laid out in the application font, body-high pages.
+        QTextDocument document;
+        document.setDefaultFont(QApplication::font());
+        document.setHtml(view(shell.get())->loadResource(QTextDocument::HtmlResource, QUrl(page)).toString());
+        document.setPageSize(body.size());
+        QCOMPARE(pdfPages(file), document.pageCount());
+        if (page == QLatin1String("qapplication.html"))
+            QCOMPARE(pdfPages(file), 1);
+        else
+            QVERIFY(pdfPages(file) > 1);
+    }
+
+    void printingCancelledOrOnATinySheetEnds()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("page.pdf"));
+        ravo::Shell::setPrintDialogHandler([](QPrinter *) { return false; });
+        auto shell = makeShell(false);
+        shell->load(QStringLiteral("qwidget.html"));
+        shell->print();
+        QVERIFY(!QFile::exists(file));
+        ravo::Shell::setPrintDialogHandler([&](QPrinter *printer) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            printer->setPageSize(QPageSize(QSizeF(1.5, 1.5), QPageSize::Inch));
+            return true;
+        });
+        shell->print();
+        QVERIFY(pdfPages(file) > 1);
+    }
+
+    void sheetCount_data()
+    {
+        QTest::addColumn<qreal>("text");
+        QTest::addColumn<qreal>("body");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("empty") << 0.0 << 100.0 << 1;
+        QTest::newRow("short") << 50.0 << 100.0 << 1;
+        QTest::newRow("exactly one") << 100.0 << 100.0 << 1;
+        // Past one body by less than a margin: the rest goes on a second sheet.
+        QTest::newRow("just over") << 130.0 << 100.0 << 2;
+        QTest::newRow("three") << 250.0 << 100.0 << 3;
+    }
+
+    void sheetCount()
+    {
+        QFETCH(qreal, text);
+        QFETCH(qreal, body);
+        QFETCH(int, sheets);
+        QCOMPARE(ravo::Shell::sheetsNeeded(text, body), sheets);
+    }
+};
+
+NB_TEST_MAIN(TestBrowserLists)
+#include "tst_browserlists.moc"

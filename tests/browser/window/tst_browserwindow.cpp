@@ -1,0 +1,306 @@
+#include "browserfixture.h"
+#include "browser/browseraction.h"
+#include "tests/common/testmain.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace BrowserTest;
+
+// The browser's main window: its first start, its settings, and the pages it shows
+// through links and the history.
+class TestBrowserWindow : public QObject
+{
+    Q_OBJECT
+
+    QByteArray m_path;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_path = qgetenv("PATH");
+    }
+
+    void init()
+    {
+        clearStore();
+        Utils::setMessageBoxHandler({});
+    }
+
+    void cleanup()
+    {
+        Utils::setMessageBoxHandler({});
+        qputenv("PATH", m_path);
+    }
+
+    void firstStartShowsTheDefaults()
+    {
+        auto shell = makeShell(false);
+        QCOMPARE(ravo::Shell::self(), shell.get());
+        QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: 2.0 Qt 3.2.0"));
+        QCOMPARE(shell->pos(), QPoint(50, 50));
+        QCOMPARE(shell->size(), QSize(900, 700));
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        const QList<int> sizes = child<QSplitter>(shell.get(), "splitter")->sizes();
+        QCOMPARE(sizes.size(), 2);
+        QCOMPARE(sizes.at(0) + sizes.at(1) > 0, true);
+        QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 3);
+        QCOMPARE(view(shell.get())->font().family(), QStringLiteral("Gnu Unifont"));
+        QCOMPARE(view(shell.get())->font().pointSize(), 11);
+        QCOMPARE(child<QTreeWidget>(shell.get(), "bookmarksView")->topLevelItemCount(), 0);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
+        QCOMPARE(caption(shell.get()), QStringLiteral("Folian Start"));
+        QVERIFY(view(shell.get())->toPlainText().contains(QStringLiteral("PyQt reference")));
+        // The help list: 24 rows in their numbers' order, only the first column shown.
+        auto *about = child<QTreeWidget>(shell.get(), "aboutView");
+        QCOMPARE(about->topLevelItemCount(), 24);
+        QCOMPARE(about->topLevelItem(0)->text(2), QStringLiteral("01"));
+        QCOMPARE(about->topLevelItem(23)->text(1), QStringLiteral("zwbugs.html"));
+        for (const char *name : {"classesView", "membersView", "indexView", "bookmarksView", "aboutView"}) {
+            auto *list = child<QTreeWidget>(shell.get(), name);
+            QVERIFY2(list->isHeaderHidden(), name);
+            for (int column = 1; column < list->columnCount(); ++column)
+                QVERIFY2(list->isColumnHidden(column), name);
+        }
+        // Back and Forward follow the history; five buttons show their texts.
+        QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Back"))->isEnabled());
+        QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Forward"))->isEnabled());
+        for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"})
+            QCOMPARE(ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton()->toolButtonStyle(),
+                     Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(ravo::BrowserAction::find(QStringLiteral("Shell/Search"))->toolButton()->toolButtonStyle(),
+                 Qt::ToolButtonIconOnly);
+        QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/SearchNext"))->toolButton());
+        QCOMPARE(ravo::BrowserAction::find(QStringLiteral("Shell/FontLarger"))->shortcut(),
+                 QKeySequence(Qt::ALT | Qt::Key_Equal));
+    }
+
+    void settingsComeBackAfterARestart()
+    {
+        {
+            auto shell = makeShell();
+            QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+            shell->move(70, 80);
+            shell->resize(800, 600);
+            child<QSplitter>(shell.get(), "splitter")->setSizes({200, 580});
+            child<QTabWidget>(shell.get(), "leftTabs")->setCurrentIndex(1);
+            shell->zoomIn();
+            shell->zoomIn();
+            QTest::qWait(50);
+        }
+        QCOMPARE(stored(QStringLiteral("folian/geom/x")).toInt(), 70);
+        QCOMPARE(stored(QStringLiteral("folian/geom/w")).toInt(), 800);
+        QCOMPARE(stored(QStringLiteral("folian/geom/t")).toInt(), 1);
+        const QList<int> sizes = {stored(QStringLiteral("folian/geom/s1")).toInt(),
+                                  stored(QStringLiteral("folian/geom/s2")).toInt()};
+        QVERIFY(sizes.at(0) > 0);
+        // The application font's key is the IDE's: the browser never writes it.
+        QVERIFY(!stored(QStringLiteral("nb/fonts/Application")).isValid());
+
+        auto shell = makeShell(false);
+        QCOMPARE(shell->pos(), QPoint(70, 80));
+        QCOMPARE(shell->size(), QSize(800, 600));
+        QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 1);
+        QCOMPARE(view(shell.get())->font().pointSize(), 13);
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        QCOMPARE(child<QSplitter>(shell.get(), "splitter")->sizes(), sizes);
+    }
+
+    void badStoredValuesGiveTheDefaults()
+    {
+        {
+            QSettings store(storeFile(), QSettings::IniFormat);
+            store.setValue(QStringLiteral("folian/geom/t"), 7);
+            store.setValue(QStringLiteral("folian/geom/w"), QStringLiteral("wide"));
+            store.setValue(QStringLiteral("folian/font/f"), QString());
+        }
+        auto shell = makeShell(false);
+        QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 0);
+        QCOMPARE(shell->width(), 900);
+        // An empty page font: the view's own font one point larger.
+        QCOMPARE(view(shell.get())->font().pointSize(), QApplication::font().pointSize() + 1);
+    }
+
+    void linksShowStoredPagesAnchorsAndEmptyPages()
+    {
+        auto shell = makeShell();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        ravo::PageView *page = view(shell.get());
+
+        clickLink(shell.get(), QStringLiteral("qwidget.html"));
+        QCOMPARE(page->address(), QStringLiteral("qwidget.html"));
+        QCOMPARE(caption(shell.get()), QStringLiteral("QWidget Class Reference"));
+        QVERIFY(ravo::BrowserAction::find(QStringLiteral("Shell/Back"))->isEnabled());
+
+        // An anchor of the shown page: the view follows it itself, the caption stays.
+        QCOMPARE(page->verticalScrollBar()->value(), 0);
+        clickLink(shell.get(), QStringLiteral("#show"));
+        QCOMPARE(page->address(), QStringLiteral("qwidget.html#show"));
+        QCOMPARE(caption(shell.get()), QStringLiteral("QWidget Class Reference"));
+        QVERIFY(page->verticalScrollBar()->value() > 0);
+
+        // Another page at an anchor.
+        clickLink(shell.get(), QStringLiteral("qpushbutton.html#setText"));
+        QCOMPARE(page->address(), QStringLiteral("qpushbutton.html#setText"));
+        QCOMPARE(caption(shell.get()), QStringLiteral("QPushButton Class Reference"));
+        QVERIFY(page->verticalScrollBar()->value() > 0);
+
+        // A page the store lacks: an empty page with an empty caption, no message.
+        int boxes = 0;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &) {
+            ++boxes;
+            return 0;
+        });
+        // Never from the disk, even where a file of the name lies at hand.
+        QTemporaryDir folder;
+        QFile onDisk(folder.filePath(QStringLiteral("qvaluelist.html")));
+        QVERIFY(onDisk.open(QIODevice::WriteOnly));
+        onDisk.write("<html><body>from the disk <img src=\"logo.png\"></body></html>");
+        onDisk.close();
+        QFile::copy(QStringLiteral(":/pictures/logo.png"), folder.filePath(QStringLiteral("missing.png")));
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const QVariant picture = page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("missing.png")));
+        QVERIFY(picture.isValid() && picture.value<QImage>().isNull());
+        QVERIFY(!page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png"))).value<QPixmap>().isNull());
+        for (const char *absent : {"qvaluelist.html", "ftp://ftp.example.org/x", "file:///etc/hostname"}) {
+            clickLink(shell.get(), QString::fromLatin1(absent));
+            QCOMPARE(caption(shell.get()), QString());
+            QCOMPARE(page->toPlainText(), QString());
+        }
+        QDir::setCurrent(here);
+        QCOMPARE(page->address(), QStringLiteral("hostname"));
+        QCOMPARE(boxes, 0);
+
+        // A list row with an anchor of the page shown scrolls there without a new
+        // history entry.
+        shell->load(QStringLiteral("qwidget.html"));
+        page->verticalScrollBar()->setValue(0);
+        const QString before = page->address();
+        QTreeWidgetItem row;
+        row.setText(1, QStringLiteral("qwidget.html#show"));
+        shell->itemClicked(&row);
+        QCOMPARE(page->address(), before);
+        QVERIFY(page->verticalScrollBar()->value() > 0);
+    }
+
+    void historyRestoresScrollPositions()
+    {
+        auto shell = makeShell();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        ravo::PageView *page = view(shell.get());
+        clickLink(shell.get(), QStringLiteral("qwidget.html"));
+        page->verticalScrollBar()->setValue(300);
+        clickLink(shell.get(), QStringLiteral("qpushbutton.html"));
+        page->verticalScrollBar()->setValue(120);
+        clickLink(shell.get(), QStringLiteral("qvaluelist.html"));
+        QCOMPARE(caption(shell.get()), QString());
+
+        shell->backward();
+        QCOMPARE(page->address(), QStringLiteral("qpushbutton.html"));
+        QCOMPARE(page->verticalScrollBar()->value(), 120);
+        QCOMPARE(caption(shell.get()), QStringLiteral("QPushButton Class Reference"));
+        shell->backward();
+        QCOMPARE(page->address(), QStringLiteral("qwidget.html"));
+        QCOMPARE(page->verticalScrollBar()->value(), 300);
+        QVERIFY(ravo::BrowserAction::find(QStringLiteral("Shell/Forward"))->isEnabled());
+        shell->forward();
+        QCOMPARE(page->address(), QStringLiteral("qpushbutton.html"));
+        QCOMPARE(page->verticalScrollBar()->value(), 120);
+
+        // Home: the first page of the run, through the command's key.
+        ravo::BrowserAction::find(QStringLiteral("Shell/Home"))->trigger();
+        QCOMPARE(page->address(), QStringLiteral("index.html"));
+        QCOMPARE(caption(shell.get()), QStringLiteral("Folian Start"));
+    }
+
+    void acceleratorsRunTheirCommands()
+    {
+        auto shell = makeShell();
+        QApplication::setActiveWindow(shell.get());
+        QVERIFY(QTest::qWaitForWindowActive(shell.get()));
+        clickLink(shell.get(), QStringLiteral("qwidget.html"));
+        QTest::keyClick(shell.get(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
+        QTest::keyClick(shell.get(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+        const int size = view(shell.get())->font().pointSize();
+        QTest::keyClick(shell.get(), Qt::Key_Equal, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->font().pointSize(), size + 1);
+        QTest::keyClick(shell.get(), Qt::Key_Minus, Qt::AltModifier);
+        QCOMPARE(view(shell.get())->font().pointSize(), size);
+        QTest::keyClick(shell.get(), Qt::Key_F9);
+        QVERIFY(child<QTabWidget>(shell.get(), "leftTabs")->isHidden());
+        QTest::keyClick(shell.get(), Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(child<QTreeWidget>(shell.get(), "bookmarksView")->topLevelItemCount(), 1);
+    }
+
+    void outsideAddressesGoToAWebBrowser_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("http") << QStringLiteral("http://www.example.org/a b;c $(touch x)#top");
+        QTest::newRow("https") << QStringLiteral("https://www.example.org/?q=1&r=2");
+        QTest::newRow("mailto") << QStringLiteral("mailto:someone@example.org");
+    }
+
+    void outsideAddressesGoToAWebBrowser()
+    {
+        QFETCH(QString, address);
+        QTemporaryDir bin;
+        const QString record = bin.filePath(QStringLiteral("record"));
+        // The stand-in web browser writes its arguments, one a line, then its environment.
+        QFile script(bin.filePath(QStringLiteral("konqueror")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; env; } > \"" + record.toLocal8Bit()
+                     + ".part\"\nmv \"" + record.toLocal8Bit() + ".part\" \"" + record.toLocal8Bit() + "\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+        qputenv("LD_LIBRARY_PATH", "/usr/local/zarnwick/lib:/opt/other");
+
+        auto shell = makeShell();
+        clickLink(shell.get(), QStringLiteral("qwidget.html#show"));
+        clickLink(shell.get(), address);
+        // The view stays on the page shown, without its anchor.
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+        QCOMPARE(caption(shell.get()), QStringLiteral("QWidget Class Reference"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+        QFile out(record);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(out.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("1"));
+        QCOMPARE(lines.value(1), address);
+        QVERIFY(lines.contains(QStringLiteral("LD_LIBRARY_PATH=/opt/other")));
+        QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
+        qunsetenv("LD_LIBRARY_PATH");
+    }
+
+    void noWebBrowserGivesOneWarning()
+    {
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toLocal8Bit());
+        QList<Utils::MessageBoxRequest> boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request);
+            return 0;
+        });
+        auto shell = makeShell();
+        clickLink(shell.get(), QStringLiteral("qpushbutton.html"));
+        clickLink(shell.get(), QStringLiteral("http://www.example.org/"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.at(0).kind, Utils::MessageBoxRequest::Warning);
+        QCOMPARE(boxes.at(0).caption, QStringLiteral("Folian"));
+        QCOMPARE(boxes.at(0).text, QStringLiteral("Failed to execute a browser."));
+        QCOMPARE(boxes.at(0).buttonTexts, QStringList{QStringLiteral("OK")});
+        QCOMPARE(view(shell.get())->address(), QStringLiteral("qpushbutton.html"));
+    }
+};
+
+NB_TEST_MAIN(TestBrowserWindow)
+#include "tst_browserwindow.moc"
