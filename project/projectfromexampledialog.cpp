@@ -45,7 +45,9 @@ void ProjectFromExampleDialog::init()
         QFile description(root + folder + QLatin1Char('/') + folder + QStringLiteral(".txt"));
         if (!description.open(QIODevice::ReadOnly))
             continue;
-        const QString title = QString::fromUtf8(description.readLine()).trimmed();
+        QString title = QString::fromUtf8(description.readLine());
+        while (title.endsWith(QLatin1Char('\n')) || title.endsWith(QLatin1Char('\r')))
+            title.chop(1);
         new ExampleListBoxItem(listBoxExamples, title, folder);
     }
     if (listBoxExamples->count() > 0)

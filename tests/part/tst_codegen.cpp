@@ -272,6 +272,7 @@ private Q_SLOTS:
         addMainpy("Child");
         QCOMPARE(readFile(m_project + "/main.py"), golden("main.py"));
         QVERIFY(!Project::self()->nodeForPath("/main.py").isNull());
+        QCOMPARE(Project::self()->files().count(file), 1);
 
         // An existing main.py is replaced only when the user says so.
         const QByteArray mine = "print('mine')\n";
@@ -289,6 +290,7 @@ private Q_SLOTS:
         m_answers.boxAnswers = {0};
         addMainpy("Window");
         QVERIFY(readFile(m_project + "/main.py").contains("from mydialog import Window\n"));
+        QCOMPARE(Project::self()->files().count(m_project + "/main.py"), 1);
     }
 
     void addedClassWithoutSuperClass()
