@@ -134,7 +134,14 @@ void SubClassingDialog::createContents(QTreeWidgetItem *row, const QString &clas
     }
 
     const ravo::PyQtLib *lib = ravo::PyQtLib::self();
-    if (!lib->classes().contains(className)) {
+    const QStringList classes = lib->classes();
+    // Modules of PyQt6 name their bases with the module: "QtWidgets.QDialog".
+    if (!classes.contains(className) && className.startsWith(QLatin1String("Qt")) && className.count(QLatin1Char('.')) == 1
+        && classes.contains(className.section(QLatin1Char('.'), 1))) {
+        createContents(row, className.section(QLatin1Char('.'), 1));
+        return;
+    }
+    if (!classes.contains(className)) {
         row->setIcon(0, QIcon(*Utils::icon(classPicture)));
         return;
     }

@@ -330,6 +330,14 @@ private Q_SLOTS:
             classRows += top->child(i)->text(0) == "QIODevice";
         QCOMPARE(classRows, 0);
 
+        // A base named with its PyQt6 module, as pyuic's modules do, is the catalogue's class.
+        SubClassingDialog qualified;
+        qualified.comboSuperClass->setCurrentText("QtWidgets.QDialog");
+        qualified.createContents();
+        QTreeWidgetItem *dialogRow = qualified.listViewFunctions->topLevelItem(0);
+        QVERIFY(!qualified.listViewFunctions->findItems("exec()", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        QCOMPARE(dialogRow->child(dialogRow->childCount() - 1)->text(0), QString("QWidget"));
+
         // Project classes that name each other as bases end the walk too.
         writeFile(m_project + "/ring.py", "class A(B):\n    def a(self):\n        pass\nclass B(A):\n    def b(self):\n"
                                           "        pass\n");

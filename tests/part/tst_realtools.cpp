@@ -36,6 +36,12 @@ class TestRealTools : public QObject
         return search.waitForFinished(5000) && !search.readAllStandardOutput().trimmed().isEmpty();
     }
 
+    static void keepPicture(QWidget *widget, const QString &name)
+    {
+        if (!qEnvironmentVariableIsEmpty("NB_SCREENSHOTS"))
+            widget->grab().save(qEnvironmentVariable("NB_SCREENSHOTS") + "/" + name);
+    }
+
     // Runs the open project's target and waits for its window; then ends the program.
     void runAndSee(const QString &title, const QString &screenshot)
     {
@@ -87,6 +93,7 @@ private Q_SLOTS:
                     dialog->listBoxExamples->setCurrentRow(row);
             }
             dialog->lineFolder->setText(folder);
+            keepPicture(dialog, "examplesdialog.png");
             dialog->buttonOk->click();
         });
         NBPart::self()->createProjectFromExample();
@@ -117,6 +124,7 @@ private Q_SLOTS:
             auto *dialog = qobject_cast<SubClassingDialog *>(modal);
             QVERIFY(dialog);
             superClass = dialog->comboSuperClass->currentText();
+            keepPicture(dialog, "subclassingdialog.png");
             dialog->buttonOk->click();
         });
         NBPart::self()->openUiSubClass();
