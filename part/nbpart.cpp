@@ -29,6 +29,12 @@ const struct
     const char *slot;
     QList<const char *> groups;
 } commands[] = {
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New from &example"), "Project/createFromExample", "", nullptr,
+     SLOT(createProjectFromExample()), {"menu/Project/New"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New &Form"), "NBPart/newForm", "", "16x16_NewForm", SLOT(newForm()),
+     {"menu/File/New"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New Form"), "NBPart/toolbar/newForm", "", "22x22_NewForm", SLOT(newForm()),
+     {"toolbar/File/New"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Run &project"), "NBPart/runProject", "", "16x24_RunProject",
      SLOT(runPyProject()), {"menu/Run/Std"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Run current &file"), "NBPart/runFile", "", "16x24_Run",
@@ -52,6 +58,14 @@ const struct
      SLOT(helpUsingQtDesigner()), {"menu/Help/Misc"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Generate py with pyuic"), "Project/context/uifile/openimpl", "", nullptr,
      SLOT(openUiImplInternal()), {"project/context/uifile/open"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Inherit"), "Project/context/uifile/subclass", "", nullptr,
+     SLOT(openUiSubClass()), {"project/context/uifile/open"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add C&lass"), "Project/addClass", "", "16x16_contentsClassQWidget",
+     SLOT(addClass()), {"project/context/folder/add", "project/context/project/add", "menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &Form"), "NBPart/addForm", "", "16x16_NewForm", SLOT(addForm()),
+     {"project/context/folder/add", "project/context/project/add", "menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &main.py"), "Project/addMainpy", "", nullptr, SLOT(addMainpy()),
+     {"project/context/project/add"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyclass/sortByName", "", nullptr,
      SLOT(setSortingByNameInProject()), {"project/context/pyclass/Sorting"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyclass/sortByLineNumber", "", nullptr,
@@ -65,7 +79,8 @@ const struct
 };
 
 // Commands that need an open project: off until the project says one is open.
-const char *const projectCommands[] = {"NBPart/runProject", "NBPart/selectTarget"};
+const char *const projectCommands[] = {"NBPart/runProject", "NBPart/selectTarget", "Project/addClass",
+                                       "NBPart/addForm"};
 } // namespace
 
 NBPart::Private::~Private()

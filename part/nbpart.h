@@ -65,6 +65,14 @@ public:
     // Appends the outline elements of `first` and its siblings (and below them their
     // children) to `parent`.
     void buildPyfileNodes(const QString &fileName, const QString &text, const Node *first, QDomElement parent);
+    // Generated code: `n` indentation units (the current editor's tab width in blanks
+    // when it replaces tabs, else tabs) and the stub of one method.
+    static QString indentString(int n);
+    static QString methodStub(const QString &className, const QString &method);
+    // The top-level classes of the project's Python files; with ";" and the file's
+    // absolute path in the form list.
+    QStringList projectClassNames() const;
+    QStringList projectFormList() const;
 
 public Q_SLOTS:
     void runPyEditorFile();
@@ -74,6 +82,12 @@ public Q_SLOTS:
     void runDesigner(const QString &file = QString());
     void runFolian();
     void openUiImplInternal();
+    void openUiSubClass();
+    void createProjectFromExample();
+    void addClass();
+    void addForm();
+    void newForm();
+    void addMainpy();
     void releaseNotes();
     void about();
     void pyuicFinished();
@@ -110,6 +124,10 @@ private:
     void connectBreakpoints();
     void restoreSortMode();
     void writeSortMode();
+    // Writes generated text to `path`, after what it holds when `append`; tells the
+    // user when it cannot.
+    bool writeGenerated(const QString &path, const QByteArray &text, bool append);
+    void copyTemplate(const QString &form, const QString &destination);
 
     class Private;
     Private *d;
