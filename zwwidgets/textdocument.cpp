@@ -215,14 +215,38 @@ QStringList splitAtLineEnds(const QString &text)
 
 bool TextDocument::load(QTextStream &stream)
 {
+    return load(stream.readAll());
+}
+
+bool TextDocument::load(QString text)
+{
     clear();
-    QStringList texts = splitAtLineEnds(stream.readAll());
+    // Each line is cut straight out of the text, with no list of parts in between: the
+    // text is held once beside its lines, not twice.
+    const qsizetype size = text.size();
+    const QChar *c = text.constData();
+    qsizetype start = 0;
+    bool first = true;
+    const auto take = [&](qsizetype end) {
+        QString part(c + start, end - start);
+        if (first)
+            d->lines.at(0)->setText(part);
+        else
+            d->lines.append(new TextLine(part));
+        first = false;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
+            continue;
+        take(i);
+        if (c[i] == QLatin1Char('\r') && i + 1 < size && c[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
     // A final line end makes no extra empty line.
-    if (texts.size() > 1 && texts.last().isEmpty())
-        texts.removeLast();
-    d->lines.at(0)->setText(texts.first());
-    for (qsizetype i = 1; i < texts.size(); ++i)
-        d->lines.append(new TextLine(texts.at(i)));
+    if (first || start < size)
+        take(size);
+    text = QString();
     d->measureAll();
     rehighlight();
     updateViews();

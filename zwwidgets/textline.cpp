@@ -5,41 +5,25 @@
 
 namespace zwwidgets {
 
-class TextLine::Private
-{
-public:
-    QByteArray attributes;
-    int endContext = 0;
-    int startContext = 0;
-    bool attributesValid = false;
-    Colouring colouring;
-    Utf16 utf16 = Utf16::Unknown;
-    int flags = 0;
-    int width = -1;
-    const QPixmap *indicator = nullptr;
-    QColor backgroundColor;
-};
-
 TextLine::TextLine(const QString &text)
     : m_text(text)
-    , d(new Private)
 {
 }
 
 TextLine::~TextLine()
 {
-    delete d;
+    delete m_marks;
 }
 
 void TextLine::setText(const QString &text)
 {
     m_text = text;
-    d->utf16 = Utf16::Unknown;
+    m_utf16 = Utf16::Unknown;
 }
 
 void TextLine::replace(int column, int length, const QString &text)
 {
-    d->utf16 = Utf16::Unknown;
+    m_utf16 = Utf16::Unknown;
     if (column < 0)
         column = 0;
     if (column < m_text.length())
@@ -78,111 +62,116 @@ QChar TextLine::at(int i) const
 
 void TextLine::setAttributes(int style, int from, int to)
 {
-    if (d->attributes.size() < m_text.length())
-        d->attributes.resize(m_text.length(), 0);
+    if (m_attributes.size() < m_text.length())
+        m_attributes.resize(m_text.length(), 0);
     if (from < 0)
         from = 0;
-    const int end = qMin(to, int(d->attributes.size()));
+    const int end = qMin(to, int(m_attributes.size()));
     if (from < end)
-        std::fill(d->attributes.begin() + from, d->attributes.begin() + end, char(style));
+        std::fill(m_attributes.begin() + from, m_attributes.begin() + end, char(style));
 }
 
 int TextLine::attribute(int i) const
 {
-    return i >= 0 && i < d->attributes.size() ? int(uchar(d->attributes.at(i))) : 0;
+    return i >= 0 && i < m_attributes.size() ? int(uchar(m_attributes.at(i))) : 0;
 }
 
 const QByteArray &TextLine::attributes() const
 {
-    return d->attributes;
+    return m_attributes;
 }
 
 bool TextLine::attributesValid() const
 {
-    return d->attributesValid;
+    return m_attributesValid;
 }
 
 void TextLine::setAttributesValid()
 {
-    d->attributesValid = true;
+    m_attributesValid = true;
 }
 
 int TextLine::startContext() const
 {
-    return d->startContext;
+    return m_startContext;
 }
 
 void TextLine::setStartContext(int context)
 {
-    d->startContext = context;
-    d->attributesValid = false;
-    d->colouring = {0, context, 0};
-    d->attributes.fill(0, m_text.length());
+    m_startContext = qint16(context);
+    m_attributesValid = false;
+    m_colouring = {0, context, 0};
+    // A line not coloured yet has no styles to clear; a coloured one keeps its buffer.
+    if (!m_attributes.isEmpty())
+        m_attributes.fill(0, m_text.length());
 }
 
 TextLine::Utf16 TextLine::utf16() const
 {
-    return d->utf16;
+    return m_utf16;
 }
 
 void TextLine::setUtf16(Utf16 state)
 {
-    d->utf16 = state;
+    m_utf16 = state;
 }
 
 const TextLine::Colouring &TextLine::colouring() const
 {
-    return d->colouring;
+    return m_colouring;
 }
 
 void TextLine::setColouring(const Colouring &colouring)
 {
-    d->colouring = colouring;
+    m_colouring = colouring;
 }
 
 int TextLine::endContext() const
 {
-    return d->endContext;
+    return m_endContext;
 }
 
 void TextLine::setEndContext(int context)
 {
-    d->endContext = context;
-}
-
-int TextLine::flags() const
-{
-    return d->flags;
+    m_endContext = qint16(context);
 }
 
 int TextLine::width() const
 {
-    return d->width;
+    return m_width;
 }
 
 void TextLine::setWidth(int width)
 {
-    d->width = width;
+    m_width = width;
 }
 
 const QPixmap *TextLine::indicator() const
 {
-    return d->indicator;
+    return m_marks ? m_marks->indicator : nullptr;
 }
 
 void TextLine::setIndicator(const QPixmap *picture)
 {
-    d->indicator = picture;
+    if (!m_marks && !picture)
+        return;
+    if (!m_marks)
+        m_marks = new Marks;
+    m_marks->indicator = picture;
 }
 
 QColor TextLine::backgroundColor() const
 {
-    return d->backgroundColor;
+    return m_marks ? m_marks->backgroundColor : QColor();
 }
 
 void TextLine::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
+    if (!m_marks && !color.isValid())
+        return;
+    if (!m_marks)
+        m_marks = new Marks;
+    m_marks->backgroundColor = color;
 }
 
 } // namespace zwwidgets

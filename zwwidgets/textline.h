@@ -41,7 +41,7 @@ public:
 
     // Whether the text is valid UTF-16, kept until the text changes: highlighting
     // checks a line once, not on every walk over it.
-    enum class Utf16 { Unknown, Valid, Invalid };
+    enum class Utf16 : quint8 { Unknown, Valid, Invalid };
     Utf16 utf16() const;
     void setUtf16(Utf16 state);
 
@@ -64,7 +64,6 @@ public:
     int endContext() const;
     void setEndContext(int context);
 
-    int flags() const;
     // The document's cached width estimate of this line in pixels, -1 when unmeasured.
     int width() const;
     void setWidth(int width);
@@ -74,9 +73,26 @@ public:
     void setBackgroundColor(const QColor &color);
 
 private:
+    // What few lines carry: kept apart, so the others do not pay for it.
+    struct Marks
+    {
+        const QPixmap *indicator = nullptr;
+        QColor backgroundColor;
+    };
+
+    // The fields sit in the line itself, not in a private record of their own: a
+    // document holds hundreds of thousands of lines, and one allocation less per line
+    // is a good part of what a line costs beyond its text.
     QString m_text;
-    class Private;
-    Private *d;
+    // Allocated once the line is coloured; lines never shown hold none.
+    QByteArray m_attributes;
+    Colouring m_colouring;
+    int m_width = -1;
+    qint16 m_startContext = 0;
+    qint16 m_endContext = 0;
+    Utf16 m_utf16 = Utf16::Unknown;
+    bool m_attributesValid = false;
+    Marks *m_marks = nullptr;
 };
 
 } // namespace zwwidgets
