@@ -8,6 +8,8 @@
 
 #include <QTextStream>
 
+#include <vector>
+
 namespace zwwidgets {
 
 TextDocument::TextDocument(TextEditorManager *manager)
@@ -221,32 +223,33 @@ bool TextDocument::load(QTextStream &stream)
 bool TextDocument::load(QString text)
 {
     clear();
-    // Each line is cut straight out of the text, with no list of parts in between: the
-    // text is held once beside its lines, not twice.
+    // Lines are cut from the end backwards, and the text is cut short behind them every
+    // time a quarter of it has become lines: text and lines are never held in full side
+    // by side (shortening gives the tail back in place), which is most of a large
+    // file's peak memory.
+    std::vector<TextLine *> taken; // the last line first
     const qsizetype size = text.size();
     const QChar *c = text.constData();
-    qsizetype start = 0;
-    bool first = true;
-    const auto take = [&](qsizetype end) {
-        QString part(c + start, end - start);
-        if (first)
-            d->lines.at(0)->setText(part);
-        else
-            d->lines.append(new TextLine(part));
-        first = false;
-    };
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype end = size; // where the part being cut ends
+    for (qsizetype i = size - 1; i >= 0; --i) {
         if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
             continue;
-        take(i);
-        if (c[i] == QLatin1Char('\r') && i + 1 < size && c[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+        const qsizetype lineEnd =
+            c[i] == QLatin1Char('\n') && i > 0 && c[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+        // A final line end makes no extra empty line.
+        if (i + 1 < size)
+            taken.push_back(new TextLine(QString(c + i + 1, end - i - 1)));
+        end = i = lineEnd;
+        if (text.size() - end > text.size() / 4 && text.isDetached()) {
+            text.truncate(end);
+            text.squeeze();
+            c = text.constData();
+        }
     }
-    // A final line end makes no extra empty line.
-    if (first || start < size)
-        take(size);
+    d->lines.at(0)->setText(QString(c, end));
     text = QString();
+    for (auto line = taken.rbegin(); line != taken.rend(); ++line)
+        d->lines.append(*line);
     d->measureAll();
     rehighlight();
     updateViews();
