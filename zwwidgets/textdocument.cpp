@@ -278,7 +278,12 @@ bool TextDocument::save(QTextStream &stream, const QString &lineEnd, bool finalL
 
 QString TextDocument::text() const
 {
+    // Sized first: growing by appending would hold up to twice a large text's size.
+    qsizetype size = d->lines.size() - 1;
+    for (int i = 0; i < d->lines.size(); ++i)
+        size += d->lines.at(i)->length();
     QString result;
+    result.reserve(size);
     for (int i = 0; i < d->lines.size(); ++i) {
         if (i > 0)
             result += QLatin1Char('\n');

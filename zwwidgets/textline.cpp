@@ -12,6 +12,7 @@ TextLine::TextLine(const QString &text)
 
 TextLine::~TextLine()
 {
+    delete[] m_attributes;
     delete m_marks;
 }
 
@@ -60,25 +61,37 @@ QChar TextLine::at(int i) const
     return i >= 0 && i < m_text.length() ? m_text.at(i) : QChar();
 }
 
+// Makes room for `count` styles, the ones kept and the new ones 0.
+void TextLine::resizeAttributes(int count)
+{
+    char *styles = new char[size_t(count)];
+    const int kept = qMin(count, m_attributeCount);
+    std::copy(m_attributes, m_attributes + kept, styles);
+    std::fill(styles + kept, styles + count, 0);
+    delete[] m_attributes;
+    m_attributes = styles;
+    m_attributeCount = count;
+}
+
 void TextLine::setAttributes(int style, int from, int to)
 {
-    if (m_attributes.size() < m_text.length())
-        m_attributes.resize(m_text.length(), 0);
+    if (m_attributeCount < m_text.length())
+        resizeAttributes(int(m_text.length()));
     if (from < 0)
         from = 0;
-    const int end = qMin(to, int(m_attributes.size()));
+    const int end = qMin(to, m_attributeCount);
     if (from < end)
-        std::fill(m_attributes.begin() + from, m_attributes.begin() + end, char(style));
+        std::fill(m_attributes + from, m_attributes + end, char(style));
 }
 
 int TextLine::attribute(int i) const
 {
-    return i >= 0 && i < m_attributes.size() ? int(uchar(m_attributes.at(i))) : 0;
+    return i >= 0 && i < m_attributeCount ? int(uchar(m_attributes[i])) : 0;
 }
 
-const QByteArray &TextLine::attributes() const
+QByteArray TextLine::attributes() const
 {
-    return m_attributes;
+    return QByteArray(m_attributes, m_attributeCount);
 }
 
 bool TextLine::attributesValid() const
@@ -100,10 +113,19 @@ void TextLine::setStartContext(int context)
 {
     m_startContext = qint16(context);
     m_attributesValid = false;
-    m_colouring = {0, context, 0};
-    // A line not coloured yet has no styles to clear; a coloured one keeps its buffer.
-    if (!m_attributes.isEmpty())
-        m_attributes.fill(0, m_text.length());
+    setColouring({0, context, 0});
+    // A line not coloured yet has no styles to clear; a coloured one keeps its buffer
+    // while its length stays.
+    if (!m_attributes)
+        return;
+    if (m_attributeCount != m_text.length()) {
+        delete[] m_attributes;
+        m_attributes = nullptr;
+        m_attributeCount = 0;
+        resizeAttributes(int(m_text.length()));
+    } else {
+        std::fill(m_attributes, m_attributes + m_attributeCount, 0);
+    }
 }
 
 TextLine::Utf16 TextLine::utf16() const
@@ -116,14 +138,16 @@ void TextLine::setUtf16(Utf16 state)
     m_utf16 = state;
 }
 
-const TextLine::Colouring &TextLine::colouring() const
+TextLine::Colouring TextLine::colouring() const
 {
-    return m_colouring;
+    return {m_colouringPosition, m_colouringContext, m_idleSwitches};
 }
 
 void TextLine::setColouring(const Colouring &colouring)
 {
-    m_colouring = colouring;
+    m_colouringPosition = colouring.position;
+    m_colouringContext = qint16(colouring.context);
+    m_idleSwitches = qint16(colouring.idleSwitches);
 }
 
 int TextLine::endContext() const

@@ -35,7 +35,8 @@ public:
     // Style numbers; a character beyond the stored attributes has style 0.
     void setAttributes(int style, int from, int to);
     int attribute(int i) const;
-    const QByteArray &attributes() const;
+    // A copy of the stored styles (empty until the line is coloured).
+    QByteArray attributes() const;
     bool attributesValid() const;
     void setAttributesValid();
 
@@ -54,7 +55,7 @@ public:
         int context = 0;
         int idleSwitches = 0;
     };
-    const Colouring &colouring() const;
+    Colouring colouring() const;
     void setColouring(const Colouring &colouring);
 
     int startContext() const;
@@ -73,6 +74,8 @@ public:
     void setBackgroundColor(const QColor &color);
 
 private:
+    void resizeAttributes(int count);
+
     // What few lines carry: kept apart, so the others do not pay for it.
     struct Marks
     {
@@ -84,10 +87,15 @@ private:
     // document holds hundreds of thousands of lines, and one allocation less per line
     // is a good part of what a line costs beyond its text.
     QString m_text;
-    // Allocated once the line is coloured; lines never shown hold none.
-    QByteArray m_attributes;
-    Colouring m_colouring;
+    // One style per character, allocated once the line is coloured: lines never shown
+    // hold none.
+    char *m_attributes = nullptr;
+    int m_attributeCount = 0;
     int m_width = -1;
+    // The colouring's place, in narrow fields: contexts number at most a few hundred.
+    int m_colouringPosition = 0;
+    qint16 m_colouringContext = 0;
+    qint16 m_idleSwitches = 0;
     qint16 m_startContext = 0;
     qint16 m_endContext = 0;
     Utf16 m_utf16 = Utf16::Unknown;
