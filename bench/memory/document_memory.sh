@@ -14,9 +14,11 @@ mkdir -p "$HOME"
 
 # The Python standard library's sources in a fixed order, repeated up to $lines lines,
 # as the highlighting benchmark reads them.
-find /usr/lib/python3* -name '*.py' -type f 2>/dev/null | LC_ALL=C sort | while read -r f; do
-    cat "$f"; echo
-done | head -n "$lines" > "$work/big.py"
+find /usr/lib/python3* -name '*.py' -type f 2>/dev/null | LC_ALL=C sort > "$work/sources"
+[ -s "$work/sources" ] || { echo "no Python sources below /usr/lib/python3*"; exit 1; }
+for round in $(seq 1 100); do
+    while read -r f; do cat "$f"; echo; done < "$work/sources"
+done 2>/dev/null | head -n "$lines" > "$work/big.py"
 : > "$work/empty.py"
 
 # peak FILE: starts nimbrel on FILE, waits until its resident size stays put for two
