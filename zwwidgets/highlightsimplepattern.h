@@ -2,16 +2,18 @@
 
 #include <QStringView>
 
+#include <bitset>
 #include <optional>
 #include <vector>
 
 namespace zwwidgets {
 
-// The common shapes of highlight patterns (plain characters and the classes \w, \s and
-// \d, a class perhaps repeated with +) matched at the start of a text without the
-// regular expression engine, whose per-call cost is most of a line's colouring. Only
-// ASCII is decided here: where a class meets any other character, the regular
-// expression decides, so the result is always the engine's.
+// The common shapes of highlight patterns (plain characters, the classes \w, \s, \d and
+// their negations, bracketed sets, each perhaps followed by +, * or ?) matched at the
+// start of a text without the regular expression engine, whose per-call cost is most of
+// a line's colouring. Only what ASCII decides is decided here: where a class that has
+// characters beyond ASCII meets one, the regular expression decides, so the result is
+// always the engine's.
 class HighlightSimplePattern
 {
 public:
@@ -27,17 +29,15 @@ public:
     int match(QStringView text) const;
 
 private:
-    enum class Kind : char { Char, Word, Space, Digit };
+    // What an atom makes of a character beyond ASCII.
+    enum class Beyond : char { Never, Always, Ask };
+    enum class Count : char { One, OneOrMore, Any, Optional };
     struct Atom
     {
-        Kind kind;
-        char16_t c;     // for Char
-        bool repeated;  // a class followed by +
+        std::bitset<128> ascii;
+        Beyond beyond = Beyond::Never;
+        Count count = Count::One;
     };
-
-    static bool inClass(Kind kind, char16_t c);
-    // Whether no character matches both atoms (ASCII and beyond).
-    static bool disjoint(const Atom &a, const Atom &b);
 
     std::vector<Atom> m_atoms;
 };

@@ -30,6 +30,8 @@ QStringList corpus()
                           "\xe2\x80\x83z \xc2\x85 int\xc2\xb2 _\xf0\x9d\x90\x80_ \xe2\x84\xaa"),
         QString::fromUtf8("\xc3\xa9\xc3\xa9 \xd9\xa3 import\xc2\xa0x def\xe2\x80\x83y"),
         QStringLiteral("<tag attr=\"v\">&amp;</tag> $var @dec -> ::scope ~x ^y |z"),
+        QStringLiteral("x = 1.5e+3L + .5f + 0x1fU + 017l + 42u + 3. + a[1](2){3}.b:c"),
+        QString::fromUtf8("s = \"\xc3\xa9\\\"\xf0\x9d\x90\x80\" + '\xd9\xa0' # \xe2\x80\xa8 end"),
     };
 }
 
@@ -97,8 +99,16 @@ private Q_SLOTS:
         QTest::newRow("digits after words") << "\\w+\\d" << true << false << false;
         QTest::newRow("word after words") << "\\w+\\w" << true << false << false;
         QTest::newRow("letter after words") << "\\w+x" << true << false << false;
-        QTest::newRow("space after words") << "\\w+\\s" << true << false << true;
-        QTest::newRow("repeated literal") << "a+" << true << false << false;
+        QTest::newRow("number") << "\\d*\\.\\d+[eE]\\+\\d+[uUfFlL]?" << true << false << true;
+        QTest::newRow("set without case") << "0[xX][\\da-fA-F]+" << false << false << false;
+        QTest::newRow("negated set run") << "[^\"\\\\]+" << true << false << true;
+        QTest::newRow("optional then overlap") << "x?\\w+" << true << false << false;
+        QTest::newRow("star then optional then overlap") << "a*b?a" << true << false << false;
+        QTest::newRow("two classes beyond ASCII") << "\\W+\\w" << true << false << false;
+        QTest::newRow("lazy quantifier") << "\\w+?" << true << false << false;
+        QTest::newRow("bounded repetition") << "\\d{2}" << true << false << false;
+        QTest::newRow("space after words") << "\\w+\\s" << true << false << false;
+        QTest::newRow("repeated literal") << "a+b" << true << false << true;
         QTest::newRow("minimal run") << "\\w+" << true << true << false;
         QTest::newRow("minimal literal") << "end" << true << true << true;
         QTest::newRow("letters without case") << "end" << false << false << false;
