@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QMdiSubWindow;
+
 namespace ravo {
 
 class Editor;
@@ -90,6 +92,9 @@ Q_SIGNALS:
     void currentChanged(Editor *editor);
     void listChanged();
     void fileLoaded();
+    // The marker margin of the current editor was pressed; the cursor stands on the
+    // pressed line (the debugger switches its breakpoint).
+    void markerMarginClicked();
     // After a successful write through Save, Save As or a close question.
     void fileSaved();
     void editorChanged();
@@ -115,6 +120,8 @@ private:
     bool writeToName(Editor *editor);
     void reportFailedWrite(const QString &path);
     void deleteEditor(Editor *editor);
+    // The deferred maximising of the first editor's window.
+    void maximizeFirst(QMdiSubWindow *window);
 
     class Private;
     Private *d;

@@ -52,6 +52,14 @@ const struct
      SLOT(helpUsingQtDesigner()), {"menu/Help/Misc"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Generate py with pyuic"), "Project/context/uifile/openimpl", "", nullptr,
      SLOT(openUiImplInternal()), {"project/context/uifile/open"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyclass/sortByName", "", nullptr,
+     SLOT(setSortingByNameInProject()), {"project/context/pyclass/Sorting"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyclass/sortByLineNumber", "", nullptr,
+     SLOT(setSortingByLineNumberInProject()), {"project/context/pyclass/Sorting"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyfunction/sortByName", "", nullptr,
+     SLOT(setSortingByNameInProject()), {"project/context/pyfunction/Sorting"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyfunction/sortByLineNumber", "", nullptr,
+     SLOT(setSortingByLineNumberInProject()), {"project/context/pyfunction/Sorting"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "&Configure"), "NBPart/configure", "", nullptr, SLOT(configure()),
      {"menu/Options/Main"}},
 };
@@ -74,17 +82,22 @@ NBPart::NBPart(QObject *parent, const char *name)
     Settings::setApplicationName(QStringLiteral("Nimbrel"));
     Settings::setDataDir(InstallPaths::dataDir());
     createActions();
+    restoreSortMode();
 }
 
 NBPart::~NBPart()
 {
+    writeSortMode();
     // Programs still running outlive the IDE: their process objects are let go instead
-    // of destroyed, since destroying one would kill its program.
+    // of destroyed, since destroying one would kill its program. They stay listed until
+    // the process ends, so they are kept, not lost.
+    static QList<QProcess *> outliving;
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
             child->setParent(nullptr);
+            outliving.append(child);
         }
     }
     Singleton<NBPart>::release(this);
@@ -120,6 +133,10 @@ void NBPart::createActions()
             // A form opened anywhere goes to the form designer, not into a text editor.
             FileTypeManager::self()->find(QStringLiteral("ui"))->connectOpenFile(this,
                                                                                SLOT(runDesigner(const QString &)));
+        } else if (name == "Project/pyfunction/sortByLineNumber") {
+            connectOutline();
+        } else if (name == "NBPart/configure") {
+            connectBreakpoints();
         }
     }
 

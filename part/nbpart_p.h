@@ -21,6 +21,8 @@ public:
     QPointer<HelpBrowserBase> helpWindow;
     QStringList styleNames;
     QMenu *styleMenu = nullptr;
+    // The project path of the item whose outline was built last.
+    QString outlineFile;
 };
 
 } // namespace ravo

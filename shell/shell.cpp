@@ -26,14 +26,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -453,20 +451,10 @@ void Shell::createParts()
 
 void Shell::readGeometry()
 {
-    move(Settings::readNumEntry(QStringLiteral("/geometry/x"), 50),
-         Settings::readNumEntry(QStringLiteral("/geometry/y"), 50));
-    resize(Settings::readNumEntry(QStringLiteral("/geometry/w"), 900),
-           Settings::readNumEntry(QStringLiteral("/geometry/h"), 700));
-
-    // A position kept from a screen that is gone would leave the window out of reach.
-    const QRect frame(pos(), size());
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(),
-                                      [&frame](const QScreen *screen) { return screen->geometry().intersects(frame); });
-    if (!onScreen) {
-        if (const QScreen *primary = QGuiApplication::primaryScreen())
-            move(primary->availableGeometry().topLeft() + QPoint(50, 50));
-    }
+    Utils::placeWindow(this, Settings::readNumEntry(QStringLiteral("/geometry/x"), 50),
+                       Settings::readNumEntry(QStringLiteral("/geometry/y"), 50),
+                       Settings::readNumEntry(QStringLiteral("/geometry/w"), 900),
+                       Settings::readNumEntry(QStringLiteral("/geometry/h"), 700));
 
     d->vSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
     d->hSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));

@@ -441,7 +441,10 @@ private Q_SLOTS:
         QTRY_COMPARE(ravo::Editors::self()->currentEditor()->fileName(), file);
         QCOMPARE(ravo::Editors::self()->currentEditor()->cursorLine(), 2);
 
-        // One naming a file outside the project is not opened.
+        // One naming a file outside the project is not opened. The integration part
+        // rebuilds the outline when the opened file is parsed: take the current element.
+        select("/m.py/C");
+        outline = f.project->nodeForPath("/m.py/C").toElement();
         outline.setAttribute("filename", f.write("elsewhere.py", ""));
         ravo::Editors::self()->currentEditor()->setCursorPosition(0, 0);
         ravo::Action::find("Project/context/pyclass/open")->trigger();
