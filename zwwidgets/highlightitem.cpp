@@ -1,5 +1,7 @@
 #include "zwwidgets/highlightitem.h"
 
+#include <limits>
+
 namespace zwwidgets {
 
 namespace {
@@ -35,8 +37,22 @@ HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool mi
 
 HighlightItem::~HighlightItem() = default;
 
+void HighlightItem::setSimpleSource(const QString &source)
+{
+    const QRegularExpression::PatternOptions options = m_regExp.patternOptions();
+    if (m_regExp.isValid())
+        m_simple = HighlightSimplePattern::parse(
+            source, !(options & QRegularExpression::CaseInsensitiveOption),
+            bool(options & QRegularExpression::InvertedGreedinessOption));
+}
+
 int HighlightItem::match(QStringView text) const
 {
+    if (m_simple) {
+        const int n = m_simple->match(text);
+        if (n != HighlightSimplePattern::Undecided)
+            return n;
+    }
     if (!m_regExp.isValid())
         return -1;
     // The pattern is anchored at the start of the text.
@@ -74,8 +90,15 @@ HighlightKeyword::HighlightKeyword(const QString &pattern, bool caseSensitive, b
     , m_caseSensitive(wordsCaseSensitive)
 {
     m_words.reserve(m_wordList.size());
-    for (const QString &word : std::as_const(m_wordList))
+    m_shortest = std::numeric_limits<int>::max();
+    for (const QString &word : std::as_const(m_wordList)) {
         m_words.insert(QStringView(word));
+        m_shortest = qMin(m_shortest, int(word.size()));
+        m_longest = qMax(m_longest, int(word.size()));
+        const char16_t first = word.isEmpty() ? 0 : word.at(0).unicode();
+        if (first < 128)
+            m_firstUnits[first] = true;
+    }
 }
 
 int HighlightKeyword::match(QStringView text) const
@@ -84,6 +107,11 @@ int HighlightKeyword::match(QStringView text) const
     if (n <= 0)
         return -1;
     const QStringView word = text.left(n);
+    if (m_caseSensitive) {
+        const char16_t first = word.at(0).unicode();
+        if (n < m_shortest || n > m_longest || (first < 128 && !m_firstUnits[first]))
+            return -1;
+    }
     const bool found = m_caseSensitive ? m_words.contains(word)
                                        : m_words.contains(QStringView(word.toString().toLower()));
     return found ? n : -1;

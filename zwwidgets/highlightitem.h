@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zwwidgets/highlightsimplepattern.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -33,12 +35,17 @@ public:
 
     bool isValid() const { return m_regExp.isValid(); }
 
+    // Lets the rule match its pattern's source (unanchored, as written) without the
+    // regular expression engine where the shape allows; the result stays the engine's.
+    void setSimpleSource(const QString &source);
+
     int format = 0;         // style written over the covered text
     int nextContext = -1;   // context after a match; -1 stays
     int emptyContext = -1;  // context when there is no match; -1 tries the next rule
 
 protected:
     QRegularExpression m_regExp;
+    std::optional<HighlightSimplePattern> m_simple;
     // For each ASCII character, whether a match may start with it.
     std::bitset<128> m_firstChars;
 };
@@ -69,6 +76,11 @@ private:
     QStringList m_wordList;        // owns the text that m_words refers to
     QSet<QStringView> m_words;
     bool m_caseSensitive;
+    // With case-sensitive words: their shortest and longest length and the ASCII
+    // characters they start with, which turn most candidates away before a look-up.
+    int m_shortest = 0;
+    int m_longest = 0;
+    std::bitset<128> m_firstUnits;
 };
 
 } // namespace zwwidgets

@@ -8,6 +8,8 @@
 
 #include <QTextStream>
 
+#include <vector>
+
 namespace zwwidgets {
 
 TextDocument::TextDocument(TextEditorManager *manager)
@@ -215,14 +217,39 @@ QStringList splitAtLineEnds(const QString &text)
 
 bool TextDocument::load(QTextStream &stream)
 {
+    return load(stream.readAll());
+}
+
+bool TextDocument::load(QString text)
+{
     clear();
-    QStringList texts = splitAtLineEnds(stream.readAll());
-    // A final line end makes no extra empty line.
-    if (texts.size() > 1 && texts.last().isEmpty())
-        texts.removeLast();
-    d->lines.at(0)->setText(texts.first());
-    for (qsizetype i = 1; i < texts.size(); ++i)
-        d->lines.append(new TextLine(texts.at(i)));
+    // Lines are cut from the end backwards, and the text is cut short behind them every
+    // time a quarter of it has become lines: text and lines are never held in full side
+    // by side (shortening gives the tail back in place), which is most of a large
+    // file's peak memory.
+    std::vector<TextLine *> taken; // the last line first
+    const qsizetype size = text.size();
+    const QChar *c = text.constData();
+    qsizetype end = size; // where the part being cut ends
+    for (qsizetype i = size - 1; i >= 0; --i) {
+        if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
+            continue;
+        const qsizetype lineEnd =
+            c[i] == QLatin1Char('\n') && i > 0 && c[i - 1] == QLatin1Char('\r') ? i - 1 : i;
+        // A final line end makes no extra empty line.
+        if (i + 1 < size)
+            taken.push_back(new TextLine(QString(c + i + 1, end - i - 1)));
+        end = i = lineEnd;
+        if (text.size() - end > text.size() / 4 && text.isDetached()) {
+            text.truncate(end);
+            text.squeeze();
+            c = text.constData();
+        }
+    }
+    d->lines.at(0)->setText(QString(c, end));
+    text = QString();
+    for (auto line = taken.rbegin(); line != taken.rend(); ++line)
+        d->lines.append(*line);
     d->measureAll();
     rehighlight();
     updateViews();
@@ -251,7 +278,12 @@ bool TextDocument::save(QTextStream &stream, const QString &lineEnd, bool finalL
 
 QString TextDocument::text() const
 {
+    // Sized first: growing by appending would hold up to twice a large text's size.
+    qsizetype size = d->lines.size() - 1;
+    for (int i = 0; i < d->lines.size(); ++i)
+        size += d->lines.at(i)->length();
     QString result;
+    result.reserve(size);
     for (int i = 0; i < d->lines.size(); ++i) {
         if (i > 0)
             result += QLatin1Char('\n');

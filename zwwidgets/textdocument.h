@@ -64,6 +64,9 @@ public:
     // Reads the whole stream; "\r\n", "\r" and "\n" each end a line, and a final line
     // end makes no extra empty line. Clears the history and the modified flag.
     bool load(QTextStream &stream);
+    // The same for a text at hand; taking it by value lets a caller hand its text over,
+    // so that it is let go as soon as its lines are made.
+    bool load(QString text);
     // Writes the lines with lineEnd between them, and after the last one when
     // finalLineBreak is set; clears the modified flag. False for a read-only document
     // and for a failed write.

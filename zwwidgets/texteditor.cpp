@@ -91,8 +91,7 @@ bool TextEditor::open(const QString &path)
     d->format = format;
     // The highlighting is chosen before the text arrives, so loading highlights once.
     setFilePath(path);
-    QTextStream stream(&text, QIODevice::ReadOnly);
-    return d->document->load(stream);
+    return d->document->load(std::move(text));
 }
 
 bool TextEditor::save()

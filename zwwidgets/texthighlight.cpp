@@ -203,6 +203,8 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
     } else {
         item = std::make_unique<HighlightItem>(pattern, caseSensitive, minimal);
     }
+    if (!until)
+        item->setSimpleSource(source);
     if (!item->isValid())
         qWarning("Highlight definition %s: the pattern \"%s\" is not valid and never matches",
                  qPrintable(label), qPrintable(source));

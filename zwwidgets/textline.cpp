@@ -5,41 +5,26 @@
 
 namespace zwwidgets {
 
-class TextLine::Private
-{
-public:
-    QByteArray attributes;
-    int endContext = 0;
-    int startContext = 0;
-    bool attributesValid = false;
-    Colouring colouring;
-    Utf16 utf16 = Utf16::Unknown;
-    int flags = 0;
-    int width = -1;
-    const QPixmap *indicator = nullptr;
-    QColor backgroundColor;
-};
-
 TextLine::TextLine(const QString &text)
     : m_text(text)
-    , d(new Private)
 {
 }
 
 TextLine::~TextLine()
 {
-    delete d;
+    delete[] m_attributes;
+    delete m_marks;
 }
 
 void TextLine::setText(const QString &text)
 {
     m_text = text;
-    d->utf16 = Utf16::Unknown;
+    m_utf16 = Utf16::Unknown;
 }
 
 void TextLine::replace(int column, int length, const QString &text)
 {
-    d->utf16 = Utf16::Unknown;
+    m_utf16 = Utf16::Unknown;
     if (column < 0)
         column = 0;
     if (column < m_text.length())
@@ -76,113 +61,141 @@ QChar TextLine::at(int i) const
     return i >= 0 && i < m_text.length() ? m_text.at(i) : QChar();
 }
 
+// Makes room for `count` styles, the ones kept and the new ones 0.
+void TextLine::resizeAttributes(int count)
+{
+    char *styles = new char[size_t(count)];
+    const int kept = qMin(count, m_attributeCount);
+    std::copy(m_attributes, m_attributes + kept, styles);
+    std::fill(styles + kept, styles + count, 0);
+    delete[] m_attributes;
+    m_attributes = styles;
+    m_attributeCount = count;
+}
+
 void TextLine::setAttributes(int style, int from, int to)
 {
-    if (d->attributes.size() < m_text.length())
-        d->attributes.resize(m_text.length(), 0);
+    if (m_attributeCount < m_text.length())
+        resizeAttributes(int(m_text.length()));
     if (from < 0)
         from = 0;
-    const int end = qMin(to, int(d->attributes.size()));
+    const int end = qMin(to, m_attributeCount);
     if (from < end)
-        std::fill(d->attributes.begin() + from, d->attributes.begin() + end, char(style));
+        std::fill(m_attributes + from, m_attributes + end, char(style));
 }
 
 int TextLine::attribute(int i) const
 {
-    return i >= 0 && i < d->attributes.size() ? int(uchar(d->attributes.at(i))) : 0;
+    return i >= 0 && i < m_attributeCount ? int(uchar(m_attributes[i])) : 0;
 }
 
-const QByteArray &TextLine::attributes() const
+QByteArray TextLine::attributes() const
 {
-    return d->attributes;
+    return QByteArray(m_attributes, m_attributeCount);
 }
 
 bool TextLine::attributesValid() const
 {
-    return d->attributesValid;
+    return m_attributesValid;
 }
 
 void TextLine::setAttributesValid()
 {
-    d->attributesValid = true;
+    m_attributesValid = true;
 }
 
 int TextLine::startContext() const
 {
-    return d->startContext;
+    return m_startContext;
 }
 
 void TextLine::setStartContext(int context)
 {
-    d->startContext = context;
-    d->attributesValid = false;
-    d->colouring = {0, context, 0};
-    d->attributes.fill(0, m_text.length());
+    m_startContext = qint16(context);
+    m_attributesValid = false;
+    setColouring({0, context, 0});
+    // A line not coloured yet has no styles to clear; a coloured one keeps its buffer
+    // while its length stays.
+    if (!m_attributes)
+        return;
+    if (m_attributeCount != m_text.length()) {
+        delete[] m_attributes;
+        m_attributes = nullptr;
+        m_attributeCount = 0;
+        resizeAttributes(int(m_text.length()));
+    } else {
+        std::fill(m_attributes, m_attributes + m_attributeCount, 0);
+    }
 }
 
 TextLine::Utf16 TextLine::utf16() const
 {
-    return d->utf16;
+    return m_utf16;
 }
 
 void TextLine::setUtf16(Utf16 state)
 {
-    d->utf16 = state;
+    m_utf16 = state;
 }
 
-const TextLine::Colouring &TextLine::colouring() const
+TextLine::Colouring TextLine::colouring() const
 {
-    return d->colouring;
+    return {m_colouringPosition, m_colouringContext, m_idleSwitches};
 }
 
 void TextLine::setColouring(const Colouring &colouring)
 {
-    d->colouring = colouring;
+    m_colouringPosition = colouring.position;
+    m_colouringContext = qint16(colouring.context);
+    m_idleSwitches = qint16(colouring.idleSwitches);
 }
 
 int TextLine::endContext() const
 {
-    return d->endContext;
+    return m_endContext;
 }
 
 void TextLine::setEndContext(int context)
 {
-    d->endContext = context;
-}
-
-int TextLine::flags() const
-{
-    return d->flags;
+    m_endContext = qint16(context);
 }
 
 int TextLine::width() const
 {
-    return d->width;
+    return m_width;
 }
 
 void TextLine::setWidth(int width)
 {
-    d->width = width;
+    m_width = width;
 }
 
 const QPixmap *TextLine::indicator() const
 {
-    return d->indicator;
+    return m_marks ? m_marks->indicator : nullptr;
 }
 
 void TextLine::setIndicator(const QPixmap *picture)
 {
-    d->indicator = picture;
+    if (!m_marks && !picture)
+        return;
+    if (!m_marks)
+        m_marks = new Marks;
+    m_marks->indicator = picture;
 }
 
 QColor TextLine::backgroundColor() const
 {
-    return d->backgroundColor;
+    return m_marks ? m_marks->backgroundColor : QColor();
 }
 
 void TextLine::setBackgroundColor(const QColor &color)
 {
-    d->backgroundColor = color;
+    if (!m_marks && !color.isValid())
+        return;
+    if (!m_marks)
+        m_marks = new Marks;
+    m_marks->backgroundColor = color;
 }
 
 } // namespace zwwidgets

@@ -35,13 +35,14 @@ public:
     // Style numbers; a character beyond the stored attributes has style 0.
     void setAttributes(int style, int from, int to);
     int attribute(int i) const;
-    const QByteArray &attributes() const;
+    // A copy of the stored styles (empty until the line is coloured).
+    QByteArray attributes() const;
     bool attributesValid() const;
     void setAttributesValid();
 
     // Whether the text is valid UTF-16, kept until the text changes: highlighting
     // checks a line once, not on every walk over it.
-    enum class Utf16 { Unknown, Valid, Invalid };
+    enum class Utf16 : quint8 { Unknown, Valid, Invalid };
     Utf16 utf16() const;
     void setUtf16(Utf16 state);
 
@@ -54,7 +55,7 @@ public:
         int context = 0;
         int idleSwitches = 0;
     };
-    const Colouring &colouring() const;
+    Colouring colouring() const;
     void setColouring(const Colouring &colouring);
 
     int startContext() const;
@@ -64,7 +65,6 @@ public:
     int endContext() const;
     void setEndContext(int context);
 
-    int flags() const;
     // The document's cached width estimate of this line in pixels, -1 when unmeasured.
     int width() const;
     void setWidth(int width);
@@ -74,9 +74,33 @@ public:
     void setBackgroundColor(const QColor &color);
 
 private:
+    void resizeAttributes(int count);
+
+    // What few lines carry: kept apart, so the others do not pay for it.
+    struct Marks
+    {
+        const QPixmap *indicator = nullptr;
+        QColor backgroundColor;
+    };
+
+    // The fields sit in the line itself, not in a private record of their own: a
+    // document holds hundreds of thousands of lines, and one allocation less per line
+    // is a good part of what a line costs beyond its text.
     QString m_text;
-    class Private;
-    Private *d;
+    // One style per character, allocated once the line is coloured: lines never shown
+    // hold none.
+    char *m_attributes = nullptr;
+    int m_attributeCount = 0;
+    int m_width = -1;
+    // The colouring's place, in narrow fields: contexts number at most a few hundred.
+    int m_colouringPosition = 0;
+    qint16 m_colouringContext = 0;
+    qint16 m_idleSwitches = 0;
+    qint16 m_startContext = 0;
+    qint16 m_endContext = 0;
+    Utf16 m_utf16 = Utf16::Unknown;
+    bool m_attributesValid = false;
+    Marks *m_marks = nullptr;
 };
 
 } // namespace zwwidgets

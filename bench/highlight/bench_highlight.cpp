@@ -65,6 +65,19 @@ public:
                                          [this](int i) { return line(i); }, first, last);
         return end - first + 1;
     }
+    // A digest of every character's style and every line's end context: equal digests
+    // before and after a change of the engine mean the same colours.
+    quint64 stylesDigest() const
+    {
+        quint64 hash = 14695981039346656037ULL; // FNV-1a
+        const auto add = [&hash](quint64 value) { hash = (hash ^ value) * 1099511628211ULL; };
+        for (int i = 0; i < count(); ++i) {
+            for (int c = 0; c < line(i)->length(); ++c)
+                add(quint64(line(i)->attribute(c)));
+            add(0x100 + quint64(line(i)->endContext()));
+        }
+        return hash;
+    }
     void colour(int first, int last)
     {
         for (int i = first; i <= last; ++i)
@@ -171,6 +184,8 @@ int main(int argc, char **argv)
     timer.restart();
     document.colour(0, document.count() - 1);
     report("colouring pass (whole file)", timer.nsecsElapsed(), document.count(), bytes);
+    std::printf("digest of every character's style: %016llx\n",
+                qulonglong(document.stylesDigest()));
 
     const int middle = document.count() / 2;
     edit(document, middle, 0, QStringLiteral("x"), "typing one character in the middle");

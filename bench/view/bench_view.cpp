@@ -1,16 +1,20 @@
 // The text view on a long and a short generated Python file: one typed character with
-// the repaint it causes, painting one screen, and paging down through the whole file.
+// the repaint it causes, painting one screen, and paging down through the whole file;
+// opening, typing and saving a 20 MB single-line file and a 1,000,000-line file.
 // Instruction counts are repeatable on a shared machine:
 //   bench_view -callgrind            (under valgrind's callgrind)
 //   bench_view                       (wall time)
 
 #include "zwwidgets/textdocument.h"
+#include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -155,6 +159,62 @@ private slots:
         QCoreApplication::processEvents();
         qInfo("Ctrl+End: %.1f ms", timer.nsecsElapsed() / 1e6);
         keystroke("after Ctrl+End");
+    }
+
+    // A file opened, given one character at its start and saved, as a user does: a
+    // 20 MB file of one line and a 1,000,000-line file, wrap off and on. Wall time of
+    // each step once; the saved bytes must be the read ones plus that character.
+    void openTypeSave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wrap");
+        const QByteArray line = "s = \"" + QByteArray("lorem ipsum ").repeated((20 << 20) / 12) + "\"\n";
+        const QByteArray lines = pythonSource(1000000).toUtf8() + '\n';
+        QTest::newRow("20 MB single line, wrap off") << line << false;
+        QTest::newRow("20 MB single line, wrap on") << line << true;
+        QTest::newRow("1000000 lines, wrap off") << lines << false;
+        QTest::newRow("1000000 lines, wrap on") << lines << true;
+    }
+    void openTypeSave()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wrap);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.py"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+
+        TextEditorManager manager;
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(10);
+        manager.setFont(font);
+        QWidget widget;
+        auto *editor = new TextEditor(new TextDocument(&manager), &widget);
+        editor->setWrap(wrap);
+        editor->resize(800, 600);
+        widget.resize(800, 600);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(editor->open(path));
+        editor->view()->setFocus();
+        QCoreApplication::processEvents();
+        const double opened = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        editor->view()->setCursorPosition(0, 0, false);
+        QTest::keyClick(editor->view(), Qt::Key_X);
+        QCoreApplication::processEvents();
+        const double typed = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        QVERIFY(editor->save());
+        const double saved = timer.nsecsElapsed() / 1e6;
+        qInfo("open %.1f ms, one character at the start %.1f ms, save %.1f ms", opened, typed,
+              saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == "x" + bytes);
     }
 
 private:

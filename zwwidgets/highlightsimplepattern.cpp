@@ -1,0 +1,189 @@
+#include "zwwidgets/highlightsimplepattern.h"
+
+namespace zwwidgets {
+
+namespace {
+
+using Ascii = std::bitset<128>;
+
+bool isWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+        || c == u'_';
+}
+
+bool isLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The ASCII members of \w, \s or \d (with Unicode properties, as the rules are compiled:
+// beyond ASCII they hold more, which the engine decides).
+Ascii classMembers(char16_t name)
+{
+    Ascii set;
+    for (char16_t c = 0; c < 128; ++c) {
+        if (name == u'w')
+            set[c] = isWordChar(c);
+        else if (name == u's')
+            set[c] = (c >= 9 && c <= 13) || c == u' ';
+        else
+            set[c] = c >= u'0' && c <= u'9';
+    }
+    return set;
+}
+
+bool isClassName(char16_t c)
+{
+    return c == u'w' || c == u's' || c == u'd';
+}
+
+// A punctuation character that an escape makes stand for itself.
+bool isEscapable(char16_t c)
+{
+    return c > 0x20 && c < 0x7f && !isWordChar(c);
+}
+
+} // namespace
+
+std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView source,
+                                                                    bool caseSensitive,
+                                                                    bool minimal)
+{
+    HighlightSimplePattern pattern;
+    const qsizetype n = source.size();
+    const auto at = [&](qsizetype i) { return i < n ? source.at(i).unicode() : char16_t(0); };
+    bool letters = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = at(i);
+        if (c < 0x20 || c >= 0x7f)
+            return std::nullopt;
+        Atom atom;
+        if (c == u'\\') {
+            const char16_t e = at(++i);
+            if (isClassName(e)) {
+                atom.ascii = classMembers(e);
+                atom.beyond = Beyond::Ask;
+            } else if (isClassName(char16_t(e + 32)) && e >= u'A' && e <= u'Z') {
+                atom.ascii = ~classMembers(char16_t(e + 32));
+                atom.beyond = Beyond::Ask;
+            } else if (isEscapable(e)) {
+                atom.ascii[e] = true;
+            } else {
+                return std::nullopt;
+            }
+        } else if (c == u'[') {
+            const bool negated = at(i + 1) == u'^';
+            i += negated ? 2 : 1;
+            if (at(i) == u']')
+                return std::nullopt;
+            bool asks = false;
+            for (; i < n && at(i) != u']'; ++i) {
+                char16_t first = at(i);
+                if (first < 0x20 || first >= 0x7f || first == u'[')
+                    return std::nullopt;
+                if (first == u'\\') {
+                    const char16_t e = at(++i);
+                    if (isClassName(e)) {
+                        atom.ascii |= classMembers(e);
+                        asks = true;
+                        continue;
+                    }
+                    if (!isEscapable(e))
+                        return std::nullopt;
+                    first = e;
+                }
+                char16_t last = first;
+                if (at(i + 1) == u'-' && at(i + 2) != u']' && i + 2 < n) {
+                    last = at(i + 2);
+                    if (last == u'\\' || last < first || last >= 0x7f)
+                        return std::nullopt;
+                    i += 2;
+                }
+                for (char16_t m = first; m <= last; ++m) {
+                    atom.ascii[m] = true;
+                    letters = letters || isLetter(m);
+                }
+            }
+            if (i >= n)
+                return std::nullopt;
+            if (negated)
+                atom.ascii.flip();
+            atom.beyond = asks ? Beyond::Ask : negated ? Beyond::Always : Beyond::Never;
+        } else if (QStringView(u".]()){}?*+|^$#").contains(QChar(c))) {
+            // '#' too: under extended syntax it would start a comment.
+            return std::nullopt;
+        } else {
+            atom.ascii[c] = true;
+            letters = letters || isLetter(c);
+        }
+        const char16_t q = at(i + 1);
+        if (q == u'+' || q == u'*' || q == u'?') {
+            const char16_t after = at(i + 2);
+            if (minimal || after == u'+' || after == u'*' || after == u'?' || after == u'{')
+                return std::nullopt;
+            atom.count = q == u'+' ? Count::OneOrMore : q == u'*' ? Count::Any : Count::Optional;
+            ++i;
+        }
+        pattern.m_atoms.push_back(atom);
+    }
+    // Case folding reaches letters beyond ASCII (the Kelvin sign is a k).
+    if (pattern.m_atoms.empty() || (!caseSensitive && letters))
+        return std::nullopt;
+    // A greedy atom never needs to give a character back when none of the atoms that
+    // may come right after it can match what it took. Beyond ASCII that is known only
+    // for sets that take none of it.
+    const size_t count = pattern.m_atoms.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Atom &atom = pattern.m_atoms[k];
+        if (atom.count == Count::One)
+            continue;
+        for (size_t next = k + 1; next < count; ++next) {
+            const Atom &later = pattern.m_atoms[next];
+            if ((atom.ascii & later.ascii).any()
+                || (atom.beyond != Beyond::Never && later.beyond != Beyond::Never))
+                return std::nullopt;
+            if (later.count == Count::One || later.count == Count::OneOrMore)
+                break;
+        }
+    }
+    return pattern;
+}
+
+int HighlightSimplePattern::match(QStringView text) const
+{
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    // 1 when the atom takes the character at i, 0 when not, -1 when the engine decides.
+    const auto takes = [units](const Atom &atom, qsizetype i) {
+        const char16_t c = units[i];
+        if (c < 128)
+            return atom.ascii[c] ? 1 : 0;
+        return atom.beyond == Beyond::Never ? 0 : atom.beyond == Beyond::Always ? 1 : -1;
+    };
+    for (const Atom &atom : m_atoms) {
+        const int first = pos < n ? takes(atom, pos) : 0;
+        // A single step over a character beyond ASCII could be half a surrogate pair,
+        // which the engine takes whole.
+        if (first < 0 || (first > 0 && units[pos] >= 128 && atom.count != Count::OneOrMore
+                          && atom.count != Count::Any))
+            return Undecided;
+        if (first == 0) {
+            if (atom.count == Count::One || atom.count == Count::OneOrMore)
+                return NoMatch;
+            continue;
+        }
+        ++pos;
+        if (atom.count == Count::One || atom.count == Count::Optional)
+            continue;
+        int more = 0;
+        while (pos < n && (more = takes(atom, pos)) > 0)
+            ++pos;
+        if (more < 0)
+            return Undecided;
+    }
+    return int(pos);
+}
+
+} // namespace zwwidgets

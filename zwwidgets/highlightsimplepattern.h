@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringView>
+
+#include <bitset>
+#include <optional>
+#include <vector>
+
+namespace zwwidgets {
+
+// The common shapes of highlight patterns (plain characters, the classes \w, \s, \d and
+// their negations, bracketed sets, each perhaps followed by +, * or ?) matched at the
+// start of a text without the regular expression engine, whose per-call cost is most of
+// a line's colouring. Only what ASCII decides is decided here: where a class that has
+// characters beyond ASCII meets one, the regular expression decides, so the result is
+// always the engine's.
+class HighlightSimplePattern
+{
+public:
+    // The pattern's simple form, none for any other shape or where case folding,
+    // minimal repetition or backtracking could make the engine's result differ.
+    static std::optional<HighlightSimplePattern> parse(QStringView source, bool caseSensitive,
+                                                       bool minimal);
+
+    static constexpr int NoMatch = -1;
+    static constexpr int Undecided = -2;
+    // How many characters at the start of `text` match, NoMatch, or Undecided when a
+    // character outside ASCII is left to the regular expression.
+    int match(QStringView text) const;
+
+private:
+    // What an atom makes of a character beyond ASCII.
+    enum class Beyond : char { Never, Always, Ask };
+    enum class Count : char { One, OneOrMore, Any, Optional };
+    struct Atom
+    {
+        std::bitset<128> ascii;
+        Beyond beyond = Beyond::Never;
+        Count count = Count::One;
+    };
+
+    std::vector<Atom> m_atoms;
+};
+
+} // namespace zwwidgets
