@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ravo {
@@ -39,6 +40,7 @@ class MessageOutput::Private
 public:
     QToolButton *clearButton = nullptr;
     int maxItems = 500;
+    bool scrollPending = false;
 };
 
 MessageOutput::MessageOutput(QWidget *parent, const char *name)
@@ -104,7 +106,7 @@ void MessageOutput::insertItem(const QString &text)
 {
     checkLastItem();
     new MessageItem(this, text);
-    scrollToBottom();
+    scrollToBottomLater();
 }
 
 void MessageOutput::insertItem(const QString &text, int line)
@@ -138,7 +140,7 @@ void MessageOutput::showMessage(const QString &text)
         from = end + 1;
     }
     addToLastItem(text.mid(from));
-    scrollToBottom();
+    scrollToBottomLater();
 }
 
 void MessageOutput::addToLastItem(const QString &text)
@@ -185,6 +187,19 @@ void MessageOutput::clickItem(QListWidgetItem *item)
     const int line = message->line();
     if (line != -1)
         Q_EMIT clicked(message->file(), line);
+}
+
+void MessageOutput::scrollToBottomLater()
+{
+    // Scrolling lays out every item at once; lines that come in a burst (a search's
+    // hits, a program's output) are laid out together when the events are handled.
+    if (d->scrollPending)
+        return;
+    d->scrollPending = true;
+    QTimer::singleShot(0, this, [this] {
+        d->scrollPending = false;
+        scrollToBottom();
+    });
 }
 
 MessageItem *MessageOutput::lastItem() const

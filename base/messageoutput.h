@@ -42,6 +42,7 @@ protected Q_SLOTS:
 
 private:
     MessageItem *lastItem() const;
+    void scrollToBottomLater();
     // Gives the last item the location of its traceback line and keeps the limit.
     void checkLastItem();
 

@@ -64,9 +64,10 @@ RecentFiles::RecentFiles(QObject *parent)
 {
     Singleton<RecentFiles>::set(this);
 
-    d->files = Settings::readListEntry(filesKey);
-    d->projects = Settings::readListEntry(projectsKey);
-    d->projectNames = Settings::readListEntry(projectNamesKey);
+    // Only the kept entries: an edited store may hold any number, and every menu shows all.
+    d->files = Settings::readListEntry(filesKey).mid(0, keptEntries);
+    d->projects = Settings::readListEntry(projectsKey).mid(0, keptEntries);
+    d->projectNames = Settings::readListEntry(projectNamesKey).mid(0, keptEntries);
     // Lists of unequal length come only from an edited store: drop names without a
     // project and name a project without one after its file.
     while (d->projectNames.size() > d->projects.size())

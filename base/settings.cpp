@@ -1,8 +1,11 @@
 #include "base/settings.h"
 
-#include <QDir>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace ravo {
 
@@ -13,6 +16,10 @@ struct SettingsState
     QString keyRoot = QStringLiteral("/");
     QString applicationName = QStringLiteral("ravo");
     QString dataDir;
+    // Values were set or removed since the object was made.
+    bool written = false;
+    // Something other than a regular file stands where the store belongs.
+    bool refused = false;
 };
 
 SettingsState &state()
@@ -37,6 +44,7 @@ QString textOf(const QVariant &value)
 bool writeValue(const QString &key, const QVariant &value)
 {
     Settings *s = Settings::self();
+    state().written = true;
     s->setValue(fullKey(key), value);
     return s->status() == QSettings::NoError;
 }
@@ -50,9 +58,27 @@ static QString storePath()
         + QStringLiteral("/Zarnwick/nb.conf");
 }
 
-Settings::Settings()
-    : QSettings(storePath(), QSettings::IniFormat)
+// The store's path, or none when something other than a regular file stands there:
+// reading a FIFO would block the start for good, and a device is no store. Without a
+// path the settings live in memory only.
+static QString usableStorePath()
 {
+    const QString path = storePath();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return path;
+    if (!state().refused) {
+        qWarning().noquote()
+            << QStringLiteral("Settings: %1 is not a regular file; the settings are neither read nor written").arg(path);
+        state().refused = true;
+    }
+    return QString();
+}
+
+Settings::Settings()
+    : QSettings(usableStorePath(), QSettings::IniFormat)
+{
+    state().written = false;
 }
 
 Settings::~Settings() = default;
@@ -71,10 +97,16 @@ void Settings::flush()
         return;
     state().instance = nullptr;
     // The destructor would write too, but silently; a store that cannot be written
-    // must not pass unnoticed.
+    // must not pass unnoticed. The status also keeps errors of reading (a store with
+    // lines it does not understand, an unreadable one): only a write that was due and
+    // failed is reported.
     s->sync();
-    if (s->status() != QSettings::NoError)
+    const QSettings::Status status = s->status();
+    const bool failed = status == QSettings::AccessError
+        || (status == QSettings::FormatError && !QFileInfo(s->fileName()).isWritable());
+    if (state().written && failed && !s->fileName().isEmpty())
         qWarning().noquote() << QStringLiteral("Settings: cannot write %1").arg(s->fileName());
+    state().written = false;
     delete s;
 }
 
@@ -179,6 +211,19 @@ bool Settings::readBoolEntry(const QString &key, bool def, bool *ok)
     return converted ? value : def;
 }
 
+QFont Settings::readFontEntry(const QString &key, const QString &def)
+{
+    QFont font;
+    // A value that does not parse leaves whatever the parser made of it.
+    font.fromString(readEntry(key, def));
+    // A huge font takes gigabytes for its glyphs; a tiny one cannot be read.
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(qBound(minimumFontSize, font.pointSizeF(), maximumFontSize));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qBound(int(minimumFontSize), font.pixelSize(), int(maximumFontSize)));
+    return font;
+}
+
 bool Settings::writeEntry(const QString &key, bool value)
 {
     return writeValue(key, value);
@@ -215,9 +260,10 @@ QList<int> Settings::readSizes(const QString &key, const QString &defaults)
     QStringList entries = readListEntry(key, &found);
     if (!found)
         entries = defaults.split(QLatin1Char(','));
+    // A splitter adds the sizes up in an int: each is kept to what a widget can be.
     QList<int> sizes;
     for (const QString &entry : std::as_const(entries))
-        sizes.append(entry.toInt());
+        sizes.append(qBound(0, entry.toInt(), QWIDGETSIZE_MAX));
     return sizes;
 }
 
@@ -237,6 +283,7 @@ bool Settings::writeEntry(const QString &key, const QStringList &value, QChar se
 bool Settings::removeEntry(const QString &key)
 {
     Settings *s = self();
+    state().written = true;
     s->remove(fullKey(key));
     return s->status() == QSettings::NoError;
 }

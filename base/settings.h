@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStringList>
 
+class QFont;
+
 namespace ravo {
 
 // The one door to the settings store: a single process-wide QSettings object, a key
@@ -28,6 +30,10 @@ public:
     static int readNumEntry(const QString &key, int def = 0, bool *ok = nullptr);
     static double readDoubleEntry(const QString &key, double def = 0, bool *ok = nullptr);
     static bool readBoolEntry(const QString &key, bool def = false, bool *ok = nullptr);
+    // A font in QFont::toString() form, its size kept within the sizes below.
+    static QFont readFontEntry(const QString &key, const QString &def);
+    static constexpr double minimumFontSize = 4;
+    static constexpr double maximumFontSize = 96;
 
     static bool writeEntry(const QString &key, bool value);
     static bool writeEntry(const QString &key, int value);

@@ -31,11 +31,8 @@ void openSettings()
 
 QFont applicationFont()
 {
-    QFont font;
-    // A value that does not parse leaves whatever the parser made of it.
-    font.fromString(Settings::readEntry(QStringLiteral("/fonts/Application"),
-                                        QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0")));
-    return font;
+    return Settings::readFontEntry(QStringLiteral("/fonts/Application"),
+                                   QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0"));
 }
 
 } // namespace Startup

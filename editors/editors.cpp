@@ -168,8 +168,9 @@ void Editors::setCurrentEditor(Editor *editor)
         if (window->isMinimized())
             window->showNormal();
         d->workspace->setActiveSubWindow(window);
-        editor->setFocus();
     }
+    // Whichever way an editor became current, the user types into it at once.
+    editor->setFocus();
 }
 
 void Editors::newEditor()
@@ -180,13 +181,17 @@ void Editors::newEditor()
     }
     Editor *editor = d->currentFactory->create(d->workspace);
     QMdiSubWindow *window = d->workspace->addSubWindow(editor);
+    // The sub-window's own Close (Ctrl+W, Ctrl+F4) would make the IDE's Close command
+    // ambiguous, so that the key did nothing; the command closes the current editor.
+    for (QAction *action : window->systemMenu()->actions())
+        action->setShortcuts({});
     window->resize(700, 600);
     if (!d->current)
         window->showMaximized();
     else
         window->show();
     if (d->editorList.isEmpty())
-        QTimer::singleShot(0, window, &QWidget::showMaximized);
+        QTimer::singleShot(0, window, [this, window] { maximizeFirst(window); });
     d->editorList.append(editor);
 
     connect(editor, &Editor::filenameChanged, this, &Editors::updateTabNames);
@@ -199,6 +204,19 @@ void Editors::newEditor()
     updateTabNames();
     d->current = nullptr;
     setCurrentEditor(editor);
+}
+
+void Editors::maximizeFirst(QMdiSubWindow *window)
+{
+    {
+        QScopedValueRollback<bool> guard(d->maximizing, true);
+        window->showMaximized();
+    }
+    // Files opened meanwhile (those of the command line) keep the last one current.
+    if (QMdiSubWindow *current = d->current ? subWindowOf(d->current) : nullptr) {
+        d->workspace->setActiveSubWindow(current);
+        d->current->setFocus();
+    }
 }
 
 void Editors::open()
@@ -220,6 +238,7 @@ void Editors::open(const QString &given)
     for (Editor *editor : std::as_const(d->editorList)) {
         if (editor->fileName() == path) {
             setCurrentEditor(editor);
+            editor->setFocus();
             return;
         }
     }
@@ -229,6 +248,8 @@ void Editors::open(const QString &given)
         return;
     // A file that cannot be read leaves the editor as it was; the editor told the user.
     d->current->load(path);
+    // The empty editor that took the file was current already.
+    d->current->setFocus();
 
     // Loaded or not, the path goes to the front of the recent files.
     RecentFiles::self()->addRecent(path);
@@ -479,7 +500,7 @@ void Editors::showEditorsPopupMenu()
 
 void Editors::workspaceWidgetRaised(QWidget *widget)
 {
-    if (d->deleting)
+    if (d->deleting || d->maximizing)
         return;
     if (!widget) {
         QMdiSubWindow *window = d->workspace->currentSubWindow();

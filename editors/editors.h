@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QMdiSubWindow;
+
 namespace ravo {
 
 class Editor;
@@ -115,6 +117,8 @@ private:
     bool writeToName(Editor *editor);
     void reportFailedWrite(const QString &path);
     void deleteEditor(Editor *editor);
+    // The deferred maximising of the first editor's window.
+    void maximizeFirst(QMdiSubWindow *window);
 
     class Private;
     Private *d;

@@ -26,6 +26,9 @@ public:
     // Set while editors are taken out of the workspace: its activations then name
     // windows that are going and must not reach setCurrentEditor().
     bool deleting = false;
+    // Set while the first editor is maximised: the workspace activates it then, which
+    // must not take the place of the current editor.
+    bool maximizing = false;
 };
 
 } // namespace ravo

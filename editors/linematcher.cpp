@@ -21,6 +21,8 @@ void LineMatcher::setText(const QString &text, Qt::CaseSensitivity caseSensitivi
 
 void LineMatcher::setRegularExpression(bool on)
 {
+    if (on != m_regularExpression)
+        m_checkedLine = QStringView();
     m_regularExpression = on;
 }
 
@@ -29,39 +31,60 @@ void LineMatcher::setWholeWord(bool on)
     m_wholeWord = on;
 }
 
-QList<LineMatcher::Match> LineMatcher::matches(QStringView line) const
+bool LineMatcher::next(QStringView line, qsizetype from, Match *match) const
 {
-    QList<Match> found;
     if (m_regularExpression) {
-        if (!m_expressionReady) {
-            QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
-            if (m_case == Qt::CaseInsensitive)
-                options |= QRegularExpression::CaseInsensitiveOption;
-            m_expression = QRegularExpression(m_text, options);
-            m_expressionReady = true;
-        }
-        if (!m_expression.isValid())
-            return found;
-        qsizetype from = 0;
-        for (;;) {
-            const QRegularExpressionMatch match = m_expression.match(line, from);
-            if (!match.hasMatch() || match.capturedLength() == 0)
-                break;
-            found.append({match.capturedStart(), match.capturedLength()});
-            from = match.capturedEnd();
-        }
-        return found;
+        const QRegularExpression &expression = this->expression();
+        if (!expression.isValid() || from > line.size())
+            return false;
+        // A line is checked at its first search, from its start.
+        const bool checked =
+            from > 0 && line.data() == m_checkedLine.data() && line.size() == m_checkedLine.size();
+        const QRegularExpressionMatch found =
+            expression.match(line, from, QRegularExpression::NormalMatch,
+                             checked ? QRegularExpression::DontCheckSubjectStringMatchOption
+                                     : QRegularExpression::NoMatchOption);
+        // The first empty match ends the line.
+        if (!found.hasMatch() || found.capturedLength() == 0)
+            return false;
+        m_checkedLine = line;
+        *match = {found.capturedStart(), found.capturedLength()};
+        return true;
     }
 
     if (m_text.isEmpty())
-        return found;
-    for (qsizetype at = line.indexOf(m_text, 0, m_case); at >= 0; at = line.indexOf(m_text, at, m_case)) {
-        const Match match{at, m_text.size()};
-        if (!m_wholeWord || isWholeWord(line, match))
-            found.append(match);
-        at += match.length;
+        return false;
+    for (qsizetype at = line.indexOf(m_text, from, m_case); at >= 0; at = line.indexOf(m_text, at + m_text.size(), m_case)) {
+        const Match candidate{at, m_text.size()};
+        if (!m_wholeWord || isWholeWord(line, candidate)) {
+            *match = candidate;
+            return true;
+        }
     }
-    return found;
+    return false;
+}
+
+QString LineMatcher::regularExpressionError() const
+{
+    const QRegularExpression &expression = this->expression();
+    if (expression.isValid())
+        return QString();
+    return QStringLiteral("%1 (at character %2)")
+        .arg(expression.errorString())
+        .arg(expression.patternErrorOffset() + 1);
+}
+
+const QRegularExpression &LineMatcher::expression() const
+{
+    if (!m_expressionReady) {
+        QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+        if (m_case == Qt::CaseInsensitive)
+            options |= QRegularExpression::CaseInsensitiveOption;
+        m_expression = QRegularExpression(m_text, options);
+        m_expressionReady = true;
+        m_checkedLine = QStringView();
+    }
+    return m_expression;
 }
 
 qsizetype LineMatcher::nextCandidate(QStringView text, qsizetype from) const

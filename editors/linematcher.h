@@ -25,8 +25,12 @@ public:
     void setRegularExpression(bool on);
     void setWholeWord(bool on);
 
-    // The matches in one line (without its line end).
-    QList<Match> matches(QStringView line) const;
+    // The first match in `line` (without its line end) that starts at or after `from`;
+    // false when none is left. Called match by match, so a caller can stop in between.
+    bool next(QStringView line, qsizetype from, Match *match) const;
+
+    // Why the search text does not compile as a regular expression; empty when it does.
+    QString regularExpressionError() const;
 
     // The first position at or after `from` in `text` (lines joined by "\n") where a
     // match can begin, -1 when no line from there on can match. It lets a caller pass
@@ -35,6 +39,7 @@ public:
 
 private:
     bool isWholeWord(QStringView line, const Match &match) const;
+    const QRegularExpression &expression() const;
 
     QString m_text;
     Qt::CaseSensitivity m_case = Qt::CaseSensitive;
@@ -43,6 +48,9 @@ private:
     // Made on first use for the current text and case.
     mutable QRegularExpression m_expression;
     mutable bool m_expressionReady = false;
+    // The line last checked as UTF-16 by the expression: later matches in it skip the
+    // check, which would otherwise cost the rest of the line at every match.
+    mutable QStringView m_checkedLine;
 };
 
 } // namespace ravo

@@ -157,14 +157,19 @@ void SearchInFiles::processFile(const QString &path)
             const qsizetype lineEnd = text.indexOf(u'\n', lineStart);
             const QStringView line = text.sliced(lineStart, lineEnd - lineStart);
 
-            const QList<ravo::LineMatcher::Match> matches = d->matcher.matches(line);
-            for (const ravo::LineMatcher::Match &match : matches) {
+            ravo::LineMatcher::Match match;
+            for (qsizetype at = 0; d->matcher.next(line, at, &match); at = match.position + match.length) {
                 if (!headerDone) {
                     Q_EMIT newEntry(ravo::SearchInFilesEntries::header(path), 1, path);
                     headerDone = true;
                 }
                 Q_EMIT newEntry(ravo::SearchInFilesEntries::match(lineNumber, line, match.position, match.length),
                                 lineNumber, path);
+                // A long line with many matches does not hold up a stop.
+                if (stopped())
+                    return;
+                d->matcher.setRegularExpression(checkRegExp->isChecked());
+                d->matcher.setWholeWord(checkWholeWord->isChecked());
             }
             from = lineEnd + 1;
             if (stopped())
@@ -225,6 +230,21 @@ void SearchInFiles::searchPressed()
     Settings::writeEntry(dirsKey, history(folder, comboDirectory));
     Settings::writeEntry(patternsKey, history(pattern, comboPattern));
     Settings::writeEntry(searchStringsKey, history(comboSearch->currentText(), comboSearch));
+
+    // An expression that does not compile would find nothing and say nothing.
+    if (checkRegExp->isChecked()) {
+        d->matcher.setText(comboSearch->currentText(),
+                           checkCaseSensetive->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        d->matcher.setRegularExpression(true);
+        const QString error = d->matcher.regularExpressionError();
+        if (!error.isEmpty()) {
+            buttonSearch->setText(tr("Search"));
+            Utils::warning(tr("warning"),
+                           tr("The regular expression\n%1\nis not valid: %2.").arg(comboSearch->currentText(), error),
+                           QMessageBox::Ok, 0);
+            return;
+        }
+    }
 
     labelProcessing->setText(QString());
     stopRequested = false;

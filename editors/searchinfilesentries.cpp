@@ -10,9 +10,34 @@ using MessageMarkup::bgColorTag;
 using MessageMarkup::colorTag;
 
 namespace {
+const QLatin1String cut("...");
+
 QString untabified(QStringView text)
 {
     return text.toString().replace(QLatin1Char('\t'), QLatin1String("    "));
+}
+
+// A cut never falls between the two halves of a surrogate pair.
+qsizetype cutPoint(QStringView text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text.at(at).isLowSurrogate() ? at - 1 : at;
+}
+
+// The first `count` characters of `text`, marked when cut.
+QString head(QStringView text, qsizetype count)
+{
+    if (text.size() <= count)
+        return untabified(text);
+    return untabified(text.first(cutPoint(text, count))) + cut;
+}
+
+// The last `count` characters of `text`, marked when cut.
+QString tail(QStringView text, qsizetype count)
+{
+    if (text.size() <= count)
+        return untabified(text);
+    const qsizetype from = text.size() - count;
+    return cut + untabified(text.sliced(from < text.size() && text.at(from).isLowSurrogate() ? from + 1 : from));
 }
 } // namespace
 
@@ -32,11 +57,11 @@ QString match(int lineNumber, QStringView line, qsizetype position, qsizetype le
         .addTag(colorTag(QStringLiteral("#909090")))
         .addText(QString::number(lineNumber) + QLatin1String(": "))
         .addTag(black)
-        .addText(untabified(line.first(position)))
+        .addText(tail(line.first(position), contextLength))
         .addTag(colorTag(QStringLiteral("blue")))
-        .addText(untabified(line.sliced(position, length)))
+        .addText(head(line.sliced(position, length), matchLength))
         .addTag(black)
-        .addText(untabified(line.sliced(position + length)))
+        .addText(head(line.sliced(position + length), contextLength))
         .markup();
 }
 

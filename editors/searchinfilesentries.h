@@ -14,8 +14,14 @@ namespace SearchInFilesEntries {
 QString header(const QString &path);
 
 // One match in the line `lineNumber` (from 1): the number in grey, the match in blue,
-// tabs shown as four spaces.
+// tabs shown as four spaces. A long line shows only an excerpt around the match (and a
+// long match only its start), cut ends marked "...": the pane holds and measures every
+// entry, and a file's line may be megabytes long. The file opens at the line all the same.
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length);
+
+// The most characters of the line shown before and after a match, and of the match.
+constexpr qsizetype contextLength = 80;
+constexpr qsizetype matchLength = 200;
 
 } // namespace SearchInFilesEntries
 } // namespace ravo

@@ -62,13 +62,6 @@ const QString fontKey = QStringLiteral("/zweditor/Font");
 const QString editorDefaultFont = QStringLiteral("Luxi Mono [Zwc],11,-1,5,50,0,0,0,0,0");
 const QString dialogDefaultFont = QStringLiteral("Fixed [Misc],14,-1,5,50,0,0,0,1,0");
 
-QFont fontFromString(const QString &text)
-{
-    QFont font;
-    font.fromString(text);
-    return font;
-}
-
 // The documents keep their tab width within 1..16; the stored width and what the IDE
 // indents generated code with stay the same.
 int boundedTabWidth(int width)
@@ -84,7 +77,7 @@ void ZWEditor::applySettings()
     for (const Option &option : options)
         option.apply(manager, Settings::readBoolEntry(QLatin1String(option.key), option.defaultValue));
     manager->setTabWidth(Settings::readNumEntry(tabWidthKey, defaultTabWidth));
-    manager->setFont(fontFromString(Settings::readEntry(fontKey, editorDefaultFont)));
+    manager->setFont(Settings::readFontEntry(fontKey, editorDefaultFont));
     manager->currentLineColor = QColor(QStringLiteral("#efefff"));
     // Options read while painting show in every editor at once.
     for (TextEditor *editor : manager->editors())
@@ -102,7 +95,7 @@ void ZWEditor::configure()
     for (const Option &option : options)
         (dialog->*option.box)->setChecked(Settings::readBoolEntry(QLatin1String(option.key), option.defaultValue));
     dialog->lTabWidth->setText(QString::number(Settings::readNumEntry(tabWidthKey, defaultTabWidth)));
-    dialog->fontViewLabel->setFont(fontFromString(Settings::readEntry(fontKey, dialogDefaultFont)));
+    dialog->fontViewLabel->setFont(Settings::readFontEntry(fontKey, dialogDefaultFont));
 
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)

@@ -48,9 +48,14 @@ void TextView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     layoutRows();
-    const int contentY = point.y() + d->yOffset;
-    if (!d->row(rowAt(contentY)))
-        return; // below the last line
+    int contentY = point.y() + d->yOffset;
+    if (!d->row(rowAt(contentY))) {
+        // Below the text the press takes the last row, as a user aiming at the end expects.
+        const bool lastLaidOut = !d->rows.isEmpty() && d->rows.last().line == d->document->lastLine();
+        if (!lastLaidOut || rowAt(contentY) < d->topKey)
+            return;
+        contentY = rowY(d->topKey + int(d->rows.size()) - 1);
+    }
     const QPoint p = positionAt(point.x() + d->xOffset, contentY);
     if (isInSelection(p.y(), p.x()) && !d->pressedInSelection) {
         // A drag of the selected text may follow.

@@ -1,10 +1,16 @@
 // Search in files against grep: one literal and one regular expression over every .py
 // file below a folder (default /usr/lib/python3), run in the same process run. Prints
-// the hits of both and the time ratio.
+// the hits of both and the time ratio. Then one file of a single 2 MB line with 100
+// hits, searched into the message pane of a main window: the time until the pane has
+// laid out its lines.
+#include "base/messageoutput.h"
+#include "base/utils.h"
 #include "editors/searchinfiles.h"
+#include "shell/shell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -106,6 +112,36 @@ int main(int argc, char **argv)
                     theirs.lines, theirs.matches, theirs.seconds,
                     theirs.seconds > 0 ? ours.seconds / theirs.seconds : 0.0,
                     ours.lines == theirs.lines && ours.matches == theirs.matches ? "same hits" : "HITS DIFFER");
+    }
+
+    QTemporaryDir hugeLine;
+    QFile file(hugeLine.filePath(QStringLiteral("huge.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    for (int hit = 0; hit < 100; ++hit)
+        file.write(QByteArray(20 * 1024, 'x') + "needle");
+    file.close();
+    // The main window takes the folder argument for a file to open: no box for that.
+    Utils::setMessageBoxHandler([](const Utils::MessageBoxRequest &) { return -1; });
+    ravo::Shell shell(nullptr, "ravo::Shell");
+    shell.show();
+    ravo::MessageOutput *pane = ravo::MessageOutput::self();
+    SearchInFiles *inWindow = new SearchInFiles(&shell);
+    QObject::connect(inWindow, &SearchInFiles::newEntry, pane,
+                     qOverload<const QString &, int, const QString &>(&ravo::MessageOutput::insertItem));
+    for (bool regularExpression : {false, true}) {
+        pane->clear();
+        inWindow->comboDirectory->setEditText(hugeLine.path());
+        inWindow->comboPattern->setEditText(QString());
+        inWindow->comboSearch->setEditText(regularExpression ? QStringLiteral("ne+dle") : QStringLiteral("needle"));
+        inWindow->checkRegExp->setChecked(regularExpression);
+        QElapsedTimer timer;
+        timer.start();
+        inWindow->buttonSearch->click();
+        QCoreApplication::processEvents();
+        pane->scrollToBottom();
+        std::printf("one 2 MB line, 100 hits, %-7s into the message pane: %d items %8.3f s\n",
+                    regularExpression ? "regexp" : "literal", pane->count(), timer.nsecsElapsed() / 1e9);
     }
     return 0;
 }

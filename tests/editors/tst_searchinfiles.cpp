@@ -3,6 +3,7 @@
 
 #include "editors/namefilter.h"
 #include "editors/searchinfiles.h"
+#include "editors/searchinfilesentries.h"
 #include "editors/searchmanager.h"
 #include "base/action.h"
 #include "base/messageitem.h"
@@ -275,7 +276,6 @@ private Q_SLOTS:
                                                      << QStringList({"1: [AB]"});
         QTest::newRow("empty match ends the line") << QByteArray("xyz aa\naa\n") << "a*" << int(RegularExpression)
                                                    << QStringList({"2: [aa]"});
-        QTest::newRow("invalid expression") << QByteArray("((\n") << "(" << int(RegularExpression) << QStringList();
         QTest::newRow("no whole words for expressions") << QByteArray("foobar\n") << "foo"
                                                         << int(RegularExpression | WholeWord)
                                                         << QStringList({"1: [foo]bar"});
@@ -427,6 +427,122 @@ private Q_SLOTS:
         QCOMPARE(clicked.first().at(1).toInt(), 2);
         QCOMPARE(ravo::Editors::self()->currentEditor()->fileName(), path);
         QCOMPARE(ravo::Editors::self()->currentEditor()->cursorLine(), 1);
+    }
+
+    void invalidExpressionIsReported()
+    {
+        Tree tree;
+        tree.write("f.txt", "((\n");
+        QList<Utils::MessageBoxRequest> asked;
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            asked.append(request);
+            return int(QMessageBox::Ok);
+        });
+        SearchInFiles dialog;
+        dialog.show();
+        QVERIFY(search(dialog, tree.root(), "((", QString(), RegularExpression).isEmpty());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().kind, Utils::MessageBoxRequest::Warning);
+        QVERIFY2(asked.first().text.startsWith("The regular expression\n((\nis not valid: "),
+                 qPrintable(asked.first().text));
+        QVERIFY2(asked.first().text.endsWith("(at character 3)."), qPrintable(asked.first().text));
+        // The dialog stays for the expression to be mended; the same text as plain text finds it.
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
+        QCOMPARE(matches(search(dialog, tree.root(), "((")), QStringList({"1: [((]"}));
+        QCOMPARE(asked.size(), 1);
+    }
+
+    // The pane holds an excerpt of a long line; the text cut off is marked "...".
+    void longLinesShowAnExcerpt_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("shown");
+        const QString a80(80, 'a');
+        const QString b80(80, 'b');
+        const QString m200(200, 'm');
+        QTest::newRow("short line whole") << "x hit y" << 2 << 3 << "x [hit] y";
+        QTest::newRow("80 each side whole") << a80 + "hit" + b80 << 80 << 3 << a80 + "[hit]" + b80;
+        QTest::newRow("long before") << "z" + a80 + "hit" << 81 << 3 << "..." + a80 + "[hit]";
+        QTest::newRow("long after") << "hit" + b80 + "z" << 0 << 3 << "[hit]" + b80 + "...";
+        QTest::newRow("long match") << m200 + "mm" << 0 << 202 << "[" + m200 + "...]";
+        QTest::newRow("tabs shown after the cut") << "\t" + a80 + "hit" << 81 << 3 << "..." + a80 + "[hit]";
+        const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80"); // one character, two halves
+        QTest::newRow("no half pair before") << pair + QString(79, 'a') + "hit" << 81 << 3
+                                             << "..." + QString(79, 'a') + "[hit]";
+        QTest::newRow("no half pair after") << "hit" + QString(79, 'b') + pair << 0 << 3
+                                            << "[hit]" + QString(79, 'b') + "...";
+    }
+
+    void longLinesShowAnExcerpt()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, position);
+        QFETCH(int, length);
+        QFETCH(QString, shown);
+        const Entry entry{ravo::SearchInFilesEntries::match(7, line, position, length), 7, "f"};
+        QCOMPARE(marked(entry), "7: " + shown);
+    }
+
+    // One 2 MB line with 100 hits: a hundred short items, each opening the file at its line.
+    void hugeLineWithManyHits()
+    {
+        Tree tree;
+        QByteArray line;
+        for (int hit = 0; hit < 100; ++hit)
+            line += QByteArray(20 * 1024, 'x') + "needle";
+        tree.write("huge.txt", "before\n" + line + "\nafter needle\n");
+        ravo::Shell shell;
+        MessageOutput *pane = MessageOutput::self();
+        ravo::Action::find("Search/FindInFiles")->trigger();
+        auto *dialog = shell.findChild<SearchInFiles *>();
+        for (int options : {int(NoOption), int(RegularExpression)}) {
+            pane->clear();
+            search(*dialog, tree.root(), options ? "ne+dle" : "needle", QString(), options);
+            QCOMPARE(pane->count(), 1 + 100 + 1);
+            qsizetype longest = 0;
+            for (int row = 1; row <= 100; ++row) {
+                const auto *item = static_cast<MessageItem *>(pane->item(row));
+                QCOMPARE(item->line(), 2);
+                longest = qMax(longest, item->rawText().size());
+            }
+            QVERIFY2(longest < 300, qPrintable(QString::number(longest)));
+            QCOMPARE(static_cast<MessageItem *>(pane->item(101))->line(), 3);
+        }
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(50)).center());
+        QCOMPARE(ravo::Editors::self()->currentEditor()->fileName(), tree.path("huge.txt"));
+        QCOMPARE(ravo::Editors::self()->currentEditor()->cursorLine(), 1);
+    }
+
+    // Stop is taken between the hits of one line, not after the whole line.
+    void stopInsideALine_data()
+    {
+        QTest::addColumn<int>("options");
+        QTest::newRow("text") << int(NoOption);
+        QTest::newRow("expression") << int(RegularExpression);
+    }
+
+    void stopInsideALine()
+    {
+        QFETCH(int, options);
+        const int hits = 400000;
+        Tree tree;
+        tree.write("a.txt", QByteArray("hit ").repeated(hits) + "\n");
+        SearchInFiles dialog;
+        dialog.show();
+        bool pressed = false;
+        connect(&dialog, &SearchInFiles::newEntry, this, [&]() {
+            if (pressed)
+                return;
+            pressed = true;
+            QTimer::singleShot(0, &dialog, [&dialog]() { dialog.buttonSearch->click(); });
+        });
+        const QList<Entry> entries = search(dialog, tree.root(), "hit", QString(), options);
+        QVERIFY(entries.size() > 1);
+        QVERIFY2(entries.size() < hits / 2, qPrintable(QString::number(entries.size())));
+        QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
     }
 
     void missingFolder()

@@ -2,7 +2,8 @@
 # Starts nimbrel on a real X server (Xvfb), waits for its main window (titled "Nimbrel",
 # or "Nimbrel - [Untitled]" while the maximised editor names itself there) and ends it twice:
 # once by closing the window as a window manager does, once with Ctrl+Q. Each run must
-# exit with 0 and leave the window geometry in the settings.
+# exit with 0 and leave the window geometry in the settings. Then a run that types into
+# a file named on the command line and closes its editor with Ctrl+W.
 # Usage: run_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 nimbrel=$1
@@ -76,8 +77,48 @@ run() {
     [ $status -eq 0 ]
 }
 
+# typing: `nimbrel ../work/a.py` started from another folder; typed keys reach a.py
+# without a click, Ctrl+S saves it with its final line break, Ctrl+W closes its editor,
+# Ctrl+Q ends the program, and the recent-files entry is absolute.
+typing() {
+    mkdir -p "$home/work" "$home/elsewhere"
+    printf 'x = 1\n' >"$home/work/a.py"
+    (cd "$home/elsewhere" && exec "$nimbrel" ../work/a.py) 2>"$home/typing.err" &
+    local pid=$! window= tries=0
+    while [ -z "$window" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --name '^Nimbrel - \[a.py\]$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] || sleep 0.2
+        tries=$((tries + 1))
+    done
+    [ -n "$window" ] || { echo "FAIL: no window showing a.py"; kill "$pid"; return 1; }
+    xdotool windowfocus --sync "$window" type --delay 30 'abc'
+    xdotool key --clearmodifiers ctrl+s
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+w
+    tries=0
+    until [ "$(xdotool getwindowname "$window")" = "Nimbrel - [Untitled]" ] || [ $tries -ge 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    local title
+    title=$(xdotool getwindowname "$window")
+    xdotool key --clearmodifiers ctrl+q
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+    kill -0 "$pid" 2>/dev/null && { echo "FAIL: nimbrel still runs after Ctrl+Q"; kill "$pid"; return 1; }
+    # The typed text, the final line break kept, and the recent entry made absolute.
+    [ "$(od -An -c "$home/work/a.py")" = "$(printf 'abcx = 1\n' | od -An -c)" ] \
+        || { echo "FAIL: a.py does not hold the typed text"; od -c "$home/work/a.py"; return 1; }
+    grep -qxF "recent\\files=$home/work/a.py" "$XDG_CONFIG_HOME/Zarnwick/nb.conf" \
+        || { echo "FAIL: the recent entry is not absolute"; grep recent "$XDG_CONFIG_HOME/Zarnwick/nb.conf"; return 1; }
+    [ "$title" = "Nimbrel - [Untitled]" ] || { echo "FAIL: Ctrl+W left the window titled $title"; return 1; }
+    grep -q "Ambiguous shortcut" "$home/typing.err" && { echo "FAIL: an ambiguous shortcut"; cat "$home/typing.err"; return 1; }
+    echo "typed keys reached a.py; Ctrl+W closed it"
+}
+
 run close || exit 1
 grep -q 'NB11=true' "$XDG_CONFIG_HOME/Zarnwick/nb.conf" \
     || { echo "FAIL: no settings written at exit"; cat "$XDG_CONFIG_HOME/Zarnwick/nb.conf"; exit 1; }
 run quit || exit 1
+typing || exit 1
 echo "PASS"

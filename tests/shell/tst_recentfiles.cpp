@@ -103,6 +103,20 @@ private Q_SLOTS:
         QCOMPARE(shownEntries(recent->recentProjectsMenu()), projects);
     }
 
+    // An edited store with any number of entries gives the ten that are kept.
+    void storedListsAreCutToTheirKeptLength()
+    {
+        Settings::writeEntry("/recent/files", numbered("/f", 2000, 1));
+        Settings::writeEntry("/project/recent", numbered("/p", 2000, 1));
+        Settings::writeEntry("/project/recentNames", numbered("n", 2000, 1));
+        Settings::flush();
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), numbered("/f", 2000, 1991));
+        QCOMPARE(recent->recentProjects(), numbered("/p", 2000, 1991));
+        QCOMPARE(recent->recentProjectNames(), numbered("n", 2000, 1991));
+    }
+
     void projectNamesFollowTheirPaths()
     {
         Shell shell;

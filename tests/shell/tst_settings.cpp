@@ -3,6 +3,10 @@
 #include "base/settings.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QFont>
+
+#include <sys/stat.h>
 
 using ravo::Settings;
 
@@ -11,6 +15,26 @@ QString storePath()
 {
     return NbTest::homeDir() + QStringLiteral("/.config/Zarnwick/nb.conf");
 }
+
+// The warnings written while it lives.
+struct WarningLog
+{
+    WarningLog()
+    {
+        messages().clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                messages().append(text);
+        });
+    }
+    ~WarningLog() { qInstallMessageHandler(previous); }
+    static QStringList &messages()
+    {
+        static QStringList list;
+        return list;
+    }
+    QtMessageHandler previous;
+};
 
 QByteArray storeText()
 {
@@ -57,6 +81,99 @@ private Q_SLOTS:
         QVERIFY(!storeText().contains("later"));
         Settings::flush();
         QVERIFY(storeText().contains("test\\later=x"));
+    }
+
+    // Only a write that was due and failed is reported; errors of reading are not.
+    void cannotWriteOnlyWhenWritingFailed_data()
+    {
+        QTest::addColumn<QByteArray>("store");
+        QTest::addColumn<bool>("folderCanBeMade");
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<bool>("warned");
+        const QByteArray unparsable("[nb\nx=1\n");
+        QTest::newRow("store with a line it cannot parse, nothing written") << unparsable << true << false << false;
+        QTest::newRow("store with a line it cannot parse, written") << unparsable << true << true << false;
+        QTest::newRow("plain store, written") << QByteArray("[nb]\nx=1\n") << true << true << false;
+        QTest::newRow("folder that cannot be made, nothing written") << QByteArray() << false << false << false;
+        QTest::newRow("folder that cannot be made, written") << QByteArray() << false << true << true;
+    }
+
+    void cannotWriteOnlyWhenWritingFailed()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(bool, folderCanBeMade);
+        QFETCH(bool, write);
+        QFETCH(bool, warned);
+        Settings::flush();
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        if (!store.isEmpty()) {
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(store);
+        }
+        // Not even root makes folders below /proc.
+        if (!folderCanBeMade)
+            qputenv("XDG_CONFIG_HOME", "/proc/nb-test/config");
+        {
+            WarningLog log;
+            QCOMPARE(Settings::readNumEntry("/x", 7), store.isEmpty() ? 7 : 1);
+            if (write)
+                Settings::writeEntry("/y", 2);
+            Settings::flush();
+            const QStringList cannotWrite = WarningLog::messages().filter("cannot write");
+            QCOMPARE(cannotWrite.size(), warned ? 1 : 0);
+        }
+        qputenv("XDG_CONFIG_HOME", config);
+        if (folderCanBeMade && write)
+            QVERIFY(storeText().contains("y=2"));
+    }
+
+    // A FIFO in the store's place would block the start for good.
+    void storeThatIsNoRegularFileIsNotOpened()
+    {
+        Settings::flush();
+        QFile::remove(storePath());
+        QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+        {
+            WarningLog log;
+            QCOMPARE(Settings::readEntry("/a", "default"), QString("default"));
+            Settings::writeEntry("/a", QString("x"));
+            QCOMPARE(Settings::readEntry("/a"), QString("x"));
+            Settings::flush();
+            QCOMPARE(WarningLog::messages(),
+                     QStringList("Settings: " + storePath()
+                                 + " is not a regular file; the settings are neither read nor written"));
+        }
+        const QFileInfo info(storePath());
+        QVERIFY(info.exists() && !info.isFile());
+        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(Settings::writeEntry("/a", QString("y")));
+        Settings::flush();
+        QVERIFY(storeText().contains("a=y"));
+    }
+
+    void fontSizesAreKeptInRange_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("pointSize");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("huge") << "Sans,2000,-1,5,50,0,0,0,0,0" << 96.0 << -1;
+        QTest::newRow("tiny") << "Sans,1,-1,5,50,0,0,0,0,0" << 4.0 << -1;
+        QTest::newRow("usual") << "Sans,12.5,-1,5,50,0,0,0,0,0" << 12.5 << -1;
+        QTest::newRow("huge pixels") << "Sans,-1,50000,5,50,0,0,0,0,0" << -1.0 << 96;
+        QTest::newRow("absent") << QString() << 11.0 << -1;
+    }
+
+    void fontSizesAreKeptInRange()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, pointSize);
+        QFETCH(int, pixelSize);
+        if (!stored.isNull())
+            Settings::writeEntry("/fonts/Test", stored);
+        const QFont font = Settings::readFontEntry("/fonts/Test", "Mono,11,-1,5,50,0,0,0,0,0");
+        QCOMPARE(font.pointSizeF(), pointSize);
+        QCOMPARE(font.pixelSize(), pixelSize);
     }
 
     void keyRootConcatenation_data()

@@ -4,8 +4,11 @@
 #include "shell/shell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QSplitter>
+
+#include <limits>
 
 using ravo::Settings;
 using ravo::Shell;
@@ -133,6 +136,51 @@ private Q_SLOTS:
         QCOMPARE(shell.size(), QSize(300, 200));
     }
 
+    // Stored values are input: sizes are kept to the screens, positions that would
+    // overflow or miss every screen go onto the primary one.
+    void hostileGeometryIsClamped_data()
+    {
+        QTest::addColumn<qint64>("x");
+        QTest::addColumn<qint64>("y");
+        QTest::addColumn<qint64>("w");
+        QTest::addColumn<qint64>("h");
+        const qint64 big = std::numeric_limits<int>::max();
+        const qint64 small = std::numeric_limits<int>::min();
+        QTest::newRow("huge size") << 0ll << 0ll << big << big;
+        QTest::newRow("negative size") << 10ll << 10ll << -5ll << small;
+        QTest::newRow("position near INT_MAX") << big - 10 << big - 1 << 640ll << 480ll;
+        QTest::newRow("everything near INT_MAX") << big << big << big << big;
+        QTest::newRow("position near INT_MIN") << small << small + 5 << 640ll << 480ll;
+        QTest::newRow("no numbers") << -1ll << -1ll << -1ll << -1ll;
+    }
+
+    void hostileGeometryIsClamped()
+    {
+        QFETCH(qint64, x);
+        QFETCH(qint64, y);
+        QFETCH(qint64, w);
+        QFETCH(qint64, h);
+        const auto store = [](const char *key, qint64 value) {
+            Settings::writeEntry(key, value == -1 ? QString("lots") : QString::number(value));
+        };
+        store("/geometry/x", x);
+        store("/geometry/y", y);
+        store("/geometry/w", w);
+        store("/geometry/h", h);
+        Settings::writeEntry("/geometry/vSplitter", QStringList{"2147483647", "2147483647"});
+        Settings::flush();
+        Shell shell;
+        const QRect area = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        QVERIFY2(shell.width() <= area.width() && shell.height() <= area.height(),
+                 qPrintable(QString("%1x%2").arg(shell.width()).arg(shell.height())));
+        QVERIFY(shell.width() >= 100 && shell.height() >= 100);
+        QVERIFY(QRect(shell.pos(), shell.size()).intersects(QGuiApplication::primaryScreen()->geometry()));
+        showAndWait(shell);
+        // Two panes of the largest size share the width, without overflow.
+        const QList<int> v = vSplitter(shell)->sizes();
+        QVERIFY2(v.at(0) >= 0 && v.at(1) >= 0 && v.at(0) + v.at(1) <= shell.width(), qPrintable(numbers(v).join(',')));
+    }
+
     void positionPartlyOnAScreenIsKept()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -144,5 +192,23 @@ private Q_SLOTS:
     }
 };
 
-NB_TEST_MAIN(TestShellGeometry)
+// One screen of 1280 by 1024, larger than the default window, as on a real desktop.
+int main(int argc, char **argv)
+{
+    NbTest::prepareEnvironment();
+    const QString screens = NbTest::homeDir() + "/screens.json";
+    QFile config(screens);
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                           "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})")
+            < 0)
+        return 1;
+    config.close();
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestShellGeometry test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_shellgeometry.moc"

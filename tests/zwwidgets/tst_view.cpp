@@ -27,7 +27,7 @@ private slots:
     void horizontalScrolling();
     void verticalScrollRange();
     void mouseSelection();
-    void pressBelowTheTextDoesNothing();
+    void pressBelowTheTextTakesTheLastLine();
     void doubleClick_data();
     void doubleClick();
     void clickInsideSelection();
@@ -242,15 +242,17 @@ void TestView::mouseSelection()
     QCOMPARE(f.position(), QPoint(1, 0));
 }
 
-void TestView::pressBelowTheTextDoesNothing()
+void TestView::pressBelowTheTextTakesTheLastLine()
 {
+    // The caret goes to the last line under the pointer; other buttons change nothing.
     ViewFixture f(QStringLiteral("abc\ndef"));
     f.view->setCursorPosition(0, 1, false);
-    const QPoint below(20, 5 * f.lh());
+    const QPoint below(f.pixel(2, 1).x(), 5 * f.lh());
     mouse(f.view, QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
     mouse(f.view, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(2, 1), Qt::RightButton, Qt::RightButton);
-    QCOMPARE(f.position(), QPoint(1, 0));
+    QCOMPARE(f.position(), QPoint(2, 1));
+    mouse(f.view, QEvent::MouseButtonPress, f.pixel(0, 0), Qt::RightButton, Qt::RightButton);
+    QCOMPARE(f.position(), QPoint(2, 1));
 }
 
 void TestView::doubleClick_data()
