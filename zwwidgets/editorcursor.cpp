@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include <limits>
+
 namespace zwwidgets {
 
 EditorCursor::EditorCursor(TextView *view)
@@ -71,12 +73,10 @@ int EditorCursor::visualColumn(int line, int column) const
         return column;
     const QString &text = d->document->line(line)->text();
     const int n = qMin(column, int(text.length()));
-    int visual = column;
-    for (int i = 0; i < n; ++i) {
-        if (text.at(i) == QLatin1Char('\t'))
-            visual += d->document->tabWidth() - 1;
-    }
-    return visual;
+    // Counted with a vectorised search, as a line may hold millions of characters.
+    const qsizetype tabs = QStringView(text).first(qMax(0, n)).count(QLatin1Char('\t'));
+    return int(qMin<qint64>(column + qint64(tabs) * (d->document->tabWidth() - 1),
+                            std::numeric_limits<int>::max()));
 }
 
 int EditorCursor::columnAtVisual(int line, int visual) const

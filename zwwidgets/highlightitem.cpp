@@ -2,6 +2,15 @@
 
 namespace zwwidgets {
 
+namespace {
+
+// The caller has checked the line once; checking the rest of it on every match made
+// the cost of a line grow with the square of its length.
+constexpr QRegularExpression::MatchOptions Unchecked =
+    QRegularExpression::DontCheckSubjectStringMatchOption;
+
+} // namespace
+
 HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool minimal)
 {
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
@@ -11,8 +20,17 @@ HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool mi
         options |= QRegularExpression::InvertedGreedinessOption;
     m_regExp.setPattern(pattern);
     m_regExp.setPatternOptions(options);
-    if (m_regExp.isValid())
-        m_regExp.optimize();
+    if (!m_regExp.isValid())
+        return;
+    m_regExp.optimize();
+    // A character can start a match when the pattern matches it, or could match
+    // were more text to follow it (a partial match).
+    for (char16_t c = 0; c < 128; ++c) {
+        const QChar probe(c);
+        const QRegularExpressionMatch m =
+            m_regExp.match(QStringView(&probe, 1), 0, QRegularExpression::PartialPreferCompleteMatch);
+        m_firstChars[c] = m.hasMatch() || m.hasPartialMatch();
+    }
 }
 
 HighlightItem::~HighlightItem() = default;
@@ -21,9 +39,9 @@ int HighlightItem::match(QStringView text) const
 {
     if (!m_regExp.isValid())
         return -1;
-    // Anchored, so a pattern with alternatives cannot match further on in the line.
-    const QRegularExpressionMatch m = m_regExp.match(text, 0, QRegularExpression::NormalMatch,
-                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+    // The pattern is anchored at the start of the text.
+    const QRegularExpressionMatch m =
+        m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
     return m.hasMatch() ? int(m.capturedLength()) : -1;
 }
 
@@ -33,12 +51,16 @@ HighlightUntilItem::HighlightUntilItem(const QString &pattern, bool caseSensitiv
     , m_include(include)
     , m_allowFull(allowFull)
 {
+    // The pattern is searched for in the rest of the line, and allowFull covers a line
+    // without it: any character may start what the rule covers.
+    m_firstChars.set();
 }
 
 int HighlightUntilItem::match(QStringView text) const
 {
     if (m_regExp.isValid()) {
-        const QRegularExpressionMatch m = m_regExp.match(text);
+        const QRegularExpressionMatch m =
+            m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
         if (m.hasMatch())
             return int(m_include ? m.capturedEnd() : m.capturedStart());
     }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <bitset>
+
 namespace zwwidgets {
 
 // One rule of a break set or content context: a pattern that must match at the
@@ -18,11 +20,18 @@ public:
     HighlightItem &operator=(const HighlightItem &) = delete;
 
     // How many characters at the start of `text` (the rest of the line) the rule
-    // covers; 0 or less means no match.
+    // covers; 0 or less means no match. The text must be valid UTF-16: the walk over a
+    // line checks it once, so a match costs what it reads, not the rest of the line.
     virtual int match(QStringView text) const;
 
+    // False when the rule cannot match a text starting with `c` (its match result would
+    // be -1): a cheap test that spares the regular expression most positions of a line.
+    bool mayStartWith(QChar c) const
+    {
+        return c.unicode() >= 128 || m_firstChars[c.unicode()];
+    }
+
     bool isValid() const { return m_regExp.isValid(); }
-    QString pattern() const { return m_regExp.pattern(); }
 
     int format = 0;         // style written over the covered text
     int nextContext = -1;   // context after a match; -1 stays
@@ -30,6 +39,8 @@ public:
 
 protected:
     QRegularExpression m_regExp;
+    // For each ASCII character, whether a match may start with it.
+    std::bitset<128> m_firstChars;
 };
 
 // Covers the text up to (and unless excluding, through) the pattern's next

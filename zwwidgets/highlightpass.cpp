@@ -14,8 +14,10 @@ int rehighlightLines(int lineCount, const std::function<TextLine *(int)> &lineAt
     int i = first;
     for (; i < lineCount; ++i) {
         TextLine *line = lineAt(i);
+        const int startBefore = line->startContext();
+        const bool startUnchanged = startBefore == context;
         context = endContext(context, line);
-        const bool unchanged = context == line->endContext();
+        const bool unchanged = startUnchanged && context == line->endContext();
         line->setEndContext(context);
         if (i >= last + 1 && unchanged)
             break;

@@ -309,6 +309,8 @@ void TextDocument::insertLine(int index)
 {
     index = qBound(0, index, d->lines.size());
     auto *line = new TextLine;
+    // No context yet: the next re-highlight never takes the new line as agreeing.
+    line->setStartContext(-1);
     d->noteLineInserted(index);
     d->lines.insert(index, line);
     d->measure(line);

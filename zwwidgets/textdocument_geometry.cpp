@@ -5,6 +5,8 @@
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
 
+#include <limits>
+
 namespace zwwidgets {
 
 namespace {
@@ -12,6 +14,17 @@ namespace {
 int nextTabStop(int x, int tabPixels)
 {
     return tabPixels > 0 ? (x / tabPixels + 1) * tabPixels : x;
+}
+
+// Widths and x positions stop growing here: a line of hundreds of megabytes must not
+// overflow an int, and neither must what a view adds to a width (a caret's room, its
+// own width).
+constexpr int MaxWidth = 0x1fffffff;
+
+// x plus a width, held at MaxWidth.
+int widen(int x, int width)
+{
+    return int(qMin<qint64>(qint64(x) + width, MaxWidth));
 }
 
 } // namespace
@@ -23,9 +36,18 @@ int TextDocument::Private::lineWidth(const TextLine *line) const
     const DocumentView *view = firstView();
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     const QString &text = line->text();
+    // From tab to tab: without a view a tab counts as any other character.
+    const qsizetype length = text.size();
     int x = 0;
-    for (QChar c : text)
-        x = c == QLatin1Char('\t') && view ? nextTabStop(x, tabPixels) : x + charWidth;
+    qsizetype i = 0;
+    while (i < length && x < MaxWidth) {
+        const qsizetype tab = view ? text.indexOf(QLatin1Char('\t'), i) : -1;
+        const qsizetype end = tab < 0 ? length : tab;
+        x = widen(x, int(qMin<qint64>(qint64(end - i) * charWidth, MaxWidth)));
+        if (end < length)
+            x = widen(x, nextTabStop(x, tabPixels) - x);
+        i = end + 1;
+    }
     return x;
 }
 
@@ -85,10 +107,41 @@ int TextDocument::Private::advance(const TextLine *line, int i, int x) const
     const QChar c = line->at(i);
     if (c == QLatin1Char('\t')) {
         const DocumentView *view = firstView();
-        return nextTabStop(x, view ? view->tabPixelWidth() : 0);
+        return widen(x, nextTabStop(x, view ? view->tabPixelWidth() : 0) - x);
     }
     const int variant = currentView ? currentView->styleFontVariant(line->attribute(i)) : 0;
-    return x + manager->charWidth(variant, c);
+    return widen(x, manager->charWidth(variant, c));
+}
+
+int TextDocument::Private::reach(TextLine *line, int from, int *x, int target, int limit) const
+{
+    int i = from;
+    const int w = manager->uniformCharWidth();
+    if (w < 0) {
+        ensureAttributes(line);
+        while (i < limit && *x < target)
+            *x = advance(line, i++, *x);
+        return i;
+    }
+    const QString &text = line->text();
+    const DocumentView *view = firstView();
+    const int tabPixels = view ? view->tabPixelWidth() : 0;
+    while (i < limit && *x < target) {
+        if (text.at(i) == QLatin1Char('\t')) {
+            *x = widen(*x, nextTabStop(*x, tabPixels) - *x);
+            ++i;
+            continue;
+        }
+        // The characters that reach the target, unless a tab or the limit comes first;
+        // the tab is looked for only that far, so a long line costs no more per call.
+        const qint64 needed = w > 0 ? (qint64(target) - *x + w - 1) / w : qint64(limit) - i;
+        const int stop = int(qMin<qint64>(limit, i + needed));
+        const qsizetype tab = QStringView(text).sliced(i, stop - i).indexOf(QLatin1Char('\t'));
+        const int end = tab < 0 ? stop : i + int(tab);
+        *x = widen(*x, int(qMin<qint64>(qint64(end - i) * w, MaxWidth)));
+        i = end;
+    }
+    return i;
 }
 
 int TextDocument::widestLineWidth() const
@@ -106,13 +159,13 @@ int TextDocument::xOfColumn(int line, int column)
     if (!d->validLine(line))
         return 0;
     TextLine *l = d->lines.at(line);
-    d->ensureAttributes(l);
     const int length = l->length();
     int x = 0;
-    for (int i = 0; i < qMin(column, length); ++i)
-        x = d->advance(l, i, x);
-    if (column > length)
-        x += (column - length) * d->manager->charWidth(0, QLatin1Char(' '));
+    d->reach(l, 0, &x, std::numeric_limits<int>::max(), qMin(column, length));
+    if (column > length) {
+        const qint64 padding = qint64(column - length) * d->manager->charWidth(0, QLatin1Char(' '));
+        x = widen(x, int(qMin<qint64>(padding, MaxWidth)));
+    }
     return x;
 }
 
@@ -121,12 +174,9 @@ int TextDocument::columnAtX(int line, int x)
     if (!d->validLine(line))
         return 0;
     TextLine *l = d->lines.at(line);
-    d->ensureAttributes(l);
     const int length = l->length();
     int width = 0;
-    int i = 0;
-    while (i < length && width < x)
-        width = d->advance(l, i++, width);
+    const int i = d->reach(l, 0, &width, x, length);
     if (width < x)
         return length;
     return qMax(0, i - 1);
@@ -138,16 +188,14 @@ int TextDocument::wrapPosition(int line, int width, int start)
         return 0;
     width = qMax(30, width);
     TextLine *l = d->lines.at(line);
-    d->ensureAttributes(l);
     const int length = l->length();
     int x = 0;
-    int i = qMax(0, start);
-    int lastSpace = -1;
-    while (i < length && x < width) {
-        if (l->at(i) == QLatin1Char(' '))
-            lastSpace = i;
-        x = d->advance(l, i++, x);
-    }
+    const int from = qMax(0, start);
+    const int i = d->reach(l, from, &x, width, length);
+    // The last blank among the characters passed.
+    const qsizetype space =
+        i > from ? QStringView(l->text()).sliced(from, i - from).lastIndexOf(QLatin1Char(' ')) : -1;
+    const int lastSpace = space < 0 ? -1 : from + int(space);
     if (d->wrapMode == 1 && lastSpace > start && i < length)
         return lastSpace;
     if (x > width)

@@ -38,6 +38,11 @@ public:
 
     // Pixel advance of character i of a line from running width x (tabs to the next stop).
     int advance(const TextLine *line, int i, int x) const;
+    // Walks the characters from `from` while fewer than `limit` are passed and *x is
+    // below `target`, adding their advances to *x; returns the index reached. With one
+    // width for every character (a fixed-pitch font) it jumps from tab to tab, neither
+    // walking nor colouring a line of millions of characters.
+    int reach(TextLine *line, int from, int *x, int target, int limit) const;
     void ensureAttributes(TextLine *line) const;
 
     // Whether an action's lines exist in the text.

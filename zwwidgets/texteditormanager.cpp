@@ -121,6 +121,16 @@ int TextEditorManager::charWidth(int variant, QChar c) const
     return v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(c);
 }
 
+int TextEditorManager::uniformCharWidth() const
+{
+    const int width = d->fonts[0].fixedWidth;
+    for (const FontVariant &v : d->fonts) {
+        if (v.fixedWidth != width)
+            return -1;
+    }
+    return width;
+}
+
 int TextEditorManager::textWidth(int variant, const QString &text) const
 {
     const FontVariant &v = d->fonts[qBound(0, variant, 3)];

@@ -66,6 +66,9 @@ public:
     const QFontMetrics &fontMetrics(int variant) const;
     const QFont &baseFont() const;
     int charWidth(int variant, QChar c) const;
+    // The width of every character in every variant when the font gives them all one
+    // width (a fixed-pitch font whose variants agree), else -1.
+    int uniformCharWidth() const;
     int textWidth(int variant, const QString &text) const;
 
     int tabWidth() const;

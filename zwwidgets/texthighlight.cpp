@@ -8,6 +8,8 @@
 #include <QDomElement>
 #include <QHash>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,47 @@ bool hasWord(const QString &mode, const char *word)
     return mode.contains(QLatin1String(word));
 }
 
+// The text itself when it is valid UTF-16, else a copy in `storage` with every lone
+// surrogate replaced: the rules match without checking their subject, and a copy of
+// the same length keeps every position.
+// Whether the text holds a surrogate code unit; four units at a time, as lines may hold
+// millions of characters and most hold no surrogate at all.
+bool hasSurrogate(QStringView text)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 v;
+        std::memcpy(&v, units + i, sizeof v);
+        // A lane is zero where the unit is a surrogate.
+        const quint64 y = (v & 0xf800f800f800f800ULL) ^ 0xd800d800d800d800ULL;
+        if ((y - 0x0001000100010001ULL) & ~y & 0x8000800080008000ULL)
+            return true;
+    }
+    for (; i < n; ++i) {
+        if ((units[i] & 0xf800) == 0xd800)
+            return true;
+    }
+    return false;
+}
+
+QStringView validUtf16(QStringView text, QString *storage)
+{
+    if (!hasSurrogate(text) || text.isValidUtf16())
+        return text;
+    *storage = text.toString();
+    QChar *c = storage->data();
+    const qsizetype n = storage->size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i].isHighSurrogate() && i + 1 < n && c[i + 1].isLowSurrogate())
+            ++i;
+        else if (c[i].isSurrogate())
+            c[i] = QChar::ReplacementCharacter;
+    }
+    return *storage;
+}
+
 } // namespace
 
 class TextHighlight::Private
@@ -62,8 +105,10 @@ public:
                                 const Section *items) const;
     std::unique_ptr<HighlightItem> compileRule(const QDomElement &rule) const;
 
-    int walk(const std::vector<HighlightRules> &lists, int context, QStringView text,
-             TextLine *styled) const;
+    // Walks from `state` until the line ends or a context starts over at `upTo` or
+    // beyond; returns where it stopped.
+    TextLine::Colouring walk(const std::vector<HighlightRules> &lists, TextLine::Colouring state,
+                             TextLine *line, bool colour, int upTo) const;
 
     QString name;
     QString label; // names the definition in warnings: its name, else its key
@@ -134,9 +179,15 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
     const bool allowFull = hasWord(mode, "allowfull");
     const bool minimal = hasWord(mode, "minimal");
     const bool caseSensitive = !hasWord(mode, "noCaseSensitive");
-    QString pattern = rule.attribute(QStringLiteral("regexp"));
+    const QString source = rule.attribute(QStringLiteral("regexp"));
+    QString pattern = source;
+    // Anchored as a whole, so a pattern with alternatives cannot match further on in
+    // the line; anchored in the pattern rather than at match time, which would keep the
+    // regular expression engine from its compiled (JIT) form; and without the start
+    // optimisations, whose look for a character the match requires would read the rest
+    // of the line on every call.
     if (!until)
-        pattern.prepend(QLatin1Char('^'));
+        pattern = QLatin1String("(*NO_START_OPT)^(?:") + source + QLatin1Char(')');
 
     std::unique_ptr<HighlightItem> item;
     if (rule.hasAttribute(QStringLiteral("keyword"))) {
@@ -154,7 +205,7 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
     }
     if (!item->isValid())
         qWarning("Highlight definition %s: the pattern \"%s\" is not valid and never matches",
-                 qPrintable(label), qPrintable(item->pattern()));
+                 qPrintable(label), qPrintable(source));
     return item;
 }
 
@@ -167,24 +218,37 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // A walk that advances nothing skips one character (style 0), and so does a run of
 // switches without a match longer than there can be contexts (a cycle): whatever the
 // definition says, every line is walked in bounded time.
-int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int context,
-                                 QStringView text, TextLine *styled) const
+TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRules> &lists,
+                                                TextLine::Colouring state, TextLine *line,
+                                                bool colour, int upTo) const
 {
+    TextLine *styled = colour ? line : nullptr;
+    QString repaired;
+    QStringView text = line->text();
+    if (line->utf16() != TextLine::Utf16::Valid) {
+        text = validUtf16(text, &repaired);
+        line->setUtf16(repaired.isNull() ? TextLine::Utf16::Valid : TextLine::Utf16::Invalid);
+    }
     const int length = int(text.size());
-    int pos = 0;
-    int idleSwitches = 0;
-    while (pos < length) {
+    int pos = state.position;
+    int context = state.context;
+    int idleSwitches = state.idleSwitches;
+    while (pos < length && pos < upTo) {
         const HighlightRules *rules =
             context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
         if (!rules || rules->empty()) {
             if (styled)
                 styled->setAttributes(0, pos, length);
+            pos = length;
             break;
         }
         bool progressed = false;
         bool switched = false;
         for (const std::unique_ptr<HighlightItem> &rule : *rules) {
-            const int n = rule->match(text.mid(pos));
+            // At the end of the line nothing is left to cover: only a rule's empty
+            // context can still count.
+            const bool skip = pos >= length || !rule->mayStartWith(text.at(pos));
+            const int n = skip ? -1 : rule->match(text.mid(pos));
             if (n > 0) {
                 if (styled)
                     styled->setAttributes(rule->format, pos, pos + n);
@@ -221,7 +285,7 @@ int TextHighlight::Private::walk(const std::vector<HighlightRules> &lists, int c
         ++pos;
         idleSwitches = 0;
     }
-    return context;
+    return {pos, context, idleSwitches};
 }
 
 TextHighlight::TextHighlight(const QString &key, const HighlightOptions &options)
@@ -237,13 +301,27 @@ TextHighlight::~TextHighlight()
 int TextHighlight::lineEndContext(int context, TextLine *line) const
 {
     line->setStartContext(context);
-    return d->walk(d->breakSets, context, line->text(), nullptr);
+    return d->walk(d->breakSets, {0, context, 0}, line, false, std::numeric_limits<int>::max())
+        .context;
 }
 
 void TextHighlight::highlightLine(TextLine *line) const
 {
-    d->walk(d->contexts, line->startContext(), line->text(), line);
-    line->setAttributesValid();
+    // Coloured already: colour it anew, as the caller asks.
+    if (line->attributesValid())
+        line->setColouring({0, line->startContext(), 0});
+    highlightLine(line, std::numeric_limits<int>::max());
+}
+
+void TextHighlight::highlightLine(TextLine *line, int upTo) const
+{
+    if (line->attributesValid())
+        return;
+    const TextLine::Colouring reached =
+        d->walk(d->contexts, line->colouring(), line, true, upTo);
+    line->setColouring(reached);
+    if (reached.position >= line->length())
+        line->setAttributesValid();
 }
 
 QString TextHighlight::name() const

@@ -28,6 +28,9 @@ public:
     int lineEndContext(int context, TextLine *line) const;
     // Writes the line's style numbers from its start context and marks them valid.
     void highlightLine(TextLine *line) const;
+    // Writes them at least up to column `upTo`, going on from where colouring stopped;
+    // the styles are valid once the walk reaches the line's end.
+    void highlightLine(TextLine *line, int upTo) const;
     // The name the definition gives itself.
     QString name() const;
     // The style of that number; null for a number the definition lacks.

@@ -1,5 +1,7 @@
 #include "zwwidgets/textline.h"
 
+#include <algorithm>
+
 
 namespace zwwidgets {
 
@@ -10,6 +12,8 @@ public:
     int endContext = 0;
     int startContext = 0;
     bool attributesValid = false;
+    Colouring colouring;
+    Utf16 utf16 = Utf16::Unknown;
     int flags = 0;
     int width = -1;
     const QPixmap *indicator = nullptr;
@@ -30,10 +34,12 @@ TextLine::~TextLine()
 void TextLine::setText(const QString &text)
 {
     m_text = text;
+    d->utf16 = Utf16::Unknown;
 }
 
 void TextLine::replace(int column, int length, const QString &text)
 {
+    d->utf16 = Utf16::Unknown;
     if (column < 0)
         column = 0;
     if (column < m_text.length())
@@ -77,8 +83,8 @@ void TextLine::setAttributes(int style, int from, int to)
     if (from < 0)
         from = 0;
     const int end = qMin(to, int(d->attributes.size()));
-    for (int i = from; i < end; ++i)
-        d->attributes[i] = char(style);
+    if (from < end)
+        std::fill(d->attributes.begin() + from, d->attributes.begin() + end, char(style));
 }
 
 int TextLine::attribute(int i) const
@@ -110,7 +116,28 @@ void TextLine::setStartContext(int context)
 {
     d->startContext = context;
     d->attributesValid = false;
+    d->colouring = {0, context, 0};
     d->attributes.fill(0, m_text.length());
+}
+
+TextLine::Utf16 TextLine::utf16() const
+{
+    return d->utf16;
+}
+
+void TextLine::setUtf16(Utf16 state)
+{
+    d->utf16 = state;
+}
+
+const TextLine::Colouring &TextLine::colouring() const
+{
+    return d->colouring;
+}
+
+void TextLine::setColouring(const Colouring &colouring)
+{
+    d->colouring = colouring;
 }
 
 int TextLine::endContext() const

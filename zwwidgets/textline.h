@@ -39,8 +39,27 @@ public:
     bool attributesValid() const;
     void setAttributesValid();
 
+    // Whether the text is valid UTF-16, kept until the text changes: highlighting
+    // checks a line once, not on every walk over it.
+    enum class Utf16 { Unknown, Valid, Invalid };
+    Utf16 utf16() const;
+    void setUtf16(Utf16 state);
+
+    // Where colouring stopped, to go on from there: a long line is coloured only as far
+    // as it is shown. The position, the context in force there and the switches made
+    // there without consuming text.
+    struct Colouring
+    {
+        int position = 0;
+        int context = 0;
+        int idleSwitches = 0;
+    };
+    const Colouring &colouring() const;
+    void setColouring(const Colouring &colouring);
+
     int startContext() const;
-    // Stores the context and invalidates the styles (all 0 for the text's length).
+    // Stores the context and invalidates the styles (all 0 for the text's length); the
+    // colouring starts over.
     void setStartContext(int context);
     int endContext() const;
     void setEndContext(int context);

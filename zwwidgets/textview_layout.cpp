@@ -86,7 +86,7 @@ int TextView::yOffset() const
 
 // The rows of one line. A continuation row is indented to the line's first non-space
 // character, unless too little width would remain.
-void TextView::Private::addLineRows(int line, int width)
+void TextView::Private::addLineRows(int line, int width, int maxRows)
 {
     const TextLine *l = document->line(line);
     const int length = l->length();
@@ -105,9 +105,10 @@ void TextView::Private::addLineRows(int line, int width)
     if (width - indent < 100 || width - indent < width / 4)
         indent = 16;
 
+    const bool cache = length <= CachedLineLimit;
     if (wrapCache.breaks.size() > WrapCacheLimit)
         wrapCache.breaks.clear();
-    const auto cached = wrapCache.breaks.constFind(l->text());
+    const auto cached = cache ? wrapCache.breaks.constFind(l->text()) : wrapCache.breaks.cend();
     if (cached != wrapCache.breaks.cend()) {
         int start = 0;
         for (const int end : *cached) {
@@ -119,15 +120,17 @@ void TextView::Private::addLineRows(int line, int width)
     QList<int> breaks;
     int start = 0;
     int end = document->wrapPosition(line, width - 8, 0);
-    while (start < length) {
+    for (int n = 0; start < length && (cache || n < maxRows); ++n) {
         // A break that does not advance would never end the line.
         end = qMax(end, start + 1);
         rows.append({line, start, end, start != 0 ? indent : 0});
         breaks.append(end);
         start = end;
-        end = document->wrapPosition(line, width - indent - 8, start);
+        if (start < length)
+            end = document->wrapPosition(line, width - indent - 8, start);
     }
-    wrapCache.breaks.insert(l->text(), breaks);
+    if (cache)
+        wrapCache.breaks.insert(l->text(), breaks);
 }
 
 void TextView::layoutRows()
@@ -151,7 +154,7 @@ void TextView::layoutRows()
     for (int line = d->topKey; y < H && line <= lastLine; ++line) {
         const int before = d->rows.size();
         if (line >= 0)
-            d->addLineRows(line, W);
+            d->addLineRows(line, W, (H - y + lh - 1) / lh);
         y += (d->rows.size() - before) * lh;
     }
 }

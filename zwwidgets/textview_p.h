@@ -42,6 +42,9 @@ class TextView::Private
 public:
     static constexpr int PaintedRowCount = 4096;
     static constexpr int WrapCacheLimit = 2048;
+    // Longer lines are broken into rows afresh, only as far as they are shown: hashing
+    // them to look their breaks up would cost more.
+    static constexpr int CachedLineLimit = 4096;
 
     // The laid-out row of that number, null when it is not laid out.
     const TextRow *row(int key) const
@@ -49,7 +52,8 @@ public:
         const int i = key - topKey;
         return i >= 0 && i < rows.size() ? &rows.at(i) : nullptr;
     }
-    void addLineRows(int line, int width);
+    // Lays out the rows of a line, at most `maxRows` of them.
+    void addLineRows(int line, int width, int maxRows);
     // The style, colour and font variant of a style number; an unknown number paints
     // as style 0.
     const HighlightFormat *format(int style) const;
@@ -112,7 +116,8 @@ public:
     int topKey = 0;
     QList<TextRow> rows;
     WrapCache wrapCache;
-    std::array<int, PaintedRowCount> paintedRows{};
+    // What each row of the view last showed: its line and first column.
+    std::array<QPoint, PaintedRowCount> paintedRows{};
 
     int hMode = 0;
     int vMode = 0;

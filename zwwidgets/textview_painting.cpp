@@ -14,6 +14,8 @@
 #include <QPaintEvent>
 #include <QPixmap>
 
+#include <limits>
+
 namespace zwwidgets {
 
 namespace {
@@ -57,14 +59,16 @@ void TextView::updateView(bool updateScrollBars)
         d->dirty.intersect(first, lastVisible);
         if (!d->dirty.isEmpty()) {
             // Rows from the start of the dirty range down to the first row below it
-            // that already shows the line it showed before.
+            // that already shows the part of a line it showed before: a wrapped line
+            // that gained or lost rows moves every row below it.
             int y = rowY(d->topKey) - d->yOffset;
             int n = 0;
             bool painted = false;
             for (; y < H && n < d->rows.size(); ++n, y += lh) {
                 const TextRow &row = d->rows.at(n);
+                const QPoint shown(row.startColumn, row.line);
                 if (n <= Private::PaintedRowCount - 7 && row.line > d->dirty.last
-                    && d->paintedRows[size_t(n)] == row.line)
+                    && d->paintedRows[size_t(n)] == shown)
                     break;
                 if (row.line >= d->dirty.first) {
                     update(0, y, W, lh);
@@ -74,7 +78,7 @@ void TextView::updateView(bool updateScrollBars)
                     painted = true;
                 }
                 if (n < Private::PaintedRowCount)
-                    d->paintedRows[size_t(n)] = row.line;
+                    d->paintedRows[size_t(n)] = shown;
             }
             // Rows that moved up leave the space below the text to clear.
             if (painted && n == d->rows.size() && y < H)
@@ -106,7 +110,7 @@ void TextView::paintEvent(QPaintEvent *event)
         d->paintRow(row.line, row.startColumn, row.endColumn, row.indent);
         painter.drawPixmap(0, y, *d->rowPixmap);
         if (n < Private::PaintedRowCount)
-            d->paintedRows[size_t(n)] = row.line;
+            d->paintedRows[size_t(n)] = QPoint(row.startColumn, row.line);
     }
     if (n == d->rows.size() && y < H)
         paintEmptyArea(&painter, QRect(0, y, W, H - y));
@@ -136,8 +140,6 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     if (!rowPixmap || line < 0 || line > document->lastLine())
         return;
     TextLine *l = document->line(line);
-    if (!l->attributesValid())
-        highlight->highlightLine(l);
     const QString &text = l->text();
     const int length = l->length();
     const int end = qMin(endColumn, length);
@@ -149,6 +151,14 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     const int right = pixmapWidth - dx;
     // Tab stops count from the start of the line, as in the document's geometry.
     const int x0 = startColumn > 0 ? document->xOfColumn(line, startColumn) : 0;
+    // The styles up to the pixmap's right edge; with one width for every character
+    // that is known without them, and a long line is coloured only that far.
+    int coloured = end;
+    if (manager->uniformCharWidth() > 0) {
+        const int rightEdge = int(qMin<qint64>(qint64(x0) + right, std::numeric_limits<int>::max()));
+        coloured = qMin(end, document->columnAtX(line, rightEdge) + 2);
+    }
+    highlight->highlightLine(l, coloured);
 
     painter.begin(rowPixmap);
     painter.fillRect(QRect(0, 0, pixmapWidth, lh), manager->backgroundColor);
@@ -169,12 +179,21 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             break;
         }
     }
-    // Runs of one style; a tab is a run of its own up to the next tab stop.
+    // Runs of one style; a tab is a run of its own up to the next tab stop. Only what
+    // lies between the pixmap's edges is visited: a run is cut at both edges, so a
+    // row of millions of characters costs its visible part and one walk up to it.
+    // With one width for every character, the columns left of the pixmap are passed
+    // over in one jump.
+    int firstColumn = startColumn;
+    int firstX = 0;
+    if (left > 0 && manager->uniformCharWidth() > 0) {
+        firstColumn = qBound(startColumn, document->columnAtX(line, x0 + left), qMax(startColumn, end));
+        firstX = document->xOfColumn(line, firstColumn) - x0;
+    }
     const auto forEachRun = [&](const auto &visit) {
-        int x = 0;
-        int c = startColumn;
-        bool firstRun = true;
-        while (c < end) {
+        int x = firstX;
+        int c = firstColumn;
+        while (c < end && x <= right) {
             const int style = l->attribute(c);
             int to = c;
             int w;
@@ -182,26 +201,44 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
                 to = c + 1;
                 w = nextTabStop(x0 + x, tabPixels) - x0 - x;
             } else {
-                while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t'))
-                    ++to;
                 const int variant = format(style) ? format(style)->fontFlags : 0;
                 w = 0;
-                for (int i = c; i < to; ++i)
-                    w += manager->charWidth(variant, text.at(i));
+                // Characters wholly left of the pixmap are passed over as a run of their own.
+                const bool hidden = x + manager->charWidth(variant, text.at(c)) <= left;
+                while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t')) {
+                    const int cw = manager->charWidth(variant, text.at(to));
+                    if (hidden ? x + w + cw > left : x + w > right)
+                        break;
+                    w += cw;
+                    ++to;
+                }
+                if (hidden) {
+                    x += w;
+                    c = to;
+                    continue;
+                }
             }
-            visit(c, to, style, x, w, firstRun);
-            firstRun = false;
+            visit(c, to, style, x, w);
             x += w;
             c = to;
         }
     };
-    forEachRun([&](int, int, int style, int x, int w, bool) {
+    bool visited = false;
+    forEachRun([&](int, int, int style, int x, int w) {
+        visited = true;
         const HighlightFormat *f = format(style);
         if (f && f->hasBackground) {
             fillSpan(x, w, f->background);
             fillSpan(x + w, right - x - w, f->background);
         }
     });
+    // A row whose text lies wholly left of the pixmap: its last character's background
+    // goes on to the right edge.
+    if (!visited && startColumn < end && document->xOfColumn(line, end) - x0 <= left) {
+        const HighlightFormat *f = format(l->attribute(end - 1));
+        if (f && f->hasBackground)
+            fillSpan(left, pixmapWidth, f->background);
+    }
 
     // The line's colour covers the style backgrounds.
     const bool currentLine = line == cursor->line() && manager->currentLineColor.isValid()
@@ -250,22 +287,25 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         }
     }
 
-    // Text, with indentation guides in the leading white space of the first run.
+    // Text, with indentation guides in the leading white space.
     const int tabWidth = document->tabWidth();
-    forEachRun([&](int from, int to, int style, int x, int, bool firstRun) {
-        if (firstRun && manager->indentationGuides) {
-            int leading = 0;
-            while (leading < to && text.at(leading).isSpace())
-                ++leading;
+    int leading = 0;
+    if (manager->indentationGuides) {
+        while (leading < end && text.at(leading).isSpace())
+            ++leading;
+    }
+    forEachRun([&](int from, int to, int style, int x, int) {
+        if (from < leading && text.at(from).isSpace()) {
             int k = from;
             int gx = x;
             painter.setPen(QPen(QColor(0xf0, 0xc0, 0xc0), 0, Qt::DotLine));
+            const int last = qMin(leading, to);
             do {
-                if (k != 0 && k % tabWidth == 0 && k < leading)
+                if (k != 0 && k % tabWidth == 0 && k < last)
                     painter.drawLine(gx, 0, gx, lh);
                 k = (k / tabWidth + 1) * tabWidth;
                 gx = nextTabStop(gx, tabPixels);
-            } while (k < leading);
+            } while (k < last && gx <= right);
         }
         if (text.at(from) == QLatin1Char('\t'))
             return;

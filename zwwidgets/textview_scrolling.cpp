@@ -62,8 +62,10 @@ bool TextView::Private::updateScrollBars(TextView *q)
         if (textHeight - H < 1) {
             disableBar(vScrollBar, vMode);
         } else {
-            // The last line can be scrolled up to about the middle of the view.
-            vScrollBar->setRange(0, (textHeight - H / 2) / lineHeight + 1);
+            // The last line can be scrolled up to about the middle of the view; wrapped,
+            // up to the top, as the rows of the lines above it may fill the view.
+            const int last = document->lastLine();
+            vScrollBar->setRange(0, document->wrap() ? last : (textHeight - H / 2) / lineHeight + 1);
             vScrollBar->setValue(yOffset / lineHeight);
             vScrollBar->setSingleStep(1);
             vScrollBar->setPageStep(H / lineHeight + 1);
@@ -155,10 +157,30 @@ void TextView::ensureCursorVisible()
     const int lh = d->lineHeight;
     const int W = width();
     const int H = height();
-    QPoint p = pointAt(d->cursor->position());
-    if (p.y() < d->yOffset || p.y() + lh > H + d->yOffset) {
+    if (d->document->wrap()) {
+        // A line, not a row, is at the top, and a row's y counts the rows of the lines
+        // laid out above it: find the top line that shows the cursor's row.
         const int old = d->yOffset;
-        d->yOffset = p.y() < d->yOffset ? p.y() : p.y() + lh - H;
+        const int line = d->cursor->line();
+        int top = qMin(d->yOffset / lh, line);
+        // Every line has a row at least, so no line further up can show the cursor.
+        top = qMax(top, line - qMax(1, H / lh) + 1);
+        for (;; ++top) {
+            d->yOffset = top * lh;
+            layoutRows();
+            const QPoint q = pointAt(d->cursor->position());
+            if (top == line || q.y() + lh <= H + d->yOffset)
+                break;
+        }
+        if (d->yOffset != old)
+            scrollVertically(old - d->yOffset);
+    }
+    QPoint p = pointAt(d->cursor->position());
+    if (!d->document->wrap() && (p.y() < d->yOffset || p.y() + lh > H + d->yOffset)) {
+        const int old = d->yOffset;
+        // Scrolled by whole rows, so the top row is never cut.
+        const int below = p.y() + lh - H;
+        d->yOffset = p.y() < d->yOffset ? p.y() : (below + lh - 1) / lh * lh;
         d->yOffset = qMax(0, d->yOffset);
         scrollVertically(old - d->yOffset);
         p = pointAt(d->cursor->position());

@@ -105,6 +105,41 @@ void edit(Document &document, int lineIndex, int column, const QString &text, co
                 what, scanned, rescanTime / 1e6, total / 1e6, scannedBack, undoTime / 1e6);
 }
 
+// A Python line of about `bytes` characters: a list literal of numbers, or one string.
+QString longLine(qsizetype bytes, bool listLiteral)
+{
+    QString text = listLiteral ? QStringLiteral("values = [") : QStringLiteral("text = \"");
+    for (int i = 0; text.size() < bytes; ++i)
+        text += listLiteral ? QString::number(i % 1000) + QStringLiteral(", ")
+                            : QStringLiteral("lorem ipsum ");
+    text += listLiteral ? QStringLiteral("]") : QStringLiteral("\"");
+    return text;
+}
+
+// One keystroke in the middle of a long line: the line is rescanned and coloured.
+void longLineKeystroke(const TextHighlight &highlight, qsizetype bytes, bool listLiteral)
+{
+    Document document(highlight, {QStringLiteral("import sys"), longLine(bytes, listLiteral),
+                                  QStringLiteral("print(values)")});
+    document.rescan(0, 2);
+    document.colour(0, 2);
+    TextLine *line = document.line(1);
+    QElapsedTimer timer;
+    timer.start();
+    line->replace(line->length() / 2, 0, QStringLiteral("7"));
+    document.rescan(1, 1);
+    document.colour(1, 1);
+    std::printf("keystroke in a %7lld-character %s: %9.3f ms", qlonglong(line->length()),
+                listLiteral ? "list literal  " : "string literal", timer.nsecsElapsed() / 1e6);
+    // As a view shows the line's first screen: a keystroke near its start, coloured up
+    // to the view's right edge.
+    timer.restart();
+    line->replace(100, 0, QStringLiteral("7"));
+    document.rescan(1, 1);
+    highlight.highlightLine(line, 300);
+    std::printf("   near the start, first screen: %7.3f ms\n", timer.nsecsElapsed() / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,5 +175,10 @@ int main(int argc, char **argv)
     const int middle = document.count() / 2;
     edit(document, middle, 0, QStringLiteral("x"), "typing one character in the middle");
     edit(document, 0, 0, QStringLiteral("\"\"\""), "opening a triple-quoted string at the top");
+
+    for (const qsizetype size : {10000, 100000, 1000000}) {
+        longLineKeystroke(python, size, true);
+        longLineKeystroke(python, size, false);
+    }
     return 0;
 }

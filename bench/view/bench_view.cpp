@@ -9,6 +9,7 @@
 #include "zwwidgets/textview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QTest>
 #include <QTextStream>
@@ -42,7 +43,8 @@ QString pythonSource(int lines)
 // An editor widget holding a view on a loaded, highlighted document.
 struct Editor
 {
-    explicit Editor(int lines)
+    explicit Editor(int lines) : Editor(pythonSource(lines)) {}
+    explicit Editor(QString text)
     {
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSize(10);
@@ -50,7 +52,6 @@ struct Editor
         manager.currentLineColor = QColor(QStringLiteral("#efefff"));
         document = std::make_unique<TextDocument>(&manager);
         view = new TextView(document.get(), &widget);
-        QString text = pythonSource(lines);
         QTextStream stream(&text, QIODevice::ReadOnly);
         document->load(stream);
         view->setHighlightingForFile(QStringLiteral("bench.py"));
@@ -113,6 +114,47 @@ private slots:
                 QCoreApplication::processEvents();
             }
         }
+    }
+
+    // One keystroke in a single-line file of many megabytes, at its start and after
+    // Ctrl+End, with wrap off and on. Wall time of single keystrokes, not repeated.
+    void longLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrap");
+        const QString string =
+            QStringLiteral("s = \"") + QStringLiteral("lorem ipsum ").repeated((20 << 20) / 12);
+        QString list = QStringLiteral("values = [");
+        for (int i = 0; list.size() < (1 << 20); ++i)
+            list += QString::number(i % 1000) + QStringLiteral(", ");
+        QTest::newRow("20 MB string, wrap off") << string << false;
+        QTest::newRow("20 MB string, wrap on") << string << true;
+        QTest::newRow("1 MB list, wrap off") << list << false;
+        QTest::newRow("1 MB list, wrap on") << list << true;
+    }
+    void longLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wrap);
+        Editor editor(text);
+        editor.document->setWrap(wrap);
+        QCoreApplication::processEvents();
+        const auto keystroke = [&editor](const char *where) {
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(editor.view, Qt::Key_X);
+            QCoreApplication::processEvents();
+            qInfo("keystroke %s: %.1f ms", where, timer.nsecsElapsed() / 1e6);
+        };
+        editor.view->setCursorPosition(0, 8, false);
+        QCoreApplication::processEvents();
+        keystroke("near the start");
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(editor.view, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        qInfo("Ctrl+End: %.1f ms", timer.nsecsElapsed() / 1e6);
+        keystroke("after Ctrl+End");
     }
 
 private:

@@ -127,6 +127,18 @@ private Q_SLOTS:
                                          << "Text:4 String:7 Text:3 Number:1";
         QTest::newRow("unicode word") << "für = 1" << "Text:6 Number:1";
         QTest::newRow("empty") << "" << "";
+        // A lone surrogate is matched as a replacement character, every position kept.
+        QTest::newRow("lone high surrogate in a comment")
+            << QStringLiteral("x = 1  # n") + QChar(0xd800) + QStringLiteral("te")
+            << "Text:4 Number:1 Text:2 Memo:6";
+        QTest::newRow("lone low surrogate in a string")
+            << QStringLiteral("s = \"a") + QChar(0xdc00) + QStringLiteral("b\" + 1")
+            << "Text:4 String:5 Text:3 Number:1";
+        QTest::newRow("surrogate pair in a comment")
+            << QStringLiteral("# ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" x")
+            << "Memo:6";
+        QTest::newRow("lone high surrogate at the end")
+            << QStringLiteral("f(1)") + QChar(0xd83d) << "Text:1 Brace:1 Number:1 Brace:1 Text:1";
     }
 
     void pythonLine()
@@ -137,6 +149,13 @@ private Q_SLOTS:
         QCOMPARE(python->lineEndContext(0, &line), 0);
         QCOMPARE(styleRuns(*python, line), runs);
         QVERIFY(line.attributesValid());
+
+        // Coloured a few columns at a time, as a view shows a long line, it comes out the same.
+        TextLine pieces(text);
+        python->lineEndContext(0, &pieces);
+        for (int upTo = 1; !pieces.attributesValid(); upTo += 2)
+            python->highlightLine(&pieces, upTo);
+        QCOMPARE(pieces.attributes(), line.attributes());
     }
 
     void tripleQuotedContexts_data()

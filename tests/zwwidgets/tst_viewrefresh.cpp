@@ -1,0 +1,423 @@
+// After an edit the view shows what a fresh view of the same text shows: every line's
+// colours equal a fresh highlight of the whole text, the rows equal a fresh layout, and
+// every row whose colours or content changed was repainted.
+
+#include "tests/zwwidgets/viewfixture.h"
+
+#include "tests/common/testmain.h"
+
+#include "zwwidgets/highlightformat.h"
+#include "zwwidgets/highlightoptions.h"
+#include "zwwidgets/highlightpass.h"
+#include "zwwidgets/texthighlight.h"
+
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScrollBar>
+
+#include <limits>
+
+#include <memory>
+#include <vector>
+
+using namespace zwwidgets;
+
+namespace {
+
+// Collects the area of the paint events a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// The style numbers of every line, as a fresh highlight of the whole text gives them.
+QList<QByteArray> freshColours(const QString &text)
+{
+    const TextHighlight python(QStringLiteral("python"), HighlightOptions());
+    std::vector<std::unique_ptr<TextLine>> lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines.push_back(std::make_unique<TextLine>(line));
+    rehighlightLines({&python}, int(lines.size()), [&lines](int i) { return lines[size_t(i)].get(); },
+                     0, int(lines.size()) - 1);
+    QList<QByteArray> colours;
+    for (const auto &line : lines) {
+        python.highlightLine(line.get());
+        QByteArray styles;
+        for (int i = 0; i < line->length(); ++i)
+            styles += char(line->attribute(i));
+        colours << styles;
+    }
+    return colours;
+}
+
+// The style numbers of every line of the view's document, coloured as painting would.
+QList<QByteArray> viewColours(ViewFixture &f)
+{
+    QList<QByteArray> colours;
+    for (int i = 0; i <= f.document->lastLine(); ++i) {
+        TextLine *line = f.document->line(i);
+        if (!line->attributesValid())
+            f.view->highlightLine(line);
+        QByteArray styles;
+        for (int c = 0; c < line->length(); ++c)
+            styles += char(line->attribute(c));
+        colours << styles;
+    }
+    return colours;
+}
+
+// What each visible row shows: the text position at its left edge, and its line's text
+// from there.
+QStringList visibleRows(ViewFixture &f)
+{
+    f.view->layoutRows();
+    QStringList rows;
+    const int lh = f.lh();
+    for (int y = 0; y < f.view->height(); y += lh) {
+        const QPoint p = f.view->positionAt(0, f.view->yOffset() + y + lh / 2);
+        const QString text = p.y() >= 0 && p.y() <= f.document->lastLine()
+            ? f.lineText(p.y()).mid(p.x(), 12) : QString();
+        rows << QStringLiteral("%1:%2 %3").arg(p.y()).arg(p.x()).arg(text);
+    }
+    return rows;
+}
+
+// One edit through the document, as the keys would make it.
+void applyEdit(ViewFixture &f, const QString &edit, int line, int column, const QString &text)
+{
+    f.view->setCursorPosition(line, column, false);
+    if (edit == QLatin1String("insert")) {
+        f.document->insertText(text, line, column);
+    } else if (edit == QLatin1String("newline")) {
+        f.document->newLine(line, column);
+    } else if (edit == QLatin1String("backspace")) {
+        f.document->backspace(line, column);
+    } else if (edit == QLatin1String("delete")) {
+        f.document->deleteChar(line, column);
+    } else if (edit == QLatin1String("deletelines")) {
+        f.view->setCursorPosition(line + text.toInt(), 0, true);
+        f.view->del();
+    } else if (edit == QLatin1String("undo")) {
+        f.document->insertText(text, line, column);
+        f.document->undo();
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown edit ") + edit));
+    }
+}
+
+const QString pythonText = QStringLiteral(
+    "import os\n"
+    "\"\"\"A docstring\n"
+    "still the docstring\n"
+    "\"\"\"\n"
+    "x = 1  # note\n"
+    "s = '''a\n"
+    "b'''\n"
+    "y = \"#\" + 'x'\n"
+    "def f(a):\n"
+    "    return a\n"
+    "z = 2");
+
+} // namespace
+
+class TestViewRefresh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colours_data();
+    void colours();
+    void wrappedRows_data();
+    void wrappedRows();
+    void topRowWhole_data();
+    void topRowWhole();
+    void hugeWidths();
+    void wrappedCursorVisible();
+    void longLineColours();
+};
+
+void TestViewRefresh::colours_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    // A line that must show code, not a string, after the edit; -1 for none.
+    QTest::addColumn<int>("codeLine");
+    QTest::newRow("hash before an opening triple quote") << "insert" << 1 << 0 << "#" << 2;
+    QTest::newRow("hash before a closing triple quote") << "insert" << 3 << 0 << "# " << -1;
+    QTest::newRow("quote before an opening triple quote") << "insert" << 1 << 0 << "'" << 2;
+    QTest::newRow("hash in a string is no comment") << "insert" << 7 << 5 << "'''" << -1;
+    QTest::newRow("opening a string at the top") << "insert" << 0 << 0 << "\"\"\"" << -1;
+    QTest::newRow("closing a string early") << "insert" << 2 << 5 << "\"\"\"" << -1;
+    QTest::newRow("new line inside triple quotes") << "newline" << 1 << 1 << "" << -1;
+    QTest::newRow("new line inside closing quotes") << "newline" << 3 << 2 << "" << -1;
+    QTest::newRow("joining a line with the closing quotes") << "backspace" << 3 << 0 << "" << -1;
+    QTest::newRow("deleting a quote of the opening") << "delete" << 1 << 2 << "" << 2;
+    QTest::newRow("removing the opening line") << "deletelines" << 1 << 0 << "1" << -1;
+    QTest::newRow("removing the whole string") << "deletelines" << 1 << 0 << "3" << -1;
+    QTest::newRow("pasting lines that open a string") << "insert" << 4 << 0 << "a\n'''b\nc" << -1;
+    QTest::newRow("undoing an opening") << "undo" << 0 << 0 << "'''" << -1;
+    QTest::newRow("escaped quote ends no string") << "insert" << 7 << 5 << "\\\"" << -1;
+}
+
+// Every line's colours equal a fresh highlight, and every visible line whose colours
+// changed was repainted.
+void TestViewRefresh::colours()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, codeLine);
+    ViewFixture f(pythonText, QSize(500, 400));
+    f.view->setHighlightingForFile(QStringLiteral("a.py"));
+    QCoreApplication::processEvents();
+    QCOMPARE(viewColours(f), freshColours(pythonText));
+    const QList<QByteArray> before = viewColours(f);
+    const QStringList linesBefore = f.text().split(QLatin1Char('\n'));
+
+    PaintRecorder recorder(f.view);
+    applyEdit(f, edit, line, column, text);
+    QCoreApplication::processEvents();
+    const QRegion painted = recorder.painted;
+    const QList<QByteArray> after = viewColours(f);
+    QCOMPARE(after, freshColours(f.text()));
+    if (codeLine >= 0) {
+        const HighlightFormat *format = f.view->highlighting()->format(after.at(codeLine).at(0));
+        QVERIFY(format);
+        QCOMPARE(format->name, QStringLiteral("Text"));
+    }
+
+    // A line keeping its text but not its colours must have been painted anew.
+    for (int i = 0; i < after.size(); ++i) {
+        const int old = int(linesBefore.indexOf(f.lineText(i)));
+        if (old < 0 || before.at(old) == after.at(i))
+            continue;
+        const QPoint p = f.pixel(0, i);
+        if (p.y() < f.view->height())
+            QVERIFY2(painted.contains(p), qPrintable(QStringLiteral("line %1").arg(i)));
+    }
+}
+
+void TestViewRefresh::wrappedRows_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    const QString words = QStringLiteral("word ").repeated(12);
+    QTest::newRow("a row more") << "insert" << 1 << 3 << words;
+    QTest::newRow("a row less") << "insert" << 1 << 3 << QString();
+    QTest::newRow("rows less by deleting") << "deletelines" << 1 << 0 << "1";
+    QTest::newRow("splitting a wrapped line") << "newline" << 1 << 40 << "";
+    QTest::newRow("joining into a wrapped line") << "backspace" << 2 << 0 << "";
+}
+
+// A wrapped line that changes its number of rows moves every row below it: they
+// equal a fresh layout and were all repainted.
+void TestViewRefresh::wrappedRows()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    const QString long1 = QStringLiteral("alpha beta gamma delta ").repeated(6);
+    QString source = QStringLiteral("short\n") + long1 + QLatin1Char('\n') + long1
+        + QStringLiteral("\nlast ") + long1 + QStringLiteral("\nend");
+    ViewFixture f(source, QSize(300, 400));
+    f.document->setWrap(true);
+    QCoreApplication::processEvents();
+    if (edit == QLatin1String("insert") && text.isEmpty()) {
+        // Shrink a line that wraps over several rows to one row.
+        f.view->setCursorPosition(1, 10, false);
+        f.view->setCursorPosition(1, f.document->lineLength(1), true);
+        QCoreApplication::processEvents();
+        edit = QStringLiteral("delselection");
+    }
+    const QStringList rowsBefore = visibleRows(f);
+    PaintRecorder recorder(f.view);
+    if (edit == QLatin1String("delselection"))
+        f.view->del();
+    else
+        applyEdit(f, edit, line, column, text);
+    QCoreApplication::processEvents();
+    const QStringList rowsAfter = visibleRows(f);
+    const QRegion painted = recorder.painted;
+
+    ViewFixture fresh(f.text(), QSize(300, 400));
+    fresh.document->setWrap(true);
+    QCoreApplication::processEvents();
+    // The two views may differ in height by a scroll bar.
+    const QStringList freshRows = visibleRows(fresh);
+    const qsizetype n = qMin(freshRows.size(), rowsAfter.size());
+    QCOMPARE(rowsAfter.mid(0, n), freshRows.mid(0, n));
+    QVERIFY(rowsBefore != rowsAfter);
+    const int lh = f.lh();
+    for (int k = 0; k < rowsAfter.size(); ++k) {
+        if (k < rowsBefore.size() && rowsBefore.at(k) == rowsAfter.at(k))
+            continue;
+        const QPoint middle(f.view->width() / 2, k * lh + lh / 2);
+        if (middle.y() >= f.view->height())
+            break;
+        QVERIFY2(painted.contains(middle),
+                 qPrintable(QStringLiteral("row %1: %2").arg(k).arg(rowsAfter.at(k))));
+        const QPoint bottom(middle.x(), qMin(k * lh + lh, f.view->height()) - 1);
+        QVERIFY2(painted.contains(bottom), qPrintable(QStringLiteral("bottom of row %1").arg(k)));
+    }
+}
+
+void TestViewRefresh::topRowWhole_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("10 pt") << 10 << false;
+    QTest::newRow("16 pt") << 16 << false;
+    QTest::newRow("16 pt wrapped") << 16 << true;
+    QTest::newRow("23 pt") << 23 << false;
+}
+
+// The top row is whole after opening a file, after Page Down and after moving down past
+// the bottom: content y of the view's top is a whole number of rows.
+void TestViewRefresh::topRowWhole()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, wrap);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1 ").arg(i) + QStringLiteral("text ").repeated(i % 3 * 10);
+    ViewFixture f(lines.join(QLatin1Char('\n')), QSize(400, 333));
+    QFont font = f.manager.font(0);
+    font.setPointSize(pointSize);
+    f.manager.setFont(font);
+    f.document->setWrap(wrap);
+    f.document->relayout();
+    f.load(lines.join(QLatin1Char('\n')));
+    QCoreApplication::processEvents();
+    const auto check = [&f](const char *when) {
+        QVERIFY2(f.view->yOffset() % f.lh() == 0,
+                 qPrintable(QStringLiteral("%1: y offset %2, row height %3")
+                                .arg(QLatin1String(when)).arg(f.view->yOffset()).arg(f.lh())));
+    };
+    check("opened");
+    for (int i = 0; i < 3; ++i) {
+        f.key(Qt::Key_PageDown);
+        check("page down");
+    }
+    for (int i = 0; i < 40; ++i) {
+        f.key(Qt::Key_Down);
+        check("down");
+    }
+    f.key(Qt::Key_End, Qt::ControlModifier);
+    check("end of text");
+    f.key(Qt::Key_PageUp);
+    check("page up");
+}
+
+// A line whose width passes an int's range (hundreds of megabytes in an ordinary font)
+// reproduced with a huge font: widths and x positions stay positive and ordered, and the
+// view still scrolls to the line's end.
+void TestViewRefresh::hugeWidths()
+{
+    ViewFixture f(QString(), QSize(400, 300));
+    QFont font = f.manager.font(0);
+    font.setPixelSize(4000);
+    f.manager.setFont(font);
+    f.document->relayout();
+    const int charWidth = f.manager.charWidth(3, QLatin1Char('W'));
+    QVERIFY(charWidth > 0);
+    // Enough characters for twice INT_MAX pixels, with a tab for the tab-stop code.
+    const int count = int(2 * qint64(std::numeric_limits<int>::max()) / charWidth);
+    f.load(QStringLiteral("\t") + QString(count, QLatin1Char('W')));
+    QCoreApplication::processEvents();
+    const int widest = f.document->widestLineWidth();
+    QVERIFY(widest > 0);
+    QVERIFY(f.document->xOfColumn(0, count / 16) > 0);
+    QVERIFY(f.document->xOfColumn(0, count) > f.document->xOfColumn(0, count / 16));
+    QVERIFY(f.document->xOfColumn(0, count + 100) >= f.document->xOfColumn(0, count));
+    QVERIFY(f.document->columnAtX(0, widest) > 0);
+    f.key(Qt::Key_End);
+    QCOMPARE(f.position(), QPoint(count + 1, 0));
+    QVERIFY(f.view->xOffset() > 0);
+    QVERIFY(f.view->horizontalScrollBar()->maximum() > 0);
+    f.view->repaint();
+}
+
+// In a word-wrapped view, moving the cursor anywhere (as go to line, a search result or
+// End do) shows the cursor's row inside the view.
+void TestViewRefresh::wrappedCursorVisible()
+{
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("line %1 ").arg(i) + QStringLiteral("wrapped words ").repeated(i % 5 * 5);
+    ViewFixture f(lines.join(QLatin1Char('\n')), QSize(300, 300));
+    f.document->setWrap(true);
+    QCoreApplication::processEvents();
+    const auto check = [&f](const QString &when) {
+        f.view->layoutRows();
+        const int y = f.view->pointAt(f.position()).y() - f.view->yOffset();
+        QVERIFY2(y >= 0 && y + f.lh() <= f.view->height(),
+                 qPrintable(QStringLiteral("%1: row at %2 of %3").arg(when).arg(y).arg(f.view->height())));
+        QVERIFY(f.view->lineAt(f.view->yOffset()) <= f.position().y());
+    };
+    for (const int line : {119, 4, 114, 60, 0, 99}) {
+        f.view->setCursorPosition(line, f.document->lineLength(line), false);
+        check(QStringLiteral("line %1, end").arg(line));
+        f.key(Qt::Key_Home);
+        check(QStringLiteral("line %1, home").arg(line));
+        f.key(Qt::Key_End);
+        check(QStringLiteral("line %1, End key").arg(line));
+    }
+    f.key(Qt::Key_End, Qt::ControlModifier);
+    check(QStringLiteral("Ctrl+End"));
+
+    // The scroll bar at its end shows the last row of the text.
+    f.view->setCursorPosition(0, 0, false);
+    QScrollBar *bar = f.view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    f.view->layoutRows();
+    const int last = f.document->lastLine();
+    const int y = f.view->pointAt(f.document->lineLength(last), last).y() - f.view->yOffset();
+    QVERIFY2(y >= 0 && y + f.lh() <= f.view->height(), qPrintable(QString::number(y)));
+    f.view->setCursorPosition(last, f.document->lineLength(last), false);
+    for (int i = 0; i < 30; ++i) {
+        f.key(Qt::Key_Up);
+        check(QStringLiteral("up"));
+    }
+}
+
+// A long line is coloured only as far as it is shown; what is shown later, after End
+// and after an edit, has the colours of a fresh highlight of the whole text.
+void TestViewRefresh::longLineColours()
+{
+    QString line = QStringLiteral("values = [");
+    for (int i = 0; i < 400; ++i)
+        line += i % 7 == 3 ? QStringLiteral("'it''s', ") : i % 11 == 5 ? QStringLiteral("\"#\", ")
+                                                          : QString::number(i) + QStringLiteral(", ");
+    line += QStringLiteral("]  # end \"\"\"");
+    const QString text = QStringLiteral("import os\n") + line + QStringLiteral("\nx = 1");
+    ViewFixture f(text, QSize(300, 200));
+    f.view->setHighlightingForFile(QStringLiteral("a.py"));
+    QCoreApplication::processEvents();
+    QVERIFY(!f.document->line(1)->attributesValid());
+    f.view->setCursorPosition(1, 0, false);
+    f.key(Qt::Key_End);
+    QCoreApplication::processEvents();
+    f.view->setCursorPosition(1, 200, false);
+    f.document->insertText(QStringLiteral("'"), 1, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewColours(f), freshColours(f.text()));
+}
+
+NB_TEST_MAIN(TestViewRefresh)
+
+#include "tst_viewrefresh.moc"
