@@ -4,8 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <deque>
 #include <dirent.h>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -40,14 +39,23 @@ struct Listing
     QStringList folders;
 };
 
+// A folder as the file system knows it, whatever the path that led there.
+using FolderId = std::pair<dev_t, ino_t>;
+
 // The plain files and the folders of `path`, by what links point to, hidden entries left
-// out, each in case-sensitive character order; false when the folder cannot be read.
-bool list(const QString &path, Listing *listing)
+// out, each in case-sensitive character order; false when the folder cannot be read or
+// is in `walked` already. Adds the folder to `walked`.
+bool list(const QString &path, std::set<FolderId> *walked, Listing *listing)
 {
     const QByteArray name = QFile::encodeName(path);
     DIR *dir = ::opendir(name.constData());
     if (!dir)
         return false;
+    struct stat folder;
+    if (::fstat(::dirfd(dir), &folder) != 0 || !walked->insert({folder.st_dev, folder.st_ino}).second) {
+        ::closedir(dir);
+        return false;
+    }
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
@@ -82,7 +90,7 @@ public:
     {
     }
 
-    void walk(const QString &path, const NameFilter &filter, QSet<QString> *walked);
+    void walk(const QString &path, const NameFilter &filter, std::set<FolderId> *walked);
     void walkAll();
     void searchFiles();
     void postLocked();
@@ -114,18 +122,13 @@ void SearchInFilesJob::Private::postLocked()
     QMetaObject::invokeMethod(q, [q = q]() { Q_EMIT q->entriesReady(); }, Qt::QueuedConnection);
 }
 
-void SearchInFilesJob::Private::walk(const QString &path, const NameFilter &filter, QSet<QString> *walked)
+void SearchInFilesJob::Private::walk(const QString &path, const NameFilter &filter, std::set<FolderId> *walked)
 {
     if (stopped.load())
         return;
     // Each real folder once, so that symbolic links cannot lead the walk round in a loop.
-    const QString realPath = QFileInfo(path).canonicalFilePath();
-    if (realPath.isEmpty() || walked->contains(realPath))
-        return;
-    walked->insert(realPath);
-
     Listing listing;
-    if (!list(path, &listing))
+    if (!list(path, walked, &listing))
         return;
     const QDir dir(path);
     QStringList found;
@@ -146,7 +149,7 @@ void SearchInFilesJob::Private::walk(const QString &path, const NameFilter &filt
 void SearchInFilesJob::Private::walkAll()
 {
     const NameFilter filter(patterns);
-    QSet<QString> walked;
+    std::set<FolderId> walked;
     walk(root, filter, &walked);
     const std::lock_guard<std::mutex> lock(mutex);
     walkDone = true;
