@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,7 +20,9 @@
 #include <cstdio>
 
 namespace {
-const int runs = 5;
+// Each search runs this often, ours and the others' in turn, and the best time counts:
+// the machine may be busy with other work.
+const int runs = 10;
 
 struct Result
 {
@@ -39,26 +40,27 @@ Result searchInFiles(SearchInFiles &dialog, const QString &folder, const QString
     dialog.checkWholeWord->setChecked(false);
     dialog.checkRegExp->setChecked(regularExpression);
 
+    // The entries of a line come one after the other: a line counts at its first entry,
+    // which keeps the counting out of the time.
     Result result;
-    QSet<QString> lines;
+    QString lastFile;
+    int lastLine = 0;
     const auto connection = QObject::connect(&dialog, &SearchInFiles::newEntry,
                                              [&](const QString &entry, int line, const QString &file) {
                                                  if (entry.startsWith(QLatin1String("#bgcolor{")))
                                                      return;
                                                  ++result.matches;
-                                                 lines.insert(file + QLatin1Char(':') + QString::number(line));
+                                                 if (line != lastLine || file != lastFile) {
+                                                     ++result.lines;
+                                                     lastFile = file;
+                                                     lastLine = line;
+                                                 }
                                              });
-    result.seconds = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        result.matches = 0;
-        lines.clear();
-        QElapsedTimer timer;
-        timer.start();
-        dialog.buttonSearch->click();
-        result.seconds = qMin(result.seconds, timer.nsecsElapsed() / 1e9);
-    }
+    QElapsedTimer timer;
+    timer.start();
+    dialog.buttonSearch->click();
+    result.seconds = timer.nsecsElapsed() / 1e9;
     QObject::disconnect(connection);
-    result.lines = lines.size();
     return result;
 }
 
@@ -81,12 +83,8 @@ Result external(const QString &program, const QStringList &options, const QStrin
 {
     Result result;
     QByteArray output;
-    result.seconds = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        result.seconds = qMin(result.seconds, timed(program, options + QStringList{QStringLiteral("-n"),
-                                                                                    QStringLiteral("-e"), text, folder},
-                                                      &output));
-    }
+    result.seconds = timed(program, options + QStringList{QStringLiteral("-n"), QStringLiteral("-e"), text, folder},
+                           &output);
     result.lines = output.count('\n');
     timed(program, options + QStringList{QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("-e"), text, folder},
           &output);
@@ -146,15 +144,27 @@ int main(int argc, char **argv)
                 QThread::idealThreadCount(), runs, haveRipgrep ? "" : " (ripgrep not installed)");
     for (const auto &run : searches) {
         const QString text = QString::fromLatin1(run.text);
-        const Result ours = searchInFiles(dialog, folder, text, run.regularExpression);
-        const Result theirs = grep(folder, text, run.regularExpression);
+        Result ours;
+        Result theirs;
+        Result rg;
+        ours.seconds = theirs.seconds = rg.seconds = 1e9;
+        const auto best = [](Result *kept, const Result &result) {
+            const double seconds = qMin(kept->seconds, result.seconds);
+            *kept = result;
+            kept->seconds = seconds;
+        };
+        for (int round = 0; round < runs; ++round) {
+            best(&ours, searchInFiles(dialog, folder, text, run.regularExpression));
+            best(&theirs, grep(folder, text, run.regularExpression));
+            if (haveRipgrep)
+                best(&rg, ripgrep(folder, text, run.regularExpression));
+        }
         std::printf("%-14s %-7s search in files: %6lld lines %6lld matches %7.3f s | grep: %6lld lines %6lld matches "
                     "%7.3f s, ratio %.2f, %s",
                     run.text, run.regularExpression ? "regexp" : "literal", ours.lines, ours.matches, ours.seconds,
                     theirs.lines, theirs.matches, theirs.seconds, ours.seconds / theirs.seconds,
                     qPrintable(hits(ours, theirs)));
         if (haveRipgrep) {
-            const Result rg = ripgrep(folder, text, run.regularExpression);
             std::printf(" | ripgrep: %6lld lines %6lld matches %7.3f s, ratio %.2f, %s", rg.lines, rg.matches,
                         rg.seconds, ours.seconds / rg.seconds, qPrintable(hits(ours, rg)));
         }
