@@ -93,6 +93,8 @@ public:
     void walk(const QString &path, const NameFilter &filter, std::set<FolderId> *walked);
     void walkAll();
     void searchFiles();
+    void advanceLocked();
+    void wakeLocked();
     void postLocked();
 
     SearchInFilesJob *q;
@@ -113,6 +115,28 @@ public:
     qsizetype waiting = 0;            // entries made and not taken
     bool posted = false;              // entriesReady is on its way
 };
+
+// Passes over the files due next that are searched and gave no entries, so that the GUI
+// thread is woken only for entries.
+void SearchInFilesJob::Private::advanceLocked()
+{
+    bool advanced = false;
+    while (!results.empty() && results.front().done && results.front().entries.isEmpty()) {
+        results.pop_front();
+        ++front;
+        advanced = true;
+    }
+    if (advanced)
+        room.notify_all();
+}
+
+// Tells the GUI thread when entries are due or the job is over.
+void SearchInFilesJob::Private::wakeLocked()
+{
+    advanceLocked();
+    if (results.empty() ? walkDone : results.front().entries.size() > results.front().taken)
+        postLocked();
+}
 
 void SearchInFilesJob::Private::postLocked()
 {
@@ -140,7 +164,10 @@ void SearchInFilesJob::Private::walk(const QString &path, const NameFilter &filt
         const std::lock_guard<std::mutex> lock(mutex);
         files += found;
         results.resize(results.size() + size_t(found.size()));
-        workToDo.notify_all();
+        if (found.size() == 1)
+            workToDo.notify_one();
+        else
+            workToDo.notify_all();
     }
     for (const QString &folder : std::as_const(listing.folders))
         walk(dir.filePath(folder), filter, walked);
@@ -154,7 +181,7 @@ void SearchInFilesJob::Private::walkAll()
     const std::lock_guard<std::mutex> lock(mutex);
     walkDone = true;
     workToDo.notify_all();
-    postLocked();
+    wakeLocked();
 }
 
 void SearchInFilesJob::Private::searchFiles()
@@ -178,7 +205,7 @@ void SearchInFilesJob::Private::searchFiles()
             result.entries.append(std::move(made));
             made.clear();
             if (index == front)
-                postLocked();
+                wakeLocked();
             room.wait(held, [&]() { return stopped.load() || index == front || waiting < waitingLimit; });
         };
         searcher.search(
@@ -198,7 +225,7 @@ void SearchInFilesJob::Private::searchFiles()
             flush(lock);
         results[size_t(index - front)].done = true;
         if (index == front)
-            postLocked();
+            wakeLocked();
     }
 }
 
