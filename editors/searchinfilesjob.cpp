@@ -2,7 +2,6 @@
 
 #include "editors/namefilter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -10,10 +9,12 @@
 #include <condition_variable>
 #include <deque>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace ravo {
@@ -33,49 +34,75 @@ struct FileResult
     bool done = false;
 };
 
+// Folders deeper than this are opened by their whole path: each level of the walk holds
+// its folder open for its sub-folders, and open files are limited.
+const int openLevels = 64;
+
 struct Listing
 {
     QStringList files;
-    QStringList folders;
+    QList<std::pair<QString, QByteArray>> folders; // name and name as the system has it
 };
 
 // A folder as the file system knows it, whatever the path that led there.
 using FolderId = std::pair<dev_t, ino_t>;
 
-// The plain files and the folders of `path`, by what links point to, hidden entries left
-// out, each in case-sensitive character order; false when the folder cannot be read or
-// is in `walked` already. Adds the folder to `walked`.
-bool list(const QString &path, std::set<FolderId> *walked, Listing *listing)
+// An open folder, closed when it goes.
+struct Folder
 {
-    const QByteArray name = QFile::encodeName(path);
-    DIR *dir = ::opendir(name.constData());
-    if (!dir)
+    Folder() = default;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    ~Folder()
+    {
+        if (dir)
+            ::closedir(dir);
+    }
+    int fd() const { return dir ? ::dirfd(dir) : AT_FDCWD; }
+    DIR *dir = nullptr;
+};
+
+// Opens the folder `name` of `parent` (an open folder, or AT_FDCWD with `name` a whole
+// path) and lists its plain files and its folders, by what links point to, hidden
+// entries left out, each in case-sensitive character order. False when the folder
+// cannot be read or is in `walked` already; adds it to `walked`.
+bool list(int parent, const QByteArray &name, std::set<FolderId> *walked, Folder *folder, Listing *listing)
+{
+    const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return false;
-    struct stat folder;
-    if (::fstat(::dirfd(dir), &folder) != 0 || !walked->insert({folder.st_dev, folder.st_ino}).second) {
-        ::closedir(dir);
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !walked->insert({status.st_dev, status.st_ino}).second
+        || !(folder->dir = ::fdopendir(fd))) {
+        ::close(fd);
         return false;
     }
-    while (const dirent *entry = ::readdir(dir)) {
+    while (const dirent *entry = ::readdir(folder->dir)) {
         if (entry->d_name[0] == '.')
             continue;
         unsigned char type = entry->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat status;
-            const QByteArray full = name + '/' + entry->d_name;
-            if (::stat(full.constData(), &status) != 0)
+            if (::fstatat(fd, entry->d_name, &status, 0) != 0)
                 continue;
             type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (type == DT_REG)
             listing->files.append(QFile::decodeName(entry->d_name));
         else if (type == DT_DIR)
-            listing->folders.append(QFile::decodeName(entry->d_name));
+            listing->folders.append({QFile::decodeName(entry->d_name), QByteArray(entry->d_name)});
     }
-    ::closedir(dir);
     std::sort(listing->files.begin(), listing->files.end());
-    std::sort(listing->folders.begin(), listing->folders.end());
+    std::sort(listing->folders.begin(), listing->folders.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     return true;
+}
+
+// `path` joined with a name, as QDir joins them.
+QString joined(const QString &path, const QString &name)
+{
+    if (path.endsWith(QLatin1Char('/')))
+        return path.size() > 1 && path.endsWith(QLatin1String("//")) ? path.chopped(1) + name : path + name;
+    return path + QLatin1Char('/') + name;
 }
 } // namespace
 
@@ -90,7 +117,8 @@ public:
     {
     }
 
-    void walk(const QString &path, const NameFilter &filter, std::set<FolderId> *walked);
+    void walk(const QString &path, int parent, const QByteArray &name, int level, const NameFilter &filter,
+              std::set<FolderId> *walked);
     void walkAll();
     void searchFiles();
     void advanceLocked();
@@ -146,19 +174,21 @@ void SearchInFilesJob::Private::postLocked()
     QMetaObject::invokeMethod(q, [q = q]() { Q_EMIT q->entriesReady(); }, Qt::QueuedConnection);
 }
 
-void SearchInFilesJob::Private::walk(const QString &path, const NameFilter &filter, std::set<FolderId> *walked)
+// Walks the folder `path`, which is `name` in the open folder `parent`.
+void SearchInFilesJob::Private::walk(const QString &path, int parent, const QByteArray &name, int level,
+                                     const NameFilter &filter, std::set<FolderId> *walked)
 {
     if (stopped.load())
         return;
     // Each real folder once, so that symbolic links cannot lead the walk round in a loop.
+    Folder folder;
     Listing listing;
-    if (!list(path, walked, &listing))
+    if (!list(parent, name, walked, &folder, &listing))
         return;
-    const QDir dir(path);
     QStringList found;
     for (const QString &file : std::as_const(listing.files)) {
         if (filter.matches(file))
-            found.append(dir.filePath(file));
+            found.append(joined(path, file));
     }
     if (!found.isEmpty()) {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -169,15 +199,24 @@ void SearchInFilesJob::Private::walk(const QString &path, const NameFilter &filt
         else
             workToDo.notify_all();
     }
-    for (const QString &folder : std::as_const(listing.folders))
-        walk(dir.filePath(folder), filter, walked);
+    if (level >= openLevels) {
+        ::closedir(folder.dir);
+        folder.dir = nullptr;
+    }
+    for (const auto &[subName, subBytes] : std::as_const(listing.folders)) {
+        const QString subPath = joined(path, subName);
+        if (folder.dir)
+            walk(subPath, folder.fd(), subBytes, level + 1, filter, walked);
+        else
+            walk(subPath, AT_FDCWD, QFile::encodeName(subPath), level + 1, filter, walked);
+    }
 }
 
 void SearchInFilesJob::Private::walkAll()
 {
     const NameFilter filter(patterns);
     std::set<FolderId> walked;
-    walk(root, filter, &walked);
+    walk(root, AT_FDCWD, QFile::encodeName(root), 0, filter, &walked);
     const std::lock_guard<std::mutex> lock(mutex);
     walkDone = true;
     workToDo.notify_all();
