@@ -30,6 +30,8 @@ const QString searchStringsKey = QStringLiteral("/SearchInFiles/SearchStrings");
 const qsizetype batchSize = 256;
 const qsizetype batchLimit = 1024;
 const qint64 batchTime = 20; // ms
+// How often the label follows the search.
+const qint64 labelInterval = 100; // ms
 
 // `current` first, then the combo box's items in order, each once.
 QStringList history(const QString &current, const QComboBox *combo)
@@ -61,6 +63,7 @@ public:
     // The search running and the loop that waits for it; null between searches.
     ravo::SearchInFilesJob *job = nullptr;
     QEventLoop *loop = nullptr;
+    QElapsedTimer sinceLabel;
     // A search is on its way out after a stop; a press then starts nothing.
     bool walking = false;
 };
@@ -100,9 +103,11 @@ void SearchInFiles::Private::deliver()
             break;
         }
     }
-    const QString file = job->currentFile();
-    if (q->labelProcessing->text() != file)
-        q->labelProcessing->setText(file);
+    // The label shows where the search is, now and then: each new text lays the dialog out.
+    if (!sinceLabel.isValid() || sinceLabel.elapsed() >= labelInterval) {
+        q->labelProcessing->setText(job->currentFile());
+        sinceLabel.start();
+    }
     if (job->isFinished())
         loop->quit();
 }
@@ -192,6 +197,7 @@ void SearchInFiles::processDirectory(const QString &path)
     QEventLoop loop;
     d->job = &job;
     d->loop = &loop;
+    d->sinceLabel.invalidate();
     connect(&job, &ravo::SearchInFilesJob::entriesReady, this, [this]() { d->deliver(); });
     job.start();
     loop.exec();
