@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace ravo {
 
 namespace {
@@ -191,7 +195,33 @@ QString decodedLine(QByteArrayView line, bool startsFile)
 
 qsizetype lineEnds(const char *from, const char *to)
 {
-    return std::count(from, to, '\n');
+    qsizetype count = 0;
+#ifdef __SSE2__
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnd))));
+    }
+#endif
+    return count + std::count(from, to, '\n');
+}
+
+// Where in `needle` to look first: its byte that is least common in source text, so that
+// memchr stops seldom. Bytes missing from the list are rarer than all in it.
+qsizetype rarestByte(const QByteArray &needle)
+{
+    static const QByteArrayView common(" etaoinsrlcdhupmf_g.,()=\nybw:'\"-xvk0[]1TSE2A#RNCIDOLPFM\t");
+    qsizetype rarest = 0;
+    qsizetype rarestRank = -1;
+    for (qsizetype at = 0; at < needle.size(); ++at) {
+        const qsizetype found = common.indexOf(needle.at(at));
+        const qsizetype rank = found < 0 ? common.size() : found;
+        if (rank > rarestRank) {
+            rarest = at;
+            rarestRank = rank;
+        }
+    }
+    return rarest;
 }
 } // namespace
 
@@ -209,6 +239,28 @@ FileSearcher::FileSearcher(const SearchOptions &options)
     m_foldCase = options.caseSensitivity == Qt::CaseInsensitive;
     if (m_foldCase)
         m_required = m_required.toLower();
+    m_rarest = rarestByte(m_required);
+}
+
+// The first place of the required text in `haystack` at or after `from`, -1 when none.
+qsizetype FileSearcher::findRequired(const char *haystack, qsizetype size, qsizetype from) const
+{
+    const qsizetype length = m_required.size();
+    if (from > size - length)
+        return -1;
+    const char rare = m_required.at(m_rarest);
+    const char *at = haystack + from + m_rarest;
+    const char *end = haystack + size - length + m_rarest + 1; // past the last place for `rare`
+    while (at < end) {
+        at = static_cast<const char *>(std::memchr(at, rare, size_t(end - at)));
+        if (!at)
+            return -1;
+        const char *start = at - m_rarest;
+        if (std::memcmp(start, m_required.constData(), size_t(length)) == 0)
+            return start - haystack;
+        ++at;
+    }
+    return -1;
 }
 
 void FileSearcher::search(const QString &path, const Sink &sink, const std::atomic<bool> &stop)
@@ -243,11 +295,9 @@ void FileSearcher::search(const QString &path, const Sink &sink, const std::atom
         while (from < size) {
             qsizetype candidate = from;
             if (!everyLine) {
-                const void *found = ::memmem(haystack + from, size_t(size - from), m_required.constData(),
-                                             size_t(m_required.size()));
-                if (!found)
+                candidate = findRequired(haystack, size, from);
+                if (candidate < 0)
                     break;
-                candidate = static_cast<const char *>(found) - haystack;
             }
             const char *lineStart = bytes + from;
             if (candidate > from) {

@@ -41,8 +41,11 @@ public:
     QByteArray requiredText() const { return m_required; }
 
 private:
+    qsizetype findRequired(const char *haystack, qsizetype size, qsizetype from) const;
+
     LineMatcher m_matcher;
     QByteArray m_required;
+    qsizetype m_rarest = 0; // the place in m_required looked for first
     bool m_foldCase = false;
 };
 
