@@ -177,14 +177,14 @@ void SearchInFiles::processFile(const QString &path)
         return;
     labelProcessing->setText(path);
     ravo::FileSearcher searcher(d->options());
-    const std::atomic<bool> goOn{false};
+    const std::atomic<bool> neverStopped{false};
     searcher.search(
         path,
         [this, &path](QString &&text, int line) {
             Q_EMIT newEntry(text, line, path);
             return !stopRequested;
         },
-        goOn);
+        neverStopped);
 }
 
 // The folder is walked and its files searched on threads of their own (see
