@@ -50,7 +50,9 @@ Action::Action(const QString &text, const QString &menuText, const QKeySequence 
     setText(menuText);
     setIconText(text);
     setToolTip(text);
-    setShortcut(accel);
+    // An empty key combination stands for "no key", not for an unknown key nobody types.
+    if (!accel.isEmpty() && accel[0].key() != Qt::Key_unknown && accel[0].key() != Qt::Key(0))
+        setShortcut(accel);
 }
 
 Action::~Action()

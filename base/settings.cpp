@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
-#include <QWidget>
 
 namespace ravo {
 
@@ -27,6 +26,9 @@ SettingsState &state()
     static SettingsState s;
     return s;
 }
+
+// The largest size a widget can have (QWIDGETSIZE_MAX).
+const int maximumSize = (1 << 24) - 1;
 
 QString fullKey(const QString &key)
 {
@@ -216,6 +218,11 @@ QFont Settings::readFontEntry(const QString &key, const QString &def)
     QFont font;
     // A value that does not parse leaves whatever the parser made of it.
     font.fromString(readEntry(key, def));
+    return boundedFont(font);
+}
+
+QFont Settings::boundedFont(QFont font)
+{
     // A huge font takes gigabytes for its glyphs; a tiny one cannot be read.
     if (font.pointSizeF() > 0)
         font.setPointSizeF(qBound(minimumFontSize, font.pointSizeF(), maximumFontSize));
@@ -263,7 +270,7 @@ QList<int> Settings::readSizes(const QString &key, const QString &defaults)
     // A splitter adds the sizes up in an int: each is kept to what a widget can be.
     QList<int> sizes;
     for (const QString &entry : std::as_const(entries))
-        sizes.append(qBound(0, entry.toInt(), QWIDGETSIZE_MAX));
+        sizes.append(qBound(0, entry.toInt(), maximumSize));
     return sizes;
 }
 

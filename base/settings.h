@@ -32,6 +32,8 @@ public:
     static bool readBoolEntry(const QString &key, bool def = false, bool *ok = nullptr);
     // A font in QFont::toString() form, its size kept within the sizes below.
     static QFont readFontEntry(const QString &key, const QString &def);
+    // The font with its size kept within the sizes below.
+    static QFont boundedFont(QFont font);
     static constexpr double minimumFontSize = 4;
     static constexpr double maximumFontSize = 96;
 
@@ -45,7 +47,8 @@ public:
     static bool removeEntry(const QString &key);
 
     // Splitter sizes stored as a list of decimal strings; `defaults` is such a list
-    // joined with "," for an absent key. An entry that is no number reads as 0.
+    // joined with "," for an absent key. An entry that is no number reads as 0; each is
+    // kept between 0 and the largest size of a widget.
     static QList<int> readSizes(const QString &key, const QString &defaults);
     static bool writeSizes(const QString &key, const QList<int> &sizes);
 

@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <unordered_map>
 
 extern char **environ;
@@ -298,6 +302,28 @@ QProcessEnvironment childProcessEnvironment()
             environment.insert(entry.left(equals), entry.mid(equals + 1));
     }
     return environment;
+}
+
+void placeWindow(QWidget *window, int x, int y, int width, int height)
+{
+    // A size larger than the screens takes memory for a window nobody sees; the far
+    // edge of a window near the ends of int overflows.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QRect area = primary ? primary->availableVirtualGeometry() : QRect(0, 0, 900, 700);
+    width = qBound(100, width, qMax(100, area.width()));
+    height = qBound(100, height, qMax(100, area.height()));
+
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
+        const QRect g = screen->geometry();
+        return qint64(x) < qint64(g.left()) + g.width() && qint64(x) + width > g.left()
+            && qint64(y) < qint64(g.top()) + g.height() && qint64(y) + height > g.top();
+    });
+    if (onScreen)
+        window->move(x, y);
+    else if (primary)
+        window->move(primary->availableGeometry().topLeft() + QPoint(50, 50));
+    window->resize(width, height);
 }
 
 } // namespace Utils

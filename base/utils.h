@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPixmap;
+class QWidget;
 
 // Free functions every subsystem uses: named pictures, modal message boxes parented
 // on the main window, folder paths and the environment of child processes.
@@ -94,6 +95,12 @@ void setFileDialogHandler(FileDialogHandler handler);
 // Creates every missing folder of `path` (absolute, or relative to the current
 // folder); true when every folder of the path exists at the end.
 bool mkdirPath(const QString &path);
+
+// Moves and resizes a top-level window to a geometry read from the settings, which are
+// input like any other: the size is kept between 100 and the screens' available area,
+// and a window that would touch no screen (a position near the ends of int included)
+// goes onto the primary screen.
+void placeWindow(QWidget *window, int x, int y, int width, int height);
 
 // The environment for the Python interpreter, pyuic and the debugger: the process
 // environment in its order, "NAME=value" entries, with the IDE's own library folder

@@ -137,7 +137,7 @@ void Shell::restoreSettings()
     if (!pageFont.isEmpty()) {
         QFont font;
         font.fromString(pageFont);
-        d->form->browser->setFont(font);
+        d->form->browser->setFont(Settings::boundedFont(font));
     } else {
         zoomIn();
     }
@@ -146,7 +146,8 @@ void Shell::restoreSettings()
 
     move(x, y);
     resize(w, h);
-    d->form->splitter->setSizes({s1, s2});
+    // The splitter adds the sizes up in an int.
+    d->form->splitter->setSizes({qBound(0, s1, QWIDGETSIZE_MAX), qBound(0, s2, QWIDGETSIZE_MAX)});
     if (tab >= 0 && tab < d->form->leftTabs->count())
         d->form->leftTabs->setCurrentIndex(tab);
 }

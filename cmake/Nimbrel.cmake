@@ -36,3 +36,15 @@ function(nb_add_tests)
             TIMEOUT 300)
     endforeach()
 endfunction()
+
+# nb_add_xvfb_test(NAME SCRIPT [ARGS...])
+# A script that drives a program on its own Xvfb server (exit code 77: skipped, no
+# Xvfb). Such tests run one at a time: servers started together race for a display.
+function(nb_add_xvfb_test name script)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
+    set_tests_properties(${name} PROPERTIES
+        SKIP_RETURN_CODE 77
+        RESOURCE_LOCK xvfb
+        ENVIRONMENT "NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
+        TIMEOUT 300)
+endfunction()

@@ -12,6 +12,7 @@
 #include "base/shellinterface.h"
 #include "base/singleton.h"
 #include "base/utils.h"
+#include "editors/editors.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -87,6 +88,9 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
     connect(d->python, &NBPythonManager::except, this, &NBDebugManager::except);
     connect(d->python, &NBPythonManager::syntaxError, this, &NBDebugManager::syntaxError);
     connect(d->python, qOverload<bool>(&NBPythonManager::remoteRunning), this, &NBDebugManager::remoteStateChanged);
+
+    // A press in an editor's marker margin is the breakpoint command on that line.
+    connect(Editors::self(), &Editors::markerMarginClicked, this, &NBDebugManager::switchBreakpoint);
 
     ShellInterface *shell = ShellInterface::self();
     ActionGroup *menu = shell->group(QStringLiteral("menu/Run/Debug"));

@@ -46,13 +46,12 @@ void selectTarget()
 
 QList<QPair<QString, int>> breakpoints()
 {
-    // The project keeps no breakpoints yet.
-    return {};
+    return isOpen() ? NBPart::self()->breakpoints() : QList<QPair<QString, int>>();
 }
 
-void toggleBreakpoint(const QString &, int)
+void toggleBreakpoint(const QString &file, int line)
 {
-    // The project keeps no breakpoints yet.
+    NBPart::self()->toggleBreakpoint(file, line);
 }
 
 void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProject)

@@ -13,8 +13,6 @@ namespace ravo {
 // What the debugger asks of the project and of the integration part: the project's
 // folder, files and run target, and its breakpoint store. Each answer is one small
 // function, so that the debugger does not depend on how the project keeps them.
-// The project keeps no breakpoints yet: until it does, it has none stored and ignores
-// toggles.
 namespace ProjectLink {
 
 bool isOpen();

@@ -104,6 +104,8 @@ Q_SIGNALS:
     void modificationStatusChanged(bool modified);
     void fileLoaded();
     void closing();
+    // The user pressed the marker margin; the cursor stands on that line now.
+    void markerMarginClicked();
 
 protected:
     // Ignores the request and emits closing(): the editor manager closes editors.

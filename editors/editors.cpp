@@ -197,6 +197,10 @@ void Editors::newEditor()
     connect(editor, &Editor::filenameChanged, this, &Editors::updateTabNames);
     connect(editor, &Editor::closing, this, &Editors::closeEditor);
     connect(editor, &Editor::fileLoaded, this, &Editors::fileLoaded);
+    connect(editor, &Editor::markerMarginClicked, this, [this, editor] {
+        setCurrentEditor(editor);
+        emit markerMarginClicked();
+    });
     connect(editor, &Editor::modificationStatusChanged, this, &Editors::modifiedEditor);
 
     // The listeners of listChanged() already see the new editor as the current one.

@@ -92,6 +92,9 @@ Q_SIGNALS:
     void currentChanged(Editor *editor);
     void listChanged();
     void fileLoaded();
+    // The marker margin of the current editor was pressed; the cursor stands on the
+    // pressed line (the debugger switches its breakpoint).
+    void markerMarginClicked();
     // After a successful write through Save, Save As or a close question.
     void fileSaved();
     void editorChanged();

@@ -69,6 +69,10 @@ ZWEditor::ZWEditor(QWidget *parent, const char *name)
     setFocusProxy(d->textEditor->view());
 
     connect(d->textEditor, &TextEditor::changed, this, &ZWEditor::changedStatus);
+    connect(d->textEditor, &TextEditor::indicatorClicked, this, [this](int line) {
+        setCursorPosition(line, 0);
+        emit markerMarginClicked();
+    });
 
     d->fileCheckTimer = new QTimer(this);
     connect(d->fileCheckTimer, &QTimer::timeout, this, &ZWEditor::updateFileInfo);

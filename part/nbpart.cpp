@@ -29,6 +29,12 @@ const struct
     const char *slot;
     QList<const char *> groups;
 } commands[] = {
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New from &example"), "Project/createFromExample", "", nullptr,
+     SLOT(createProjectFromExample()), {"menu/Project/New"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New &Form"), "NBPart/newForm", "", "16x16_NewForm", SLOT(newForm()),
+     {"menu/File/New"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New Form"), "NBPart/toolbar/newForm", "", "22x22_NewForm", SLOT(newForm()),
+     {"toolbar/File/New"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Run &project"), "NBPart/runProject", "", "16x24_RunProject",
      SLOT(runPyProject()), {"menu/Run/Std"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Run current &file"), "NBPart/runFile", "", "16x24_Run",
@@ -52,12 +58,29 @@ const struct
      SLOT(helpUsingQtDesigner()), {"menu/Help/Misc"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "Generate py with pyuic"), "Project/context/uifile/openimpl", "", nullptr,
      SLOT(openUiImplInternal()), {"project/context/uifile/open"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Inherit"), "Project/context/uifile/subclass", "", nullptr,
+     SLOT(openUiSubClass()), {"project/context/uifile/open"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add C&lass"), "Project/addClass", "", "16x16_contentsClassQWidget",
+     SLOT(addClass()), {"project/context/folder/add", "project/context/project/add", "menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &Form"), "NBPart/addForm", "", "16x16_NewForm", SLOT(addForm()),
+     {"project/context/folder/add", "project/context/project/add", "menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &main.py"), "Project/addMainpy", "", nullptr, SLOT(addMainpy()),
+     {"project/context/project/add"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyclass/sortByName", "", nullptr,
+     SLOT(setSortingByNameInProject()), {"project/context/pyclass/Sorting"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyclass/sortByLineNumber", "", nullptr,
+     SLOT(setSortingByLineNumberInProject()), {"project/context/pyclass/Sorting"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyfunction/sortByName", "", nullptr,
+     SLOT(setSortingByNameInProject()), {"project/context/pyfunction/Sorting"}},
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyfunction/sortByLineNumber", "", nullptr,
+     SLOT(setSortingByLineNumberInProject()), {"project/context/pyfunction/Sorting"}},
     {QT_TRANSLATE_NOOP("ravo::NBPart", "&Configure"), "NBPart/configure", "", nullptr, SLOT(configure()),
      {"menu/Options/Main"}},
 };
 
 // Commands that need an open project: off until the project says one is open.
-const char *const projectCommands[] = {"NBPart/runProject", "NBPart/selectTarget"};
+const char *const projectCommands[] = {"NBPart/runProject", "NBPart/selectTarget", "Project/addClass",
+                                       "NBPart/addForm"};
 } // namespace
 
 NBPart::Private::~Private()
@@ -74,17 +97,22 @@ NBPart::NBPart(QObject *parent, const char *name)
     Settings::setApplicationName(QStringLiteral("Nimbrel"));
     Settings::setDataDir(InstallPaths::dataDir());
     createActions();
+    restoreSortMode();
 }
 
 NBPart::~NBPart()
 {
+    writeSortMode();
     // Programs still running outlive the IDE: their process objects are let go instead
-    // of destroyed, since destroying one would kill its program.
+    // of destroyed, since destroying one would kill its program. They stay listed until
+    // the process ends, so they are kept, not lost.
+    static QList<QProcess *> outliving;
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
             child->setParent(nullptr);
+            outliving.append(child);
         }
     }
     Singleton<NBPart>::release(this);
@@ -120,6 +148,10 @@ void NBPart::createActions()
             // A form opened anywhere goes to the form designer, not into a text editor.
             FileTypeManager::self()->find(QStringLiteral("ui"))->connectOpenFile(this,
                                                                                SLOT(runDesigner(const QString &)));
+        } else if (name == "Project/pyfunction/sortByLineNumber") {
+            connectOutline();
+        } else if (name == "NBPart/configure") {
+            connectBreakpoints();
         }
     }
 

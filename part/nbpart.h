@@ -1,17 +1,24 @@
 #pragma once
 
+#include <QDomNode>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QStringList>
 
 class QProcess;
 
 namespace ravo {
 
+struct Node;
+
 // The integration part: ties the IDE to Python work. It registers the Python commands
 // in the menus, tool bars and project context menus, runs the current file or the
 // project's target in the interpreter, starts the form designer, pyuic and the
 // documentation browser with their output in the message pane, shows the help pages
-// and the about box, and keeps the general configuration and the widget style.
+// and the about box, and keeps the general configuration and the widget style. It
+// keeps the breakpoints in the project document and shows the Python outline of the
+// selected file in the project tree.
 // Made once by the main window, which deletes it before the settings are flushed.
 class NBPart : public QObject
 {
@@ -46,6 +53,27 @@ public:
     // into the module beside it, which enters the project below the form's element.
     void runPyuic(const QString &form, const QString &formPath);
 
+    // The breakpoint store: "breakpoint" elements with a 0-based "line" below the
+    // elements of the project's files. A file that the project does not hold, or no
+    // open project, stores nothing. Lines beyond the end of a file are kept.
+    void toggleBreakpoint(const QString &file, int line);
+    void addBreakpoint(const QString &file, int line);
+    void removeBreakpoint(const QString &file, int line);
+    // Every stored breakpoint as (absolute file path, line), files in project order.
+    QList<QPair<QString, int>> breakpoints() const;
+
+    // Appends the outline elements of `first` and its siblings (and below them their
+    // children) to `parent`.
+    void buildPyfileNodes(const QString &fileName, const QString &text, const Node *first, QDomElement parent);
+    // Generated code: `n` indentation units (the current editor's tab width in blanks
+    // when it replaces tabs, else tabs) and the stub of one method.
+    static QString indentString(int n);
+    static QString methodStub(const QString &className, const QString &method);
+    // The top-level classes of the project's Python files; with ";" and the file's
+    // absolute path in the form list.
+    QStringList projectClassNames() const;
+    QStringList projectFormList() const;
+
 public Q_SLOTS:
     void runPyEditorFile();
     void runPyProject();
@@ -54,6 +82,12 @@ public Q_SLOTS:
     void runDesigner(const QString &file = QString());
     void runFolian();
     void openUiImplInternal();
+    void openUiSubClass();
+    void createProjectFromExample();
+    void addClass();
+    void addForm();
+    void newForm();
+    void addMainpy();
     void releaseNotes();
     void about();
     void pyuicFinished();
@@ -65,6 +99,19 @@ public Q_SLOTS:
     void helpSubClassing();
     void helpUsingQtDesigner();
 
+    // Put the stored breakpoints into the current editor (a file was loaded) or into
+    // every open editor of a project file (a project was loaded).
+    void loadBreakpoints();
+    void loadBreakpointsForOpenedFiles();
+
+    // The Python outline in the project tree: built for the selected file, removed
+    // when a collapsed file is left, rebuilt after each reparse of a shown outline.
+    void openClosePyfileInTree(const QString &path);
+    void closePyfileInTree(QDomNode node, bool open);
+    void pyfileInTreeUpdate(QString text, QString fileName);
+    void setSortingByNameInProject();
+    void setSortingByLineNumberInProject();
+
 private:
     void createActions();
     QProcess *newChild();
@@ -73,6 +120,14 @@ private:
     void startTool(const QString &program, const QStringList &arguments, const QString &failure);
     void showHelp(const QString &title, const QString &page);
     void addRequestedFile(const QString &path);
+    void connectOutline();
+    void connectBreakpoints();
+    void restoreSortMode();
+    void writeSortMode();
+    // Writes generated text to `path`, after what it holds when `append`; tells the
+    // user when it cannot.
+    bool writeGenerated(const QString &path, const QByteArray &text, bool append);
+    void copyTemplate(const QString &form, const QString &destination);
 
     class Private;
     Private *d;

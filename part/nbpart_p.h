@@ -2,6 +2,7 @@
 
 #include "part/nbpart.h"
 
+#include <QDomNode>
 #include <QPointer>
 #include <QProcess>
 
@@ -9,6 +10,10 @@ class HelpBrowserBase;
 class QMenu;
 
 namespace ravo {
+
+// Adds a file generated beside a form (the module pyuic writes, a subclass) to the
+// project below the form's element, with its real place in "url".
+void addBelowForm(const QString &file, const QDomNode &formNode);
 
 class NBPart::Private
 {
@@ -21,6 +26,10 @@ public:
     QPointer<HelpBrowserBase> helpWindow;
     QStringList styleNames;
     QMenu *styleMenu = nullptr;
+    // The project path of the item whose outline was built last.
+    QString outlineFile;
+    // The folder of the last form made by New Form.
+    QString formFolder;
 };
 
 } // namespace ravo

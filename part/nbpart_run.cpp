@@ -153,12 +153,7 @@ void NBPart::runPyuic(const QString &form, const QString &formPath)
     const int indent = editors->replaceTabs() ? editors->tabWidth() : 0;
     const QStringList arguments = {QStringLiteral("-p"), QString::number(indent), form, QStringLiteral("-o"), output};
 
-    // The module goes below the form's element, with its real place in "url".
-    project->addFiles({output}, formPath, QDomNode());
-    QDomElement module =
-        project->nodeForPath(formPath + QLatin1Char('/') + QFileInfo(output).fileName()).toElement();
-    if (!module.isNull())
-        module.setAttribute(QStringLiteral("url"), output.mid(project->projectDir().size()));
+    addBelowForm(output, project->nodeForPath(formPath));
 
     d->pyuic = process;
     process->setProperty("finished", false);

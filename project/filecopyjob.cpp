@@ -1,94 +1,286 @@
 #include "project/filecopyjob.h"
 
+#include "base/utils.h"
+#include "project/filepaths.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
-#include <memory>
-
 namespace ravo {
 
 namespace {
-// What one turn of the event loop copies.
-const qint64 pieceSize = 1 << 20;
+
+using FilePaths::isSameOrBelow;
+
+// One entry of a copy or move, settled on the GUI thread.
+struct Entry
+{
+    QString source;
+    QString target;
+    bool overwrite = false;
+};
+
+struct Outcome
+{
+    QString source;
+    QString destination;
+    QString error; // empty when the entry went well
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ravo::FileCopyJob", text);
+}
+
+QString cleanPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool existsOrLink(const QFileInfo &info)
+{
+    return info.exists() || info.isSymLink();
+}
+
+// Copies one file through a QSaveFile; an empty string when it went well.
+QString copyFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    qint64 written = 0;
+    QByteArray buffer;
+    while (!(buffer = in.read(1 << 20)).isEmpty()) {
+        if (out.write(buffer) != buffer.size())
+            return out.errorString();
+        written += buffer.size();
+    }
+    if (in.error() != QFileDevice::NoError)
+        return in.errorString();
+    if (written != in.size())
+        return tr("The file changed while it was copied.");
+    if (!out.commit())
+        return out.errorString();
+    QFile::setPermissions(target, QFile::permissions(source));
+    return QString();
+}
+
+// Copies one entry; an empty string when it went well. Links are made again as links,
+// so no walk follows one and a link loop cannot make it run forever; special files
+// (pipes, devices) are not copied.
+QString copyEntry(const QString &source, const QString &target)
+{
+    const QFileInfo info(source);
+    if (info.isSymLink()) {
+        QFile::remove(target);
+        return QFile::link(info.symLinkTarget(), target) ? QString() : tr("The link could not be made.");
+    }
+    if (info.isDir()) {
+        if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+            return tr("The folder could not be made.");
+        const QStringList names = QDir(source).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &name : names) {
+            const QString error = copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
+            if (!error.isEmpty())
+                return error;
+        }
+        return QString();
+    }
+    if (!info.isFile())
+        return tr("It is not a regular file.");
+    return copyFile(source, target);
+}
+
+// Removes a tree that was copied already; links are removed, never followed.
+bool removeTree(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink()) {
+        bool ok = true;
+        const QStringList names =
+            QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names)
+            ok = removeTree(path + QLatin1Char('/') + name) && ok;
+        return ok && QDir().rmdir(path);
+    }
+    return QFile::remove(path);
+}
+
+Outcome copyOrMove(const Entry &entry, bool move)
+{
+    Outcome outcome{entry.source, entry.target, QString()};
+    // A rename within one file system moves at once and cannot leave half a copy.
+    if (move && !entry.overwrite && QDir().rename(entry.source, entry.target))
+        return outcome;
+    outcome.error = copyEntry(entry.source, entry.target);
+    if (outcome.error.isEmpty() && move && !removeTree(entry.source))
+        outcome.error = tr("It was copied, but the original could not be removed.");
+    return outcome;
+}
+
+Outcome removeOne(const QString &path)
+{
+    const QFileInfo info(path);
+    Outcome outcome{path, QString(), QString()};
+    if (!existsOrLink(info))
+        outcome.error = tr("It does not exist.");
+    else if (info.isDir() && !info.isSymLink() ? !QDir().rmdir(path) : !QFile::remove(path))
+        outcome.error = info.isDir() ? tr("The folder is not empty, or it may not be removed.")
+                                     : tr("It may not be removed.");
+    return outcome;
+}
+
 } // namespace
 
 class FileCopyJob::Private
 {
 public:
-    QStringList sources;
+    Kind kind = Copy;
     QString folder;
-    int current = -1;
-    std::unique_ptr<QFile> in;
-    std::unique_ptr<QSaveFile> out;
+    QStringList sources;
+    QList<Entry> entries;
+    QList<Outcome> outcomes;  // written by the thread, read after it ended
+    QList<Outcome> refused;   // settled before the work started
+    QThread *thread = nullptr;
 };
 
-FileCopyJob::FileCopyJob(const QStringList &sources, const QString &folder, QObject *parent)
+FileCopyJob::FileCopyJob(Kind kind, const QStringList &sources, const QString &folder, QObject *parent)
     : QObject(parent)
     , d(new Private)
 {
+    d->kind = kind;
     d->sources = sources;
-    d->folder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    d->folder = folder.isEmpty() ? QString() : cleanPath(folder);
+}
+
+FileCopyJob::FileCopyJob(const QStringList &sources, const QString &folder, QObject *parent)
+    : FileCopyJob(Copy, sources, folder, parent)
+{
+    for (const QString &source : sources)
+        d->entries.append({cleanPath(source), destination(source), true});
 }
 
 FileCopyJob::~FileCopyJob()
 {
+    if (d->thread) {
+        d->thread->wait();
+        delete d->thread;
+    }
     delete d;
+}
+
+FileCopyJob *FileCopyJob::copy(const QStringList &sources, const QString &folder, bool move, QObject *parent)
+{
+    auto *job = new FileCopyJob(move ? Move : Copy, sources, folder, parent);
+    for (const QString &path : sources) {
+        const QString source = cleanPath(path);
+        const QFileInfo info(source);
+        const QString target = job->destination(source);
+        if (!existsOrLink(info) || info.fileName().isEmpty()) {
+            job->d->refused.append({path, target, tr("It does not exist.")});
+            continue;
+        }
+        if (info.isDir() && !info.isSymLink() && isSameOrBelow(job->d->folder, source)) {
+            job->d->refused.append({source, target, tr("A folder cannot go into itself.")});
+            continue;
+        }
+        Entry entry{source, target, false};
+        const QFileInfo existing(target);
+        if (existsOrLink(existing)) {
+            // The same file: there is nothing to copy, and copying would empty it.
+            if (source == target
+                || (!info.isSymLink() && existing.canonicalFilePath() == info.canonicalFilePath()))
+                continue;
+            if (existing.isDir() || info.isDir()) {
+                job->d->refused.append({source, target, tr("The destination exists already.")});
+                continue;
+            }
+            const int answer = Utils::warning(
+                tr("Warning"),
+                tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?").arg(target),
+                tr("&Replace"), tr("&Keep it"), QString(), 1, 1);
+            if (answer != 0)
+                continue;
+            entry.overwrite = true;
+        }
+        job->d->entries.append(entry);
+    }
+    job->start();
+    return job;
+}
+
+FileCopyJob *FileCopyJob::remove(const QString &path, QObject *parent)
+{
+    auto *job = new FileCopyJob(Remove, {path}, QString(), parent);
+    job->start();
+    return job;
 }
 
 void FileCopyJob::start()
 {
-    QTimer::singleShot(0, this, &FileCopyJob::step);
+    QTimer::singleShot(0, this, &FileCopyJob::run);
+}
+
+void FileCopyJob::run()
+{
+    const Kind kind = d->kind;
+    const QList<Entry> entries = d->entries;
+    const QString removed = d->sources.value(0);
+    QList<Outcome> *outcomes = &d->outcomes; // the destructor waits for the thread
+    d->thread = QThread::create([kind, entries, removed, outcomes] {
+        if (kind == Remove) {
+            outcomes->append(removeOne(removed));
+            return;
+        }
+        for (const Entry &entry : entries)
+            outcomes->append(copyOrMove(entry, kind == Move));
+    });
+    connect(d->thread, &QThread::finished, this, &FileCopyJob::threadDone);
+    d->thread->start();
+}
+
+void FileCopyJob::threadDone()
+{
+    for (const Outcome &outcome : std::as_const(d->refused))
+        Q_EMIT failed(outcome.source, outcome.destination, outcome.error);
+    for (const Outcome &outcome : std::as_const(d->outcomes)) {
+        if (outcome.error.isEmpty() && d->kind != Remove)
+            Q_EMIT copied(outcome.source, outcome.destination);
+        else if (!outcome.error.isEmpty())
+            Q_EMIT failed(outcome.source, outcome.destination, outcome.error);
+    }
+    Q_EMIT finished();
+    deleteLater();
+}
+
+FileCopyJob::Kind FileCopyJob::kind() const
+{
+    return d->kind;
+}
+
+QString FileCopyJob::folder() const
+{
+    return d->folder;
+}
+
+QStringList FileCopyJob::sources() const
+{
+    return d->sources;
 }
 
 QString FileCopyJob::destination(const QString &source) const
 {
-    return d->folder + QFileInfo(source).fileName();
-}
-
-void FileCopyJob::step()
-{
-    if (!d->in) {
-        if (++d->current >= d->sources.size()) {
-            Q_EMIT finished();
-            deleteLater();
-            return;
-        }
-        const QString source = d->sources.at(d->current);
-        d->in = std::make_unique<QFile>(source);
-        d->out = std::make_unique<QSaveFile>(destination(source));
-        if (!d->in->open(QIODevice::ReadOnly) || !d->out->open(QIODevice::WriteOnly)) {
-            const QString error = d->in->isOpen() ? d->out->errorString() : d->in->errorString();
-            Q_EMIT failed(source, destination(source), error);
-            d->in.reset();
-            d->out.reset();
-        }
-    } else {
-        const QByteArray piece = d->in->read(pieceSize);
-        const QString source = d->sources.at(d->current);
-        const bool readOk = d->in->error() == QFileDevice::NoError;
-        if (!readOk || d->out->write(piece) != piece.size()) {
-            const QString error = readOk ? d->out->errorString() : d->in->errorString();
-            d->out->cancelWriting();
-            Q_EMIT failed(source, destination(source), error);
-            d->in.reset();
-            d->out.reset();
-        } else if (d->in->atEnd()) {
-            const QFileDevice::Permissions permissions = d->in->permissions();
-            if (d->out->commit()) {
-                QFile::setPermissions(destination(source), permissions);
-                Q_EMIT copied(source, destination(source));
-            } else {
-                Q_EMIT failed(source, destination(source), d->out->errorString());
-            }
-            d->in.reset();
-            d->out.reset();
-        }
-    }
-    QTimer::singleShot(0, this, &FileCopyJob::step);
+    return d->folder + (d->folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+        + QFileInfo(source).fileName();
 }
 
 bool FileCopyJob::waitForFile(const QString &path, int steps)

@@ -5,22 +5,41 @@
 
 namespace ravo {
 
-// Copies local files into a folder in the background of the event loop: a piece of a
-// file per turn, so the user interface stays responsive while a large file copies.
-// Each file is written through a QSaveFile, so a copied file appears whole or not at
-// all. The job reports each file and deletes itself once it has finished; adding
-// files to a project, new forms, examples and the file views use it.
+// A background job on local files: copying or moving entries (files, folders, links)
+// into a folder, or removing one entry. The file work runs on a thread of its own, so
+// the user interface stays responsive; its outcome arrives through the event loop as
+// `copied` and `failed` for each entry, then `finished`, after which the job deletes
+// itself. Each file is written through a QSaveFile, so a copy appears whole or not at
+// all; a move removes its source only after a complete copy; no file is copied onto
+// itself and no folder into itself. Adding files to a project, new forms, examples
+// and the file views use it.
 class FileCopyJob : public QObject
 {
     Q_OBJECT
 public:
-    // Copies every file of `sources` into `folder`, each under its own name. Nothing
+    enum Kind { Copy, Move, Remove };
+
+    // Copies every entry of `sources` into `folder`, each under its own name, replacing
+    // what is there: the caller has settled existing targets with the user. Nothing
     // happens before start().
     FileCopyJob(const QStringList &sources, const QString &folder, QObject *parent = nullptr);
+    // The file views' copy and move: asks before replacing an existing file (a "No"
+    // skips the entry), refuses to put a folder onto an existing one, and starts.
+    static FileCopyJob *copy(const QStringList &sources, const QString &folder, bool move,
+                             QObject *parent = nullptr);
+    // Removes one entry, a file, a link or an empty folder (never a folder's contents),
+    // and starts.
+    static FileCopyJob *remove(const QString &path, QObject *parent = nullptr);
+    // Waits for the file work to end.
     ~FileCopyJob() override;
 
+    // Starts the work from the event loop.
     void start();
 
+    Kind kind() const;
+    // The destination folder of a copy or move; empty for a removal.
+    QString folder() const;
+    QStringList sources() const;
     // Where `source` lands.
     QString destination(const QString &source) const;
 
@@ -30,11 +49,14 @@ public:
 
 Q_SIGNALS:
     void copied(const QString &source, const QString &destination);
+    // `error` is a plain sentence; the receiver words its own message around it.
     void failed(const QString &source, const QString &destination, const QString &error);
     void finished();
 
 private:
-    void step();
+    FileCopyJob(Kind kind, const QStringList &sources, const QString &folder, QObject *parent);
+    void run();
+    void threadDone();
 
     class Private;
     Private *d;

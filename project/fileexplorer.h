@@ -2,10 +2,16 @@
 
 #include <QObject>
 
+class FilesListPanel;
+
 namespace ravo {
 
-// The "Files" page of the left panel: a stack that holds the file tree and the file
-// list, with the dock toggle "leftDock/files".
+class FilesListView;
+class FilesTreeView;
+
+// The "Files" page of the left panel: a stack holding the file tree (page 0) and the
+// list panel (page 1), with the dock toggle "leftDock/files". Either view's mode entry
+// switches the page; the mode is kept in "/fileexplorer/listMode".
 class FileExplorer : public QObject
 {
     Q_OBJECT
@@ -17,8 +23,15 @@ public:
     // The explorer; made with the main window as parent when none exists.
     static FileExplorer *self();
 
+    FilesTreeView *treeView() const;
+    FilesListView *listView() const;
+    FilesListPanel *listPanel() const;
+    // 0 the tree, 1 the list.
+    int mode() const;
+
 public Q_SLOTS:
     void makeVisible();
+    void slotSwapLeftPanelMode();
 
 private:
     class Private;

@@ -26,14 +26,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -453,29 +451,10 @@ void Shell::createParts()
 
 void Shell::readGeometry()
 {
-    // The stored geometry is input like any other: a size larger than the screens would
-    // take memory for a window nobody sees, and a position near the ends of int would
-    // overflow where the window's far edge is worked out. Sizes are kept between 100 and
-    // the screens' available area; a window that would not touch any screen goes onto
-    // the primary one.
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    const QRect area = primary ? primary->availableVirtualGeometry() : QRect(0, 0, 900, 700);
-    const int width = qBound(100, Settings::readNumEntry(QStringLiteral("/geometry/w"), 900), qMax(100, area.width()));
-    const int height = qBound(100, Settings::readNumEntry(QStringLiteral("/geometry/h"), 700), qMax(100, area.height()));
-    const qint64 x = Settings::readNumEntry(QStringLiteral("/geometry/x"), 50);
-    const qint64 y = Settings::readNumEntry(QStringLiteral("/geometry/y"), 50);
-
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    const bool onScreen = std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
-        const QRect g = screen->geometry();
-        return x < qint64(g.left()) + g.width() && x + width > g.left() && y < qint64(g.top()) + g.height()
-            && y + height > g.top();
-    });
-    if (onScreen)
-        move(int(x), int(y));
-    else if (primary)
-        move(primary->availableGeometry().topLeft() + QPoint(50, 50));
-    resize(width, height);
+    Utils::placeWindow(this, Settings::readNumEntry(QStringLiteral("/geometry/x"), 50),
+                       Settings::readNumEntry(QStringLiteral("/geometry/y"), 50),
+                       Settings::readNumEntry(QStringLiteral("/geometry/w"), 900),
+                       Settings::readNumEntry(QStringLiteral("/geometry/h"), 700));
 
     d->vSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/vSplitter"), QStringLiteral("200,700")));
     d->hSplitter->setSizes(Settings::readSizes(QStringLiteral("/geometry/hSplitter"), QStringLiteral("600,100")));

@@ -4,6 +4,7 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace zwwidgets {
@@ -12,6 +13,18 @@ IndicatorMargin::IndicatorMargin(QWidget *parent, TextView *view)
     : Margin(parent, view)
 {
 }
+
+void IndicatorMargin::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    view->layoutRows();
+    const int line = lineAtRow(int(event->position().y()));
+    if (line >= 0 && line <= document->lastLine())
+        emit lineClicked(line);
+}
+
+void IndicatorMargin::mouseDoubleClickEvent(QMouseEvent *) {}
 
 QSize IndicatorMargin::sizeHint() const
 {

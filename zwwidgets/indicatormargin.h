@@ -14,8 +14,15 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A left press beside a line of the text (the IDE switches its breakpoint).
+    void lineClicked(int line);
+
 protected:
     void paintRow(QPainter &row, int y, int lineHeight) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // The second press of a double click has already been reported as a press.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 } // namespace zwwidgets

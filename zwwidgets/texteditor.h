@@ -133,6 +133,8 @@ public slots:
 signals:
     void changed(int code);
     void filePathChange();
+    // A press in the indicator margin beside `line`.
+    void indicatorClicked(int line);
 
 private slots:
     void breakViCompletion();

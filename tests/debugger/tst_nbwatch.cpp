@@ -8,6 +8,7 @@
 #include "debugger/nbwatch.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -259,11 +260,21 @@ private Q_SLOTS:
         auto *other = new QWidget;
         stack.addWidget(other);
         watch->setParent(&stack);
+        // The stack must not take the shared watch with it, whatever the test ends in.
+        const auto giveBack = qScopeGuard([this] { watch->setParent(nullptr); });
         stack.addWidget(watch);
         stack.setCurrentWidget(other);
         stack.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stack));
-        const QByteArray before = sent();
+        // Requests of the tests before may still be on their way to the interpreter.
+        QByteArray before = sent();
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(50);
+            const QByteArray now = sent();
+            if (now == before)
+                break;
+            before = now;
+        }
         watch->setFrame(1);
         watch->setFrame(3);
         QTest::qWait(200);
@@ -275,7 +286,6 @@ private Q_SLOTS:
         watch->setFrame(0);
         QTRY_COMPARE(sent().mid(before.size()), request(3, 0, "") + request(3, 1, "") + request(0, 0, "")
                                                     + request(0, 1, ""));
-        watch->setParent(nullptr);
     }
 };
 

@@ -703,7 +703,8 @@ private Q_SLOTS:
             return names;
         };
         QCOMPARE(keys("stackButtons"), QStringList{"Editors/toEditor"});
-        QCOMPARE(keys("menu/File/New"), QStringList{"Editors/new"});
+        // The integration part adds "New &Form" after the editors' entry.
+        QCOMPARE(keys("menu/File/New"), QStringList({"Editors/new", "NBPart/newForm"}));
         QCOMPARE(keys("toolbar/File/Open"), QStringList{"Editors/toolbar/open"});
         QCOMPARE(keys("menu/File/Close"), QStringList{"Editors/close"});
         QCOMPARE(keys("menu/File/Save"), QStringList({"Editors/save", "Editors/saveAs", "Editors/saveAll"}));

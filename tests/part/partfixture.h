@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace PartTest {
 
 inline void writeScript(const QString &path, const QString &tail = QString())
@@ -44,6 +46,15 @@ inline QList<QStringList> records(const QString &path)
         else if (!runs.isEmpty())
             runs.last().append(line);
     }
+    // The interpreter behind the console shares the interpreter path and starts when it
+    // likes; only the part's own runs count here.
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [](const QStringList &run) {
+                                  return std::any_of(run.cbegin(), run.cend(), [](const QString &line) {
+                                      return line.endsWith(QLatin1String("/NBDebugger.py"));
+                                  });
+                              }),
+               runs.end());
     return runs;
 }
 

@@ -38,6 +38,13 @@ private Q_SLOTS:
         QTest::newRow("usingQtDesigner") << "NBPart/usingQtDesigner" << "&Using Qt Designer" << false;
         QTest::newRow("openimpl") << "Project/context/uifile/openimpl" << "Generate py with pyuic" << false;
         QTest::newRow("configure") << "NBPart/configure" << "&Configure" << false;
+        QTest::newRow("createFromExample") << "Project/createFromExample" << "New from &example" << false;
+        QTest::newRow("newForm") << "NBPart/newForm" << "New &Form" << true;
+        QTest::newRow("toolbar/newForm") << "NBPart/toolbar/newForm" << "New Form" << true;
+        QTest::newRow("subclass") << "Project/context/uifile/subclass" << "Inherit" << false;
+        QTest::newRow("addClass") << "Project/addClass" << "Add C&lass" << true;
+        QTest::newRow("addForm") << "NBPart/addForm" << "Add &Form" << true;
+        QTest::newRow("addMainpy") << "Project/addMainpy" << "Add &main.py" << false;
     }
 
     void commands()
@@ -66,7 +73,16 @@ private Q_SLOTS:
         QTest::newRow("help") << "menu/Help/Std" << QStringList{"NBPart/about"};
         QTest::newRow("help misc") << "menu/Help/Misc" << QStringList{"NBPart/subClassing", "NBPart/usingQtDesigner"};
         QTest::newRow("form context") << "project/context/uifile/open"
-                                      << QStringList{"Project/context/uifile/openimpl"};
+                                      << QStringList{"Project/context/uifile/openimpl",
+                                                     "Project/context/uifile/subclass"};
+        QTest::newRow("project new") << "menu/Project/New" << QStringList{"Project/createFromExample"};
+        QTest::newRow("file new") << "menu/File/New" << QStringList{"NBPart/newForm"};
+        QTest::newRow("file new tool bar") << "toolbar/File/New" << QStringList{"NBPart/toolbar/newForm"};
+        QTest::newRow("folder add") << "project/context/folder/add"
+                                    << QStringList{"Project/addClass", "NBPart/addForm"};
+        QTest::newRow("project add") << "project/context/project/add"
+                                     << QStringList{"Project/addClass", "NBPart/addForm", "Project/addMainpy"};
+        QTest::newRow("project menu") << "menu/Project/Std" << QStringList{"Project/addClass", "NBPart/addForm"};
         QTest::newRow("options") << "menu/Options/Main" << QStringList{"NBPart/configure"};
     }
 
@@ -91,7 +107,7 @@ private Q_SLOTS:
 
     void projectCommandsStartOffAndFollowTheProject()
     {
-        const QStringList keys = {"NBPart/runProject", "NBPart/selectTarget"};
+        const QStringList keys = {"NBPart/runProject", "NBPart/selectTarget", "Project/addClass", "NBPart/addForm"};
         for (const QString &key : keys)
             QVERIFY(!Action::find(key)->isEnabled());
         emit ravo::Project::self()->enabled(true);

@@ -113,11 +113,13 @@ private Q_SLOTS:
                 menu = entry->menu();
         }
         QVERIFY(menu);
-        QCOMPARE(entries(menu), QStringList({"&New", "-", "&Open project", "Open &recent project>",
+        // The integration part adds its own entries ("New from &example", the class and form commands).
+        QCOMPARE(entries(menu), QStringList({"&New", "New from &example", "-", "&Open project", "Open &recent project>",
                                              "&Save project (off)", "&Close project (off)", "-", "Add f&iles (off)",
-                                             "Add f&older (off)", "-", "O&ptions (off)"}));
+                                             "Add f&older (off)", "Add C&lass (off)", "Add &Form (off)", "-",
+                                             "O&ptions (off)"}));
         f.loadProject("");
-        QCOMPARE(entries(menu).mid(4, 5),
+        QCOMPARE(entries(menu).mid(5, 5),
                  QStringList({"&Save project", "&Close project", "-", "Add f&iles", "Add f&older"}));
         QVERIFY(ravo::Action::find("Project/toolbar/create"));
     }
@@ -127,16 +129,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("project") << "project"
-                                 << QStringList({"New Folder", "Add files", "-", "O&ptions", "-", "&Save project",
+                                 << QStringList({"New Folder", "Add files", "Add C&lass", "Add &Form", "Add &main.py",
+                                                 "-", "O&ptions", "-", "&Save project",
                                                  "&Close project"});
         QTest::newRow("folder") << "folder"
-                                << QStringList({"New Folder", "Add files", "-", "Remove from project", "-",
+                                << QStringList({"New Folder", "Add files", "Add C&lass", "Add &Form", "-",
+                                                "Remove from project", "-",
                                                 "&Close project"});
         QTest::newRow("pyfile") << "pyfile"
                                 << QStringList({"Open", "-", "Remove from project", "Delete the file", "-",
                                                 "&Close project"});
         QTest::newRow("uifile") << "uifile"
-                                << QStringList({"Open in Form Editor", "Generate py with pyuic", "-", "Add files", "-", "Remove from project",
+                                << QStringList({"Open in Form Editor", "Generate py with pyuic", "Inherit", "-", "Add files", "-", "Remove from project",
                                                 "Delete the file", "-", "&Close project"});
         QTest::newRow("file") << "file"
                               << QStringList({"Open", "-", "Remove from project", "Delete the file", "-",
@@ -441,7 +445,10 @@ private Q_SLOTS:
         QTRY_COMPARE(ravo::Editors::self()->currentEditor()->fileName(), file);
         QCOMPARE(ravo::Editors::self()->currentEditor()->cursorLine(), 2);
 
-        // One naming a file outside the project is not opened.
+        // One naming a file outside the project is not opened. The integration part
+        // rebuilds the outline when the opened file is parsed: take the current element.
+        select("/m.py/C");
+        outline = f.project->nodeForPath("/m.py/C").toElement();
         outline.setAttribute("filename", f.write("elsewhere.py", ""));
         ravo::Editors::self()->currentEditor()->setCursorPosition(0, 0);
         ravo::Action::find("Project/context/pyclass/open")->trigger();

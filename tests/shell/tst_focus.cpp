@@ -266,6 +266,8 @@ private Q_SLOTS:
             if (!isLive(action))
                 continue;
             for (const QKeySequence &key : action->shortcuts()) {
+                if (key.isEmpty())
+                    continue;
                 ++keys;
                 QAction *first = owner.value(key);
                 if (first && first != action)

@@ -354,6 +354,19 @@ private Q_SLOTS:
         QCOMPARE(clicked.at(1), QVariantList({"", 9}));
     }
 
+    // A burst of lines is laid out once, when the events are handled, and the pane
+    // then shows its last line.
+    void burstOfLinesEndsOnTheLastLine()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        for (int i = 0; i < 300; ++i)
+            pane->insertItem("line " + QString::number(i), i + 1, "f.py");
+        pane->showMessage("tail\n");
+        QTRY_VERIFY(pane->viewport()->rect().contains(pane->visualItemRect(pane->item(pane->count() - 1))));
+        // Process output goes on from the last line.
+        QCOMPARE(pane->item(pane->count() - 2)->text(), QString("line 299tail"));
+    }
+
     void pressOnATracebackLineOpensTheFileThere()
     {
         QTemporaryDir dir;

@@ -1,0 +1,156 @@
+// New forms from the installed templates, and new projects from the installed examples.
+#include "part/nbpart_p.h"
+
+#include "base/shellinterface.h"
+#include "base/utils.h"
+#include "part/newformdialog.h"
+#include "project/filecopyjob.h"
+#include "project/project.h"
+#include "project/projectfromexampledialog.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+
+namespace ravo {
+
+namespace {
+// Waits, handling events, until the job has finished (it deletes itself then): at most
+// 1000 steps of 10 ms, as long as a missing file would be waited for.
+void waitForJob(FileCopyJob *job)
+{
+    const QPointer<FileCopyJob> running(job);
+    for (int step = 0; running && step < 1000; ++step) {
+        QThread::msleep(10);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool askRewrite(const QString &text)
+{
+    return Utils::warning(NBPart::tr("Warning"), text, NBPart::tr("Rewrite"), NBPart::tr("Cancel"), QString(), 0, 1)
+        == 0;
+}
+} // namespace
+
+void NBPart::copyTemplate(const QString &form, const QString &destination)
+{
+    // The copy lands under the template's name; the rename gives the chosen one.
+    const QString staging = QDir(QFileInfo(destination).absolutePath())
+                                .filePath(QStringLiteral(".nbform-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(staging);
+    auto *job = new FileCopyJob({NewFormDialog::templatesDir() + form}, staging, this);
+    connect(job, &FileCopyJob::copied, this, [destination](const QString &, const QString &copy) {
+        QFile::remove(destination);
+        QFile::rename(copy, destination);
+    });
+    connect(job, &FileCopyJob::finished, this, [staging] { QDir().rmdir(staging); });
+    job->start();
+    waitForJob(job);
+}
+
+void NBPart::newForm()
+{
+    if (d->formFolder.isEmpty())
+        d->formFolder = QDir::homePath();
+    auto *dialog = new NewFormDialog(ShellInterface::self()->widget());
+    dialog->lineFileName->setText(d->formFolder + QStringLiteral("/newform.ui"));
+    if (dialog->exec() != QDialog::Accepted || !dialog->templatesIconView->currentItem()) {
+        delete dialog;
+        return;
+    }
+    const QString form = NewFormDialog::formFileOf(dialog->templatesIconView->currentItem()->text());
+    QString destination = dialog->lineFileName->text();
+    delete dialog;
+    if (!destination.endsWith(QLatin1String(".ui")))
+        destination += QStringLiteral(".ui");
+    if (QFileInfo::exists(destination)
+        && !askRewrite(tr("File: ") + destination + tr("\nalready exist.")))
+        return;
+    d->formFolder = QFileInfo(destination).absolutePath();
+    copyTemplate(form, destination);
+    runDesigner(destination);
+}
+
+void NBPart::addForm()
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    // A file item puts the form beside its file; no item, into the project folder.
+    QDomNode node = project->currentNode();
+    while (!node.isNull() && node != project->projectNode() && node.toElement().tagName() != QLatin1String("folder"))
+        node = node.parentNode();
+    if (node.isNull())
+        node = project->projectNode();
+    const QString path = project->pathOfNode(node);
+    const QString folder = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + path);
+
+    auto *dialog = new NewFormDialog(ShellInterface::self()->widget());
+    dialog->toolBrowse->hide();
+    if (dialog->exec() != QDialog::Accepted || !dialog->templatesIconView->currentItem()) {
+        delete dialog;
+        return;
+    }
+    const QString form = NewFormDialog::formFileOf(dialog->templatesIconView->currentItem()->text());
+    QString destination = folder + QLatin1Char('/') + dialog->lineFileName->text();
+    delete dialog;
+    if (!destination.endsWith(QLatin1String(".ui")))
+        destination += QStringLiteral(".ui");
+    if (QFileInfo::exists(destination)
+        && !askRewrite(tr("File:\n") + destination + tr("\nalready exist.")))
+        return;
+    Utils::mkdirPath(QFileInfo(destination).absolutePath());
+    copyTemplate(form, destination);
+    project->addFiles({destination}, path, QDomNode());
+    runDesigner(destination);
+}
+
+void NBPart::createProjectFromExample()
+{
+    auto *dialog = new ProjectFromExampleDialog(ShellInterface::self()->widget());
+    dialog->setModal(true);
+    if (dialog->exec() != QDialog::Accepted) {
+        delete dialog;
+        return;
+    }
+    auto *item = static_cast<ExampleListBoxItem *>(dialog->listBoxExamples->currentItem());
+    if (!item) {
+        delete dialog;
+        return;
+    }
+    const QString source = ProjectFromExampleDialog::examplesDir() + item->dir;
+    QString target = dialog->lineFolder->text();
+    delete dialog;
+
+    Utils::mkdirPath(target);
+    const QStringList entries = QDir(source).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QString projectFile;
+    QStringList files;
+    QStringList existing;
+    for (const QString &entry : entries) {
+        if (entry.endsWith(QLatin1String(".pro")))
+            projectFile = entry;
+        files.append(source + QLatin1Char('/') + entry);
+        if (QFileInfo::exists(QDir(target).filePath(entry)))
+            existing.append(entry);
+    }
+    // Files of the folder are the user's: they are replaced only when the user says so.
+    if (!existing.isEmpty()
+        && !askRewrite(tr("Folder: %1\nalready holds: %2").arg(target, existing.join(QStringLiteral(", ")))))
+        return;
+    auto *job = new FileCopyJob(files, target, this);
+    job->start();
+    if (projectFile.isEmpty())
+        return;
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    const QString path = target + projectFile;
+    waitForJob(job);
+    if (Project *project = Project::self())
+        project->load(path);
+}
+
+} // namespace ravo

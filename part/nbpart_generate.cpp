@@ -1,0 +1,367 @@
+// Code generation: form subclasses, added classes and the main script.
+#include "part/nbpart_p.h"
+
+#include "base/shellinterface.h"
+#include "base/utils.h"
+#include "editors/editors.h"
+#include "part/pythoncode.h"
+#include "part/subclassingdialog.h"
+#include "project/project.h"
+#include "pymodel/node.h"
+#include "pymodel/parser.h"
+#include "pymodel/pythonparser.h"
+#include "pymodel/pyqtlib.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QSaveFile>
+#include <QThread>
+
+namespace ravo {
+
+namespace {
+// How long a form subclass waits for pyuic: 3000 steps of 10 ms.
+constexpr int pyuicWaitSteps = 3000;
+
+QString withoutParentheses(QString method)
+{
+    if (method.endsWith(QLatin1String("()")))
+        method.chop(2);
+    return method;
+}
+
+QString stubs(const QString &className, const QStringList &methods)
+{
+    QString text;
+    for (const QString &method : methods)
+        text += NBPart::methodStub(className, withoutParentheses(method));
+    return text;
+}
+
+QStringList plainNames(const QStringList &methods)
+{
+    QStringList names;
+    for (const QString &method : methods)
+        names.append(withoutParentheses(method));
+    return names;
+}
+
+QStringList pythonFiles()
+{
+    Project *project = Project::self();
+    QStringList files;
+    if (!project || !project->isOpen())
+        return files;
+    const QStringList all = project->files();
+    for (const QString &file : all) {
+        if (file.endsWith(QLatin1String(".py")))
+            files.append(file);
+    }
+    return files;
+}
+} // namespace
+
+QString NBPart::indentString(int n)
+{
+    Editors *editors = Editors::self();
+    const QString unit = editors && editors->replaceTabs() ? QString(editors->tabWidth(), QLatin1Char(' '))
+                                                           : QStringLiteral("\t");
+    return n > 0 ? unit.repeated(n) : QString();
+}
+
+QString NBPart::methodStub(const QString &className, const QString &method)
+{
+    return PythonCode::methodStub(indentString(1), className, method);
+}
+
+void addBelowForm(const QString &file, const QDomNode &formNode)
+{
+    Project *project = Project::self();
+    if (!project || formNode.isNull())
+        return;
+    // The file lies in the form's folder on disk; its element goes below the form's.
+    const QString formPath = project->pathOfNode(formNode);
+    project->addFiles({file}, project->pathOfNode(formNode.parentNode()), formNode);
+    QDomElement element = project->nodeForPath(formPath + QLatin1Char('/') + QFileInfo(file).fileName()).toElement();
+    if (!element.isNull())
+        element.setAttribute(QStringLiteral("url"), file.mid(project->projectDir().size()));
+}
+
+QStringList NBPart::projectClassNames() const
+{
+    QStringList names;
+    const QStringList files = pythonFiles();
+    for (const QString &file : files) {
+        const PythonParser::Outline outline = PythonParser::self()->parseFileShared(file);
+        for (const Node *node = outline.data(); node; node = node->next) {
+            if (node->kind == Node::Class)
+                names.append(node->name);
+        }
+    }
+    return names;
+}
+
+QStringList NBPart::projectFormList() const
+{
+    QStringList entries;
+    const QStringList files = pythonFiles();
+    for (const QString &file : files) {
+        const PythonParser::Outline outline = PythonParser::self()->parseFileShared(file);
+        for (const Node *node = outline.data(); node; node = node->next) {
+            if (node->kind == Node::Class)
+                entries.append(node->name + QLatin1Char(';') + file);
+        }
+    }
+    return entries;
+}
+
+bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool append)
+{
+    QByteArray contents;
+    if (append) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly)) {
+            Utils::information(tr("Error"), tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.")
+                                                .arg(path));
+            return false;
+        }
+        contents = old.readAll();
+    }
+    contents += text;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
+        Utils::information(tr("Error"),
+                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+void NBPart::openUiSubClass()
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    const QString form = project->currentUrl();
+    if (form.isEmpty())
+        return;
+    const QDomNode formNode = project->currentNode();
+    const QString formPath = project->pathOfNode(formNode);
+    const QString base = form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form;
+    const QString module = base + QStringLiteral(".py");
+    QString target = base + QStringLiteral("impl.py");
+    const QString proposed = QFileInfo(target).fileName();
+
+    openUiImplInternal();
+    for (int step = 0; !isPyuicFinished() && step < pyuicWaitSteps; ++step) {
+        QThread::msleep(10);
+        QCoreApplication::processEvents();
+    }
+
+    auto *dialog = new SubClassingDialog(ShellInterface::self()->widget());
+    const PythonParser::Outline outline = PythonParser::self()->parseFileShared(module);
+    if (outline) {
+        for (const Node *node = outline.data(); node; node = node->next) {
+            if (node->kind == Node::Class)
+                dialog->comboSuperClass->addItem(QIcon(*Utils::icon(QStringLiteral("16x16_contentsClassCustom"))),
+                                                 node->name);
+        }
+        dialog->comboSuperClass->setEditable(false);
+        dialog->lineClass->setText(dialog->comboSuperClass->currentText() + QStringLiteral("Impl"));
+        dialog->buttonOk->setEnabled(true);
+        dialog->comboFileName->setEditText(proposed);
+        dialog->createContents();
+        if (QTreeWidgetItem *top = dialog->listViewFunctions->topLevelItem(0)) {
+            for (int i = 0; i < top->childCount(); ++i) {
+                QTreeWidgetItem *row = top->child(i);
+                const QString text = row->text(0);
+                if (row->text(1) == QLatin1String("1") && text != QLatin1String("languageChange()")
+                    && text != QLatin1String("__tr()"))
+                    row->setCheckState(0, Qt::Checked);
+            }
+        }
+    } else {
+        dialog->comboSuperClass->setEditable(true);
+    }
+    if (dialog->exec() != QDialog::Accepted) {
+        delete dialog;
+        return;
+    }
+    target = target.left(target.size() - proposed.size()) + dialog->comboFileName->currentText();
+    const QString className = dialog->lineClass->text();
+    const QString superClass = dialog->comboSuperClass->currentText();
+    const QStringList methods = dialog->checkedMethods();
+    delete dialog;
+
+    const bool exists = QFileInfo::exists(target);
+    if (exists) {
+        const PythonParser::Outline existing = PythonParser::self()->parseFileShared(target);
+        for (const Node *node = existing.data(); node; node = node->next) {
+            if (node->name != className)
+                continue;
+            // Stubs go only into a class body; a function of that name is left alone.
+            if (node->kind != Node::Class) {
+                Utils::information(tr("Error"),
+                                   tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;<b>'%2'</b>."
+                                      "&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged.")
+                                       .arg(className, target));
+                return;
+            }
+            QStringList missing;
+            for (const QString &method : methods) {
+                bool defined = false;
+                for (const Node *child = node->firstChild; child && !defined; child = child->next)
+                    defined = child->name + QStringLiteral("()") == method;
+                if (!defined)
+                    missing.append(method);
+            }
+            QFile file(target);
+            if (!file.open(QIODevice::ReadOnly)) {
+                Utils::information(tr("Error"),
+                                   tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.").arg(target));
+                return;
+            }
+            const QByteArray old = file.readAll();
+            file.close();
+            const int line = int(PythonParser::readSource(target).left(node->start).count(QLatin1Char('\n')));
+            const QByteArray changed =
+                PythonCode::insertAtEndOfClass(old, line, stubs(className, missing).toUtf8());
+            writeGenerated(target, changed, false);
+            addBelowForm(target, formNode);
+            return;
+        }
+    }
+    addBelowForm(target, formNode);
+    const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
+                                                  QFileInfo(module).fileName().chopped(3), plainNames(methods));
+    writeGenerated(target, text.toUtf8(), exists);
+}
+
+void NBPart::addClass()
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    auto *dialog = new SubClassingDialog(ShellInterface::self()->widget());
+    const PyQtLib *lib = PyQtLib::self();
+    const QStringList all = lib->classes();
+    QStringList widgets = lib->widgetClasses();
+    const QStringList objects = lib->objectClasses();
+    QStringList plain;
+    QStringList objectOnly;
+    for (const QString &name : all) {
+        if (!widgets.contains(name) && !objects.contains(name))
+            plain.append(name);
+    }
+    for (const QString &name : objects) {
+        if (!widgets.contains(name))
+            objectOnly.append(name);
+    }
+    QStringList projectNames = projectClassNames();
+    for (QStringList *list : {&projectNames, &widgets, &objectOnly, &plain})
+        std::sort(list->begin(), list->end());
+
+    const QDomNode current = project->currentNode();
+    const QString element = current.isNull() ? QString() : project->pathOfNode(current);
+    QString prefix = project->projectDir() + element;
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    dialog->comboFileName->addItem(QString());
+    const QStringList files = project->files(element);
+    for (const QString &file : files) {
+        if (file.startsWith(prefix) && file.endsWith(QLatin1String(".py")))
+            dialog->comboFileName->addItem(file.mid(prefix.size()));
+    }
+    dialog->comboFileName->setCurrentIndex(0);
+
+    const struct
+    {
+        const QStringList &names;
+        const char *picture;
+    } sections[] = {{projectNames, "16x16_contentsClassCustom"},
+                    {widgets, "16x16_contentsClassQWidget"},
+                    {objectOnly, "16x16_contentsClassQObject"},
+                    {plain, "16x16_contentsClass"}};
+    for (const auto &section : sections) {
+        const QIcon icon(*Utils::icon(QString::fromLatin1(section.picture)));
+        for (const QString &name : section.names)
+            dialog->comboSuperClass->addItem(icon, name);
+    }
+    if (projectNames.isEmpty())
+        dialog->comboSuperClass->setCurrentIndex(dialog->comboSuperClass->findText(QStringLiteral("QWidget")));
+    else
+        dialog->comboSuperClass->setCurrentIndex(0);
+    dialog->createContents();
+
+    if (dialog->exec() != QDialog::Accepted) {
+        delete dialog;
+        return;
+    }
+    const QString className = dialog->lineClass->text();
+    const QString name = dialog->comboFileName->currentText();
+    const QString superClass = dialog->comboSuperClass->currentText();
+    const QStringList methods = dialog->checkedMethods();
+    delete dialog;
+
+    // With no current item the class goes to the project folder, element and file alike.
+    const QString folder = element.isEmpty() ? QStringLiteral("/") : element;
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString dest = slash < 0 ? folder : QDir::cleanPath(folder + QLatin1Char('/') + name.left(slash));
+    const QString target = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + dest) + QLatin1Char('/')
+        + name.mid(slash + 1);
+    const bool exists = QFileInfo::exists(target);
+    project->addFiles({target}, dest, QDomNode());
+    if (!QFileInfo(target).absoluteDir().exists())
+        return; // the project has told why the folder is missing
+    const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass,
+                                                    projectNames.contains(superClass), plainNames(methods));
+    writeGenerated(target, text.toUtf8(), exists);
+}
+
+void NBPart::addMainpy()
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    const QStringList entries = projectFormList();
+    QStringList names;
+    for (const QString &entry : entries)
+        names.append(entry.section(QLatin1Char(';'), 0, 0));
+    QInputDialog ask(ShellInterface::self()->widget());
+    ask.setObjectName(QStringLiteral("NBPart::addMainpy"));
+    ask.setWindowTitle(tr("Add main.py"));
+    ask.setLabelText(tr("Select Main Form:"));
+    ask.setComboBoxItems(names);
+    ask.setComboBoxEditable(true);
+    ask.setTextValue(names.value(0));
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    const QString chosen = ask.textValue();
+    QString file;
+    for (const QString &entry : entries) {
+        if (entry.section(QLatin1Char(';'), 0, 0) == chosen) {
+            file = entry.section(QLatin1Char(';'), 1);
+            break;
+        }
+    }
+    if (file.isEmpty() && !entries.isEmpty())
+        file = entries.first().section(QLatin1Char(';'), 1);
+    QString module = QFileInfo(file).fileName();
+    if (module.contains(QLatin1Char('.')))
+        module.truncate(module.lastIndexOf(QLatin1Char('.')));
+
+    const QString target = project->projectDir() + QStringLiteral("/main.py");
+    // An existing start script is the user's work: it is replaced only when they say so.
+    if (QFileInfo::exists(target)
+        && Utils::warning(tr("Warning"), tr("File: %1\nalready exist.").arg(target), tr("Rewrite"), tr("Cancel"),
+                          QString(), 0, 1)
+            != 0)
+        return;
+    if (writeGenerated(target, PythonCode::mainScript(chosen, module).toUtf8(), false))
+        project->addFiles({target}, project->pathOfNode(project->projectNode()), QDomNode());
+}
+
+} // namespace ravo

@@ -1,0 +1,81 @@
+#include "part/newformdialog.h"
+
+#include "base/installpaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+NewFormDialog::NewFormDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("NewFormDialog"));
+    setModal(modal);
+    setupUi(this);
+    languageChange();
+    connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lineFileName, &QLineEdit::textChanged, this, &NewFormDialog::acceptOk);
+    connect(templatesIconView, &QListWidget::itemSelectionChanged, this, &NewFormDialog::acceptOk);
+    connect(templatesIconView, &QListWidget::currentItemChanged, this, &NewFormDialog::acceptOk);
+    connect(toolBrowse, &QToolButton::clicked, this, &NewFormDialog::changeDir);
+    init();
+}
+
+NewFormDialog::~NewFormDialog() = default;
+
+QString NewFormDialog::templatesDir()
+{
+    return ravo::InstallPaths::dataDir() + QStringLiteral("templates/");
+}
+
+QString NewFormDialog::formFileOf(const QString &caption)
+{
+    const qsizetype open = caption.indexOf(QLatin1Char('['));
+    const qsizetype close = caption.lastIndexOf(QLatin1Char(']'));
+    if (open < 0 || close <= open)
+        return caption;
+    return caption.mid(open + 1, close - open - 1);
+}
+
+void NewFormDialog::init()
+{
+    templatesIconView->setResizeMode(QListView::Adjust);
+    const QString folder = templatesDir();
+    const QStringList captions =
+        QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &entry : captions) {
+        const QString base = entry.chopped(4);
+        const QPixmap picture(folder + base + QStringLiteral(".png"));
+        QString caption;
+        QFile file(folder + entry);
+        if (file.open(QIODevice::ReadOnly)) {
+            caption = QString::fromUtf8(file.readLine());
+            while (caption.endsWith(QLatin1Char('\n')) || caption.endsWith(QLatin1Char('\r')))
+                caption.chop(1);
+        }
+        new QListWidgetItem(QIcon(picture), caption, templatesIconView);
+    }
+}
+
+void NewFormDialog::acceptOk()
+{
+    buttonOk->setEnabled(!lineFileName->text().isEmpty() && templatesIconView->currentItem());
+}
+
+void NewFormDialog::changeDir()
+{
+    const QFileInfo typed(lineFileName->text());
+    QString folder = QFileDialog::getExistingDirectory(this, QString(), typed.path(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    lineFileName->setText(folder + typed.fileName());
+}
+
+void NewFormDialog::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,118 @@
+#include "part/pythoncode.h"
+
+namespace PythonCode {
+
+namespace {
+const QString shebang = QStringLiteral("#!/usr/bin/env python3\n");
+const QString imports = QStringLiteral("from PyQt6.QtCore import *\n"
+                                       "from PyQt6.QtGui import *\n"
+                                       "from PyQt6.QtWidgets import *\n");
+
+QString classBody(const QString &unit, const QString &className, const QString &superClass,
+                  const QStringList &methods)
+{
+    QString text = QStringLiteral("\n");
+    if (superClass.isEmpty())
+        text += QStringLiteral("class %1:\n").arg(className);
+    else
+        text += QStringLiteral("class %1(%2):\n").arg(className, superClass);
+    text += unit + QStringLiteral("def __init__(self, *args):\n");
+    // Python needs a statement in the constructor even without a base to call.
+    if (superClass.isEmpty())
+        text += unit + unit + QStringLiteral("pass\n");
+    else
+        text += unit + unit + superClass + QStringLiteral(".__init__(self, *args)\n");
+    text += unit + QLatin1Char('\n');
+    for (const QString &method : methods)
+        text += methodStub(unit, className, method);
+    return text;
+}
+
+int indentOf(const QByteArray &line)
+{
+    int i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    return i;
+}
+} // namespace
+
+QString methodStub(const QString &unit, const QString &className, const QString &method)
+{
+    return unit + QStringLiteral("def %1(self, *args):\n").arg(method) + unit + unit
+        + QStringLiteral("print(\"%1.%2(): Not implemented yet\")\n").arg(className, method) + unit
+        + QLatin1Char('\n');
+}
+
+QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
+                     const QString &module, const QStringList &methods)
+{
+    QString text = newFile ? shebang : QString();
+    text += QLatin1Char('\n') + imports;
+    if (!superClass.isEmpty())
+        text += QStringLiteral("from %1 import %2\n").arg(module, superClass);
+    return text + classBody(unit, className, superClass, methods);
+}
+
+QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
+                       bool projectSuper, const QStringList &methods)
+{
+    QString text = newFile ? shebang : QString();
+    text += QLatin1Char('\n');
+    if (newFile)
+        text += imports;
+    if (projectSuper && !superClass.isEmpty()) {
+        const QString module = superClass.toLower().mid(superClass.lastIndexOf(QLatin1Char('/')) + 1);
+        text += QStringLiteral("from %1 import %2\n").arg(module, superClass);
+    }
+    return text + classBody(unit, className, superClass, methods);
+}
+
+QString mainScript(const QString &mainClass, const QString &module)
+{
+    QString text = shebang + QStringLiteral("\nimport sys\n") + imports;
+    if (!module.isEmpty())
+        text += QStringLiteral("from %1 import %2\n").arg(module, mainClass);
+    text += QStringLiteral("\na = QApplication(sys.argv)\n\nw = %1()\n\nw.show()\n").arg(mainClass);
+    text += QStringLiteral("a.lastWindowClosed.connect(a.quit)\na.exec()\n");
+    return text;
+}
+
+QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs)
+{
+    // Start of the class line.
+    qsizetype at = 0;
+    for (int line = 0; line < classLine && at >= 0; ++line) {
+        at = text.indexOf('\n', at);
+        if (at >= 0)
+            ++at;
+    }
+    if (at < 0)
+        at = text.size();
+    qsizetype lineEnd = text.indexOf('\n', at);
+    const int classIndent = indentOf(text.mid(at, lineEnd < 0 ? -1 : lineEnd - at));
+
+    // The body runs on while lines are more indented than the class line; empty lines
+    // and comments at the class's level neither end it nor belong to it.
+    qsizetype insertAt = lineEnd < 0 ? text.size() : lineEnd + 1;
+    while (lineEnd >= 0 && lineEnd + 1 < text.size()) {
+        const qsizetype start = lineEnd + 1;
+        lineEnd = text.indexOf('\n', start);
+        const QByteArray line = text.mid(start, lineEnd < 0 ? -1 : lineEnd - start);
+        const QByteArray content = line.trimmed();
+        const int indent = indentOf(line);
+        if (indent > classIndent) {
+            insertAt = lineEnd < 0 ? text.size() : lineEnd + 1;
+            continue;
+        }
+        if (content.isEmpty() || content.startsWith('#'))
+            continue;
+        break;
+    }
+    QByteArray insert = "\n" + stubs;
+    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith('\n'))
+        insert.prepend('\n');
+    return QByteArray(text).insert(insertAt, insert);
+}
+
+} // namespace PythonCode

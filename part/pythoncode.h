@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The Python 3 / PyQt6 text the code generators write. `unit` is one indentation
+// unit (NBPart::indentString(1)); a method name comes without its "()".
+namespace PythonCode {
+
+QString methodStub(const QString &unit, const QString &className, const QString &method);
+
+// A form subclass: `module` imports `superClass` (no import when it is empty);
+// `newFile` adds the interpreter line.
+QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
+                     const QString &module, const QStringList &methods);
+
+// An added class; `projectSuper` imports the super class from its lower-case module.
+QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
+                       bool projectSuper, const QStringList &methods);
+
+// "main.py": creates the application and shows `mainClass` imported from `module`
+// (no import when it is empty).
+QString mainScript(const QString &mainClass, const QString &module);
+
+// Inserts "\n" and `stubs` at the end of the body of the class whose definition is on
+// the 0-based `classLine` of `text`: after its last indented line, before any blank
+// lines, comments or module-level code that follow it. Every other byte stays.
+QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
+
+} // namespace PythonCode

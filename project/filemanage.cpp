@@ -1,0 +1,241 @@
+#include "project/filemanage.h"
+
+#include "base/mainwindowhook.h"
+#include "base/utils.h"
+#include "project/filecopyjob.h"
+#include "project/propertiesdialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <memory>
+
+namespace ravo {
+
+namespace {
+
+QIcon namedIcon(const char *name)
+{
+    return QIcon(*Utils::icon(QString::fromLatin1(name)));
+}
+
+// A clipboard entry as a local path: a plain path, or a file URL. Other URLs name
+// nothing on this machine and give an empty string.
+QString localPath(const QString &entry)
+{
+    if (entry.startsWith(QLatin1Char('/')))
+        return entry;
+    const QUrl url(entry);
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// The one file name a rename accepts: no separator, not "." or "..".
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+} // namespace
+
+class FileManage::Private
+{
+public:
+    QMenu *fileMenu = nullptr;
+    QMenu *folderMenu = nullptr;
+    FileCopyJob *finishedJob = nullptr;
+};
+
+FileManage::FileManage(QWidget *parent, const char *name)
+    : QTreeWidget(parent)
+    , d(new Private)
+{
+    setObjectName(QString::fromUtf8(name));
+    setIndentation(16);
+
+    d->fileMenu = new QMenu(this);
+    d->folderMenu = new QMenu(this);
+    d->fileMenu->addAction(namedIcon("16x16_Open"), tr("&Open"), this, &FileManage::slotOpen);
+    d->fileMenu->addSeparator();
+    for (QMenu *menu : {d->fileMenu, d->folderMenu}) {
+        menu->addAction(namedIcon("16x16_Copy"), tr("&Copy"), this, &FileManage::slotCopy);
+        menu->addAction(namedIcon("16x16_Paste"), tr("&Paste"), this, &FileManage::slotPaste);
+        menu->addAction(namedIcon("16x16_Delete"), tr("&Delete"), this, &FileManage::slotDelete);
+        menu->addSeparator();
+        menu->addAction(tr("Properties"), this, &FileManage::slotProperties);
+        menu->addSeparator();
+        menu->addAction(namedIcon("16x16_Reload"), tr("Reload"), this, &FileManage::slotReload);
+    }
+}
+
+FileManage::~FileManage()
+{
+    delete d;
+}
+
+QMenu *FileManage::fileMenu() const
+{
+    return d->fileMenu;
+}
+
+QMenu *FileManage::folderMenu() const
+{
+    return d->folderMenu;
+}
+
+QString FileManage::currentFile() const
+{
+    return QString();
+}
+
+void FileManage::slotOpen()
+{
+    if (QTreeWidgetItem *item = currentItem())
+        Q_EMIT open(item);
+}
+
+void FileManage::slotCopy()
+{
+    if (currentItem())
+        QApplication::clipboard()->setText(currentFile(), QClipboard::Clipboard);
+}
+
+void FileManage::slotPaste()
+{
+    if (!currentItem())
+        return;
+    // Only line feeds separate entries; a carriage return stays part of one.
+    const QStringList entries = QApplication::clipboard()->text(QClipboard::Clipboard)
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList paths;
+    for (const QString &entry : entries) {
+        const QString path = localPath(entry);
+        if (!path.isEmpty())
+            paths.append(path);
+    }
+    if (paths.isEmpty())
+        return;
+    const QString file = currentFile();
+    const int slash = int(file.lastIndexOf(QLatin1Char('/')));
+    const QString destination = slash <= 0 ? QStringLiteral("/") : file.left(slash);
+    watch(FileCopyJob::copy(paths, destination, false, this));
+}
+
+void FileManage::slotDelete()
+{
+    if (!currentItem())
+        return;
+    const QString text = tr("Do you really want to delete file \n %1 ?\n").arg(currentFile());
+    if (Utils::warning(tr("Confirmation"), text, QMessageBox::Yes, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QString path = currentFile();
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    if (slash < 0 || path.mid(slash + 1).isEmpty())
+        return;
+    watch(FileCopyJob::remove(path, this));
+}
+
+void FileManage::slotProperties()
+{
+    PropertiesDialog dialog(mainWindowInstance());
+    const QString path = currentFile();
+    const QFileInfo info(path);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name == QLatin1String(".."))
+        return;
+    if (info.isFile()) {
+        dialog.setWindowTitle(tr("File properties..."));
+        dialog.eName->setReadOnly(true);
+    } else {
+        dialog.setWindowTitle(tr("Folder properties..."));
+    }
+    dialog.eName->setText(name);
+    dialog.eName->selectAll();
+    dialog.lLocation->setText(path.left(path.size() - name.size()));
+    dialog.lSize->setText(QString::number(info.size()) + tr(" bytes"));
+    dialog.lModified->setText(info.lastModified().toString(Qt::ISODate));
+    dialog.lAccessed->setText(info.lastRead().toString(Qt::ISODate));
+    dialog.labelCreated->hide();
+    dialog.lCreated->hide();
+    dialog.tabWidget2->removeTab(dialog.tabWidget2->indexOf(dialog.permissions));
+
+    QPointer<FileManage> self(this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!self)
+        return;
+    const QString newName = dialog.eName->text();
+    if (accepted && dialog.eName->isModified() && newName != name && info.isDir() && info.isReadable()) {
+        const QString folder = info.absolutePath();
+        QString failure;
+        if (!isPlainName(newName) || name.isEmpty())
+            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;give&nbsp;one&nbsp;name&nbsp;"
+                         "without&nbsp;\"/\".");
+        else if (QFileInfo::exists(folder + QLatin1Char('/') + newName) || QFileInfo(folder + QLatin1Char('/') + newName).isSymLink())
+            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;exists&nbsp;already.");
+        else if (!QDir(folder).rename(name, newName))
+            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>.");
+        if (!failure.isEmpty())
+            Utils::information(tr("Properties"), failure.arg(path.toHtmlEscaped(), newName.toHtmlEscaped()));
+    }
+    slotReload();
+}
+
+void FileManage::slotReload()
+{
+}
+
+void FileManage::slotFinished()
+{
+    slotReload();
+}
+
+void FileManage::watch(FileCopyJob *job)
+{
+    auto failures = std::make_shared<QStringList>();
+    connect(job, &FileCopyJob::failed, this,
+            [failures](const QString &source, const QString &, const QString &error) {
+                failures->append(tr("<b>'%1'</b>:&nbsp;%2").arg(source.toHtmlEscaped(), error.toHtmlEscaped()));
+            });
+    connect(job, &FileCopyJob::finished, this, [this, job, failures] {
+        d->finishedJob = job;
+        slotFinished();
+        d->finishedJob = nullptr;
+        if (!failures->isEmpty())
+            Utils::information(tr("Files"), failures->join(QStringLiteral("<br>")));
+    });
+}
+
+FileCopyJob *FileManage::finishedJob() const
+{
+    return d->finishedJob;
+}
+
+void FileManage::keyPressEvent(QKeyEvent *event)
+{
+    // "*" unfolds a whole branch, which from the root folder would read the whole
+    // file system.
+    if (event->key() == Qt::Key_Asterisk) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem())
+        Q_EMIT returnPressed(currentItem());
+}
+
+} // namespace ravo

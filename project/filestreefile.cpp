@@ -1,0 +1,54 @@
+#include "project/filestreefile.h"
+
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
+#include "base/utils.h"
+
+#include <QPixmap>
+
+namespace ravo {
+
+FilesTreeFile::FilesTreeFile(QTreeWidgetItem *parent, const QString &name, const QString &path)
+    : QTreeWidgetItem(parent, Type)
+    , path(path)
+{
+    init(name);
+}
+
+FilesTreeFile::FilesTreeFile(QTreeWidget *parent, const QString &name, const QString &path)
+    : QTreeWidgetItem(parent, Type)
+    , path(path)
+{
+    init(name);
+}
+
+void FilesTreeFile::init(const QString &name)
+{
+    setText(0, name);
+    fileType = FileTypeManager::self()->typeForFile(path);
+    setData(0, SortKeyRole, QStringLiteral("5") + QString::asprintf("%05d", fileType->order()) + name);
+}
+
+void FilesTreeFile::setTypeIcon()
+{
+    setIcon(0, QIcon(fileType->pixmap()));
+}
+
+void FilesTreeFile::setFolder()
+{
+    setIcon(0, QIcon(*Utils::icon(QStringLiteral("16x16_Folder"))));
+    isFolder = true;
+    setData(0, SortKeyRole, QStringLiteral("1") + text(0));
+}
+
+QString FilesTreeFile::sortKey() const
+{
+    return data(0, SortKeyRole).toString();
+}
+
+bool FilesTreeFile::operator<(const QTreeWidgetItem &other) const
+{
+    return QString::compare(sortKey(), other.data(0, SortKeyRole).toString()) < 0;
+}
+
+} // namespace ravo

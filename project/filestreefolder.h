@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTreeWidgetItem>
+
+namespace ravo {
+
+// A folder of the file tree, read when it is first opened. Top-level folders (home,
+// root, bookmarks) keep their absolute path; nested ones know only their name and
+// their parent folder. A folder that cannot be read becomes a locked leaf; a link
+// back to one of its own folders never opens, so the tree cannot unfold forever.
+class FilesTreeFolder : public QTreeWidgetItem
+{
+public:
+    enum { Type = 2002 };
+
+    FilesTreeFolder(QTreeWidgetItem *parent, const QString &name);
+    // A top-level folder; `path` ends with "/".
+    FilesTreeFolder(QTreeWidget *view, const QString &name, const QString &path);
+
+    // The folder's absolute path, ending with "/".
+    virtual QString fullPath() const;
+    FilesTreeFolder *parentFolder() const;
+
+    // Opens (reading the folder the first time) or closes the item.
+    void setOpen(bool open);
+    // Closes the folder, drops its items and opens it again, reading it anew.
+    void reload();
+
+    // True while setOpen() expands or collapses, so the view can tell its own
+    // expansions from the user's.
+    static bool isChanging();
+
+    bool operator<(const QTreeWidgetItem &other) const override;
+
+private:
+    void init(const QString &name);
+    void read();
+    bool leadsBackUp() const;
+
+    FilesTreeFolder *m_parentFolder = nullptr;
+    QString m_path;
+};
+
+} // namespace ravo

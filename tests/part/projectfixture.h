@@ -1,0 +1,97 @@
+#pragma once
+// A small project on disk for the tests of the breakpoint store and the outline: a
+// project file with the files main.py, main.pyx, notes.txt and sub/app.py, loaded as
+// the open project, and ways to reach the tree items of its elements.
+
+#include "project/domlistview.h"
+#include "project/project.h"
+
+#include <QDir>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+namespace ProjectTest {
+
+inline void writeFile(const QString &file, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(out.write(text), qint64(text.size()));
+}
+
+inline QByteArray readFile(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Writes the project below `dir` with `mainElement` as the inside of main.py's
+// element, and loads it (closing the open project first).
+inline void loadProject(const QString &dir, const QByteArray &mainElement = QByteArray())
+{
+    ravo::Project::self()->close();
+    writeFile(dir + "/demo.pro",
+              "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
+              "        <pyfile name=\"main.py\" type=\"file\">"
+                  + mainElement
+                  + "</pyfile>\n"
+                    "        <pyfile name=\"main.pyx\" type=\"file\"/>\n"
+                    "        <file name=\"notes.txt\" type=\"file\"/>\n"
+                    "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n"
+                    "    </project>\n</ravoproject>");
+    writeFile(dir + "/main.py", "class A:\n    def f(self):\n        pass\n\n    def __g(self):\n        pass\n");
+    writeFile(dir + "/main.pyx", "def x():\n    pass\n");
+    writeFile(dir + "/notes.txt", "one\ntwo\n");
+    writeFile(dir + "/sub/app.py", "print('app')\n\n\n\n\n\n\n\n\n\n");
+    ravo::Project::self()->load(dir + "/demo.pro");
+    QVERIFY(ravo::Project::self()->isOpen());
+}
+
+inline QDomElement element(const QString &path)
+{
+    return ravo::Project::self()->nodeForPath(path).toElement();
+}
+
+// The tree item of the element at `path`; null when the tree shows none.
+inline QTreeWidgetItem *item(const QString &path)
+{
+    ravo::DomListView *view = ravo::Project::self()->view();
+    const QDomNode node = ravo::Project::self()->nodeForPath(path);
+    for (QTreeWidgetItemIterator it(view); *it; ++it) {
+        if (static_cast<ravo::DomListViewItem *>(*it)->node == node)
+            return *it;
+    }
+    return nullptr;
+}
+
+// Makes the element at `path` the only selected and current item.
+inline void select(const QString &path)
+{
+    ravo::DomListView *view = ravo::Project::self()->view();
+    QTreeWidgetItem *target = item(path);
+    QVERIFY2(target, qPrintable(path));
+    view->clearSelection();
+    view->setCurrentItem(target);
+    QVERIFY(target->isSelected());
+    // The outline follows the selection from the event loop.
+    QCoreApplication::processEvents();
+}
+
+// The child elements of `parent` as "tag name" (or "tag line=N" for breakpoints).
+inline QStringList childTags(const QDomElement &parent)
+{
+    QStringList list;
+    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("breakpoint"))
+            list.append("breakpoint line=" + child.attribute("line"));
+        else
+            list.append(child.tagName() + ' ' + child.attribute("name"));
+    }
+    return list;
+}
+
+} // namespace ProjectTest

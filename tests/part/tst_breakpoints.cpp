@@ -1,0 +1,207 @@
+// The breakpoint store in the project document: toggling, listing, the round trip
+// through the project file, and the markers put into editors when a file or the
+// project loads.
+#include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
+#include "tests/part/projectfixture.h"
+
+#include "base/action.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "part/nbpart.h"
+#include "shell/shell.h"
+#include "zwwidgets/indicatormargin.h"
+#include "zwwidgets/textview.h"
+
+#include <QTemporaryDir>
+
+using ravo::Editor;
+using ravo::Editors;
+using ravo::NBPart;
+using ravo::Project;
+using namespace ProjectTest;
+
+using Breakpoints = QList<QPair<QString, int>>;
+
+class TestBreakpoints : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ModalAnswers m_answers;
+    QString m_project;
+
+    QString file(const QString &name) const { return m_project + '/' + name; }
+
+    Editor *openEditor(const QString &name)
+    {
+        Editors::self()->open(file(name));
+        Editor *editor = Editors::self()->currentEditor();
+        return editor && editor->fileName() == file(name) ? editor : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_project = m_dir.filePath("demo");
+        m_answers.install();
+        ravo::Shell::self();
+    }
+
+    void init()
+    {
+        m_answers.clear();
+        Editors::self()->closeAll();
+        loadProject(m_project);
+    }
+
+    void toggleAddsThePlainElementAndASecondToggleRemovesIt()
+    {
+        NBPart *part = NBPart::self();
+        const QDomElement main = element("/main.py");
+        part->toggleBreakpoint(file("main.py"), 41);
+        QCOMPARE(childTags(main), QStringList({"breakpoint line=41"}));
+        const QDomElement stored = main.firstChildElement();
+        QCOMPARE(stored.attributes().count(), 1);
+        QVERIFY(!stored.hasChildNodes());
+
+        part->toggleBreakpoint(file("main.py"), 3);
+        QCOMPARE(part->breakpoints(), Breakpoints({{file("main.py"), 41}, {file("main.py"), 3}}));
+        part->toggleBreakpoint(file("main.py"), 41);
+        part->toggleBreakpoint(file("main.py"), 3);
+        QCOMPARE(childTags(main), QStringList());
+        QVERIFY(part->breakpoints().isEmpty());
+    }
+
+    void filesOutsideTheProjectStoreNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("outside") << m_dir.filePath("elsewhere.py");
+        QTest::newRow("untitled") << QString();
+        // Names compare whole: "main.p" is no file of the project.
+        QTest::newRow("prefix") << m_project + "/main.p";
+        QTest::newRow("folder") << m_project + "/sub";
+    }
+
+    void filesOutsideTheProjectStoreNothing()
+    {
+        QFETCH(QString, path);
+        const QString before = Project::self()->document().toString();
+        NBPart::self()->toggleBreakpoint(path, 2);
+        QCOMPARE(Project::self()->document().toString(), before);
+    }
+
+    void noProjectStoresNothing()
+    {
+        NBPart::self()->toggleBreakpoint(file("main.py"), 2);
+        Project::self()->close();
+        NBPart::self()->toggleBreakpoint(file("main.py"), 2);
+        NBPart::self()->addBreakpoint(file("main.py"), 5);
+        NBPart::self()->removeBreakpoint(file("main.py"), 2);
+        QVERIFY(NBPart::self()->breakpoints().isEmpty());
+        loadProject(m_project, "<breakpoint line=\"2\"/>");
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 2}}));
+    }
+
+    void survivesSaveCloseAndReloadAndShowsInTheMargin()
+    {
+        NBPart::self()->toggleBreakpoint(file("main.py"), 1);
+        // Kept although the file has fewer lines; shown nowhere.
+        NBPart::self()->toggleBreakpoint(file("main.py"), 500);
+        NBPart::self()->toggleBreakpoint(file("sub/app.py"), 4);
+        QVERIFY(Project::self()->close());
+        QVERIFY(readFile(file("demo.pro")).contains("<breakpoint line=\"500\"/>"));
+
+        Project::self()->load(file("demo.pro"));
+        QCOMPARE(NBPart::self()->breakpoints(),
+                 Breakpoints({{file("main.py"), 1}, {file("main.py"), 500}, {file("sub/app.py"), 4}}));
+        Editor *editor = openEditor("main.py");
+        QVERIFY(editor);
+        QCOMPARE(editor->breakpoints(), QList<int>({1, 500}));
+        editor->setCursorPosition(1, 0);
+        editor->toggleBreakpoint();
+        editor->toggleBreakpoint();
+        QCOMPARE(openEditor("sub/app.py")->breakpoints(), QList<int>({4}));
+        QCOMPARE(openEditor("notes.txt")->breakpoints(), QList<int>());
+    }
+
+    void runMenuCommandGoesThroughTheStore()
+    {
+        Editor *editor = openEditor("sub/app.py");
+        QVERIFY(editor);
+        editor->setCursorPosition(3, 0);
+        QAction *command = ravo::Action::find("NBDebug/breakpoint");
+        QVERIFY(command);
+        command->trigger();
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("sub/app.py"), 3}}));
+        QCOMPARE(editor->breakpoints(), QList<int>({3}));
+        command->trigger();
+        QVERIFY(NBPart::self()->breakpoints().isEmpty());
+        QCOMPARE(editor->breakpoints(), QList<int>());
+    }
+
+    void marginPressSwitchesTheStoredBreakpoint()
+    {
+        Editor *editor = openEditor("sub/app.py");
+        QVERIFY(editor);
+        editor->show();
+        auto *view = editor->findChild<zwwidgets::TextView *>();
+        auto *margin = editor->findChild<zwwidgets::IndicatorMargin *>();
+        QVERIFY(view && margin);
+        // The middle of line 5's row, wherever the view has scrolled to.
+        const auto y = [view] { return view->rowY(5) - view->yOffset() + view->rowHeight() / 2; };
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(4, y()));
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("sub/app.py"), 5}}));
+        QCOMPARE(editor->breakpoints(), QList<int>({5}));
+        QCOMPARE(editor->cursorLine(), 5);
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(4, y()));
+        QVERIFY(NBPart::self()->breakpoints().isEmpty());
+        QCOMPARE(editor->breakpoints(), QList<int>());
+        // Below the last line of the text, a press does nothing.
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(4, view->rowY(11) - view->yOffset() + 2));
+        QVERIFY(editor->breakpoints().isEmpty());
+    }
+
+    void handWrittenElements()
+    {
+        loadProject(m_project, "<breakpoint line=\"2\"/><breakpoint line=\"007\"/><breakpoint line=\"2\"/>"
+                               "<breakpoint line=\"x\"/>");
+        QCOMPARE(NBPart::self()->breakpoints(),
+                 Breakpoints({{file("main.py"), 2}, {file("main.py"), 7}, {file("main.py"), 2}, {file("main.py"), 0}}));
+        Editor *editor = openEditor("main.py");
+        QCOMPARE(editor->breakpoints(), QList<int>({2, 7, 0}));
+
+        // One toggle removes both elements of line 2; "007" is not the text "7".
+        NBPart::self()->toggleBreakpoint(file("main.py"), 2);
+        NBPart::self()->toggleBreakpoint(file("main.py"), 7);
+        QCOMPARE(childTags(element("/main.py")),
+                 QStringList({"breakpoint line=007", "breakpoint line=x", "breakpoint line=7"}));
+    }
+
+    void projectLoadReplacesTheMarkersOfItsOpenFiles()
+    {
+        const QString outside = m_dir.filePath("outside.py");
+        writeFile(outside, "a\nb\nc\nd\n");
+        QVERIFY(Project::self()->close());
+        QList<Editor *> editors;
+        for (const QString &path : {file("main.py"), file("sub/app.py"), file("notes.txt"), outside}) {
+            Editors::self()->open(path);
+            editors.append(Editors::self()->currentEditor());
+            editors.last()->setBreakpoint(3);
+        }
+        writeFile(file("demo.pro"),
+                  "<!DOCTYPE ravoproject>\n<ravoproject><project version=\"8.0\" name=\"demo\">"
+                  "<pyfile name=\"main.py\" type=\"file\"><breakpoint line=\"0\"/><breakpoint line=\"4\"/></pyfile>"
+                  "<folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"><breakpoint line=\"2\"/></pyfile></folder>"
+                  "<file name=\"notes.txt\" type=\"file\"/></project></ravoproject>");
+        Project::self()->load(file("demo.pro"));
+        QCOMPARE(editors.at(0)->breakpoints(), QList<int>({0, 4}));
+        QCOMPARE(editors.at(1)->breakpoints(), QList<int>({2}));
+        QCOMPARE(editors.at(2)->breakpoints(), QList<int>());
+        QCOMPARE(editors.at(3)->breakpoints(), QList<int>({3}));
+    }
+};
+
+NB_TEST_MAIN(TestBreakpoints)
+#include "tst_breakpoints.moc"

@@ -1,0 +1,370 @@
+// Generated code: form subclasses, stubs put into existing classes, added classes and
+// the main script, compared with golden files.
+#include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
+
+#include "base/settings.h"
+#include "editors/editors.h"
+#include "part/nbpart.h"
+#include "part/pythoncode.h"
+#include "part/subclassingdialog.h"
+#include "project/domlistview.h"
+#include "project/project.h"
+#include "shell/shell.h"
+
+#include <QInputDialog>
+#include <QTemporaryDir>
+
+using ravo::NBPart;
+using ravo::Project;
+using ravo::Settings;
+
+class TestCodegen : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ModalAnswers m_answers;
+    QString m_project;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    static QString fixture(const QString &name)
+    {
+        return NbTest::sourceDir() + QStringLiteral("/tests/part/data/codegen/") + name;
+    }
+
+    static void writeFile(const QString &file, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+    }
+
+    static QByteArray readFile(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+
+    static QByteArray golden(const QString &name) { return readFile(fixture(name)); }
+
+    void openProject()
+    {
+        Project::self()->close();
+        QDir(m_project).removeRecursively();
+        writeFile(m_project + "/demo.pro",
+                  "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
+                  "        <folder name=\"src\"/>\n"
+                  "        <uifile name=\"dialog.ui\" type=\"file\"/>\n"
+                  "    </project>\n</ravoproject>");
+        writeFile(m_project + "/dialog.ui", "<ui/>");
+        QDir().mkpath(m_project + "/src");
+        Project::self()->load(m_project + "/demo.pro");
+        QVERIFY(Project::self()->isOpen());
+    }
+
+    void select(const QString &projectPath)
+    {
+        ravo::DomListView *view = Project::self()->view();
+        const QDomNode node = Project::self()->nodeForPath(projectPath);
+        QList<QTreeWidgetItem *> items{view->topLevelItem(0)};
+        while (!items.isEmpty()) {
+            auto *item = static_cast<ravo::DomListViewItem *>(items.takeFirst());
+            if (item->node == node) {
+                view->setCurrentItem(item);
+                return;
+            }
+            for (int i = 0; i < item->childCount(); ++i)
+                items.append(item->child(i));
+        }
+        QFAIL(qPrintable("no tree item for " + projectPath));
+    }
+
+    // Runs the form-subclass command on /dialog.ui; `answer` fills the dialog, which is
+    // then accepted.
+    void inheritForm(std::function<void(SubClassingDialog *)> answer)
+    {
+        select("/dialog.ui");
+        NbTest::answerNextModal([answer](QWidget *modal) {
+            auto *dialog = qobject_cast<SubClassingDialog *>(modal);
+            QVERIFY(dialog);
+            answer(dialog);
+            dialog->accept();
+        });
+        NBPart::self()->openUiSubClass();
+    }
+
+    void addClass(const QString &projectPath, const QString &name, const QString &file, const QString &super,
+                  const QStringList &check = {})
+    {
+        select(projectPath);
+        NbTest::answerNextModal([=](QWidget *modal) {
+            auto *dialog = qobject_cast<SubClassingDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->comboSuperClass->setCurrentText(super);
+            dialog->createContents();
+            dialog->lineClass->setText(name);
+            dialog->comboFileName->setEditText(file);
+            const QList<QTreeWidgetItem *> rows =
+                dialog->listViewFunctions->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+            for (QTreeWidgetItem *row : rows) {
+                if (check.contains(row->text(0)))
+                    row->setCheckState(0, Qt::Checked);
+            }
+            QVERIFY(dialog->buttonOk->isEnabled());
+            dialog->accept();
+        });
+        NBPart::self()->addClass();
+    }
+
+    void addMainpy(const QString &name)
+    {
+        NbTest::answerNextModal([name](QWidget *modal) {
+            auto *ask = qobject_cast<QInputDialog *>(modal);
+            QVERIFY(ask);
+            QCOMPARE(ask->windowTitle(), QString("Add main.py"));
+            QCOMPARE(ask->labelText(), QString("Select Main Form:"));
+            ask->setTextValue(name);
+            ask->accept();
+        });
+        NBPart::self()->addMainpy();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_project = path("demo");
+        qputenv("NB_RECORD", path("record.txt").toLocal8Bit());
+        // The stand-in converter writes the fixture module where pyuic would.
+        PartTest::writeScript(path("pyuic"), "cp '" + fixture("dialog_module.py") + "' \"$5\"\n");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+        m_answers.install();
+        ravo::Shell::self();
+        // The golden files are indented with four blanks.
+        QVERIFY(ravo::Editors::self()->replaceTabs());
+        QCOMPARE(ravo::Editors::self()->tabWidth(), 4);
+    }
+
+    void init()
+    {
+        m_answers.clear();
+        openProject();
+    }
+
+    void indentFollowsTheEditor()
+    {
+        ravo::Editors *editors = ravo::Editors::self();
+        const QString unit = editors->replaceTabs() ? QString(editors->tabWidth(), ' ') : QString("\t");
+        QCOMPARE(NBPart::indentString(0), QString());
+        QCOMPARE(NBPart::indentString(-1), QString());
+        QCOMPARE(NBPart::indentString(2), unit + unit);
+        QCOMPARE(NBPart::methodStub("C", "m"),
+                 unit + "def m(self, *args):\n" + unit + unit + "print(\"C.m(): Not implemented yet\")\n" + unit + "\n");
+    }
+
+    void formSubclass()
+    {
+        QString proposedClass;
+        QString proposedFile;
+        QStringList checked;
+        bool editable = true;
+        inheritForm([&](SubClassingDialog *dialog) {
+            proposedClass = dialog->lineClass->text();
+            proposedFile = dialog->comboFileName->currentText();
+            checked = dialog->checkedMethods();
+            editable = dialog->comboSuperClass->isEditable();
+        });
+        QCOMPARE(proposedClass, QString("Form1Impl"));
+        QCOMPARE(proposedFile, QString("dialogimpl.py"));
+        QVERIFY(!editable);
+        // Every method of the form class except the translation hooks comes checked.
+        QCOMPARE(checked, QStringList({"accept()", "showHelp()"}));
+        QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("dialogimpl.py"));
+
+        // The module and the subclass hang below the form, with their real place.
+        const QDomElement subclass = Project::self()->nodeForPath("/dialog.ui/dialogimpl.py").toElement();
+        QVERIFY(!subclass.isNull());
+        QCOMPARE(subclass.attribute("url"), QString("/dialogimpl.py"));
+        QVERIFY(!Project::self()->nodeForPath("/dialog.ui/dialog.py").isNull());
+
+        // Again on the same file: only the methods the class lacks are added, at the
+        // end of its body.
+        writeFile(m_project + "/dialogimpl.py", golden("dialogimpl.py") + "\nif __name__ == '__main__':\n    pass\n");
+        inheritForm([](SubClassingDialog *dialog) {
+            QTreeWidgetItem *top = dialog->listViewFunctions->topLevelItem(0);
+            for (int i = 0; i < top->childCount(); ++i)
+                top->child(i)->setCheckState(0, Qt::Checked);
+        });
+        QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("dialogimpl_again.py"));
+    }
+
+    void subclassIntoAFileWithoutTheClassAppends()
+    {
+        writeFile(m_project + "/dialogimpl.py", "import os\n");
+        inheritForm([](SubClassingDialog *dialog) { dialog->listViewFunctions->clear(); });
+        QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("appended.py"));
+    }
+
+    void functionOfTheClassNameIsReportedAndKept()
+    {
+        const QByteArray text = "def Form1Impl():\n    return 1\n";
+        writeFile(m_project + "/dialogimpl.py", text);
+        inheritForm([](SubClassingDialog *) {});
+        QCOMPARE(readFile(m_project + "/dialogimpl.py"), text);
+        QStringList errors;
+        for (const Utils::MessageBoxRequest &box : std::as_const(m_answers.boxes)) {
+            if (box.caption == "Error")
+                errors.append(box.text);
+        }
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.at(0).contains("<b>'Form1Impl'</b>"));
+    }
+
+    void stubInsertion_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray stub = "    def m(self, *args):\n        pass\n    \n";
+        QTest::newRow("before the next class")
+            << QByteArray("class A:\n    def f(self):\n        pass\n\n\nclass B:\n    pass\n") << 0
+            << "class A:\n    def f(self):\n        pass\n\n" + stub + "\n\nclass B:\n    pass\n";
+        QTest::newRow("before module-level code")
+            << QByteArray("class A:\n    x = 1\nprint(A)\n\ndef g():\n    pass\n") << 0
+            << "class A:\n    x = 1\n\n" + stub + "print(A)\n\ndef g():\n    pass\n";
+        QTest::newRow("last class, no final line end")
+            << QByteArray("import os\nclass A:\n    x = 1") << 1 << "import os\nclass A:\n    x = 1\n\n" + stub;
+        QTest::newRow("comment and blank lines inside and after the body")
+            << QByteArray("class A:\n    x = 1\n\n# inside?\n    y = 2\n\n# after\nz = 3\n") << 0
+            << "class A:\n    x = 1\n\n# inside?\n    y = 2\n\n" + stub + "\n# after\nz = 3\n";
+        QTest::newRow("a line of indentation belongs to the body")
+            << QByteArray("class A:\n    x = 1\n    \nclass B:\n    pass\n") << 0
+            << "class A:\n    x = 1\n    \n\n" + stub + "class B:\n    pass\n";
+        QTest::newRow("second class, bytes that are no UTF-8 kept")
+            << QByteArray("# caf\xe9\nclass A:\n    pass\nclass B:\n    s = '\xff\xfe'\n") << 3
+            << "# caf\xe9\nclass A:\n    pass\nclass B:\n    s = '\xff\xfe'\n\n" + stub;
+        QTest::newRow("CRLF lines")
+            << QByteArray("class A:\r\n    pass\r\nx = 1\r\n") << 0
+            << "class A:\r\n    pass\r\n\n" + stub + "x = 1\r\n";
+    }
+
+    void stubInsertion()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(PythonCode::insertAtEndOfClass(text, line, "    def m(self, *args):\n        pass\n    \n"), expected);
+    }
+
+    void addedClassesAndMainScript()
+    {
+        addClass("/src", "MyDialog", "gui/mydialog.py", "QDialog");
+        const QString file = m_project + "/src/gui/mydialog.py";
+        QCOMPARE(readFile(file), golden("mydialog.py"));
+        QVERIFY(!Project::self()->nodeForPath("/src/gui/mydialog.py").isNull());
+
+        // A second class over the first (a project class) is appended with its import.
+        addClass("/src", "Child", "gui/mydialog.py", "MyDialog", {"accept()"});
+        QCOMPARE(readFile(file), golden("mydialog_child.py"));
+
+        addMainpy("Child");
+        QCOMPARE(readFile(m_project + "/main.py"), golden("main.py"));
+        QVERIFY(!Project::self()->nodeForPath("/main.py").isNull());
+        QCOMPARE(Project::self()->files().count(file), 1);
+
+        // An existing main.py is replaced only when the user says so.
+        const QByteArray mine = "print('mine')\n";
+        writeFile(m_project + "/main.py", mine);
+        m_answers.boxAnswers = {1};
+        addMainpy("Child");
+        QCOMPARE(readFile(m_project + "/main.py"), mine);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).buttonTexts, QStringList({"Rewrite", "Cancel"}));
+        m_answers.boxAnswers = {0};
+        addMainpy("Child");
+        QCOMPARE(readFile(m_project + "/main.py"), golden("main.py"));
+
+        // A name that matches no class is imported from the first class's module.
+        m_answers.boxAnswers = {0};
+        addMainpy("Window");
+        QVERIFY(readFile(m_project + "/main.py").contains("from mydialog import Window\n"));
+        QCOMPARE(Project::self()->files().count(m_project + "/main.py"), 1);
+    }
+
+    void addedClassWithoutSuperClass()
+    {
+        addClass("/", "Plain", "plain.py", "");
+        QCOMPARE(readFile(m_project + "/plain.py"), golden("plain.py"));
+        QVERIFY(!Project::self()->nodeForPath("/plain.py").isNull());
+    }
+
+    void fileNameFollowsTheClassName()
+    {
+        SubClassingDialog dialog;
+        dialog.lineClass->setText("Abc");
+        QCOMPARE(dialog.comboFileName->currentText(), QString("abc.py"));
+        dialog.lineClass->setText("Abcd");
+        QCOMPARE(dialog.comboFileName->currentText(), QString("abcd.py"));
+        dialog.comboFileName->setEditText("other.py");
+        dialog.lineClass->setText("Abcde");
+        QCOMPARE(dialog.comboFileName->currentText(), QString("other.py"));
+        QVERIFY(dialog.buttonOk->isEnabled());
+        dialog.lineClass->clear();
+        QCOMPARE(dialog.comboFileName->currentText(), QString(".py"));
+        QVERIFY(!dialog.buttonOk->isEnabled());
+    }
+
+    void baseWalkEndsAndChecksCollect()
+    {
+        // QIODevice names itself as its base in the catalogue: it shows once.
+        SubClassingDialog dialog;
+        dialog.comboSuperClass->setCurrentText("QIODevice");
+        dialog.createContents();
+        QCOMPARE(dialog.listViewFunctions->topLevelItemCount(), 1);
+        QTreeWidgetItem *top = dialog.listViewFunctions->topLevelItem(0);
+        QVERIFY(top->childCount() > 0);
+        int classRows = 0;
+        for (int i = 0; i < top->childCount(); ++i)
+            classRows += top->child(i)->text(0) == "QIODevice";
+        QCOMPARE(classRows, 0);
+
+        // A base named with its PyQt6 module, as pyuic's modules do, is the catalogue's class.
+        SubClassingDialog qualified;
+        qualified.comboSuperClass->setCurrentText("QtWidgets.QDialog");
+        qualified.createContents();
+        QTreeWidgetItem *dialogRow = qualified.listViewFunctions->topLevelItem(0);
+        QVERIFY(!qualified.listViewFunctions->findItems("exec()", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        QCOMPARE(dialogRow->child(dialogRow->childCount() - 1)->text(0), QString("QWidget"));
+
+        // Project classes that name each other as bases end the walk too.
+        writeFile(m_project + "/ring.py", "class A(B):\n    def a(self):\n        pass\nclass B(A):\n    def b(self):\n"
+                                          "        pass\n");
+        Project::self()->addFiles({m_project + "/ring.py"}, "/", QDomNode());
+        SubClassingDialog ring;
+        ring.comboSuperClass->setCurrentText("A");
+        ring.createContents();
+        QTreeWidgetItem *a = ring.listViewFunctions->topLevelItem(0);
+        QCOMPARE(a->childCount(), 2); // a() and the row of B
+        QTreeWidgetItem *b = a->child(1);
+        QCOMPARE(b->text(0), QString("B"));
+        QCOMPARE(b->childCount(), 1); // b() only: A is on the path already
+        a->child(0)->setCheckState(0, Qt::Checked);
+        b->child(0)->setCheckState(0, Qt::Checked);
+        QCOMPARE(ring.checkedMethods(), QStringList({"a()", "b()"}));
+    }
+
+    void projectClassLists()
+    {
+        writeFile(m_project + "/one.py", "class A:\n    pass\ndef f():\n    pass\nclass B(A):\n    pass\n");
+        writeFile(m_project + "/two.py", "class A:\n    pass\n");
+        Project::self()->addFiles({m_project + "/one.py", m_project + "/two.py"}, "/", QDomNode());
+        QCOMPARE(NBPart::self()->projectClassNames(), QStringList({"A", "B", "A"}));
+        QCOMPARE(NBPart::self()->projectFormList(),
+                 QStringList({"A;" + m_project + "/one.py", "B;" + m_project + "/one.py", "A;" + m_project + "/two.py"}));
+    }
+};
+
+NB_TEST_MAIN(TestCodegen)
+#include "tst_codegen.moc"

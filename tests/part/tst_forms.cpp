@@ -1,0 +1,300 @@
+// New forms from the installed templates and new projects from the installed examples.
+#include "tests/editors/modalanswers.h"
+#include "tests/part/partfixture.h"
+
+#include "part/nbpart.h"
+#include "part/newformdialog.h"
+#include "project/domlistview.h"
+#include "project/project.h"
+#include "project/projectfromexampledialog.h"
+#include "shell/shell.h"
+
+#include <QTemporaryDir>
+
+using ravo::NBPart;
+using ravo::Project;
+
+class TestForms : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ModalAnswers m_answers;
+    QByteArray m_dataDir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static void writeFile(const QString &file, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+    }
+
+    static QByteArray readFile(const QString &file)
+    {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+
+    QList<QStringList> designerRuns()
+    {
+        PartTest::waitForChildren(NBPart::self());
+        return PartTest::records(path("record.txt"));
+    }
+
+    // Answers the next form dialog: the template captioned `caption` and `file`.
+    void answerNewForm(const QString &caption, const QString &file, bool *browseShown = nullptr,
+                       QString *proposed = nullptr)
+    {
+        NbTest::answerNextModal([=](QWidget *modal) {
+            auto *dialog = qobject_cast<NewFormDialog *>(modal);
+            QVERIFY(dialog);
+            if (browseShown)
+                *browseShown = !dialog->toolBrowse->isHidden();
+            if (proposed)
+                *proposed = dialog->lineFileName->text();
+            const QList<QListWidgetItem *> items = dialog->templatesIconView->findItems(caption, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            dialog->templatesIconView->setCurrentItem(items.first());
+            dialog->lineFileName->setText(file);
+            QVERIFY(dialog->buttonOk->isEnabled());
+            dialog->accept();
+        });
+    }
+
+    void answerExample(const QString &title, const QString &folder)
+    {
+        NbTest::answerNextModal([=](QWidget *modal) {
+            auto *dialog = qobject_cast<ProjectFromExampleDialog *>(modal);
+            QVERIFY(dialog);
+            const QList<QListWidgetItem *> items = dialog->listBoxExamples->findItems(title, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            dialog->listBoxExamples->setCurrentItem(items.first());
+            dialog->lineFolder->setText(folder);
+            dialog->accept();
+        });
+    }
+
+    // Points the data directory at a folder of the test's own for one check.
+    void useDataDir(const QString &dir) { qputenv("NIMBREL_DATA_DIR", dir.toLocal8Bit()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_dataDir = qgetenv("NIMBREL_DATA_DIR");
+        qputenv("NB_RECORD", path("record.txt").toLocal8Bit());
+        // The launcher starts this stand-in in place of Qt Designer.
+        PartTest::writeScript(path("designer"));
+        qputenv("NIMBREL_DESIGNER", path("designer").toLocal8Bit());
+        m_answers.install();
+        ravo::Shell::self();
+    }
+
+    void init()
+    {
+        qputenv("NIMBREL_DATA_DIR", m_dataDir);
+        QFile::remove(path("record.txt"));
+        m_answers.clear();
+    }
+
+    void newFormFromEachTemplate_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("bottom") << "Dialog with Buttons (Bottom) [dialog_buttons_bottom.ui]" << "dialog_buttons_bottom.ui";
+        QTest::newRow("right") << "Dialog with Buttons (Right) [dialog_buttons_right.ui]" << "dialog_buttons_right.ui";
+        QTest::newRow("main window") << "Main Window [mainwindow.ui]" << "mainwindow.ui";
+        QTest::newRow("widget") << "Widget [widget.ui]" << "widget.ui";
+    }
+
+    void newFormFromEachTemplate()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, form);
+        const QString destination = path("forms/" + form.chopped(3) + "_copy.ui");
+        QDir().mkpath(path("forms"));
+        // The ".ui" ending is added when the name lacks it.
+        answerNewForm(caption, destination.chopped(3));
+        NBPart::self()->newForm();
+        QCOMPARE(readFile(destination), readFile(NewFormDialog::templatesDir() + form));
+        const QList<QStringList> runs = designerRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.at(0).mid(1, 1), QStringList({"arg=" + destination}));
+    }
+
+    void newFormProposesTheLastFolderAndAsksBeforeReplacing()
+    {
+        QString proposed;
+        const QString destination = path("other/b.ui");
+        QDir().mkpath(path("other"));
+        answerNewForm("Widget [widget.ui]", destination, nullptr, &proposed);
+        NBPart::self()->newForm();
+        QVERIFY(proposed.endsWith("/newform.ui"));
+        QCOMPARE(readFile(destination), readFile(NewFormDialog::templatesDir() + "widget.ui"));
+
+        writeFile(destination, "mine");
+        answerNewForm("Main Window [mainwindow.ui]", destination, nullptr, &proposed);
+        m_answers.boxAnswers = {1};
+        NBPart::self()->newForm();
+        QCOMPARE(proposed, path("other/newform.ui"));
+        QCOMPARE(readFile(destination), QByteArray("mine"));
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Warning"));
+        QCOMPARE(m_answers.boxes.at(0).text, "File: " + destination + "\nalready exist.");
+        QCOMPARE(m_answers.boxes.at(0).buttonTexts, QStringList({"Rewrite", "Cancel"}));
+
+        // "Rewrite": the designer starts on the copy, not on the old file.
+        designerRuns();
+        QFile::remove(path("record.txt"));
+        answerNewForm("Main Window [mainwindow.ui]", destination);
+        m_answers.boxAnswers = {0};
+        NBPart::self()->newForm();
+        QCOMPARE(readFile(destination), readFile(NewFormDialog::templatesDir() + "mainwindow.ui"));
+        QCOMPARE(designerRuns().size(), 1);
+    }
+
+    void addFormGoesIntoTheCurrentFolder()
+    {
+        const QString dir = path("formproject");
+        writeFile(dir + "/f.pro", "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"f\" >\n"
+                                  "        <folder name=\"src\"/>\n    </project>\n</ravoproject>");
+        QDir().mkpath(dir + "/src");
+        Project::self()->load(dir + "/f.pro");
+        QVERIFY(Project::self()->isOpen());
+        ravo::DomListView *view = Project::self()->view();
+        QTreeWidgetItem *top = view->topLevelItem(0);
+        QTreeWidgetItem *src = nullptr;
+        for (int i = 0; i < top->childCount(); ++i) {
+            if (top->child(i)->text(0) == "src")
+                src = top->child(i);
+        }
+        QVERIFY(src);
+        view->setCurrentItem(src);
+        bool browseShown = true;
+        answerNewForm("Widget [widget.ui]", "panel", &browseShown);
+        NBPart::self()->addForm();
+        QVERIFY(!browseShown);
+        QCOMPARE(readFile(dir + "/src/panel.ui"), readFile(NewFormDialog::templatesDir() + "widget.ui"));
+        QVERIFY(!Project::self()->nodeForPath("/src/panel.ui").isNull());
+        QCOMPARE(designerRuns().value(0).mid(1, 1), QStringList({"arg=" + dir + "/src/panel.ui"}));
+        Project::self()->close();
+    }
+
+    void templatesAndTheirCaptions()
+    {
+        const QString data = path("data1/");
+        writeFile(data + "templates/b.txt", "Second [two.ui]\nignored\n");
+        writeFile(data + "templates/A.txt", "First [sub/one.ui] [x]\n");
+        writeFile(data + "templates/plain.txt", "plain.ui");
+        useDataDir(data);
+        NewFormDialog dialog;
+        QCOMPARE(dialog.templatesIconView->count(), 3);
+        QCOMPARE(dialog.templatesIconView->item(0)->text(), QString("First [sub/one.ui] [x]"));
+        QCOMPARE(dialog.templatesIconView->item(1)->text(), QString("Second [two.ui]"));
+        QCOMPARE(NewFormDialog::formFileOf(dialog.templatesIconView->item(0)->text()), QString("sub/one.ui] [x"));
+        QCOMPARE(NewFormDialog::formFileOf(dialog.templatesIconView->item(1)->text()), QString("two.ui"));
+        QCOMPARE(NewFormDialog::formFileOf(dialog.templatesIconView->item(2)->text()), QString("plain.ui"));
+
+        // OK needs a name and a current template.
+        QVERIFY(!dialog.buttonOk->isEnabled());
+        dialog.lineFileName->setText("x.ui");
+        QVERIFY(!dialog.buttonOk->isEnabled());
+        dialog.templatesIconView->setCurrentRow(1);
+        QVERIFY(dialog.buttonOk->isEnabled());
+        dialog.lineFileName->clear();
+        QVERIFY(!dialog.buttonOk->isEnabled());
+    }
+
+    void exampleList()
+    {
+        const QString data = path("data2/");
+        writeFile(data + "examples/beta/beta.txt", "Beta title\nmore\n");
+        writeFile(data + "examples/Alpha/Alpha.txt", "");
+        writeFile(data + "examples/hidden/other.txt", "no description of its own");
+        useDataDir(data);
+        ProjectFromExampleDialog dialog;
+        QCOMPARE(dialog.listBoxExamples->count(), 2);
+        QCOMPARE(dialog.listBoxExamples->item(0)->text(), QString());
+        QCOMPARE(static_cast<ExampleListBoxItem *>(dialog.listBoxExamples->item(0))->dir, QString("Alpha"));
+        QCOMPARE(dialog.listBoxExamples->item(1)->text(), QString("Beta title"));
+        QCOMPARE(dialog.listBoxExamples->currentRow(), 0);
+        QCOMPARE(dialog.lineFolder->text(), QDir::homePath() + "/projects/myproject/");
+        QVERIFY(dialog.buttonOk->isEnabled());
+        dialog.lineFolder->clear();
+        QVERIFY(!dialog.buttonOk->isEnabled());
+        dialog.lineFolder->setText("x");
+        QVERIFY(dialog.buttonOk->isEnabled());
+    }
+
+    void projectFromEachExample_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("converter") << "Temperature converter: a dialog with signals and slots" << "converter";
+        QTest::newRow("notepad") << "Notepad: a main window with menus, tool bar and status bar" << "notepad";
+        QTest::newRow("clock") << "Clock: a custom widget that paints itself" << "clock";
+    }
+
+    void projectFromEachExample()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        // Typed without a trailing separator; the folder is made.
+        const QString folder = path("examples/" + name);
+        answerExample(title, folder);
+        NBPart::self()->createProjectFromExample();
+        Project *project = Project::self();
+        QVERIFY(project->isOpen());
+        QCOMPARE(project->projectFile(), folder + "/" + name + ".pro");
+        QCOMPARE(project->attribute("target"), QString("/main.py"));
+        QCOMPARE(project->files(), QStringList({folder + "/main.py", folder + "/" + name + ".py"}));
+        QVERIFY(QFileInfo::exists(project->safePath("/main.py")));
+        project->close();
+    }
+
+    void exampleIntoAFolderThatHoldsItsFiles()
+    {
+        const QString folder = path("taken");
+        writeFile(folder + "/main.py", "mine\n");
+        answerExample("Clock: a custom widget that paints itself", folder);
+        m_answers.boxAnswers = {1};
+        NBPart::self()->createProjectFromExample();
+        QVERIFY(!Project::self()->isOpen());
+        QCOMPARE(readFile(folder + "/main.py"), QByteArray("mine\n"));
+        QVERIFY(!QFileInfo::exists(folder + "/clock.pro"));
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QVERIFY(m_answers.boxes.at(0).text.contains("main.py"));
+
+        answerExample("Clock: a custom widget that paints itself", folder);
+        m_answers.boxAnswers = {0};
+        NBPart::self()->createProjectFromExample();
+        QVERIFY(Project::self()->isOpen());
+        QCOMPARE(readFile(folder + "/main.py"), readFile(ProjectFromExampleDialog::examplesDir() + "clock/main.py"));
+        Project::self()->close();
+    }
+
+    void exampleWithTwoProjectFilesAndASubfolder()
+    {
+        const QString data = path("data3/");
+        const QByteArray pro = "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"%1\" />\n"
+                               "</ravoproject>";
+        writeFile(data + "examples/two/two.txt", "Two\n");
+        writeFile(data + "examples/two/a.pro", QByteArray(pro).replace("%1", "a"));
+        writeFile(data + "examples/two/B.pro", QByteArray(pro).replace("%1", "b"));
+        writeFile(data + "examples/two/sub/inner.py", "");
+        writeFile(data + "examples/two/.hidden", "");
+        useDataDir(data);
+        answerExample("Two", path("two/"));
+        NBPart::self()->createProjectFromExample();
+        QCOMPARE(Project::self()->projectFile(), path("two/B.pro"));
+        QVERIFY(!QFileInfo::exists(path("two/sub")));
+        QVERIFY(!QFileInfo::exists(path("two/.hidden")));
+        Project::self()->close();
+    }
+};
+
+NB_TEST_MAIN(TestForms)
+#include "tst_forms.moc"

@@ -1,0 +1,91 @@
+#pragma once
+// A temporary folder to build small file trees in, with the message boxes of the file
+// views answered from `modal`, and a way to wait for the file jobs a view started.
+
+#include "tests/editors/modalanswers.h"
+
+#include "project/filecopyjob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+struct FileViewFixture
+{
+    QTemporaryDir *dir = nullptr;
+    ModalAnswers modal;
+
+    void setUp()
+    {
+        modal.install();
+        modal.clear();
+        dir = new QTemporaryDir;
+    }
+
+    void tearDown()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    // The absolute path of `relative` below the temporary folder.
+    QString path(const QString &relative = QString()) const
+    {
+        return relative.isEmpty() ? dir->path() : dir->path() + QLatin1Char('/') + relative;
+    }
+
+    // Makes a file (and its folders) holding `text`.
+    QString file(const QString &relative, const QByteArray &text = "x")
+    {
+        const QString full = path(relative);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile out(full);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(text);
+        return full;
+    }
+
+    QString folder(const QString &relative)
+    {
+        QDir().mkpath(path(relative));
+        return path(relative);
+    }
+
+    static QByteArray contents(const QString &path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+
+    // Waits until every job that `owner` started has ended, been handled and gone.
+    static void waitForJobs(QObject *owner)
+    {
+        for (int i = 0; i < 1000 && !owner->findChildren<ravo::FileCopyJob *>().isEmpty(); ++i)
+            QTest::qWait(10);
+    }
+
+    // The texts of the children of `parent` (the top level when null), in order.
+    static QStringList texts(QTreeWidget *view, QTreeWidgetItem *parent = nullptr)
+    {
+        QStringList list;
+        const int count = parent ? parent->childCount() : view->topLevelItemCount();
+        for (int i = 0; i < count; ++i)
+            list.append((parent ? parent->child(i) : view->topLevelItem(i))->text(0));
+        return list;
+    }
+
+    static QTreeWidgetItem *child(QTreeWidget *view, QTreeWidgetItem *parent, const QString &text)
+    {
+        const int count = parent ? parent->childCount() : view->topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem *item = parent ? parent->child(i) : view->topLevelItem(i);
+            if (item->text(0) == text)
+                return item;
+        }
+        return nullptr;
+    }
+};

@@ -1,0 +1,180 @@
+#include "tests/common/testmain.h"
+#include "tests/project/fileviewfixture.h"
+
+#include "project/fileslistview.h"
+#include "project/filestreefolder.h"
+#include "project/filestreeview.h"
+#include "project/propertiesdialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using ravo::FileManage;
+using ravo::FilesListView;
+using ravo::FilesTreeView;
+
+// What the dialog showed.
+struct Shown
+{
+    bool seen = false;
+    QString caption;
+    QString name;
+    bool readOnly = false;
+    QString location;
+    QString size;
+    QString modified;
+    QStringList tabs;
+    bool createdVisible = true;
+};
+
+class TestFileProperties : public QObject
+{
+    Q_OBJECT
+    FileViewFixture f;
+    FilesListView *list = nullptr;
+
+    QTreeWidgetItem *item(const QString &text) { return f.child(list, nullptr, text); }
+
+    // Runs the properties command on `view`; the dialog gets `typed` typed into its
+    // name field (nothing typed when null) and is then accepted or cancelled.
+    Shown properties(FileManage *view, const QString &typed, bool accept)
+    {
+        Shown shown;
+        NbTest::answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<PropertiesDialog *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            shown.seen = true;
+            shown.caption = dialog->windowTitle();
+            shown.name = dialog->eName->text();
+            shown.readOnly = dialog->eName->isReadOnly();
+            shown.location = dialog->lLocation->text();
+            shown.size = dialog->lSize->text();
+            shown.modified = dialog->lModified->text();
+            for (int i = 0; i < dialog->tabWidget2->count(); ++i)
+                shown.tabs.append(dialog->tabWidget2->tabText(i));
+            shown.createdVisible = dialog->lCreated->isVisibleTo(dialog) || dialog->labelCreated->isVisibleTo(dialog);
+            if (!typed.isNull()) {
+                dialog->eName->selectAll();
+                QTest::keyClicks(dialog->eName, typed);
+                if (typed.isEmpty())
+                    QTest::keyClick(dialog->eName, Qt::Key_Backspace);
+            }
+            if (accept)
+                dialog->buttonOk->click();
+            else
+                dialog->buttonCancel->click();
+        });
+        view->slotProperties();
+        return shown;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.setUp();
+        list = new FilesListView(nullptr);
+    }
+
+    void cleanup()
+    {
+        delete list;
+        f.tearDown();
+    }
+
+    void aFileShowsItsPropertiesAndKeepsItsName()
+    {
+        f.file("a.py", "12345");
+        list->setDir(f.path() + "/");
+        list->setCurrentItem(item("a.py"));
+        const Shown shown = properties(list, QString(), true);
+        QVERIFY(shown.seen);
+        QCOMPARE(shown.caption, QStringLiteral("File properties..."));
+        QCOMPARE(shown.name, QStringLiteral("a.py"));
+        QVERIFY(shown.readOnly);
+        QCOMPARE(shown.location, f.path() + "/");
+        QCOMPARE(shown.size, QStringLiteral("5 bytes"));
+        QCOMPARE(shown.modified, QFileInfo(f.path("a.py")).lastModified().toString(Qt::ISODate));
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(shown.modified).hasMatch());
+        QCOMPARE(shown.tabs, QStringList({"&General"}));
+        QVERIFY(!shown.createdVisible);
+        QVERIFY(QFileInfo::exists(f.path("a.py")));
+    }
+
+    void aFolderIsRenamedOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("ok") << "renamed" << true << "renamed" << 0;
+        QTest::newRow("cancel") << "renamed" << false << "old" << 0;
+        QTest::newRow("untouched") << QString() << true << "old" << 0;
+        QTest::newRow("a path") << "../away" << true << "old" << 1;
+        QTest::newRow("absolute") << "/tmp/away" << true << "old" << 1;
+        QTest::newRow("dot dot") << ".." << true << "old" << 1;
+        QTest::newRow("empty") << "" << true << "old" << 1;
+        QTest::newRow("existing") << "other" << true << "old" << 1;
+    }
+
+    void aFolderIsRenamedOnlyWhenAskedFor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(QString, result);
+        QFETCH(int, boxes);
+        f.file("old/a.py");
+        f.file("other/b.py");
+        list->setDir(f.path() + "/");
+        list->setCurrentItem(item("old"));
+        const Shown shown = properties(list, typed, accept);
+        QCOMPARE(shown.caption, QStringLiteral("Folder properties..."));
+        QVERIFY(!shown.readOnly);
+        QCOMPARE(f.modal.boxes.size(), boxes);
+        QVERIFY(QFileInfo::exists(f.path(result + "/a.py")));
+        QVERIFY(QFileInfo::exists(f.path("other/b.py")));
+        // The view was read again either way.
+        QVERIFY(item(result));
+    }
+
+    void theTreeShowsARenamedFolder()
+    {
+        f.file("old/a.py");
+        FilesTreeView tree(f.path() + "/", QStringList(), nullptr);
+        tree.setCurrentItem(f.child(&tree, tree.homeItem(), "old"));
+        properties(&tree, QStringLiteral("new"), true);
+        QVERIFY(QFileInfo::exists(f.path("new/a.py")));
+        QCOMPARE(f.texts(&tree, tree.homeItem()), QStringList({"new"}));
+    }
+
+    void theParentEntryOpensNoDialog()
+    {
+        list->setDir(f.path() + "/");
+        list->setCurrentItem(item(".."));
+        const Shown shown = properties(list, QString(), true);
+        QVERIFY(!shown.seen);
+        // The pending answer meets the next modal widget; close one to end it.
+        QDialog other;
+        other.exec();
+    }
+
+    void aTopLevelFolderShowsNoName()
+    {
+        FilesTreeView tree(f.path() + "/", QStringList(), nullptr);
+        tree.setCurrentItem(tree.homeItem());
+        const Shown shown = properties(&tree, QStringLiteral("x"), true);
+        QCOMPARE(shown.caption, QStringLiteral("Folder properties..."));
+        QCOMPARE(shown.name, QString());
+        QCOMPARE(shown.location, f.path() + "/");
+        // Nothing to rename: said so, and nothing changed.
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY(!QFileInfo::exists(f.path("x")));
+    }
+};
+
+NB_TEST_MAIN(TestFileProperties)
+#include "tst_fileproperties.moc"
