@@ -87,15 +87,6 @@ const QRegularExpression &LineMatcher::expression() const
     return m_expression;
 }
 
-qsizetype LineMatcher::nextCandidate(QStringView text, qsizetype from) const
-{
-    if (m_regularExpression)
-        return from < text.size() ? from : -1;
-    if (m_text.isEmpty())
-        return -1;
-    return text.indexOf(m_text, from, m_case);
-}
-
 bool LineMatcher::isWholeWord(QStringView line, const Match &match) const
 {
     const qsizetype end = match.position + match.length;

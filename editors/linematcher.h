@@ -32,11 +32,6 @@ public:
     // Why the search text does not compile as a regular expression; empty when it does.
     QString regularExpressionError() const;
 
-    // The first position at or after `from` in `text` (lines joined by "\n") where a
-    // match can begin, -1 when no line from there on can match. It lets a caller pass
-    // over the lines in between without looking at them.
-    qsizetype nextCandidate(QStringView text, qsizetype from) const;
-
 private:
     bool isWholeWord(QStringView line, const Match &match) const;
     const QRegularExpression &expression() const;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace ravo {
 
@@ -19,6 +20,9 @@ public:
 
 private:
     QString m_patterns;
+    // Wildcards of the form "*" + plain text need only compare a name's end: a search
+    // in files asks that of thousands of names.
+    QStringList m_suffixes;
     QList<QRegularExpression> m_expressions;
 };
 

@@ -1,22 +1,20 @@
 #include "editors/searchinfiles.h"
 
+#include "editors/filesearcher.h"
 #include "editors/linematcher.h"
-#include "editors/namefilter.h"
-#include "editors/searchinfilesentries.h"
-#include "editors/textblockreader.h"
+#include "editors/searchinfilesjob.h"
 #include "base/settings.h"
 #include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSet>
-
-#include <algorithm>
+#include <QTimer>
 
 using ravo::Settings;
 
@@ -27,8 +25,13 @@ const QString patternsKey = QStringLiteral("/SearchInFiles/Patterns");
 const QString lastPatternKey = QStringLiteral("/SearchInFiles/Last Pattern");
 const QString searchStringsKey = QStringLiteral("/SearchInFiles/SearchStrings");
 
-// How long the search goes on inside one file before the IDE handles its events.
-const qint64 eventInterval = 50; // ms
+// The entries handed to the pane at one go, and how long that may take, before the IDE
+// handles its events again.
+const qsizetype batchSize = 256;
+const qsizetype batchLimit = 1024;
+const qint64 batchTime = 20; // ms
+// How often the label follows the search.
+const qint64 labelInterval = 100; // ms
 
 // `current` first, then the combo box's items in order, each once.
 QStringList history(const QString &current, const QComboBox *combo)
@@ -42,30 +45,84 @@ QStringList history(const QString &current, const QComboBox *combo)
     return list;
 }
 
-// Entry names in case-sensitive character order.
-QStringList sortedEntries(const QDir &dir, QDir::Filters filters)
-{
-    QStringList names = dir.entryList(filters, QDir::Unsorted);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 } // namespace
 
 class SearchInFiles::Private
 {
 public:
-    ravo::LineMatcher matcher;
-    ravo::NameFilter nameFilter;
-    // The real paths of the folders walked by this search: each is walked once, so
-    // that symbolic links cannot lead the walk round in a loop.
-    QSet<QString> walkedFolders;
+    explicit Private(SearchInFiles *q)
+        : q(q)
+    {
+    }
+
+    ravo::SearchOptions options() const;
+    void deliver();
+    void stop();
+
+    SearchInFiles *q;
+    // The search running and the loop that waits for it; null between searches.
+    ravo::SearchInFilesJob *job = nullptr;
+    QEventLoop *loop = nullptr;
+    QElapsedTimer sinceLabel;
     // A search is on its way out after a stop; a press then starts nothing.
     bool walking = false;
 };
 
+ravo::SearchOptions SearchInFiles::Private::options() const
+{
+    ravo::SearchOptions options;
+    options.text = q->comboSearch->currentText();
+    options.caseSensitivity = q->checkCaseSensetive->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    options.regularExpression = q->checkRegExp->isChecked();
+    options.wholeWord = q->checkWholeWord->isChecked();
+    return options;
+}
+
+// Hands the entries due to the pane, a batch at a time, so that the IDE handles its
+// events (a press on Stop among them) in between.
+void SearchInFiles::Private::deliver()
+{
+    if (!job)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype handed = 0;
+    for (;;) {
+        const QList<ravo::SearchInFilesJob::Entry> entries = job->takeEntries(batchSize);
+        for (const ravo::SearchInFilesJob::Entry &entry : entries) {
+            Q_EMIT q->newEntry(entry.text, entry.line, entry.file);
+            if (q->stopRequested || !job)
+                return;
+        }
+        handed += entries.size();
+        // Fewer than asked: the job says when more are due.
+        if (entries.size() < batchSize)
+            break;
+        if (handed >= batchLimit || timer.elapsed() >= batchTime) {
+            QTimer::singleShot(0, job, [this]() { deliver(); });
+            break;
+        }
+    }
+    // The label shows where the search is, now and then: each new text lays the dialog out.
+    if (!sinceLabel.isValid() || sinceLabel.elapsed() >= labelInterval) {
+        q->labelProcessing->setText(job->currentFile());
+        sinceLabel.start();
+    }
+    if (job->isFinished())
+        loop->quit();
+}
+
+void SearchInFiles::Private::stop()
+{
+    if (job)
+        job->stop();
+    if (loop)
+        loop->quit();
+}
+
 SearchInFiles::SearchInFiles(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , d(new Private)
+    , d(new Private(this))
 {
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("SearchInFiles"));
     setModal(modal);
@@ -110,106 +167,42 @@ void SearchInFiles::init()
 void SearchInFiles::cancelPressed()
 {
     stopRequested = true;
+    d->stop();
     reject();
 }
 
 void SearchInFiles::processFile(const QString &path)
 {
-    QCoreApplication::processEvents();
     if (stopRequested)
         return;
-    d->matcher.setText(comboSearch->currentText(),
-                       checkCaseSensetive->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive);
     labelProcessing->setText(path);
-
-    ravo::TextBlockReader reader;
-    if (!reader.open(path))
-        return;
-
-    // A large file does not hold up the IDE: it handles its events every now and then.
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    const auto stopped = [this, &sinceEvents]() {
-        if (sinceEvents.elapsed() >= eventInterval) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-        return stopRequested;
-    };
-
-    bool headerDone = false;
-    int lineNumber = 0;
-    QString block;
-    while (reader.readBlock(&block)) {
-        const QStringView text(block);
-        qsizetype from = 0;
-        while (from < text.size()) {
-            d->matcher.setRegularExpression(checkRegExp->isChecked());
-            d->matcher.setWholeWord(checkWholeWord->isChecked());
-            // Lines in which nothing can match are only counted.
-            const qsizetype candidate = d->matcher.nextCandidate(text, from);
-            if (candidate < 0) {
-                lineNumber += text.sliced(from).count(u'\n');
-                break;
-            }
-            const qsizetype lineStart = candidate == from ? from : text.lastIndexOf(u'\n', candidate - 1) + 1;
-            lineNumber += text.sliced(from, lineStart - from).count(u'\n') + 1;
-            const qsizetype lineEnd = text.indexOf(u'\n', lineStart);
-            const QStringView line = text.sliced(lineStart, lineEnd - lineStart);
-
-            ravo::LineMatcher::Match match;
-            for (qsizetype at = 0; d->matcher.next(line, at, &match); at = match.position + match.length) {
-                if (!headerDone) {
-                    Q_EMIT newEntry(ravo::SearchInFilesEntries::header(path), 1, path);
-                    headerDone = true;
-                }
-                Q_EMIT newEntry(ravo::SearchInFilesEntries::match(lineNumber, line, match.position, match.length),
-                                lineNumber, path);
-                // A long line with many matches does not hold up a stop.
-                if (stopped())
-                    return;
-                d->matcher.setRegularExpression(checkRegExp->isChecked());
-                d->matcher.setWholeWord(checkWholeWord->isChecked());
-            }
-            from = lineEnd + 1;
-            if (stopped())
-                return;
-        }
-        if (stopped())
-            return;
-    }
+    ravo::FileSearcher searcher(d->options());
+    const std::atomic<bool> neverStopped{false};
+    searcher.search(
+        path,
+        [this, &path](QString &&text, int line) {
+            Q_EMIT newEntry(text, line, path);
+            return !stopRequested;
+        },
+        neverStopped);
 }
 
+// The folder is walked and its files searched on threads of their own (see
+// SearchInFilesJob); this waits for the entries, handing them on, while the IDE goes on.
 void SearchInFiles::processDirectory(const QString &path)
 {
-    const QString realPath = QFileInfo(path).canonicalFilePath();
-    if (realPath.isEmpty() || d->walkedFolders.contains(realPath))
+    if (stopRequested || d->job)
         return;
-    d->walkedFolders.insert(realPath);
-
-    const QDir dir(path);
-    if (!dir.isReadable())
-        return;
-
-    const QString pattern = comboPattern->currentText().isEmpty() ? QStringLiteral("*") : comboPattern->currentText();
-    if (d->nameFilter.patterns() != pattern)
-        d->nameFilter = ravo::NameFilter(pattern);
-    // Plain files only: no FIFOs, sockets or devices (QDir::System), no hidden entries.
-    const QStringList files = sortedEntries(dir, QDir::Files);
-    for (const QString &file : files) {
-        if (!d->nameFilter.matches(file))
-            continue;
-        processFile(dir.filePath(file));
-        if (stopRequested)
-            return;
-    }
-
-    const QStringList folders = sortedEntries(dir, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &folder : folders) {
-        processDirectory(dir.filePath(folder));
-        if (stopRequested)
-            return;
-    }
+    ravo::SearchInFilesJob job(path, comboPattern->currentText(), d->options());
+    QEventLoop loop;
+    d->job = &job;
+    d->loop = &loop;
+    d->sinceLabel.invalidate();
+    connect(&job, &ravo::SearchInFilesJob::entriesReady, this, [this]() { d->deliver(); });
+    job.start();
+    loop.exec();
+    d->job = nullptr;
+    d->loop = nullptr;
 }
 
 void SearchInFiles::searchPressed()
@@ -217,6 +210,7 @@ void SearchInFiles::searchPressed()
     if (searching) {
         stopRequested = true;
         searching = false;
+        d->stop();
         return;
     }
     if (d->walking)
@@ -233,10 +227,11 @@ void SearchInFiles::searchPressed()
 
     // An expression that does not compile would find nothing and say nothing.
     if (checkRegExp->isChecked()) {
-        d->matcher.setText(comboSearch->currentText(),
-                           checkCaseSensetive->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive);
-        d->matcher.setRegularExpression(true);
-        const QString error = d->matcher.regularExpressionError();
+        ravo::LineMatcher matcher;
+        matcher.setText(comboSearch->currentText(),
+                        checkCaseSensetive->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        matcher.setRegularExpression(true);
+        const QString error = matcher.regularExpressionError();
         if (!error.isEmpty()) {
             buttonSearch->setText(tr("Search"));
             Utils::warning(tr("warning"),
@@ -250,7 +245,6 @@ void SearchInFiles::searchPressed()
     stopRequested = false;
     searching = true;
     d->walking = true;
-    d->walkedFolders.clear();
     // Found files are named by absolute paths, like every path a message shows.
     const QString root = QFileInfo(folder).absoluteFilePath();
     if (QFileInfo(root).isDir())

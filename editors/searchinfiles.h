@@ -6,9 +6,11 @@
 
 // The dialog of search in files: a text or a regular expression looked for in every
 // file below a folder whose name matches a pattern. Each file with matches gives a
-// header entry and each match one entry (newEntry), for the message pane. The search
-// runs inside the press on Search; the dialog stays usable, and the same button,
-// relabelled Stop, ends it. The folder, pattern and text histories live in the
+// header entry and each match one entry (newEntry), for the message pane. The press on
+// Search waits for the search, which walks and reads the files on threads of its own,
+// handing the entries on in order as they come; the dialog and the IDE stay usable,
+// and the same button, relabelled Stop, ends it at once. The options are those of the
+// moment Search is pressed. The folder, pattern and text histories live in the
 // settings under "/SearchInFiles/".
 class SearchInFiles : public QDialog, public Ui::SearchInFiles
 {

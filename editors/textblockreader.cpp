@@ -1,7 +1,8 @@
 #include "editors/textblockreader.h"
 
-#include <QStringDecoder>
+#include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,31 +11,13 @@ namespace ravo {
 
 namespace {
 const qint64 blockSize = 256 * 1024;
-
-// `bytes` decoded as UTF-8, or as Latin-1 where they are not valid UTF-8.
-QString decoded(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Line by line, so that only the lines that are not UTF-8 read as Latin-1.
-    text.clear();
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', from);
-        end = end < 0 ? bytes.size() : end + 1;
-        const QByteArrayView line = bytes.sliced(from, end - from);
-        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString lineText = lineDecoder.decode(line);
-        text += lineDecoder.hasError() ? QString::fromLatin1(line) : lineText;
-        from = end;
-    }
-    return text;
-}
 } // namespace
 
-TextBlockReader::~TextBlockReader() = default;
+TextBlockReader::~TextBlockReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 bool TextBlockReader::open(const QString &path)
 {
@@ -47,28 +30,33 @@ bool TextBlockReader::open(const QString &path)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return false;
     }
-    m_size = status.st_size;
+    m_fd = fd;
+    m_left = status.st_size;
     return true;
 }
 
-bool TextBlockReader::readBlock(QString *text)
+bool TextBlockReader::readBlock(QByteArray *bytes)
 {
-    text->clear();
+    bytes->clear();
     qsizetype end = -1;
     while (end < 0 && !(m_atEnd && m_pending.isEmpty())) {
         const qsizetype scanned = m_pending.size();
         if (!m_atEnd) {
-            // Sized to the file, so that a small file costs a small buffer.
-            const qint64 wanted = qBound(qint64(4096), m_size - m_file.pos(), blockSize);
+            // Sized to the file, so that a small file costs a small buffer; one byte
+            // more than the size left, so that the end shows without another call.
+            const qint64 wanted = qBound(qint64(4096), m_left + 1, blockSize);
             m_pending.resize(scanned + wanted);
-            const qint64 got = m_file.read(m_pending.data() + scanned, wanted);
+            qint64 got;
+            do
+                got = m_fd < 0 ? 0 : ::read(m_fd, m_pending.data() + scanned, size_t(wanted));
+            while (got < 0 && errno == EINTR);
             m_pending.resize(scanned + qMax(got, qint64(0)));
-            m_atEnd = got <= 0;
+            m_left -= qMax(got, qint64(0));
+            m_atEnd = got <= 0 || got < wanted;
         }
         // Only the new bytes can hold a line end: the rest is one unfinished line.
         end = QByteArrayView(m_pending).sliced(scanned).lastIndexOf('\n');
@@ -82,10 +70,12 @@ bool TextBlockReader::readBlock(QString *text)
     }
     if (end < 0)
         return false;
-    *text = decoded(QByteArrayView(m_pending).first(end + 1));
-    m_pending.remove(0, end + 1);
-    if (text->contains(QLatin1Char('\r')))
-        text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (end + 1 == m_pending.size()) {
+        bytes->swap(m_pending);
+    } else {
+        *bytes = m_pending.first(end + 1);
+        m_pending.remove(0, end + 1);
+    }
     return true;
 }
 

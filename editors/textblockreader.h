@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
 
 namespace ravo {
 
-// Reads a text file in blocks of whole lines, so that a search can look at a large
-// file piece by piece. Only regular files are opened: never FIFOs, sockets or
-// devices, which could block or have effects on being read. A block is decoded as
-// UTF-8; a line that is not valid UTF-8 is read as Latin-1, so that every byte shows.
+// Reads a file in blocks of whole lines, so that a search can look at a large file
+// piece by piece, on any thread. Only regular files are opened: never FIFOs, sockets
+// or devices, which could block or have effects on being read. The bytes are handed
+// over as they are; decoding is left to the caller, which decodes only what it shows.
 class TextBlockReader
 {
 public:
@@ -19,12 +19,12 @@ public:
     bool open(const QString &path);
 
     // The next lines, each ending with "\n" (also the file's last line when the file
-    // lacks one), with any "\r" before the line end removed; false at the end.
-    bool readBlock(QString *text);
+    // lacks one); false at the end.
+    bool readBlock(QByteArray *bytes);
 
 private:
-    QFile m_file;
-    qint64 m_size = 0;
+    int m_fd = -1;
+    qint64 m_left = 0;
     QByteArray m_pending;
     bool m_atEnd = false;
 };

@@ -1,6 +1,7 @@
-// Search in files against grep: one literal and one regular expression over every .py
-// file below a folder (default /usr/lib/python3), run in the same process run. Prints
-// the hits of both and the time ratio. Then one file of a single 2 MB line with 100
+// Search in files against grep and, when it is installed, ripgrep: one literal and one
+// regular expression over every .py file below a folder (default /usr/lib/python3), all
+// in the same run. Prints the hits of each and the time ratios (ours over theirs; each
+// time the best of a few runs, the files in the page cache). Then one file of a single 2 MB line with 100
 // hits, searched into the message pane of a main window: the time until the pane has
 // laid out its lines.
 #include "base/messageoutput.h"
@@ -12,12 +13,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 
 namespace {
+// Each search runs this often, ours and the others' in turn, and the best time counts:
+// the machine may be busy with other work.
+const int runs = 10;
+
 struct Result
 {
     qint64 matches = 0;
@@ -34,50 +40,82 @@ Result searchInFiles(SearchInFiles &dialog, const QString &folder, const QString
     dialog.checkWholeWord->setChecked(false);
     dialog.checkRegExp->setChecked(regularExpression);
 
+    // The entries of a line come one after the other: a line counts at its first entry,
+    // which keeps the counting out of the time.
     Result result;
-    QSet<QString> lines;
+    QString lastFile;
+    int lastLine = 0;
     const auto connection = QObject::connect(&dialog, &SearchInFiles::newEntry,
                                              [&](const QString &entry, int line, const QString &file) {
                                                  if (entry.startsWith(QLatin1String("#bgcolor{")))
                                                      return;
                                                  ++result.matches;
-                                                 lines.insert(file + QLatin1Char(':') + QString::number(line));
+                                                 if (line != lastLine || file != lastFile) {
+                                                     ++result.lines;
+                                                     lastFile = file;
+                                                     lastLine = line;
+                                                 }
                                              });
     QElapsedTimer timer;
     timer.start();
     dialog.buttonSearch->click();
     result.seconds = timer.nsecsElapsed() / 1e9;
     QObject::disconnect(connection);
-    result.lines = lines.size();
     return result;
 }
 
-// grep -rn (matching lines) and grep -rno (matches), the same files and pattern.
-Result grep(const QString &folder, const QString &text, bool regularExpression)
+// The time of one run of `program`, and its output.
+double timed(const QString &program, const QStringList &arguments, QByteArray *output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *output = process.readAllStandardOutput();
+    return seconds;
+}
+
+// grep -rn or rg -n (matching lines) and with -o (matches), the same files and pattern.
+Result external(const QString &program, const QStringList &options, const QString &folder, const QString &text)
 {
     Result result;
-    for (bool each : {false, true}) {
-        QStringList arguments = {QStringLiteral("-rn"), QStringLiteral("-a"), QStringLiteral("--include=*.py"),
-                                 QStringLiteral("--exclude-dir=.*"), QStringLiteral("--exclude=.*"),
-                                 regularExpression ? QStringLiteral("-P") : QStringLiteral("-F")};
-        if (each)
-            arguments.append(QStringLiteral("-o"));
-        arguments << QStringLiteral("-e") << text << folder;
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QStringLiteral("grep"), arguments);
-        process.waitForFinished(-1);
-        const QByteArray output = process.readAllStandardOutput();
-        if (each) {
-            result.matches = output.count('\n');
-        } else {
-            result.seconds = timer.nsecsElapsed() / 1e9;
-            result.lines = output.count('\n');
-        }
-    }
+    QByteArray output;
+    result.seconds = timed(program, options + QStringList{QStringLiteral("-n"), QStringLiteral("-e"), text, folder},
+                           &output);
+    result.lines = output.count('\n');
+    timed(program, options + QStringList{QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("-e"), text, folder},
+          &output);
+    result.matches = output.count('\n');
     return result;
+}
+
+Result grep(const QString &folder, const QString &text, bool regularExpression)
+{
+    return external(QStringLiteral("grep"),
+                    {QStringLiteral("-r"), QStringLiteral("-a"), QStringLiteral("--include=*.py"),
+                     QStringLiteral("--exclude-dir=.*"), QStringLiteral("--exclude=.*"),
+                     regularExpression ? QStringLiteral("-P") : QStringLiteral("-F")},
+                    folder, text);
+}
+
+// ripgrep with every thread it likes; links followed like ours, no ignore files.
+Result ripgrep(const QString &folder, const QString &text, bool regularExpression)
+{
+    QStringList options = {QStringLiteral("--no-ignore"), QStringLiteral("--no-messages"), QStringLiteral("-L"),
+                           QStringLiteral("-a"), QStringLiteral("--no-heading"), QStringLiteral("-g"),
+                           QStringLiteral("*.py")};
+    if (!regularExpression)
+        options.append(QStringLiteral("-F"));
+    return external(QStringLiteral("rg"), options, folder, text);
+}
+
+QString hits(const Result &ours, const Result &theirs)
+{
+    return ours.lines == theirs.lines && ours.matches == theirs.matches ? QStringLiteral("same hits")
+                                                                          : QStringLiteral("HITS DIFFER");
 }
 } // namespace
 
@@ -100,18 +138,37 @@ int main(int argc, char **argv)
     {
         const char *text;
         bool regularExpression;
-    } runs[] = {{"import", false}, {"def [a-z_]+\\(", true}};
-    std::printf("Search in files of *.py below %s\n", qPrintable(folder));
-    for (const auto &run : runs) {
+    } searches[] = {{"import", false}, {"def [a-z_]+\\(", true}};
+    const bool haveRipgrep = !QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty();
+    std::printf("Search in files of *.py below %s, %d threads; best of %d runs%s\n", qPrintable(folder),
+                QThread::idealThreadCount(), runs, haveRipgrep ? "" : " (ripgrep not installed)");
+    for (const auto &run : searches) {
         const QString text = QString::fromLatin1(run.text);
-        const Result ours = searchInFiles(dialog, folder, text, run.regularExpression);
-        const Result theirs = grep(folder, text, run.regularExpression);
-        std::printf("%-20s %-7s search in files: %7lld lines %7lld matches %8.3f s | grep -rn: %7lld lines "
-                    "(-o: %7lld matches) %8.3f s | ratio %.1f | %s\n",
+        Result ours;
+        Result theirs;
+        Result rg;
+        ours.seconds = theirs.seconds = rg.seconds = 1e9;
+        const auto best = [](Result *kept, const Result &result) {
+            const double seconds = qMin(kept->seconds, result.seconds);
+            *kept = result;
+            kept->seconds = seconds;
+        };
+        for (int round = 0; round < runs; ++round) {
+            best(&ours, searchInFiles(dialog, folder, text, run.regularExpression));
+            best(&theirs, grep(folder, text, run.regularExpression));
+            if (haveRipgrep)
+                best(&rg, ripgrep(folder, text, run.regularExpression));
+        }
+        std::printf("%-14s %-7s search in files: %6lld lines %6lld matches %7.3f s | grep: %6lld lines %6lld matches "
+                    "%7.3f s, ratio %.2f, %s",
                     run.text, run.regularExpression ? "regexp" : "literal", ours.lines, ours.matches, ours.seconds,
-                    theirs.lines, theirs.matches, theirs.seconds,
-                    theirs.seconds > 0 ? ours.seconds / theirs.seconds : 0.0,
-                    ours.lines == theirs.lines && ours.matches == theirs.matches ? "same hits" : "HITS DIFFER");
+                    theirs.lines, theirs.matches, theirs.seconds, ours.seconds / theirs.seconds,
+                    qPrintable(hits(ours, theirs)));
+        if (haveRipgrep) {
+            std::printf(" | ripgrep: %6lld lines %6lld matches %7.3f s, ratio %.2f, %s", rg.lines, rg.matches,
+                        rg.seconds, ours.seconds / rg.seconds, qPrintable(hits(ours, rg)));
+        }
+        std::printf("\n");
     }
 
     QTemporaryDir hugeLine;

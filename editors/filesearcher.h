@@ -1,0 +1,52 @@
+#pragma once
+
+#include "editors/linematcher.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace ravo {
+
+// What search in files looks for, taken from the dialog when a search starts.
+struct SearchOptions
+{
+    QString text;
+    Qt::CaseSensitivity caseSensitivity = Qt::CaseSensitive;
+    bool regularExpression = false;
+    bool wholeWord = false;
+};
+
+// Searches one file for search in files and makes its message pane entries: the header
+// before the first match, then one entry per match. Safe to use on any thread, one
+// object per thread. Lines are looked for in the file's bytes: only lines holding a
+// piece of text that every match contains (the search text, or the longest plain run
+// of a regular expression) are decoded and matched, so the hits are those of matching
+// every decoded line.
+class FileSearcher
+{
+public:
+    explicit FileSearcher(const SearchOptions &options);
+
+    // Takes an entry's text and line; false stops the search.
+    using Sink = std::function<bool(QString &&text, int line)>;
+
+    // Searches `path`, handing each entry to `sink`; returns early once `stop` is set.
+    void search(const QString &path, const Sink &sink, const std::atomic<bool> &stop);
+
+    // The ASCII text that every line with a match holds (in lower case when the case
+    // does not count), empty when no such text is known. Exposed for the tests.
+    QByteArray requiredText() const { return m_required; }
+
+private:
+    qsizetype findRequired(const char *haystack, qsizetype size, qsizetype from) const;
+
+    LineMatcher m_matcher;
+    QByteArray m_required;
+    qsizetype m_rarest = 0; // the place in m_required looked for first
+    bool m_foldCase = false;
+};
+
+} // namespace ravo

@@ -1,0 +1,225 @@
+#include "tests/common/testmain.h"
+
+#include "editors/filesearcher.h"
+#include "editors/linematcher.h"
+#include "editors/searchinfiles.h"
+#include "editors/searchinfilesentries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using ravo::FileSearcher;
+using ravo::SearchOptions;
+
+namespace {
+enum Option { NoOption = 0, WholeWord = 1, CaseSensitive = 2, RegularExpression = 4 };
+
+SearchOptions options(const QString &text, int flags)
+{
+    SearchOptions options;
+    options.text = text;
+    options.caseSensitivity = flags & CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    options.regularExpression = flags & RegularExpression;
+    options.wholeWord = flags & WholeWord;
+    return options;
+}
+
+// The entries of `path` as "line|text".
+QStringList searched(const QString &path, const SearchOptions &options)
+{
+    QStringList entries;
+    FileSearcher searcher(options);
+    const std::atomic<bool> stop{false};
+    searcher.search(
+        path,
+        [&entries](QString &&text, int line) {
+            entries.append(QString::number(line) + QLatin1Char('|') + text);
+            return true;
+        },
+        stop);
+    return entries;
+}
+
+// The same, the plain way: every line decoded (UTF-8, else Latin-1; no "\r" before the
+// line end; no byte order mark at the start) and matched.
+QStringList everyLineMatched(const QByteArray &content, const QString &path, const SearchOptions &options)
+{
+    ravo::LineMatcher matcher;
+    matcher.setText(options.text, options.caseSensitivity);
+    matcher.setRegularExpression(options.regularExpression);
+    matcher.setWholeWord(options.wholeWord);
+    QByteArray bytes = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    QStringList entries;
+    int number = 0;
+    for (QByteArray lineBytes : bytes.split('\n')) {
+        ++number;
+        if (lineBytes.endsWith('\r'))
+            lineBytes.chop(1);
+        const QString line = QUtf8StringView(lineBytes).isValidUtf8() ? QString::fromUtf8(lineBytes)
+                                                                      : QString::fromLatin1(lineBytes);
+        ravo::LineMatcher::Match match;
+        for (qsizetype at = 0; matcher.next(line, at, &match); at = match.position + match.length) {
+            if (entries.isEmpty())
+                entries.append("1|" + ravo::SearchInFilesEntries::header(path));
+            entries.append(QString::number(number) + QLatin1Char('|')
+                           + ravo::SearchInFilesEntries::match(number, line, match.position, match.length));
+        }
+    }
+    return entries;
+}
+} // namespace
+
+class TestFileSearcher : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The text looked for in the bytes: every match holds it, and it is no longer than
+    // what can be told for sure.
+    void requiredText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QByteArray>("required");
+        QTest::newRow("literal") << "import" << int(CaseSensitive) << QByteArray("import");
+        QTest::newRow("literal without case") << "ImPort" << int(NoOption) << QByteArray("import");
+        QTest::newRow("literal, longest ASCII run") << "Grüße aus" << int(CaseSensitive) << QByteArray("e aus");
+        QTest::newRow("literal, no ASCII") << "äöü" << int(CaseSensitive) << QByteArray();
+        QTest::newRow("expression prefix") << "def [a-z_]+\\(" << int(CaseSensitive | RegularExpression)
+                                           << QByteArray("def ");
+        QTest::newRow("escaped punctuation") << "a\\.b\\(" << int(CaseSensitive | RegularExpression)
+                                             << QByteArray("a.b(");
+        QTest::newRow("optional letter") << "colou?r" << int(CaseSensitive | RegularExpression)
+                                         << QByteArray("colo");
+        QTest::newRow("counted repeat") << "xy{2}zz" << int(CaseSensitive | RegularExpression) << QByteArray("zz");
+        QTest::newRow("counted repeat, range") << "xy{2,3}zz" << int(CaseSensitive | RegularExpression)
+                                               << QByteArray("zz");
+        QTest::newRow("group and class skipped") << "(foo|x)[abc]barr" << int(CaseSensitive | RegularExpression)
+                                                 << QByteArray("barr");
+        QTest::newRow("class with bracket") << "[]a]bc" << int(CaseSensitive | RegularExpression) << QByteArray("bc");
+        QTest::newRow("word boundaries") << "\\bword\\b" << int(CaseSensitive | RegularExpression)
+                                         << QByteArray("word");
+        QTest::newRow("alternation") << "foo|bar" << int(CaseSensitive | RegularExpression) << QByteArray();
+        QTest::newRow("inline options") << "(?i)foo" << int(CaseSensitive | RegularExpression) << QByteArray();
+        QTest::newRow("hex escape") << "\\x41BC" << int(CaseSensitive | RegularExpression) << QByteArray();
+        QTest::newRow("quoted") << "\\Qa.b\\E" << int(CaseSensitive | RegularExpression) << QByteArray();
+        QTest::newRow("back reference") << "(a)\\1bc" << int(CaseSensitive | RegularExpression) << QByteArray();
+        QTest::newRow("all optional") << "x*" << int(CaseSensitive | RegularExpression) << QByteArray();
+        QTest::newRow("expression without case") << "Def X" << int(RegularExpression) << QByteArray("def x");
+        QTest::newRow("invalid expression") << "a(b" << int(CaseSensitive | RegularExpression) << QByteArray();
+    }
+
+    void requiredText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, options);
+        QFETCH(QByteArray, required);
+        QCOMPARE(FileSearcher(::options(text, options)).requiredText(), required);
+    }
+
+    // Looking in the bytes finds what matching every decoded line finds.
+    void sameHitsAsEveryLine_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("options");
+        const QByteArray mixed = "plain import line\r\n"
+                                 "caf\xe9 import, Latin-1\n"
+                                 "caf\xc3\xa9 Import UTF-8\n"
+                                 "Kelvin \xe2\x84\xaa and long \xc5\xbf\n"
+                                 "\tdef foo_bar(x): pass\n"
+                                 "a mid\rline return\r\n"
+                                 "no line end import";
+        QTest::newRow("literal") << mixed << "import" << int(CaseSensitive);
+        QTest::newRow("literal without case") << mixed << "IMPORT" << int(NoOption);
+        QTest::newRow("folded onto ASCII: kelvin") << mixed << "k" << int(NoOption);
+        QTest::newRow("folded onto ASCII: long s") << mixed << "S" << int(NoOption);
+        QTest::newRow("Latin-1 line") << mixed << QString::fromUtf8("café") << int(CaseSensitive);
+        QTest::newRow("carriage return") << mixed << "d\rline" << int(CaseSensitive);
+        QTest::newRow("carriage return at the line end") << mixed << "n\r" << int(RegularExpression);
+        QTest::newRow("whole word") << mixed << "import" << int(CaseSensitive | WholeWord);
+        QTest::newRow("expression") << mixed << "def [a-z_]+\\(" << int(CaseSensitive | RegularExpression);
+        QTest::newRow("expression without case") << mixed << "IMP.RT" << int(RegularExpression);
+        QTest::newRow("expression, Latin-1") << mixed << QString::fromUtf8("caf. ") << int(RegularExpression);
+        QTest::newRow("expression, counted") << QByteArray("xyyzz\nxyzz\n") << "xy{2}zz"
+                                             << int(CaseSensitive | RegularExpression);
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFimport x\nimport y\n") << "^import"
+                                         << int(CaseSensitive | RegularExpression);
+        QByteArray large;
+        for (int line = 0; line < 40000; ++line)
+            large += line % 997 == 0 ? "x import \xe9\n" : "filler filler filler\n";
+        QTest::newRow("across blocks") << large << "import" << int(CaseSensitive);
+        QTest::newRow("across blocks, no case") << large << "Import" << int(NoOption);
+    }
+
+    void sameHitsAsEveryLine()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        QFETCH(int, options);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QStringList expected = everyLineMatched(content, path, ::options(text, options));
+        QCOMPARE(searched(path, ::options(text, options)), expected);
+    }
+
+    // Many files searched at once, a large one first: the entries still come file after
+    // file in the order of the walk, also when the threads have to wait for the pane.
+    void entriesInWalkOrder()
+    {
+        QTemporaryDir dir;
+        QStringList expected;
+        const auto write = [&dir](const QString &relative, const QByteArray &content) {
+            QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+            QFile file(dir.filePath(relative));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        };
+        write("a0.txt", QByteArray("filler\n").repeated(300000) + "hit\n");
+        expected.append("a0.txt");
+        write("a1.txt", QByteArray("hit hit\n").repeated(40000));
+        expected.append("a1.txt");
+        for (int folder = 0; folder < 10; ++folder) {
+            for (int file = 0; file < 20; ++file) {
+                const QString name = QString("d%1/f%2.txt").arg(folder).arg(file, 2, 10, QChar('0'));
+                write(name, file % 3 ? QByteArray("hit\n") : QByteArray("miss\n"));
+                if (file % 3)
+                    expected.append(name);
+            }
+        }
+        write("z.txt", QByteArray("hit\n").repeated(30000));
+        expected.insert(2, "z.txt"); // a folder's files come before its sub-folders
+
+        SearchInFiles dialog;
+        dialog.comboDirectory->setEditText(dir.path());
+        dialog.comboPattern->setEditText("*.txt");
+        dialog.comboSearch->setEditText("hit");
+        QStringList headers;
+        int matches = 0;
+        int lastLine = 0;
+        bool ordered = true;
+        connect(&dialog, &SearchInFiles::newEntry, this, [&](const QString &text, int line, const QString &file) {
+            if (text.startsWith("#bgcolor{")) {
+                headers.append(QDir(dir.path()).relativeFilePath(file));
+                lastLine = 0;
+                return;
+            }
+            ordered = ordered && line >= lastLine;
+            lastLine = line;
+            ++matches;
+        });
+        dialog.buttonSearch->click();
+        QCOMPARE(headers, expected);
+        QVERIFY(ordered);
+        QCOMPARE(matches, 1 + 80000 + 30000 + 10 * 13);
+    }
+};
+
+NB_TEST_MAIN(TestFileSearcher)
+#include "tst_filesearcher.moc"
