@@ -106,13 +106,13 @@ NBPart::~NBPart()
     // Programs still running outlive the IDE: their process objects are let go instead
     // of destroyed, since destroying one would kill its program. They stay listed until
     // the process ends, so they are kept, not lost.
-    static QList<QProcess *> outliving;
+    static auto *outliving = new QList<QProcess *>;
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
             child->setParent(nullptr);
-            outliving.append(child);
+            outliving->append(child);
         }
     }
     Singleton<NBPart>::release(this);
