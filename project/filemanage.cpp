@@ -1,5 +1,7 @@
 #include "project/filemanage.h"
 
+#include "base/filetype.h"
+#include "base/filetypemanager.h"
 #include "base/mainwindowhook.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
@@ -202,6 +204,16 @@ void FileManage::slotReload()
 void FileManage::slotFinished()
 {
     slotReload();
+}
+
+void FileManage::openByType(const QString &path)
+{
+    if (FileTypeManager::self()->typeForFile(path)->name() == QLatin1String("image")) {
+        Q_EMIT activatePreview();
+        Q_EMIT openImage(path);
+        return;
+    }
+    FileTypeManager::open(path);
 }
 
 void FileManage::watch(FileCopyJob *job)

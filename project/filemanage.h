@@ -44,8 +44,14 @@ Q_SIGNALS:
     void changeMode();
     // Return or Enter on the current item.
     void returnPressed(QTreeWidgetItem *item);
+    // An image was chosen: the views have no viewer of their own.
+    void activatePreview();
+    void openImage(const QString &path);
 
 protected:
+    // Opens `path` through the file-type registry; an image goes to openImage instead.
+    void openByType(const QString &path);
+
     // Follows a started job: when it ends slotFinished() runs with the job at hand
     // through finishedJob(), and then its failures are shown in one box.
     void watch(FileCopyJob *job);

@@ -112,13 +112,7 @@ void FilesListView::slotSelectFile(QTreeWidgetItem *item)
 {
     if (!selectable(item))
         return;
-    const QString path = currentFile();
-    if (FileTypeManager::self()->typeForFile(path)->name() == QLatin1String("image")) {
-        Q_EMIT activatePreview();
-        Q_EMIT openImage(path);
-        return;
-    }
-    FileTypeManager::open(path);
+    openByType(currentFile());
 }
 
 void FilesListView::slotSelectImage(QTreeWidgetItem *item)

@@ -37,8 +37,6 @@ public Q_SLOTS:
     void slotReload() override;
 
 Q_SIGNALS:
-    void activatePreview();
-    void openImage(const QString &path);
     void newDir(const QString &dir);
 
 private:

@@ -182,13 +182,7 @@ void FilesTreeView::slotSelectFile(QTreeWidgetItem *item)
 {
     if (!item || !currentItem() || !item->parent() || asFolder(item))
         return;
-    const QString path = currentFile();
-    if (FileTypeManager::self()->typeForFile(path)->name() == QLatin1String("image")) {
-        Q_EMIT activatePreview();
-        Q_EMIT openImage(path);
-        return;
-    }
-    FileTypeManager::open(path);
+    openByType(currentFile());
 }
 
 void FilesTreeView::slotSelectImage(QTreeWidgetItem *item)

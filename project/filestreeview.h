@@ -44,10 +44,6 @@ public Q_SLOTS:
     void slotFinished() override;
     void openFolder();
 
-Q_SIGNALS:
-    void activatePreview();
-    void openImage(const QString &path);
-
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
