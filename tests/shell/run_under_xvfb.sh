@@ -65,6 +65,11 @@ run() {
         if [ "$1" = quit ] && [ $((waited % 30)) -eq 0 ]; then
             xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q 2>/dev/null
         fi
+        # A close sent while the program was still busy starting (a slow sanitizer build
+        # under load) can go unanswered: ask again, as a window manager's user would.
+        if [ "$1" = close ] && [ $((waited % 50)) -eq 0 ]; then
+            /usr/bin/python3 "$here/wm_close.py" "$window" 2>/dev/null
+        fi
     done
     if kill -0 "$pid" 2>/dev/null; then
         echo "FAIL: nimbrel still runs after $1"
