@@ -8,48 +8,17 @@
 # Usage: run_under_xvfb.sh LAUNCHER   (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 launcher=$1
-shell_tests=$(cd "$(dirname "$0")/../shell" && pwd)
-for tool in xvfb-run xdotool /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-if [ -z "${NB_UNDER_XVFB:-}" ]; then
-    export NB_UNDER_XVFB=1
-    for attempt in 1 2; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-        status=$?
-        [ $status -eq 75 ] || exit $status
-        echo "the X server did not answer; trying a new one"
-    done
-    exit 1
-fi
-
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || exit 75
-    sleep 0.2
-done
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/xvfb.sh"
+xvfb_need xvfb-run xdotool /usr/bin/python3
+xvfb_reexec "$@"
+xvfb_temp_home
 store=$XDG_CONFIG_HOME/Zarnwick/nb.conf
+shell_tests=$(cd "$(dirname "$0")/../shell" && pwd)
 
 "$launcher" &
 pid=$!
-window=
-tries=0
-while [ -z "$window" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
-    window=$(xdotool search --onlyvisible --name '^Folian: 2\.0, Documentation: 2\.0 Qt 3\.2\.0$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || sleep 0.2
-    tries=$((tries + 1))
-done
-if [ -z "$window" ]; then
-    echo "FAIL: no main window appeared"
-    kill "$pid" 2>/dev/null
-    exit 1
-fi
+window=$(xvfb_wait_window "$pid" '^Folian: 2\.0, Documentation: 2\.0 Qt 3\.2\.0$')
+[ -n "$window" ] || { xvfb_fail_kill "$pid" "no main window appeared"; exit 1; }
 
 # keys KEY...: the keys to the window, after a pause for the page to settle.
 keys() {
@@ -75,11 +44,7 @@ while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do
     sleep 0.1
     waited=$((waited + 1))
 done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL: folian still runs after closing its window"
-    kill "$pid"
-    exit 1
-fi
+kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "folian still runs after closing its window"; exit 1; }
 wait "$pid"
 status=$?
 [ $status -eq 0 ] || { echo "FAIL: folian ended with $status"; exit 1; }

@@ -6,32 +6,11 @@
 set -u
 nimbrel=$1
 export NIMBREL_DATA_DIR=$2
-for tool in xvfb-run xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../common/xvfb.sh"
+xvfb_need xvfb-run xdotool import convert
 convert -version 2>/dev/null | grep -q ImageMagick || { echo "SKIP: ImageMagick's convert is missing"; exit 77; }
-
-if [ -z "${NB_UNDER_XVFB:-}" ]; then
-    export NB_UNDER_XVFB=1
-    for attempt in 1 2; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-        status=$?
-        [ $status -eq 75 ] || exit $status
-        echo "the X server did not answer; trying a new one"
-    done
-    exit 1
-fi
-
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || exit 75
-    sleep 0.2
-done
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+xvfb_reexec "$@"
+xvfb_temp_home
 project=$home/demo
 mkdir -p "$project"
 cat > "$project/demo.pro" <<'PRO'
@@ -44,16 +23,6 @@ cat > "$project/demo.pro" <<'PRO'
 PRO
 printf 'import sys\n\n\nclass A:\n    def f(self):\n        return 1\n\n\ndef main():\n    print(A().f())\n\n\nmain()\n' \
     > "$project/main.py"
-
-wait_window() {
-    local window= tries=0
-    while [ -z "$window" ] && [ $tries -lt 150 ]; do
-        window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$window" ] || sleep 0.2
-        tries=$((tries + 1))
-    done
-    echo "$window"
-}
 
 # The marker margin of the maximized editor, beside line 10, in a main window placed
 # at (50, 50) with no window manager: the count of red pixels there.
@@ -68,8 +37,8 @@ red_pixels() {
 start() {
     "$nimbrel" "$project/demo.pro" "$project/main.py" &
     pid=$!
-    main=$(wait_window '^Nimbrel')
-    [ -n "$main" ] || { echo "FAIL: no main window appeared"; kill "$pid"; exit 1; }
+    main=$(xvfb_wait_window "" '^Nimbrel' 150)
+    [ -n "$main" ] || { xvfb_fail_kill "$pid" "no main window appeared"; exit 1; }
     sleep 1.5
 }
 
@@ -81,7 +50,7 @@ quit() {
         waited=$((waited + 1))
         [ $((waited % 30)) -eq 0 ] && xdotool windowfocus --sync "$main" key --clearmodifiers ctrl+q 2>/dev/null
     done
-    kill -0 "$pid" 2>/dev/null && { echo "FAIL: nimbrel still runs"; kill "$pid"; exit 1; }
+    kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs"; exit 1; }
 }
 
 status=0

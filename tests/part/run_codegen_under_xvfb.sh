@@ -5,26 +5,8 @@
 set -u
 program=$1
 export NIMBREL_DATA_DIR=$2
-for tool in xvfb-run xdotool /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+. "$(dirname "$0")/../common/xvfb.sh"
+xvfb_need xvfb-run xdotool /usr/bin/python3
 /usr/bin/python3 -c 'import PyQt6.QtWidgets, PyQt6.uic' 2>/dev/null || { echo "SKIP: PyQt6 is missing"; exit 77; }
-
-if [ -z "${NB_UNDER_XVFB:-}" ]; then
-    export NB_UNDER_XVFB=1
-    for attempt in 1 2; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-        status=$?
-        [ $status -eq 75 ] || exit $status
-        echo "the X server did not answer; trying a new one"
-    done
-    exit 1
-fi
-
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || exit 75
-    sleep 0.2
-done
+xvfb_reexec "$@"
 QT_QPA_PLATFORM=xcb "$program"

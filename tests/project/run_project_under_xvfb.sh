@@ -8,44 +8,12 @@
 # Usage: run_project_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 nimbrel=$1
-for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-if [ -z "${NB_UNDER_XVFB:-}" ]; then
-    export NB_UNDER_XVFB=1
-    for attempt in 1 2; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-        status=$?
-        [ $status -eq 75 ] || exit $status
-        echo "the X server did not answer; trying a new one"
-    done
-    exit 1
-fi
-
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || exit 75
-    sleep 0.2
-done
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/xvfb.sh"
+xvfb_need xvfb-run xdotool
+xvfb_reexec "$@"
+xvfb_temp_home
 project=$home/projects/my_demo/my_demo.pro
 shots=${NB_XVFB_SHOTS:-}
-
-# The id of the visible window whose title matches $1, waiting for it.
-window_named() {
-    local tries=0 found=
-    while [ -z "$found" ] && [ $tries -lt 150 ]; do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-        [ -n "$found" ] || sleep 0.2
-        tries=$((tries + 1))
-    done
-    echo "$found"
-}
 
 shot() {
     [ -n "$shots" ] && command -v import >/dev/null && import -window root "$shots/$1.png"
@@ -55,12 +23,11 @@ shot() {
 start() {
     "$nimbrel" "$@" &
     pid=$!
-    window=$(window_named '^Nimbrel( - \[.*\])?$')
+    window=$(xvfb_wait_window "" '^Nimbrel( - \[.*\])?$' 150)
     if [ -z "$window" ]; then
         # A program that could not reach the server: try once more on a fresh one.
         kill -0 "$pid" 2>/dev/null || exit 75
-        echo "FAIL: no main window appeared"
-        kill "$pid"
+        xvfb_fail_kill "$pid" "no main window appeared"
         exit 1
     fi
     xdotool windowfocus --sync "$window"
@@ -82,11 +49,7 @@ quit() {
         waited=$((waited + 1))
         [ $((waited % 30)) -eq 0 ] && keys ctrl+q
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: nimbrel still runs after Ctrl+Q"
-        kill "$pid"
-        exit 1
-    fi
+    kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs after Ctrl+Q"; exit 1; }
     wait "$pid" || { echo "FAIL: nimbrel ended with $?"; exit 1; }
 }
 
@@ -103,7 +66,7 @@ was_open() {
 # 1. The wizard, keys only: Project menu, New, the name, Return.
 start
 keys alt+p n
-wizard=$(window_named '^New project$')
+wizard=$(xvfb_wait_window "" '^New project$' 150)
 [ -n "$wizard" ] || { echo "FAIL: the wizard did not open"; exit 1; }
 xdotool windowfocus --sync "$wizard"
 xdotool type --delay 80 "My Demo"
@@ -143,13 +106,13 @@ mkdir -p "$home/outside"
 printf 'print("hello")\n' > "$home/outside/hello.py"
 start "$project"
 keys alt+p i
-dialog=$(window_named '^Please select files...$')
+dialog=$(xvfb_wait_window "" '^Please select files...$' 150)
 [ -n "$dialog" ] || { echo "FAIL: the file dialog did not open"; exit 1; }
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 50 "$home/outside/hello.py"
 sleep 0.3
 xdotool key --clearmodifiers Return
-destination=$(window_named '^Select project destination folder$')
+destination=$(xvfb_wait_window "" '^Select project destination folder$' 150)
 [ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
 shot destination
 xdotool windowfocus --sync "$destination" key --clearmodifiers Return

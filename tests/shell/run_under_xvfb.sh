@@ -8,51 +8,17 @@
 set -u
 nimbrel=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xdotool /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
-
-if [ -z "${NB_UNDER_XVFB:-}" ]; then
-    export NB_UNDER_XVFB=1
-    # A server that never answers (a display number raced for by another Xvfb) gets
-    # one more try on a fresh server.
-    for attempt in 1 2; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-        status=$?
-        [ $status -eq 75 ] || exit $status
-        echo "the X server did not answer; trying a new one"
-    done
-    exit 1
-fi
-
-tries=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 50 ] || exit 75
-    sleep 0.2
-done
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../common/xvfb.sh"
+xvfb_need xvfb-run xdotool /usr/bin/python3
+xvfb_reexec "$@"
+xvfb_temp_home
 
 # run HOW: starts nimbrel, ends it HOW (close or quit), prints its exit status.
 run() {
     "$nimbrel" &
     local pid=$! window
-    # xdotool gives up when a window (the splash) goes while it walks the tree: ask again.
-    local tries=0
-    window=
-    while [ -z "$window" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --name '^Nimbrel( - \[.*\])?$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] || sleep 0.2
-        tries=$((tries + 1))
-    done
-    if [ -z "$window" ]; then
-        echo "FAIL: no main window appeared"
-        kill "$pid"
-        return 1
-    fi
+    window=$(xvfb_wait_window "$pid" '^Nimbrel( - \[.*\])?$')
+    [ -n "$window" ] || { xvfb_fail_kill "$pid" "no main window appeared"; return 1; }
     case $1 in
     close) /usr/bin/python3 "$here/wm_close.py" "$window" ;;
     quit) xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q ;;
@@ -71,11 +37,7 @@ run() {
             /usr/bin/python3 "$here/wm_close.py" "$window" 2>/dev/null
         fi
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "FAIL: nimbrel still runs after $1"
-        kill "$pid"
-        return 1
-    fi
+    kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs after $1"; return 1; }
     wait "$pid"
     local status=$?
     echo "nimbrel ended by $1 with $status"
@@ -89,13 +51,9 @@ typing() {
     mkdir -p "$home/work" "$home/elsewhere"
     printf 'x = 1\n' >"$home/work/a.py"
     (cd "$home/elsewhere" && exec "$nimbrel" ../work/a.py) 2>"$home/typing.err" &
-    local pid=$! window= tries=0
-    while [ -z "$window" ] && [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --name '^Nimbrel - \[a.py\]$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] || sleep 0.2
-        tries=$((tries + 1))
-    done
-    [ -n "$window" ] || { echo "FAIL: no window showing a.py"; kill "$pid"; return 1; }
+    local pid=$! window tries
+    window=$(xvfb_wait_window "$pid" '^Nimbrel - \[a.py\]$')
+    [ -n "$window" ] || { xvfb_fail_kill "$pid" "no window showing a.py"; return 1; }
     xdotool windowfocus --sync "$window" type --delay 30 'abc'
     xdotool key --clearmodifiers ctrl+s
     sleep 0.5
@@ -110,7 +68,7 @@ typing() {
     xdotool key --clearmodifiers ctrl+q
     tries=0
     while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
-    kill -0 "$pid" 2>/dev/null && { echo "FAIL: nimbrel still runs after Ctrl+Q"; kill "$pid"; return 1; }
+    kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs after Ctrl+Q"; return 1; }
     # The typed text, the final line break kept, and the recent entry made absolute.
     [ "$(od -An -c "$home/work/a.py")" = "$(printf 'abcx = 1\n' | od -An -c)" ] \
         || { echo "FAIL: a.py does not hold the typed text"; od -c "$home/work/a.py"; return 1; }
