@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -17,6 +18,22 @@
 #include <algorithm>
 
 namespace PartTest {
+
+// Writes `text` to `file`, making its folders.
+inline void writeFile(const QString &file, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(out.write(text), qint64(text.size()));
+}
+
+// The bytes of `file`; "<missing>" when it cannot be read, so a comparison says why.
+inline QByteArray readFile(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+}
 
 inline void writeScript(const QString &path, const QString &tail = QString())
 {

@@ -3,6 +3,8 @@
 // project file with the files main.py, main.pyx, notes.txt and sub/app.py, loaded as
 // the open project, and ways to reach the tree items of its elements.
 
+#include "tests/part/partfixture.h"
+
 #include "project/domlistview.h"
 #include "project/project.h"
 
@@ -15,13 +17,7 @@
 
 namespace ProjectTest {
 
-inline void writeFile(const QString &file, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(out.write(text), qint64(text.size()));
-}
+using PartTest::writeFile;
 
 inline QByteArray readFile(const QString &file)
 {

@@ -19,6 +19,9 @@ using ravo::NBPart;
 using ravo::Project;
 using ravo::Settings;
 
+using PartTest::writeFile;
+using PartTest::readFile;
+
 class TestCodegen : public QObject
 {
     Q_OBJECT
@@ -33,19 +36,7 @@ class TestCodegen : public QObject
         return NbTest::sourceDir() + QStringLiteral("/tests/part/data/codegen/") + name;
     }
 
-    static void writeFile(const QString &file, const QByteArray &text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(text);
-    }
 
-    static QByteArray readFile(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-    }
 
     static QByteArray golden(const QString &name) { return readFile(fixture(name)); }
 

@@ -14,6 +14,9 @@
 using ravo::NBPart;
 using ravo::Project;
 
+using PartTest::writeFile;
+using PartTest::readFile;
+
 class TestForms : public QObject
 {
     Q_OBJECT
@@ -24,19 +27,7 @@ class TestForms : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static void writeFile(const QString &file, const QByteArray &text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(text);
-    }
 
-    static QByteArray readFile(const QString &file)
-    {
-        QFile in(file);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-    }
 
     QList<QStringList> designerRuns()
     {

@@ -16,6 +16,8 @@ using ravo::NBPart;
 using ravo::Project;
 using ravo::Settings;
 
+using PartTest::writeFile;
+
 class TestProjectRuns : public QObject
 {
     Q_OBJECT
@@ -27,13 +29,6 @@ class TestProjectRuns : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    void writeFile(const QString &file, const QByteArray &text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(text);
-    }
 
     QList<QStringList> runs()
     {

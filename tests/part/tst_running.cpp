@@ -19,6 +19,8 @@ using ravo::Editors;
 using ravo::NBPart;
 using ravo::Settings;
 
+using PartTest::writeFile;
+
 class TestRunning : public QObject
 {
     Q_OBJECT
@@ -30,13 +32,6 @@ class TestRunning : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    void writeFile(const QString &file, const QByteArray &text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(text);
-    }
 
     QList<QStringList> runs()
     {

@@ -36,6 +36,8 @@ bool hasPyQt6()
 }
 } // namespace
 
+using PartTest::writeFile;
+
 class TestTools : public QObject
 {
     Q_OBJECT
@@ -45,13 +47,6 @@ class TestTools : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    void writeFile(const QString &file, const QByteArray &text)
-    {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(text);
-    }
 
     QByteArray read(const QString &file)
     {
