@@ -2,9 +2,12 @@
 
 #include "base/installpaths.h"
 #include "base/settings.h"
+#include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QPixmap>
+#include <QSplashScreen>
 
 namespace ravo {
 namespace Startup {
@@ -33,6 +36,14 @@ QFont applicationFont()
 {
     return Settings::readFontEntry(QStringLiteral("/fonts/Application"),
                                    QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0"));
+}
+
+QSplashScreen *showSplash(const QString &picture)
+{
+    auto *splash = new QSplashScreen(*Utils::icon(picture));
+    splash->setWindowTitle(QStringLiteral("Loading..."));
+    splash->show();
+    return splash;
 }
 
 } // namespace Startup

@@ -1,6 +1,8 @@
 #pragma once
 
 class QFont;
+class QSplashScreen;
+class QString;
 
 namespace ravo {
 
@@ -21,6 +23,10 @@ void openSettings();
 
 // The application font kept under "/fonts/Application".
 QFont applicationFont();
+
+// Shows the splash window with the named picture and the caption "Loading..."; the
+// caller finishes it on its main window and deletes it.
+QSplashScreen *showSplash(const QString &picture);
 
 } // namespace Startup
 } // namespace ravo

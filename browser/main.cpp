@@ -2,12 +2,10 @@
 // splash window while the main window is built, and runs the event loop.
 
 #include "base/startup.h"
-#include "base/utils.h"
 #include "browser/shell.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QPixmap>
 #include <QSplashScreen>
 
 int main(int argc, char **argv)
@@ -20,9 +18,7 @@ int main(int argc, char **argv)
     const QFont font = ravo::Startup::applicationFont();
     QApplication::setFont(font);
 
-    auto *splash = new QSplashScreen(*Utils::icon(QStringLiteral("folian_splash")));
-    splash->setWindowTitle(QStringLiteral("Loading..."));
-    splash->show();
+    QSplashScreen *splash = ravo::Startup::showSplash(QStringLiteral("folian_splash"));
 
     int result = 0;
     {

@@ -4,11 +4,9 @@
 #include "base/settings.h"
 #include "shell/shell.h"
 #include "base/startup.h"
-#include "base/utils.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QPixmap>
 #include <QSplashScreen>
 
 int main(int argc, char **argv)
@@ -21,9 +19,7 @@ int main(int argc, char **argv)
     const QFont font = ravo::Startup::applicationFont();
     QApplication::setFont(font);
 
-    auto *splash = new QSplashScreen(*Utils::icon(QStringLiteral("splash")));
-    splash->setWindowTitle(QObject::tr("Loading..."));
-    splash->show();
+    QSplashScreen *splash = ravo::Startup::showSplash(QStringLiteral("splash"));
 
     // Lives on this stack: it is destroyed after the event loop, while the
     // application still exists, and writes its settings then.
