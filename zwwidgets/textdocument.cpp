@@ -8,7 +8,7 @@
 
 #include <QTextStream>
 
-#include <vector>
+#include <limits>
 
 namespace zwwidgets {
 
@@ -226,10 +226,16 @@ bool TextDocument::load(QString text)
     // Lines are cut from the end backwards, and the text is cut short behind them every
     // time a quarter of it has become lines: text and lines are never held in full side
     // by side (shortening gives the tail back in place), which is most of a large
-    // file's peak memory.
-    std::vector<TextLine *> taken; // the last line first
+    // file's peak memory. Each line goes in behind the first, so they end up in order;
+    // room for all of them is made first, so none is left spare.
     const qsizetype size = text.size();
     const QChar *c = text.constData();
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (c[i] == QLatin1Char('\n') || (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))))
+            ++breaks;
+    }
+    d->lines.reserve(int(qMin<qsizetype>(breaks + 1, std::numeric_limits<int>::max())));
     qsizetype end = size; // where the part being cut ends
     for (qsizetype i = size - 1; i >= 0; --i) {
         if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
@@ -238,7 +244,7 @@ bool TextDocument::load(QString text)
             c[i] == QLatin1Char('\n') && i > 0 && c[i - 1] == QLatin1Char('\r') ? i - 1 : i;
         // A final line end makes no extra empty line.
         if (i + 1 < size)
-            taken.push_back(new TextLine(QString(c + i + 1, end - i - 1)));
+            d->lines.insert(1, QString(c + i + 1, end - i - 1));
         end = i = lineEnd;
         if (text.size() - end > text.size() / 4 && text.isDetached()) {
             text.truncate(end);
@@ -248,8 +254,6 @@ bool TextDocument::load(QString text)
     }
     d->lines.at(0)->setText(QString(c, end));
     text = QString();
-    for (auto line = taken.rbegin(); line != taken.rend(); ++line)
-        d->lines.append(*line);
     d->measureAll();
     rehighlight();
     updateViews();
@@ -340,11 +344,10 @@ void TextDocument::relayout()
 void TextDocument::insertLine(int index)
 {
     index = qBound(0, index, d->lines.size());
-    auto *line = new TextLine;
+    d->noteLineInserted(index);
+    TextLine *line = d->lines.insert(index);
     // No context yet: the next re-highlight never takes the new line as agreeing.
     line->setStartContext(-1);
-    d->noteLineInserted(index);
-    d->lines.insert(index, line);
     d->measure(line);
     d->widthChanged = true;
     markDirty(index, lastLine());

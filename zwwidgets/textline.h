@@ -75,32 +75,23 @@ public:
 
 private:
     void resizeAttributes(int count);
+    // The side record, made on first need.
+    struct Extra;
+    Extra *extra();
 
-    // What few lines carry: kept apart, so the others do not pay for it.
-    struct Marks
-    {
-        const QPixmap *indicator = nullptr;
-        QColor backgroundColor;
-    };
-
-    // The fields sit in the line itself, not in a private record of their own: a
-    // document holds hundreds of thousands of lines, and one allocation less per line
-    // is a good part of what a line costs beyond its text.
+    // The fields sit in the line itself, not in a private record of their own, and in
+    // narrow fields: a document holds hundreds of thousands of lines, and every byte a
+    // line carries beyond its text counts that many times over.
     QString m_text;
-    // One style per character, allocated once the line is coloured: lines never shown
-    // hold none.
-    char *m_attributes = nullptr;
-    int m_attributeCount = 0;
+    // What only shown or marked lines carry (styles, the colouring's place, margin
+    // picture, background): kept apart, so the others do not pay for it.
+    Extra *m_extra = nullptr;
     int m_width = -1;
-    // The colouring's place, in narrow fields: contexts number at most a few hundred.
-    int m_colouringPosition = 0;
-    qint16 m_colouringContext = 0;
-    qint16 m_idleSwitches = 0;
-    qint16 m_startContext = 0;
-    qint16 m_endContext = 0;
-    Utf16 m_utf16 = Utf16::Unknown;
-    bool m_attributesValid = false;
-    Marks *m_marks = nullptr;
+    // Contexts number at most a few hundred; -1 is "none yet".
+    int m_startContext : 14;
+    int m_endContext : 14;
+    unsigned m_utf16 : 2;
+    unsigned m_attributesValid : 1;
 };
 
 } // namespace zwwidgets

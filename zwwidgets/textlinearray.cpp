@@ -5,8 +5,17 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <new>
 
 namespace zwwidgets {
+
+namespace {
+
+// Chunks grow with the document, up to this many lines: a file typed line by line
+// leaves at most one such chunk unused.
+constexpr int LargestChunk = 4096;
+
+} // namespace
 
 TextLineArray::~TextLineArray()
 {
@@ -24,13 +33,22 @@ TextLine *TextLineArray::at(int i) const
     return m_buffer[size_t(i < m_gapStart ? i : i + gapLength())];
 }
 
-void TextLineArray::insert(int i, TextLine *line)
+TextLine *TextLineArray::insert(int i, const QString &text)
 {
+    static_assert(sizeof(TextLine) <= sizeof(Slot) && alignof(TextLine) <= alignof(Slot),
+                  "a line must fit its slot");
     i = qBound(0, i, size());
     if (gapLength() == 0)
-        grow();
+        growGap(std::max(16, int(m_buffer.size())));
+    if (!m_free)
+        addChunk(qBound(64, m_slotCount, LargestChunk));
+    Slot *slot = m_free;
+    m_free = slot->next;
+    --m_freeCount;
+    auto *line = new (slot->storage) TextLine(text);
     moveGap(i);
     m_buffer[size_t(m_gapStart++)] = line;
+    return line;
 }
 
 void TextLineArray::remove(int i)
@@ -38,18 +56,38 @@ void TextLineArray::remove(int i)
     if (i < 0 || i >= size())
         return;
     moveGap(i);
-    delete m_buffer[size_t(m_gapEnd)];
+    TextLine *line = m_buffer[size_t(m_gapEnd)];
     m_buffer[size_t(m_gapEnd++)] = nullptr;
+    line->~TextLine();
+    auto *slot = reinterpret_cast<Slot *>(line);
+    slot->next = m_free;
+    m_free = slot;
+    ++m_freeCount;
 }
 
 void TextLineArray::clear()
 {
     for (int i = 0; i < int(m_buffer.size()); ++i) {
         if (i < m_gapStart || i >= m_gapEnd)
-            delete m_buffer[size_t(i)];
+            m_buffer[size_t(i)]->~TextLine();
     }
     m_buffer.clear();
+    m_buffer.shrink_to_fit();
     m_gapStart = m_gapEnd = 0;
+    m_chunks.clear();
+    m_free = nullptr;
+    m_freeCount = m_slotCount = 0;
+}
+
+void TextLineArray::reserve(int count)
+{
+    const int missing = count - size();
+    if (missing <= 0)
+        return;
+    if (gapLength() < missing)
+        growGap(missing - gapLength());
+    if (m_freeCount < missing)
+        addChunk(missing - m_freeCount);
 }
 
 // Moves the gap so that it starts at logical index i.
@@ -70,15 +108,27 @@ void TextLineArray::moveGap(int i)
     }
 }
 
-// Doubles the capacity; the new room becomes the gap, kept where it was.
-void TextLineArray::grow()
+// Widens the gap by `extra` places, kept where it was.
+void TextLineArray::growGap(int extra)
 {
     const int oldSize = int(m_buffer.size());
-    const int extra = std::max(16, oldSize);
     const int tail = oldSize - m_gapEnd;
     m_buffer.resize(size_t(oldSize + extra), nullptr);
     std::move_backward(m_buffer.begin() + m_gapEnd, m_buffer.begin() + oldSize, m_buffer.end());
     m_gapEnd = int(m_buffer.size()) - tail;
+}
+
+// A chunk of `count` free lines, put on the free list first to last.
+void TextLineArray::addChunk(int count)
+{
+    std::unique_ptr<Slot[]> chunk(new Slot[size_t(count)]);
+    for (int s = count - 1; s >= 0; --s) {
+        chunk[size_t(s)].next = m_free;
+        m_free = &chunk[size_t(s)];
+    }
+    m_chunks.push_back(std::move(chunk));
+    m_freeCount += count;
+    m_slotCount += count;
 }
 
 } // namespace zwwidgets

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <memory>
 #include <vector>
 
 namespace zwwidgets {
@@ -9,6 +12,9 @@ class TextLine;
 // The lines of a document in order, owning them. A gap buffer: inserting or removing
 // near the previous edit costs the same whatever the number of lines, so typing
 // Return or pasting many lines in a long file never shifts every later line.
+// The lines themselves live in chunks the array holds, not in an allocation each:
+// that is a quarter of what a short line costs beyond its text. A line stays where it
+// is until it is removed.
 class TextLineArray
 {
 public:
@@ -20,22 +26,36 @@ public:
     int size() const { return int(m_buffer.size()) - gapLength(); }
     // The line at i; an index outside the array warns and yields line 0 (null when empty).
     TextLine *at(int i) const;
-    void append(TextLine *line) { insert(size(), line); }
-    // Takes ownership; the lines from i up move one place on.
-    void insert(int i, TextLine *line);
+    TextLine *append(const QString &text = QString()) { return insert(size(), text); }
+    // A new line with `text` at i; the lines from i up move one place on.
+    TextLine *insert(int i, const QString &text = QString());
     // Deletes the line at i.
     void remove(int i);
     // Deletes every line.
     void clear();
+    // Makes room for `count` lines in all, so that filling the array up to that size
+    // allocates nothing more and leaves no spare room.
+    void reserve(int count);
 
 private:
     int gapLength() const { return m_gapEnd - m_gapStart; }
     void moveGap(int i);
-    void grow();
+    void growGap(int extra);
+
+    // Room for one line, linked to the next free one while unused.
+    union Slot {
+        Slot *next;
+        alignas(8) unsigned char storage[40];
+    };
+    void addChunk(int count);
 
     std::vector<TextLine *> m_buffer;
     int m_gapStart = 0;
     int m_gapEnd = 0;
+    std::vector<std::unique_ptr<Slot[]>> m_chunks;
+    Slot *m_free = nullptr;
+    int m_freeCount = 0;
+    int m_slotCount = 0;
 };
 
 } // namespace zwwidgets

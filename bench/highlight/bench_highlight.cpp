@@ -1,5 +1,7 @@
 // Highlighting throughput over a large Python file, and the cost of re-highlighting
-// after small edits. Prints figures; run on demand.
+// after small edits, against the command-line highlighters installed (KDE's
+// kate-syntax-highlighter from libkf5syntaxhighlighting-tools, pygmentize) on the same
+// file. Prints figures; run on demand.
 
 #include "zwwidgets/highlightoptions.h"
 #include "zwwidgets/highlightpass.h"
@@ -11,6 +13,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -153,6 +158,65 @@ void longLineKeystroke(const TextHighlight &highlight, qsizetype bytes, bool lis
     std::printf("   near the start, first screen: %7.3f ms\n", timer.nsecsElapsed() / 1e6);
 }
 
+// Runs a command-line highlighter on `path` with its output thrown away; the elapsed
+// nanoseconds, -1 when it could not run or failed.
+qint64 runPeer(const QString &program, QStringList arguments, const QString &path)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    arguments << path;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed();
+}
+
+// The peers' time over the same text, net of their start-up (a run on an empty file),
+// and how many times faster our two passes together are.
+void comparePeers(const QStringList &texts, qint64 bytes, qint64 ourNanoseconds)
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.py"));
+    const QString empty = dir.filePath(QStringLiteral("empty.py"));
+    QFile file(big);
+    if (!file.open(QIODevice::WriteOnly) || file.write(texts.join(QLatin1Char('\n')).toUtf8()) < 0)
+        return;
+    file.close();
+    QFile emptyFile(empty);
+    if (!emptyFile.open(QIODevice::WriteOnly))
+        return;
+    emptyFile.close();
+    struct Peer
+    {
+        const char *program;
+        QStringList arguments;
+    };
+    const Peer peers[] = {
+        {"kate-syntax-highlighter", {QStringLiteral("-s"), QStringLiteral("Python"), QStringLiteral("-f"), QStringLiteral("ansi")}},
+        {"pygmentize", {QStringLiteral("-l"), QStringLiteral("python"), QStringLiteral("-f"), QStringLiteral("terminal")}},
+    };
+    for (const Peer &peer : peers) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(peer.program));
+        if (program.isEmpty()) {
+            std::printf("%s: not installed\n", peer.program);
+            continue;
+        }
+        const qint64 startUp = runPeer(program, peer.arguments, empty);
+        const qint64 whole = runPeer(program, peer.arguments, big);
+        if (startUp < 0 || whole < 0) {
+            std::printf("%s: failed\n", peer.program);
+            continue;
+        }
+        const qint64 net = std::max<qint64>(1, whole - startUp);
+        std::printf("%-34s %9.1f ms  (start-up %.1f ms)  %8.2f MB/s; ours %.1f times as fast\n",
+                    peer.program, net / 1e6, startUp / 1e6, double(bytes) * 1e3 / double(net),
+                    double(net) / double(ourNanoseconds));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -180,10 +244,14 @@ int main(int argc, char **argv)
     Document document(python, texts);
     timer.restart();
     document.rescan(0, document.count() - 1);
-    report("context pass (whole file)", timer.nsecsElapsed(), document.count(), bytes);
+    const qint64 contextPass = timer.nsecsElapsed();
+    report("context pass (whole file)", contextPass, document.count(), bytes);
     timer.restart();
     document.colour(0, document.count() - 1);
-    report("colouring pass (whole file)", timer.nsecsElapsed(), document.count(), bytes);
+    const qint64 colouringPass = timer.nsecsElapsed();
+    report("colouring pass (whole file)", colouringPass, document.count(), bytes);
+    report("both passes", contextPass + colouringPass, document.count(), bytes);
+    comparePeers(texts, bytes, contextPass + colouringPass);
     std::printf("digest of every character's style: %016llx\n",
                 qulonglong(document.stylesDigest()));
 

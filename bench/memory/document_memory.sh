@@ -1,10 +1,13 @@
 #!/bin/bash
 # Peak resident memory of nimbrel holding a 100,000-line Python file, against nimbrel
-# holding an empty file: what the document costs per byte of text.
+# holding an empty file: what the document costs per byte of text; the same for a bare
+# Qt window with a plain-text widget (bench_plaintext_peer, found beside the other
+# benchmarks of the build, or given in PEER).
 # Usage: document_memory.sh NIMBREL [LINES]   (offscreen; prints figures)
 set -u
 nimbrel=$1
 lines=${2:-100000}
+peer=${PEER:-$(dirname "$nimbrel")/../bench/bench_plaintext_peer}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config QT_QPA_PLATFORM=offscreen
@@ -21,10 +24,10 @@ for round in $(seq 1 100); do
 done 2>/dev/null | head -n "$lines" > "$work/big.py"
 : > "$work/empty.py"
 
-# peak FILE: starts nimbrel on FILE, waits until its resident size stays put for two
-# seconds, prints its peak resident size in kB and ends it.
+# peak PROGRAM FILE: starts PROGRAM on FILE, waits until its resident size stays put for
+# two seconds, prints its peak resident size in kB and ends it.
 peak() {
-    "$nimbrel" "$1" >/dev/null 2>&1 &
+    "$1" "$2" >/dev/null 2>&1 &
     local pid=$! last=-1 same=0 rss
     while kill -0 "$pid" 2>/dev/null && [ $same -lt 20 ]; do
         sleep 0.1
@@ -36,11 +39,21 @@ peak() {
     wait "$pid" 2>/dev/null
 }
 
+# measure NAME PROGRAM: the figures for one program.
+measure() {
+    local empty big
+    empty=$(peak "$2" "$work/empty.py")
+    big=$(peak "$2" "$work/big.py")
+    echo "$1: peak resident $empty kB with an empty file, $big kB with the big one"
+    awk -v b="$bytes" -v e="$empty" -v g="$big" -v n="$1" \
+        'BEGIN { printf "%s: held beyond an empty file: %.1f MB, %.2f bytes per byte of text\n", n, (g - e) * 1024 / 1e6, (g - e) * 1024 / b }'
+}
+
 bytes=$(stat -c %s "$work/big.py")
-empty=$(peak "$work/empty.py")
-big=$(peak "$work/big.py")
 echo "file: $(wc -l < "$work/big.py") lines, $bytes bytes"
-echo "peak resident, empty file: $empty kB"
-echo "peak resident, big file:   $big kB"
-awk -v b="$bytes" -v e="$empty" -v g="$big" \
-    'BEGIN { printf "held beyond an empty editor: %.1f MB, %.2f bytes per byte of text\n", (g - e) * 1024 / 1e6, (g - e) * 1024 / b }'
+measure nimbrel "$nimbrel"
+if [ -x "$peer" ]; then
+    measure "plain-text window" "$peer"
+else
+    echo "plain-text window: $peer not built"
+fi

@@ -52,12 +52,12 @@ void TestDocument::lineArrayKeepsOrder()
     for (int p : positions) {
         p = qMin(p, array.size());
         const QString text = QString::number(n++);
-        array.insert(p, new TextLine(text));
+        array.insert(p, text);
         model.insert(p, text);
     }
     for (int i = 0; i < 40; ++i) {
         const int p = (i * 7) % (array.size() + 1);
-        array.insert(p, new TextLine(QString::number(n)));
+        array.insert(p, QString::number(n));
         model.insert(p, QString::number(n++));
     }
     for (int p : {3, 0, 10, 2, 2, 30}) {
