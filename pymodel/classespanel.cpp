@@ -257,8 +257,10 @@ void ClassesPanel::reparse()
     Editor *editor = editors ? editors->currentEditor() : nullptr;
     if (!editor)
         return;
-    // Parsed on either page, so the cache and its listeners stay current.
-    const PythonParser::Outline tree = PythonParser::self()->parseShared(editor->text(), editor->fileName());
+    // Parsed on either page, so the cache and its listeners stay current. The lines
+    // are read where they are: the whole text of a long file would be a copy of it.
+    const PythonParser::Outline tree = PythonParser::self()->parseLines(
+        [editor](const PythonParser::LineReader &read) { editor->readLines(read); }, editor->fileName());
     if (widgetStack->currentIndex() == AllFiles) {
         showAllClasses();
         return;
