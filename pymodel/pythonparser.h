@@ -3,9 +3,6 @@
 #include "pymodel/parser.h"
 
 #include <QSharedPointer>
-#include <QStringView>
-
-#include <functional>
 
 namespace ravo {
 
@@ -28,10 +25,6 @@ class PythonParser : public Parser
     Q_OBJECT
 public:
     using Outline = QSharedPointer<Node>;
-    // Hands each line of a text, without its line end, to the reader, first to last; a
-    // view lives only during its call.
-    using LineReader = std::function<void(QStringView line)>;
-    using LineSource = std::function<void(const LineReader &read)>;
 
     // Registers itself as the process-wide parser.
     explicit PythonParser(QObject *parent);

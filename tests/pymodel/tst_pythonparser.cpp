@@ -384,6 +384,14 @@ private Q_SLOTS:
         QTest::newRow("line past the end") << "line" << 100 << 0 << text << 3;
         QTest::newRow("line stops at a zero character")
             << "line" << 6 << 0 << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("\nc\n") << 1;
+        QTest::newRow("line of the last character") << "line" << 8 << 0 << text << 3;
+        QTest::newRow("line of an empty line's newline") << "line" << 6 << 0 << text << 3;
+        QTest::newRow("line of the newline before a zero character")
+            << "line" << 1 << 0 << QStringLiteral("a\n") + QChar(0) << 1;
+        QTest::newRow("line at a zero character on a later line")
+            << "line" << 9 << 0 << QStringLiteral("ab\ncd\nx") + QChar(0) + QStringLiteral("\n\n") << 2;
+        QTest::newRow("line past a text ending in a newline") << "line" << 50 << 0 << QStringLiteral("a\n") << 1;
+        QTest::newRow("line in an empty text") << "line" << 0 << 0 << QString() << 0;
         QTest::newRow("column at line start") << "column" << 3 << 0 << text << 0;
         QTest::newRow("column inside a line") << "column" << 4 << 0 << text << 1;
         QTest::newRow("column on a newline") << "column" << 5 << 0 << text << 0;
@@ -394,6 +402,7 @@ private Q_SLOTS:
         QTest::newRow("offset of an empty line") << "offset" << 5 << 2 << text << 6;
         QTest::newRow("offset clamps the column") << "offset" << 100 << 0 << QStringLiteral("ab\ncd") << 2;
         QTest::newRow("offset inside a line") << "offset" << 1 << 1 << text << 4;
+        QTest::newRow("offset of the empty line after a final newline") << "offset" << 2 << 9 << QStringLiteral("ab\n") << 3;
         QTest::newRow("offset in an empty text") << "offset" << 3 << 3 << QString() << 0;
     }
 
@@ -404,12 +413,21 @@ private Q_SLOTS:
         QFETCH(int, b);
         QFETCH(QString, text);
         QFETCH(int, expected);
-        if (operation == QLatin1String("line"))
+        // The text's lines, as an editor hands them out, count the same.
+        const QStringList split = text.split(QLatin1Char('\n'));
+        const Parser::LineSource lines = [&split](const Parser::LineReader &read) {
+            for (const QString &line : split)
+                read(line);
+        };
+        if (operation == QLatin1String("line")) {
             QCOMPARE(Parser::lineOfOffset(a, text), expected);
-        else if (operation == QLatin1String("column"))
+            QCOMPARE(Parser::lineOfOffset(a, lines), expected);
+        } else if (operation == QLatin1String("column")) {
             QCOMPARE(Parser::columnOfOffset(a, text), expected);
-        else
+        } else {
             QCOMPARE(Parser::offsetOfPosition(a, b, text), expected);
+            QCOMPARE(Parser::offsetOfPosition(a, b, lines), expected);
+        }
     }
 
     void longModuleFreesWithoutDeepRecursion()
