@@ -52,8 +52,8 @@ public:
     // fall on the same lines in its editor. Empty when the file cannot be read.
     static QString readSource(const QString &fileName);
 
-    // The cache key of a text: a 64-bit hash of every character, taken line by line
-    // (lines end at "\n"), so that linesChecksum() of its lines is the same.
+    // The cache key of a text: a 64-bit hash of every character, which is also
+    // linesChecksum() of its lines (split at "\n").
     static quint64 textChecksum(QStringView text);
     static quint64 linesChecksum(const LineSource &lines);
     // Hands the lines of `text`, split at "\n", to the reader.
