@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QStringView>
 #include <QWidget>
+
+#include <functional>
 
 class QCloseEvent;
 class QPixmap;
@@ -24,6 +27,9 @@ public:
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;
     virtual QString textLine(int line) const = 0;
+    // Hands every line, without its line end, to `read`, first to last, without
+    // joining them into one text; a view lives only during its call.
+    virtual void readLines(const std::function<void(QStringView line)> &read) const = 0;
 
     // Reads the file. On success the file name becomes `path` through setFileName()
     // and fileLoaded() follows. A path that names no readable file gives false after

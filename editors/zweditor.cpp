@@ -101,6 +101,13 @@ QString ZWEditor::textLine(int line) const
     return d->document->line(line)->text();
 }
 
+void ZWEditor::readLines(const std::function<void(QStringView line)> &read) const
+{
+    const int last = d->document->lastLine();
+    for (int i = 0; i <= last; ++i)
+        read(d->document->line(i)->text());
+}
+
 bool ZWEditor::load(const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();

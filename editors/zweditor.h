@@ -21,6 +21,7 @@ public:
     QString text() const override;
     void setText(const QString &text) override;
     QString textLine(int line) const override;
+    void readLines(const std::function<void(QStringView line)> &read) const override;
 
     bool load(const QString &path) override;
     bool save() override;

@@ -64,7 +64,7 @@ public:
 
     // Appends the outline elements of `first` and its siblings (and below them their
     // children) to `parent`.
-    void buildPyfileNodes(const QString &fileName, const QString &text, const Node *first, QDomElement parent);
+    void buildPyfileNodes(const QString &fileName, const Node *first, QDomElement parent);
     // Generated code: `n` indentation units (the current editor's tab width in blanks
     // when it replaces tabs, else tabs) and the stub of one method.
     static QString indentString(int n);
@@ -108,7 +108,7 @@ public Q_SLOTS:
     // when a collapsed file is left, rebuilt after each reparse of a shown outline.
     void openClosePyfileInTree(const QString &path);
     void closePyfileInTree(QDomNode node, bool open);
-    void pyfileInTreeUpdate(QString text, QString fileName);
+    void pyfileInTreeUpdate(QString fileName);
     void setSortingByNameInProject();
     void setSortingByLineNumberInProject();
 

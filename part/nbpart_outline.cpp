@@ -54,40 +54,7 @@ QString tagOf(const Node *node)
                                                        : QStringLiteral("pyfunction");
 }
 
-// Lines of ascending offsets, counted on from the last one asked for, so an outline of
-// a long file costs one pass over its text. Counts as Parser::lineOfOffset does.
-class LineCounter
-{
-public:
-    explicit LineCounter(const QString &text)
-        : m_text(text)
-        , m_limit(text.indexOf(QChar(0)) < 0 ? text.size() : text.indexOf(QChar(0)))
-    {
-    }
-
-    int lineOf(int offset)
-    {
-        const qsizetype end = std::min<qsizetype>(qsizetype(std::max(offset, 0)) + 1, m_limit);
-        if (end < m_counted) {
-            m_counted = 0;
-            m_lines = 0;
-        }
-        if (end > m_counted) {
-            m_lines += QStringView(m_text).mid(m_counted, end - m_counted).count(QLatin1Char('\n'));
-            m_counted = end;
-        }
-        return int(m_lines);
-    }
-
-private:
-    const QString &m_text;
-    const qsizetype m_limit;
-    qsizetype m_counted = 0;
-    qsizetype m_lines = 0;
-};
-
-void appendNodes(QDomDocument document, const QString &fileName, const QString &text, LineCounter &lines,
-                 const Node *first, QDomElement parent)
+void appendNodes(QDomDocument document, const QString &fileName, const Node *first, QDomElement parent)
 {
     for (const Node *node = first; node; node = node->next) {
         QDomElement element = document.createElement(tagOf(node));
@@ -95,12 +62,13 @@ void appendNodes(QDomDocument document, const QString &fileName, const QString &
         element.setAttribute(typeKey, tempType);
         element.setAttribute(QStringLiteral("filename"), fileName);
         // Six digits at least, so that the tree's text keys sort by line.
-        element.setAttribute(QStringLiteral("line"), QString::asprintf("%06d", lines.lineOf(node->start)));
-        element.setAttribute(QStringLiteral("column"), Parser::columnOfOffset(node->start, text));
+        element.setAttribute(QStringLiteral("line"), QString::asprintf("%06d", node->line));
+        // A node starts at the start of its line.
+        element.setAttribute(QStringLiteral("column"), 0);
         element.setAttribute(QStringLiteral("open"), QStringLiteral("1"));
         parent.appendChild(element);
         if (node->firstChild)
-            appendNodes(document, fileName, text, lines, node->firstChild, element);
+            appendNodes(document, fileName, node->firstChild, element);
     }
 }
 
@@ -120,10 +88,9 @@ void sortProjectBy(const QString &attribute)
 }
 } // namespace
 
-void NBPart::buildPyfileNodes(const QString &fileName, const QString &text, const Node *first, QDomElement parent)
+void NBPart::buildPyfileNodes(const QString &fileName, const Node *first, QDomElement parent)
 {
-    LineCounter lines(text);
-    appendNodes(Project::self()->document(), fileName, text, lines, first, parent);
+    appendNodes(Project::self()->document(), fileName, first, parent);
 }
 
 void NBPart::openClosePyfileInTree(const QString &path)
@@ -156,14 +123,13 @@ void NBPart::openClosePyfileInTree(const QString &path)
     if (!info.isFile() && !info.isSymLink())
         return;
 
-    const QString text = PythonParser::readSource(file);
     // Held while the elements are made; a reparse announced during this call already
     // refreshes an outline the element still shows, which is replaced below.
-    const PythonParser::Outline outline = PythonParser::self()->parseShared(text, file);
+    const PythonParser::Outline outline = PythonParser::self()->parseFileShared(file);
     if (!outline)
         return;
     removeOutline(element);
-    buildPyfileNodes(file, text, outline.data(), element);
+    buildPyfileNodes(file, outline.data(), element);
     project->updateProject();
     outlineFile = path;
 }
@@ -185,7 +151,7 @@ void NBPart::closePyfileInTree(QDomNode node, bool open)
     }
 }
 
-void NBPart::pyfileInTreeUpdate(QString text, QString fileName)
+void NBPart::pyfileInTreeUpdate(QString fileName)
 {
     Project *project = Project::self();
     QDomElement element = project->nodeForFile(fileName).toElement();
@@ -193,9 +159,9 @@ void NBPart::pyfileInTreeUpdate(QString text, QString fileName)
     if (element.isNull() || !hasOutline(element))
         return;
     removeOutline(element);
-    const PythonParser::Outline outline = PythonParser::self()->parseShared(text, fileName);
+    const PythonParser::Outline outline = PythonParser::self()->stored(fileName);
     if (outline)
-        buildPyfileNodes(fileName, text, outline.data(), element);
+        buildPyfileNodes(fileName, outline.data(), element);
     project->updateProject();
 }
 

@@ -60,6 +60,12 @@ const Node *definitionAround(const Node *tree, int offset, bool after)
     return after ? nullptr : before;
 }
 
+// The editor's lines as they stand: its whole text of a long file would be a copy.
+Parser::LineSource linesOf(const Editor *editor)
+{
+    return [editor](const Parser::LineReader &read) { editor->readLines(read); };
+}
+
 } // namespace
 
 class ClassesPanel::Private
@@ -258,7 +264,7 @@ void ClassesPanel::reparse()
     if (!editor)
         return;
     // Parsed on either page, so the cache and its listeners stay current.
-    const PythonParser::Outline tree = PythonParser::self()->parseShared(editor->text(), editor->fileName());
+    const PythonParser::Outline tree = PythonParser::self()->parseLines(linesOf(editor), editor->fileName());
     if (widgetStack->currentIndex() == AllFiles) {
         showAllClasses();
         return;
@@ -317,7 +323,7 @@ void ClassesPanel::gotoTextPos(int offset, QString fileName)
     Editor *editor = editors->currentEditor();
     if (!editor)
         return;
-    editor->setCursorPosition(Parser::lineOfOffset(offset, editor->text()), 0);
+    editor->setCursorPosition(Parser::lineOfOffset(offset, linesOf(editor)), 0);
     editor->setFocus();
     editor->activateWindow();
     editor->setFocus();
@@ -340,7 +346,7 @@ void ClassesPanel::moveToDefinition(bool forward)
     if (!editor || !d->lastTree)
         return;
     const int line = editor->cursorLine();
-    const QString text = editor->text();
+    const Parser::LineSource text = linesOf(editor);
     const Node *node = definitionAround(d->lastTree.data(), Parser::offsetOfPosition(0, line, text), forward);
     if (!node)
         return;

@@ -26,6 +26,9 @@ public:
     int sortingMode = 0;
     QMap<QString, QMenu *> menus;
     QMap<QString, QPointer<ActionGroup>> groups;
+    // One icon per kind, which every item of the kind shares: an icon made per item
+    // holds an engine and a pixmap of its own, thousands of them in a long file.
+    QHash<QString, QIcon> icons;
 };
 
 ClassesView::ClassesView(QWidget *parent, const char *name)
@@ -134,9 +137,14 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
                                                    : new ClassesViewItem(this, node->name);
                 if (openNew)
                     item->setExpanded(true);
-                if (const QPixmap *picture = parser->pixmap(node))
-                    item->setIcon(0, QIcon(*picture));
                 item->kind = parser->kindName(node);
+                auto icon = d->icons.find(item->kind);
+                if (icon == d->icons.end()) {
+                    const QPixmap *picture = parser->pixmap(node);
+                    icon = d->icons.insert(item->kind, picture ? QIcon(*picture) : QIcon());
+                }
+                if (!icon->isNull())
+                    item->setIcon(0, *icon);
                 item->offset = node->start;
                 item->fileName = fileName;
                 if (node->firstChild)

@@ -2,6 +2,10 @@
 
 namespace ravo {
 
+namespace {
+const QLatin1String basesKey("parent");
+} // namespace
+
 Node::Node(Node *parentNode)
     : parent(parentNode)
 {
@@ -19,19 +23,17 @@ Node::~Node()
         delete sibling;
         sibling = following;
     }
-    delete attributes;
 }
 
 QString Node::attribute(const QString &key) const
 {
-    return attributes ? attributes->value(key).toString() : QString();
+    return key == basesKey ? bases : QString();
 }
 
 void Node::setAttribute(const QString &key, const QVariant &value)
 {
-    if (!attributes)
-        attributes = new QHash<QString, QVariant>;
-    attributes->insert(key, value);
+    if (key == basesKey)
+        bases = value.toString();
 }
 
 } // namespace ravo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -19,7 +18,8 @@ struct Node
     Node(const Node &) = delete;
     Node &operator=(const Node &) = delete;
 
-    // The base-class text of a class line, when it has one.
+    // The base-class text of a class line under the key "parent", when it has one;
+    // "parent" is the only key a node keeps, others are ignored.
     QString attribute(const QString &key) const;
     void setAttribute(const QString &key, const QVariant &value);
 
@@ -28,11 +28,15 @@ struct Node
     Node *parent = nullptr;
     Node *firstChild = nullptr;
     qint32 kind = 0;
-    // Offset of the first character of the definition's line in the parsed text.
+    // Offset of the first character of the definition's line in the parsed text, its
+    // lines joined with "\n".
     qint32 start = 0;
+    // The 0-based number of that line.
+    qint32 line = 0;
     QString name;
-    // Made on first use; the only key is "parent".
-    QHash<QString, QVariant> *attributes = nullptr;
+    // The "parent" attribute: a plain string, since a class outline of a long file has
+    // thousands of them and a hash per node costs kilobytes.
+    QString bases;
 };
 
 } // namespace ravo

@@ -47,4 +47,43 @@ int Parser::offsetOfPosition(int column, int line, const QString &text)
     return int(lineStart + std::clamp<qsizetype>(column, 0, lineEnd - lineStart));
 }
 
+int Parser::lineOfOffset(int offset, const LineSource &lines)
+{
+    // Counts as over the joined text: the characters before `end`, up to a U+0000.
+    const qsizetype end = qsizetype(std::max(offset, 0)) + 1;
+    qsizetype pos = 0; // where the line starts in the joined text
+    int newlines = 0;
+    bool done = false;
+    lines([&](QStringView line) {
+        if (done)
+            return;
+        // The "\n" before this line lies before `end`, or the last line had stopped.
+        if (pos > 0)
+            ++newlines;
+        if (line.first(std::min(line.size(), end - pos)).contains(QChar(0))) {
+            done = true;
+            return;
+        }
+        pos += line.size() + 1;
+        done = pos - 1 >= end;
+    });
+    return newlines;
+}
+
+int Parser::offsetOfPosition(int column, int line, const LineSource &lines)
+{
+    line = std::max(line, 0);
+    qsizetype pos = 0;
+    qsizetype result = 0;
+    int index = 0;
+    // The last line at or before `line` decides, so a line past the end is the last.
+    lines([&](QStringView text) {
+        if (index <= line)
+            result = pos + std::clamp<qsizetype>(column, 0, text.size());
+        pos += text.size() + 1;
+        ++index;
+    });
+    return int(result);
+}
+
 } // namespace ravo

@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 class QPixmap;
 
@@ -16,6 +19,11 @@ class Parser : public QObject
 {
     Q_OBJECT
 public:
+    // Hands each line of a text, without its line end, to the reader, first to last; a
+    // view lives only during its call. An editor's lines come this way, never joined.
+    using LineReader = std::function<void(QStringView line)>;
+    using LineSource = std::function<void(const LineReader &read)>;
+
     explicit Parser(QObject *parent);
     ~Parser() override;
 
@@ -36,6 +44,9 @@ public:
     // The offset of (line, column); the line is clamped to the text's lines and the
     // column to the length of that line.
     static int offsetOfPosition(int column, int line, const QString &text);
+    // The same two for the text the lines make when joined with "\n".
+    static int lineOfOffset(int offset, const LineSource &lines);
+    static int offsetOfPosition(int column, int line, const LineSource &lines);
 };
 
 } // namespace ravo

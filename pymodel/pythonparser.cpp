@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <vector>
+
 namespace ravo {
 
 namespace {
@@ -67,113 +69,143 @@ bool mayDefine(QStringView line)
     return rest.at(0) == u'c' && rest.startsWith(u"class");
 }
 
-// A definition line as the patterns read it.
-struct Header
+// The running hash of a text fed as parts: the characters go through a buffer hashed
+// whenever it is full, so the result depends on the characters only, not on how they
+// were cut (a hash per line would cost more than the characters). A part at least a
+// buffer long is hashed where it stands.
+class Checksum
 {
-    qsizetype start = -1; // offset of the line
-    qsizetype end = 0;    // offset after the line and its "\n"
-    int kind = 0;
-    int indent = 0;
-    QString name;
-    QString bases;        // null when the line gives none
+public:
+    // The line and a "\n" after it.
+    void addLine(QStringView line)
+    {
+        add(line);
+        add(u"\n");
+    }
+
+    quint64 result()
+    {
+        flush();
+        return m_hash ^ (m_characters << 40);
+    }
+
+private:
+    static constexpr qsizetype bufferSize = 4096;
+
+    void add(QStringView part)
+    {
+        m_characters += quint64(part.size());
+        while (!part.isEmpty()) {
+            if (m_used == 0 && part.size() >= bufferSize) {
+                mix(part.left(bufferSize));
+                part = part.mid(bufferSize);
+                continue;
+            }
+            const qsizetype take = std::min(part.size(), bufferSize - m_used);
+            std::copy_n(part.data(), take, m_buffer + m_used);
+            m_used += take;
+            part = part.mid(take);
+            if (m_used == bufferSize)
+                flush();
+        }
+    }
+
+    void flush()
+    {
+        if (m_used > 0)
+            mix(QStringView(m_buffer, m_used));
+        m_used = 0;
+    }
+
+    void mix(QStringView block)
+    {
+        m_hash = (m_hash ^ quint64(qHash(block, size_t(0x5d1b4c3a)))) * 0x100000001b3ULL;
+        m_hash ^= m_hash >> 29;
+    }
+
+    QChar m_buffer[bufferSize];
+    qsizetype m_used = 0;
+    quint64 m_characters = 0;
+    quint64 m_hash = 0x5d1b4c3a;
 };
 
-// One walk over a text, building the outline block by block.
+// One walk over the lines of a text, first to last, building the outline as it goes:
+// a definition belongs to the nearest open definition before it that is less indented.
 class Walk
 {
 public:
-    explicit Walk(QStringView text)
-        : m_text(text)
+    Walk() = default;
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+    ~Walk() { delete m_first; }
+
+    void read(QStringView line)
     {
+        const qsizetype start = m_offset;
+        const int number = m_line;
+        m_offset += line.size() + 1;
+        ++m_line;
+        if (!mayDefine(line))
+            return;
+        QRegularExpressionMatch match = defLine().match(line);
+        int kind = Node::Function;
+        if (!match.hasMatch()) {
+            match = classLine().match(line);
+            if (!match.hasMatch())
+                return;
+            kind = Node::Class;
+        }
+        const int indent = indentation(line);
+        while (!m_open.empty() && m_open.back().indent >= indent)
+            m_open.pop_back();
+        Node *parentNode = m_open.empty() ? nullptr : m_open.back().node;
+        auto *node = new Node(parentNode);
+        node->kind = kind;
+        node->start = int(start);
+        node->line = number;
+        node->name = match.captured(1);
+        if (kind == Node::Class && match.capturedView(2) == QLatin1String("(")) {
+            const QStringView rest = line.mid(match.capturedEnd(2));
+            const qsizetype close = rest.indexOf(QLatin1Char(')'));
+            if (close >= 0)
+                node->bases = rest.left(close).trimmed().toString();
+        }
+        Node *&last = m_open.empty() ? m_lastTop : m_open.back().lastChild;
+        if (last) {
+            last->next = node;
+            node->prev = last;
+        } else if (parentNode) {
+            parentNode->firstChild = node;
+        } else {
+            m_first = node;
+        }
+        last = node;
+        m_open.push_back({indent, node, nullptr});
     }
 
-    Node *parseBlock(int parentIndent, Node *parentNode)
+    // The outline read so far, which the caller owns from now on.
+    Node *take()
     {
-        Node *first = nullptr;
-        Node *last = nullptr;
-        Header header;
-        while (nextHeader(&header)) {
-            if (header.indent <= parentIndent) {
-                // The line belongs to an enclosing block, which takes it from here
-                // rather than matching it again.
-                m_pending = std::move(header);
-                m_pos = m_pending.start;
-                return first;
-            }
-            auto *node = new Node(parentNode);
-            node->kind = header.kind;
-            node->start = int(header.start);
-            node->name = header.name;
-            if (!header.bases.isNull())
-                node->setAttribute(QStringLiteral("parent"), header.bases);
-            node->firstChild = parseBlock(header.indent, node);
-            if (last) {
-                last->next = node;
-                node->prev = last;
-            } else {
-                first = node;
-            }
-            last = node;
-        }
+        Node *first = m_first;
+        m_first = nullptr;
         return first;
     }
 
 private:
-    // The next definition line from the read position on, which is passed over; false
-    // at the end of the text.
-    bool nextHeader(Header *header)
+    // A definition whose block is still open, with its indentation and the last
+    // definition nested in it so far.
+    struct Open
     {
-        if (m_pending.start == m_pos && m_pos < m_text.size()) {
-            *header = std::move(m_pending);
-            m_pending.start = -1;
-            m_pos = header->end;
-            return true;
-        }
-        while (m_pos < m_text.size()) {
-            const qsizetype lineStart = m_pos;
-            const QStringView line = nextLine();
-            if (!mayDefine(line))
-                continue;
-            QRegularExpressionMatch match = defLine().match(line);
-            int kind = Node::Function;
-            if (!match.hasMatch()) {
-                match = classLine().match(line);
-                if (!match.hasMatch())
-                    continue;
-                kind = Node::Class;
-            }
-            header->start = lineStart;
-            header->end = m_pos;
-            header->kind = kind;
-            header->indent = indentation(line);
-            header->name = match.captured(1);
-            header->bases = QString();
-            if (kind == Node::Class && match.capturedView(2) == QLatin1String("(")) {
-                const QStringView rest = line.mid(match.capturedEnd(2));
-                const qsizetype close = rest.indexOf(QLatin1Char(')'));
-                if (close >= 0)
-                    header->bases = rest.left(close).trimmed().toString();
-            }
-            return true;
-        }
-        return false;
-    }
+        int indent;
+        Node *node;
+        Node *lastChild;
+    };
 
-    // The line from the read position up to its "\n", which is passed over.
-    QStringView nextLine()
-    {
-        qsizetype end = m_text.indexOf(QLatin1Char('\n'), m_pos);
-        if (end < 0)
-            end = m_text.size();
-        const QStringView line = m_text.mid(m_pos, end - m_pos);
-        m_pos = std::min(end + 1, m_text.size());
-        return line;
-    }
-
-    QStringView m_text;
-    qsizetype m_pos = 0;
-    // The line that ended the last block, kept for the block that takes it.
-    Header m_pending;
+    std::vector<Open> m_open;
+    Node *m_first = nullptr;
+    Node *m_lastTop = nullptr;
+    qsizetype m_offset = 0;
+    int m_line = 0;
 };
 
 } // namespace
@@ -212,22 +244,61 @@ PythonParser *PythonParser::self()
 
 quint64 PythonParser::textChecksum(QStringView text)
 {
-    return quint64(qHash(text, size_t(0x5d1b4c3a))) ^ (quint64(text.size()) << 40);
+    Checksum checksum;
+    checksum.addLine(text);
+    return checksum.result();
+}
+
+quint64 PythonParser::linesChecksum(const LineSource &lines)
+{
+    Checksum checksum;
+    lines([&checksum](QStringView line) { checksum.addLine(line); });
+    return checksum.result();
+}
+
+void PythonParser::readLines(QStringView text, const LineReader &read)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            break;
+        read(text.mid(from, end - from));
+        from = end + 1;
+    }
+    read(text.mid(from));
 }
 
 PythonParser::Outline PythonParser::parseShared(const QString &text, const QString &fileName)
 {
-    const quint64 checksum = textChecksum(text);
+    // The checksum of the whole text equals that of its lines and costs no splitting.
+    return parseChecked(textChecksum(text), [&text](const LineReader &read) { readLines(text, read); }, fileName);
+}
+
+PythonParser::Outline PythonParser::parseLines(const LineSource &lines, const QString &fileName)
+{
+    return parseChecked(linesChecksum(lines), lines, fileName);
+}
+
+PythonParser::Outline PythonParser::parseChecked(quint64 checksum, const LineSource &lines, const QString &fileName)
+{
     const QString key = fileName.isEmpty() ? QStringLiteral("Untitled") : fileName;
     if (Cached *cached = d->cache.object(key)) {
         if (cached->checksum == checksum)
             return cached->tree;
     }
-    Walk walk(text);
-    Outline tree(walk.parseBlock(-1, nullptr));
+    Walk walk;
+    lines([&walk](QStringView line) { walk.read(line); });
+    Outline tree(walk.take());
     d->cache.insert(key, new Cached{checksum, tree});
-    emit reparsed(text, key);
+    emit reparsed(key);
     return tree;
+}
+
+PythonParser::Outline PythonParser::stored(const QString &fileName)
+{
+    const Cached *cached = d->cache.object(fileName.isEmpty() ? QStringLiteral("Untitled") : fileName);
+    return cached ? cached->tree : Outline();
 }
 
 Node *PythonParser::parse(QString text, QString fileName)

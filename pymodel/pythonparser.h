@@ -11,7 +11,9 @@ namespace ravo {
 // definition, nested below the definition before it when more indented. Every
 // outline it builds is cached under its file name with a hash of the text, so asking
 // again for an unchanged text costs one pass over it and one lookup, and each newly
-// built outline is announced with reparsed().
+// built outline is announced with reparsed(). A text comes whole or line by line (an
+// editor's lines, which are never joined for it); both give the same outline and
+// cache key for the same lines.
 //
 // The cache holds the newest outline of each name, for a bounded number of names.
 // An outline returned as a plain pointer stays valid until the same name is parsed
@@ -38,23 +40,36 @@ public:
 
     Outline parseShared(const QString &text, const QString &fileName);
     Outline parseFileShared(const QString &fileName);
+    // The outline of the text whose lines `lines` hands out, as parseShared() of those
+    // lines joined with "\n". The source may be read more than once.
+    Outline parseLines(const LineSource &lines, const QString &fileName);
+    // The outline stored last under `fileName` ("Untitled" for an empty name), null
+    // when there is none; parses nothing.
+    Outline stored(const QString &fileName);
 
     // The text of a file as an editor shows it: UTF-8 (Latin-1 when it is not valid
     // UTF-8) with "\r\n" line ends read as "\n", so outline offsets of a file on disk
     // fall on the same lines in its editor. Empty when the file cannot be read.
     static QString readSource(const QString &fileName);
 
-    // The cache key of a text: a 64-bit hash of every character.
+    // The cache key of a text: a 64-bit hash of every character, which is also
+    // linesChecksum() of its lines (split at "\n").
     static quint64 textChecksum(QStringView text);
+    static quint64 linesChecksum(const LineSource &lines);
+    // Hands the lines of `text`, split at "\n", to the reader.
+    static void readLines(QStringView text, const LineReader &read);
 
     // How many file names the cache keeps, least recently used going first.
     static constexpr int cacheNames = 4096;
 
 Q_SIGNALS:
-    // A new outline of `text` was stored under `fileName` ("Untitled" for none).
-    void reparsed(QString text, QString fileName);
+    // A new outline was stored under `fileName` ("Untitled" for none); stored() gives
+    // it. The text is not handed on: an editor's text is parsed without being joined.
+    void reparsed(QString fileName);
 
 private:
+    Outline parseChecked(quint64 checksum, const LineSource &lines, const QString &fileName);
+
     class Private;
     Private *d;
 };

@@ -1,6 +1,7 @@
 // The outline parser over every .py file below a folder (/usr/lib/python3.11 unless
 // one is given), against Python's own `ast` walk of the same files in the same run;
-// then the reparse of a 100,000-line file after one typed character, and the class
+// then the reparse of a 100,000-line file after one typed character (as one text and
+// line by line), and the class
 // browser's tree taking in that file's outline.
 
 #include "pymodel/classesview.h"
@@ -119,6 +120,31 @@ int main(int argc, char **argv)
     std::printf("100,000-line file (%lld characters): reparse after one typed character median %.2f ms, "
                 "max %.2f ms; unchanged text (cache hit) median %.2f ms\n",
                 qlonglong(big.size()), ms(typed.at(rounds / 2)), ms(typed.last()), ms(unchanged.at(rounds / 2)));
+
+    // The same file held line by line, as an editor holds it and the class browser reads
+    // it: nothing is joined into one text.
+    QStringList bigLines = big.split(QLatin1Char('\n'));
+    const PythonParser::LineSource source = [&bigLines](const PythonParser::LineReader &read) {
+        for (const QString &line : std::as_const(bigLines))
+            read(line);
+    };
+    parser->parseLines(source, name);
+    typed.clear();
+    unchanged.clear();
+    for (int r = 0; r < rounds; ++r) {
+        bigLines[bigLines.size() / 2].append(QLatin1Char('x'));
+        timer.restart();
+        parser->parseLines(source, name);
+        typed.append(timer.nsecsElapsed());
+        timer.restart();
+        parser->parseLines(source, name);
+        unchanged.append(timer.nsecsElapsed());
+    }
+    std::sort(typed.begin(), typed.end());
+    std::sort(unchanged.begin(), unchanged.end());
+    std::printf("the same file line by line (as from an editor): reparse after one typed character median %.2f ms, "
+                "max %.2f ms; unchanged lines (cache hit) median %.2f ms\n",
+                ms(typed.at(rounds / 2)), ms(typed.last()), ms(unchanged.at(rounds / 2)));
 
     // The class browser's tree: the first fill with the big file's outline, and the merge
     // of the outline after one more typed character (every offset behind it moves).

@@ -26,6 +26,11 @@ public:
         setModified(true);
     }
     QString textLine(int line) const override { return m_text.split(QLatin1Char('\n')).value(line); }
+    void readLines(const std::function<void(QStringView line)> &read) const override
+    {
+        for (const QString &line : m_text.split(QLatin1Char('\n')))
+            read(line);
+    }
 
     bool load(const QString &path) override
     {

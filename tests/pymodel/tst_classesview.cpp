@@ -91,6 +91,21 @@ private Q_SLOTS:
         QCOMPARE(view->headerItem()->text(0), QStringLiteral("Name"));
     }
 
+    void itemsOfAKindShareOneIcon()
+    {
+        const QString text = QStringLiteral("class A:\n    def f(self):\n    def __p(self):\nclass B:\n    def g(self):\n");
+        show(text);
+        const Node *tree = parser->parse(text, QStringLiteral("/f.py"));
+        const auto key = [this](const char *name) { return find(view, QString::fromLatin1(name))->icon(0).cacheKey(); };
+        QCOMPARE(key("A"), key("B"));
+        QCOMPARE(key("f"), key("g"));
+        QVERIFY(key("A") != key("f"));
+        QVERIFY(key("f") != key("__p"));
+        // The shared icon shows the parser's picture of the kind.
+        const QPixmap *picture = parser->pixmap(tree);
+        QCOMPARE(find(view, QStringLiteral("B"))->icon(0).pixmap(picture->size()).toImage(), picture->toImage());
+    }
+
     void updateKeepsOpenStateAndSelection()
     {
         show(QStringLiteral("class A:\n    def f(self):\nclass B:\n    def g(self):\n"));

@@ -1,6 +1,7 @@
 #include "tests/common/testmain.h"
 #include "tests/pymodel/outlinedump.h"
 
+#include "editors/zweditor.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
 
@@ -19,6 +20,15 @@ class TestPythonParser : public QObject
 private:
     PythonParser *parser = nullptr;
     QTemporaryDir dir;
+
+    // Offset and line of every node, in pre-order.
+    static QList<int> positions(const Node *node)
+    {
+        QList<int> list;
+        for (; node; node = node->next)
+            list << node->start << node->line << positions(node->firstChild);
+        return list;
+    }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -122,8 +132,8 @@ private Q_SLOTS:
         Node *first = parser->parse(text, QStringLiteral("/a.py"));
         QCOMPARE(parser->parse(text, QStringLiteral("/a.py")), first);
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), text);
-        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("/a.py"));
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("/a.py"));
+        QCOMPARE(parser->stored(QStringLiteral("/a.py")).data(), first);
 
         // The same text under another name is another entry.
         QVERIFY(parser->parse(text, QStringLiteral("/b.py")) != first);
@@ -159,7 +169,7 @@ private Q_SLOTS:
         const QString one = QStringLiteral("def one():\n");
         const QString two = QStringLiteral("def two():\n");
         parser->parse(one, QString());
-        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("Untitled"));
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Untitled"));
         parser->parse(one, QStringLiteral("Untitled"));
         QCOMPARE(spy.size(), 1);
         parser->parse(two, QString());
@@ -178,12 +188,17 @@ private Q_SLOTS:
 
     void receiverGetsTheStoredOutline()
     {
+        const QString text = QStringLiteral("class R:\n");
         Node *seen = nullptr;
-        connect(parser, &PythonParser::reparsed, this,
-                [&](const QString &text, const QString &name) { seen = parser->parse(text, name); });
-        Node *tree = parser->parse(QStringLiteral("class R:\n"), QStringLiteral("/r.py"));
+        Node *again = nullptr;
+        connect(parser, &PythonParser::reparsed, this, [&](const QString &name) {
+            seen = parser->stored(name).data();
+            again = parser->parse(text, name);
+        });
+        Node *tree = parser->parse(text, QStringLiteral("/r.py"));
         QVERIFY(tree);
         QCOMPARE(seen, tree);
+        QCOMPARE(again, tree);
     }
 
     void heldOutlineOutlivesItsEntry()
@@ -244,12 +259,113 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 1);
     }
 
+    // The class browser parses an editor's lines as they stand; the outline, its
+    // offsets and lines and its cache entry must be those of the editor's text.
+    void editorLinesParseAsTheEditorText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("outline");
+
+        QTest::newRow("CRLF, tabs and letters beyond ASCII")
+            << QByteArray("# \xc3\xa9t\xc3\xa9 \xe2\x82\xac\r\nclass \xc3\x84(\xc3\x9f):\r\n\tdef m(self):\r\n\t\tpass\r\n"
+                          "\r\n\tdef n(self):\r\n")
+            << QString::fromUtf8("class \xc3\x84 @1 (\xc3\x9f)\n  def m @2\n  def n @5\n");
+        QTest::newRow("empty last line") << QByteArray("class A:\n    def f(self):\n        pass\n\n")
+                                         << QStringLiteral("class A @0\n  def f @1\n");
+        QTest::newRow("no final line break") << QByteArray("x = 1\n\ndef last():")
+                                             << QStringLiteral("def last @2\n");
+        QTest::newRow("blank lines only") << QByteArray("\n\n\n") << QString();
+        QTest::newRow("line longer than a hash block")
+            << QByteArray("s = '" + QByteArray(9000, 'x') + "'\nclass Long:\n    def m(self):\n")
+            << QStringLiteral("class Long @1\n  def m @2\n");
+    }
+
+    void editorLinesParseAsTheEditorText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, outline);
+        const QString path = writeFile(QStringLiteral("editor.py"), bytes);
+        ravo::ZWEditor editor(nullptr, "ZWEditor");
+        QVERIFY(editor.load(path));
+        const QString text = editor.text();
+        const PythonParser::LineSource lines = [&editor](const PythonParser::LineReader &read) {
+            editor.readLines(read);
+        };
+
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        const PythonParser::Outline fromLines = parser->parseLines(lines, path);
+        QCOMPARE(dumpOutline(fromLines.data(), text), outline);
+        QCOMPARE(dumpOutline(parser->parse(text, QStringLiteral("/joined.py")), text), outline);
+        QCOMPARE(positions(fromLines.data()), positions(parser->stored(QStringLiteral("/joined.py")).data()));
+        QCOMPARE(PythonParser::linesChecksum(lines), PythonParser::textChecksum(text));
+        // The joined text, the lines again and the file on disk are the same entry.
+        QCOMPARE(parser->parse(text, path), fromLines.data());
+        QCOMPARE(parser->parseLines(lines, path), fromLines);
+        QCOMPARE(parser->parseFile(path), fromLines.data());
+        QCOMPARE(spy.size(), 2);
+    }
+
+    void changedLineIsANewText()
+    {
+        QStringList held{QStringLiteral("class A:"), QStringLiteral("    def ab(self):"), QStringLiteral("        pass")};
+        const PythonParser::LineSource lines = [&held](const PythonParser::LineReader &read) {
+            for (const QString &line : std::as_const(held))
+                read(line);
+        };
+        const QString name = QStringLiteral("/held.py");
+        QSignalSpy spy(parser, &PythonParser::reparsed);
+        const PythonParser::Outline first = parser->parseLines(lines, name);
+        QCOMPARE(parser->parseLines(lines, name), first);
+        QCOMPARE(spy.size(), 1);
+
+        // One character of one line, its length kept.
+        held[1] = QStringLiteral("    def ac(self):");
+        const PythonParser::Outline changed = parser->parseLines(lines, name);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(changed->firstChild->name, QStringLiteral("ac"));
+        QCOMPARE(parser->parseLines(lines, name), changed);
+        QCOMPARE(spy.size(), 2);
+
+        // The same characters with a line break moved are another text.
+        held = QStringList{QStringLiteral("class A:"), QStringLiteral("    def ac(self):       "), QStringLiteral(" pass")};
+        parser->parseLines(lines, name);
+        QCOMPARE(spy.size(), 3);
+    }
+
+    void checksumOfLinesIsThatOfTheirText_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString block(4096, QLatin1Char('b'));
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one line end") << QStringLiteral("\n");
+        QTest::newRow("short lines") << QStringLiteral("a\nbc\n\ndef f():");
+        QTest::newRow("a line of one block") << block;
+        QTest::newRow("lines across blocks")
+            << QString(4095, QLatin1Char('a')) + QLatin1Char('\n') + block + block + QLatin1Char('\n') + block;
+        QTest::newRow("long line after a short one") << QStringLiteral("x\n") + QString(9000, QLatin1Char('c'));
+    }
+
+    void checksumOfLinesIsThatOfTheirText()
+    {
+        QFETCH(QString, text);
+        const QStringList split = text.split(QLatin1Char('\n'));
+        const quint64 fromLines = PythonParser::linesChecksum([&split](const PythonParser::LineReader &read) {
+            for (const QString &line : split)
+                read(line);
+        });
+        QCOMPARE(fromLines, PythonParser::textChecksum(text));
+        QVERIFY(PythonParser::textChecksum(text) != PythonParser::textChecksum(text + QLatin1Char('\n')));
+        QVERIFY(PythonParser::textChecksum(text) != PythonParser::textChecksum(QLatin1Char('z') + text));
+    }
+
     void unreadableFileParsesAsEmptyText()
     {
         QSignalSpy spy(parser, &PythonParser::reparsed);
-        QCOMPARE(parser->parseFile(dir.filePath(QStringLiteral("missing.py"))), nullptr);
+        const QString missing = dir.filePath(QStringLiteral("missing.py"));
+        QCOMPARE(parser->parseFile(missing), nullptr);
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), QString());
+        QCOMPARE(parser->parse(QString(), missing), nullptr);
+        QCOMPARE(spy.size(), 1);
     }
 
     void conversions_data()
@@ -268,6 +384,14 @@ private Q_SLOTS:
         QTest::newRow("line past the end") << "line" << 100 << 0 << text << 3;
         QTest::newRow("line stops at a zero character")
             << "line" << 6 << 0 << QStringLiteral("a\nb") + QChar(0) + QStringLiteral("\nc\n") << 1;
+        QTest::newRow("line of the last character") << "line" << 8 << 0 << text << 3;
+        QTest::newRow("line of an empty line's newline") << "line" << 6 << 0 << text << 3;
+        QTest::newRow("line of the newline before a zero character")
+            << "line" << 1 << 0 << QStringLiteral("a\n") + QChar(0) << 1;
+        QTest::newRow("line at a zero character on a later line")
+            << "line" << 9 << 0 << QStringLiteral("ab\ncd\nx") + QChar(0) + QStringLiteral("\n\n") << 2;
+        QTest::newRow("line past a text ending in a newline") << "line" << 50 << 0 << QStringLiteral("a\n") << 1;
+        QTest::newRow("line in an empty text") << "line" << 0 << 0 << QString() << 0;
         QTest::newRow("column at line start") << "column" << 3 << 0 << text << 0;
         QTest::newRow("column inside a line") << "column" << 4 << 0 << text << 1;
         QTest::newRow("column on a newline") << "column" << 5 << 0 << text << 0;
@@ -278,6 +402,7 @@ private Q_SLOTS:
         QTest::newRow("offset of an empty line") << "offset" << 5 << 2 << text << 6;
         QTest::newRow("offset clamps the column") << "offset" << 100 << 0 << QStringLiteral("ab\ncd") << 2;
         QTest::newRow("offset inside a line") << "offset" << 1 << 1 << text << 4;
+        QTest::newRow("offset of the empty line after a final newline") << "offset" << 2 << 9 << QStringLiteral("ab\n") << 3;
         QTest::newRow("offset in an empty text") << "offset" << 3 << 3 << QString() << 0;
     }
 
@@ -288,12 +413,21 @@ private Q_SLOTS:
         QFETCH(int, b);
         QFETCH(QString, text);
         QFETCH(int, expected);
-        if (operation == QLatin1String("line"))
+        // The text's lines, as an editor hands them out, count the same.
+        const QStringList split = text.split(QLatin1Char('\n'));
+        const Parser::LineSource lines = [&split](const Parser::LineReader &read) {
+            for (const QString &line : split)
+                read(line);
+        };
+        if (operation == QLatin1String("line")) {
             QCOMPARE(Parser::lineOfOffset(a, text), expected);
-        else if (operation == QLatin1String("column"))
+            QCOMPARE(Parser::lineOfOffset(a, lines), expected);
+        } else if (operation == QLatin1String("column")) {
             QCOMPARE(Parser::columnOfOffset(a, text), expected);
-        else
+        } else {
             QCOMPARE(Parser::offsetOfPosition(a, b, text), expected);
+            QCOMPARE(Parser::offsetOfPosition(a, b, lines), expected);
+        }
     }
 
     void longModuleFreesWithoutDeepRecursion()
