@@ -98,7 +98,7 @@ QString ZWEditor::textLine(int line) const
 {
     if (line < 0 || line > d->document->lastLine())
         return QString();
-    return d->document->line(line)->text();
+    return d->document->line(line)->text().toString();
 }
 
 void ZWEditor::readLines(const std::function<void(QStringView line)> &read) const

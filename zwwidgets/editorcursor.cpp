@@ -71,7 +71,7 @@ int EditorCursor::visualColumn(int line, int column) const
 {
     if (line < 0 || line > d->document->lastLine())
         return column;
-    const QString &text = d->document->line(line)->text();
+    const QStringView text = d->document->line(line)->text();
     const int n = qMin(column, int(text.length()));
     // Counted with a vectorised search, as a line may hold millions of characters.
     const qsizetype tabs = QStringView(text).first(qMax(0, n)).count(QLatin1Char('\t'));
@@ -83,7 +83,7 @@ int EditorCursor::columnAtVisual(int line, int visual) const
 {
     if (line < 0 || line > d->document->lastLine())
         return visual;
-    const QString &text = d->document->line(line)->text();
+    const QStringView text = d->document->line(line)->text();
     int sum = 0;
     int i = 0;
     while (i < text.length() && sum < visual) {

@@ -22,7 +22,7 @@ bool isWordChar(QChar c)
         || u == '=';
 }
 
-int wordRight(const QString &text, int column)
+int wordRight(QStringView text, int column)
 {
     const int length = int(text.length());
     while (column < length && isWordChar(text.at(column)))
@@ -32,7 +32,7 @@ int wordRight(const QString &text, int column)
     return column;
 }
 
-int wordLeft(const QString &text, int column)
+int wordLeft(QStringView text, int column)
 {
     int p = qMin(column - 1, int(text.length()));
     const auto wordAt = [&text](int i) { return i < text.length() && isWordChar(text.at(i)); };
@@ -58,7 +58,7 @@ void EditorCursor::move(int kind, bool extend)
     const int lastLine = document->lastLine();
     int line = qBound(0, this->line(), lastLine);
     int column = qMax(0, this->column());
-    const QString text = document->line(line)->text();
+    const QStringView text = document->line(line)->text();
     const int length = int(text.length());
     bool vertical = false;
 

@@ -223,11 +223,9 @@ bool TextDocument::load(QTextStream &stream)
 bool TextDocument::load(QString text)
 {
     clear();
-    // Lines are cut from the end backwards, and the text is cut short behind them every
-    // time a quarter of it has become lines: text and lines are never held in full side
-    // by side (shortening gives the tail back in place), which is most of a large
-    // file's peak memory. Each line goes in behind the first, so they end up in order;
-    // room for all of them is made first, so none is left spare.
+    // The lines borrow their characters from the text read, which the array keeps: no
+    // line costs an allocation of its own until it changes, and nothing is copied.
+    d->lines.keep(text);
     const qsizetype size = text.size();
     const QChar *c = text.constData();
     qsizetype breaks = 0;
@@ -236,24 +234,20 @@ bool TextDocument::load(QString text)
             ++breaks;
     }
     d->lines.reserve(int(qMin<qsizetype>(breaks + 1, std::numeric_limits<int>::max())));
-    qsizetype end = size; // where the part being cut ends
-    for (qsizetype i = size - 1; i >= 0; --i) {
+    d->lines.remove(0);
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
         if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
             continue;
-        const qsizetype lineEnd =
-            c[i] == QLatin1Char('\n') && i > 0 && c[i - 1] == QLatin1Char('\r') ? i - 1 : i;
-        // A final line end makes no extra empty line.
-        if (i + 1 < size)
-            d->lines.insert(1, QString(c + i + 1, end - i - 1));
-        end = i = lineEnd;
-        if (text.size() - end > text.size() / 4 && text.isDetached()) {
-            text.truncate(end);
-            text.squeeze();
-            c = text.constData();
-        }
+        d->lines.insertBorrowed(d->lines.size(), all.mid(start, i - start));
+        if (c[i] == QLatin1Char('\r') && i + 1 < size && c[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
-    d->lines.at(0)->setText(QString(c, end));
-    text = QString();
+    // A final line end makes no extra empty line.
+    if (start < size || d->lines.size() == 0)
+        d->lines.insertBorrowed(d->lines.size(), all.mid(start));
     d->measureAll();
     rehighlight();
     updateViews();

@@ -46,7 +46,7 @@ bool TextDocument::Private::editTarget(int *line, int *column) const
 // Tabs count to the next multiple of the tab width, every other column as one.
 int TextDocument::Private::visualColumn(int line, int column) const
 {
-    const QString &text = lines.at(line)->text();
+    const QStringView text = lines.at(line)->text();
     int v = 0;
     for (int i = 0; i < column; ++i) {
         if (i < text.length() && text.at(i) == QLatin1Char('\t'))
@@ -125,7 +125,7 @@ void TextDocument::newLine(int line, int column)
                 ? QString(width / d->tabWidth, QLatin1Char('\t')) + QString(width % d->tabWidth, QLatin1Char(' '))
                 : QString(width, QLatin1Char(' '));
         } else {
-            indentation = first->text().left(kept) + QString(width - kept, QLatin1Char(' '));
+            indentation = first->text().left(kept).toString() + QString(width - kept, QLatin1Char(' '));
         }
         perform(EditorAction::insertAction(line + 1, 0, indentation));
     }
@@ -139,7 +139,7 @@ void TextDocument::Private::joinStripped(int line)
         const int leading = next->firstNonSpace() < 0 ? next->length() : next->firstNonSpace();
         if (leading > 0)
             q->perform(EditorAction::removeAction(line + 1, 0, leading));
-        const QString &text = lines.at(line + 1)->text();
+        const QStringView text = lines.at(line + 1)->text();
         int end = int(text.length());
         while (end > 0 && text.at(end - 1).isSpace())
             --end;
@@ -297,7 +297,8 @@ QString TextDocument::Private::takeRange(const QRect &range, bool block, int fla
             q->beginGroup(lastLine, right);
         for (int i = firstLine; i <= lastLine; ++i) {
             if (collect)
-                text += lines.at(i)->text().mid(left, right - left) + QLatin1Char('\n');
+                text += lines.at(i)->text().mid(left, right - left);
+                text += QLatin1Char('\n');
             if (remove)
                 q->perform(EditorAction::removeAction(i, left, right - left));
         }
@@ -311,15 +312,19 @@ QString TextDocument::Private::takeRange(const QRect &range, bool block, int fla
     if (remove)
         q->beginGroup(lastLine, endColumn);
     const TextLine *first = lines.at(firstLine);
-    if (collect)
-        text += first->text().mid(startColumn) + QLatin1Char('\n');
+    if (collect) {
+        text += first->text().mid(startColumn);
+        text += QLatin1Char('\n');
+    }
     if (remove && startColumn < first->length())
         q->perform(EditorAction::removeAction(firstLine, startColumn, first->length() - startColumn));
     for (int i = firstLine + 1; i < lastLine; ++i) {
         const int index = remove ? firstLine + 1 : i;
         const TextLine *middle = lines.at(index);
-        if (collect)
-            text += middle->text() + QLatin1Char('\n');
+        if (collect) {
+            text += middle->text();
+            text += QLatin1Char('\n');
+        }
         if (remove) {
             if (middle->length() > 0)
                 q->perform(EditorAction::removeAction(index, 0, middle->length()));
@@ -343,7 +348,7 @@ QString TextDocument::wordAt(int line, int column, int *start, int *end) const
     *start = *end = column;
     if (!d->validLine(line) || column < 0 || column >= lineLength(line))
         return QString();
-    const QString &text = d->lines.at(line)->text();
+    const QStringView text = d->lines.at(line)->text();
     const auto inWord = [](QChar c) { return isWordChar(c) || c == QLatin1Char('$'); };
     const auto inPunctuation = [](QChar c) { return !isWordChar(c) && !c.isSpace(); };
     bool (*inClass)(QChar);
@@ -361,7 +366,7 @@ QString TextDocument::wordAt(int line, int column, int *start, int *end) const
         ++to;
     *start = from;
     *end = to;
-    return text.mid(from, to - from);
+    return text.mid(from, to - from).toString();
 }
 
 void TextDocument::completeWord(const QString &word)
@@ -375,7 +380,7 @@ void TextDocument::completeWord(const QString &word)
     int end;
     if (wordAt(line, column - 1, &start, &end).isEmpty())
         return;
-    const QString &text = d->lines.at(line)->text();
+    const QStringView text = d->lines.at(line)->text();
     start = qMin(column, int(text.length()));
     while (start > 0 && isWordChar(text.at(start - 1)))
         --start;
@@ -394,7 +399,7 @@ QStringList TextDocument::words(const QString &prefix) const
     QStringList words;
     QSet<QString> seen;
     for (int i = 0; i < d->lines.size(); ++i) {
-        const QString &text = d->lines.at(i)->text();
+        const QStringView text = d->lines.at(i)->text();
         int j = 0;
         while (j < text.length()) {
             if (!isWordChar(text.at(j))) {

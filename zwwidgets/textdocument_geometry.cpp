@@ -35,7 +35,7 @@ int TextDocument::Private::lineWidth(const TextLine *line) const
     const int charWidth = manager->charWidth(3, QLatin1Char('W'));
     const DocumentView *view = firstView();
     const int tabPixels = view ? view->tabPixelWidth() : 0;
-    const QString &text = line->text();
+    const QStringView text = line->text();
     // From tab to tab: without a view a tab counts as any other character.
     const qsizetype length = text.size();
     int x = 0;
@@ -123,7 +123,7 @@ int TextDocument::Private::reach(TextLine *line, int from, int *x, int target, i
             *x = advance(line, i++, *x);
         return i;
     }
-    const QString &text = line->text();
+    const QStringView text = line->text();
     const DocumentView *view = firstView();
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     while (i < limit && *x < target) {
@@ -209,7 +209,7 @@ QString TextDocument::lineAsHtml(int line)
         return QString();
     TextLine *l = d->lines.at(line);
     d->ensureAttributes(l);
-    const QString &text = l->text();
+    const QStringView text = l->text();
     QString html;
     int column = 0; // tab stops count from the start of the line
     int i = 0;

@@ -34,7 +34,7 @@ bool TextDocument::Private::apply(EditorAction &action)
         const int column = qMax(0, action.column);
         const int length = qMax(0, action.length);
         const int n = qMin(length, l->length() - column);
-        const QString removed = n > 0 ? l->text().mid(column, n) : QString();
+        const QString removed = n > 0 ? l->text().mid(column, n).toString() : QString();
         // Inserting beyond the end pads the line; the inverse removes the padding too,
         // so undo gives back the line as it was.
         const int padding = action.text.isEmpty() ? 0 : qMax(0, column - l->length());
@@ -62,7 +62,7 @@ bool TextDocument::Private::apply(EditorAction &action)
     case EditorAction::JoinLines: {
         TextLine *l = lines.at(line);
         action.column = l->length();
-        l->setText(l->text() + lines.at(line + 1)->text());
+        l->replace(l->length(), 0, lines.at(line + 1)->text());
         measure(l);
         q->removeLine(line + 1);
         action.kind = EditorAction::SplitLine;
@@ -231,7 +231,7 @@ bool TextDocument::removeTrailingSpace(int line)
 {
     if (d->readOnly || !d->validLine(line))
         return false;
-    const QString &text = d->lines.at(line)->text();
+    const QStringView text = d->lines.at(line)->text();
     int end = int(text.length());
     while (end > 0 && text.at(end - 1).isSpace())
         --end;

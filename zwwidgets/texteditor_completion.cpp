@@ -72,12 +72,12 @@ void TextEditor::completeWord()
     if (d->popup)
         return;
     const QPoint cursor = d->view->cursorPosition();
-    const QString &text = d->document->line(cursor.y())->text();
+    const QStringView text = d->document->line(cursor.y())->text();
     int start = qMin(cursor.x(), int(text.length()));
     while (start > 0 && isWordChar(text.at(start - 1)))
         --start;
     d->popupStart = QPoint(start, cursor.y());
-    d->popupPrefix = text.mid(start, cursor.x() - start);
+    d->popupPrefix = text.mid(start, cursor.x() - start).toString();
     d->popupWords = d->document->words(d->popupPrefix);
     d->popupWords.sort();
     d->popupMatches = d->popupWords;
@@ -126,7 +126,7 @@ void TextEditor::Private::narrowPopup()
         q->finishCompletion();
         return;
     }
-    popupPrefix = document->line(cursor.y())->text().mid(popupStart.x(), cursor.x() - popupStart.x());
+    popupPrefix = document->line(cursor.y())->text().mid(popupStart.x(), cursor.x() - popupStart.x()).toString();
     QStringList matches;
     for (const QString &word : std::as_const(popupWords)) {
         if (word.startsWith(popupPrefix))

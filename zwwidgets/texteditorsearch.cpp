@@ -93,7 +93,7 @@ TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSe
         return TextMatch();
     const int lastLine = qMin(scope.lastLine(), document->lastLine());
     for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
-        const QString &line = document->line(l)->text();
+        const QStringView line = document->line(l)->text();
         const int limit = scope.limit(l);
         int from = scope.firstColumn(l);
         for (;;) {
@@ -117,7 +117,7 @@ TextMatch findPattern(const TextDocument *document, const QRegularExpression &pa
     if (!pattern.isValid())
         return TextMatch();
     for (int l = qMax(0, start.y()); l <= document->lastLine(); ++l) {
-        const QString &line = document->line(l)->text();
+        const QStringView line = document->line(l)->text();
         const int from = l == start.y() ? start.x() : 0;
         if (from > line.length())
             continue;

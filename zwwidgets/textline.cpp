@@ -1,6 +1,7 @@
 #include "zwwidgets/textline.h"
 
 #include <algorithm>
+#include <cstring>
 
 
 namespace zwwidgets {
@@ -16,11 +17,21 @@ struct TextLine::Extra
     QColor backgroundColor;
 };
 
-// Forty bytes: the text and four words.
-static_assert(sizeof(TextLine) <= sizeof(QString) + 16, "a line grew beyond its text and four words");
+// Thirty-two bytes: the text's place and four words.
+static_assert(sizeof(TextLine) <= 32, "a line grew beyond its text's place and four words");
 
-TextLine::TextLine(const QString &text)
-    : m_text(text)
+TextLine::TextLine(QStringView text)
+    : m_startContext(0)
+    , m_endContext(0)
+    , m_utf16(unsigned(Utf16::Unknown))
+    , m_attributesValid(false)
+{
+    setText(text);
+}
+
+TextLine::TextLine(QStringView text, Borrowed)
+    : m_text(text.utf16())
+    , m_length(int(text.size()))
     , m_startContext(0)
     , m_endContext(0)
     , m_utf16(unsigned(Utf16::Unknown))
@@ -30,6 +41,8 @@ TextLine::TextLine(const QString &text)
 
 TextLine::~TextLine()
 {
+    if (m_capacity > 0)
+        delete[] m_text;
     if (m_extra)
         delete[] m_extra->attributes;
     delete m_extra;
@@ -44,41 +57,85 @@ TextLine::Extra *TextLine::extra()
     return m_extra;
 }
 
-void TextLine::setText(const QString &text)
+void TextLine::reallocate(int capacity, int kept)
 {
-    m_text = text;
-    m_utf16 = unsigned(Utf16::Unknown);
+    auto *room = new char16_t[size_t(capacity)];
+    std::copy(m_text, m_text + kept, room);
+    if (m_capacity > 0)
+        delete[] m_text;
+    m_text = room;
+    m_capacity = capacity;
 }
 
-void TextLine::replace(int column, int length, const QString &text)
+void TextLine::setText(QStringView text)
 {
     m_utf16 = unsigned(Utf16::Unknown);
+    const int length = int(text.size());
+    // Own room is reused unless it is too small or far too large; text taken from this
+    // line itself stays where it is while it is copied.
+    if (m_capacity > 0 && length <= m_capacity && m_capacity <= 2 * length + 64) {
+        std::memmove(const_cast<char16_t *>(m_text), text.utf16(), size_t(length) * sizeof(char16_t));
+    } else {
+        auto *room = length > 0 ? new char16_t[size_t(length)] : nullptr;
+        std::copy(text.utf16(), text.utf16() + length, room);
+        if (m_capacity > 0)
+            delete[] m_text;
+        m_text = room;
+        m_capacity = length;
+    }
+    m_length = length;
+}
+
+void TextLine::replace(int column, int length, QStringView text)
+{
+    m_utf16 = unsigned(Utf16::Unknown);
+    // Text inserted from this line itself is copied before the line changes.
+    QString copy;
+    if (!text.isEmpty() && text.utf16() < m_text + m_length && text.utf16() + text.size() > m_text) {
+        copy = text.toString();
+        text = copy;
+    }
     if (column < 0)
         column = 0;
-    if (column < m_text.length())
-        m_text.remove(column, length);
-    if (!text.isEmpty()) {
-        if (column > m_text.length())
-            m_text += QString(column - m_text.length(), QLatin1Char(' '));
-        m_text.insert(column, text);
+    const int removed = column < m_length ? qBound(0, length, m_length - column) : 0;
+    const int padding = text.isEmpty() ? 0 : qMax(0, column - m_length);
+    const int inserted = int(text.size());
+    const int newLength = m_length - removed + padding + inserted;
+    if (removed == 0 && inserted == 0)
+        return;
+    // Room grows by a quarter beyond what is needed, so that typing along a line moves
+    // its text only now and then; a borrowed text is copied on its first change.
+    const int growth = newLength > m_length ? newLength / 4 + 16 : 0;
+    if (m_capacity == 0 || newLength > m_capacity)
+        reallocate(qMax(m_length, newLength) + growth, m_length);
+    auto *chars = const_cast<char16_t *>(m_text);
+    if (padding > 0) {
+        std::fill(chars + m_length, chars + column, u' ');
+        m_length = column;
     }
+    // The tail behind the removed part moves to where the inserted text ends.
+    const int tail = column + removed;
+    std::memmove(chars + column + inserted, chars + tail, size_t(m_length - tail) * sizeof(char16_t));
+    std::copy(text.utf16(), text.utf16() + inserted, chars + column);
+    m_length = newLength;
 }
 
 bool TextLine::stripTrailingSpace()
 {
-    int end = int(m_text.length());
-    while (end > 0 && m_text.at(end - 1).isSpace())
+    int end = m_length;
+    while (end > 0 && QChar(m_text[end - 1]).isSpace())
         --end;
-    if (end == m_text.length())
+    if (end == m_length)
         return false;
-    m_text.truncate(end);
+    m_length = end;
+    m_utf16 = unsigned(Utf16::Unknown);
     return true;
 }
 
 int TextLine::firstNonSpace() const
 {
-    for (int i = 0; i < m_text.length(); ++i) {
-        if (!m_text.at(i).isSpace())
+    for (int i = 0; i < m_length; ++i) {
+        if (!QChar(m_text[i]).isSpace())
             return i;
     }
     return -1;
@@ -86,7 +143,7 @@ int TextLine::firstNonSpace() const
 
 QChar TextLine::at(int i) const
 {
-    return i >= 0 && i < m_text.length() ? m_text.at(i) : QChar();
+    return i >= 0 && i < m_length ? QChar(m_text[i]) : QChar();
 }
 
 // Makes room for `count` styles, the ones kept and the new ones 0.
@@ -104,8 +161,8 @@ void TextLine::resizeAttributes(int count)
 
 void TextLine::setAttributes(int style, int from, int to)
 {
-    if (!m_extra || m_extra->attributeCount < m_text.length())
-        resizeAttributes(int(m_text.length()));
+    if (!m_extra || m_extra->attributeCount < m_length)
+        resizeAttributes(int(m_length));
     if (from < 0)
         from = 0;
     const int end = qMin(to, m_extra->attributeCount);
@@ -147,11 +204,11 @@ void TextLine::setStartContext(int context)
     // while its length stays.
     if (!m_extra || !m_extra->attributes)
         return;
-    if (m_extra->attributeCount != m_text.length()) {
+    if (m_extra->attributeCount != m_length) {
         delete[] m_extra->attributes;
         m_extra->attributes = nullptr;
         m_extra->attributeCount = 0;
-        resizeAttributes(int(m_text.length()));
+        resizeAttributes(int(m_length));
     } else {
         std::fill(m_extra->attributes, m_extra->attributes + m_extra->attributeCount, 0);
     }

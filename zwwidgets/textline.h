@@ -14,17 +14,25 @@ namespace zwwidgets {
 class TextLine
 {
 public:
-    explicit TextLine(const QString &text = QString());
+    // A line holding a copy of `text`.
+    explicit TextLine(QStringView text = {});
+    // A line reading `text` where it stands, until its first change: the text must stay
+    // unchanged and alive as long as the line borrows it (a document's text as read).
+    struct Borrowed
+    {
+    };
+    TextLine(QStringView text, Borrowed);
     ~TextLine();
     TextLine(const TextLine &) = delete;
     TextLine &operator=(const TextLine &) = delete;
 
-    const QString &text() const { return m_text; }
-    int length() const { return int(m_text.length()); }
-    void setText(const QString &text);
+    // The text, valid until the line changes or goes; a copy to keep is toString().
+    QStringView text() const { return QStringView(m_text, m_length); }
+    int length() const { return m_length; }
+    void setText(QStringView text);
     // Removes `length` characters at `column`, then inserts `text` there; inserting
     // past the end first pads the line with spaces up to `column`.
-    void replace(int column, int length, const QString &text);
+    void replace(int column, int length, QStringView text);
     // Cuts trailing white space; true when something was removed.
     bool stripTrailingSpace();
     // Index of the first character that is not white space, -1 for a blank line.
@@ -74,6 +82,8 @@ public:
     void setBackgroundColor(const QColor &color);
 
 private:
+    // Room for `capacity` characters of its own, the first `kept` of the text kept.
+    void reallocate(int capacity, int kept);
     void resizeAttributes(int count);
     // The side record, made on first need.
     struct Extra;
@@ -82,7 +92,13 @@ private:
     // The fields sit in the line itself, not in a private record of their own, and in
     // narrow fields: a document holds hundreds of thousands of lines, and every byte a
     // line carries beyond its text counts that many times over.
-    QString m_text;
+    // Not a QString: its header, terminator and the string object itself would cost a
+    // short line half as much again as its characters. A line owns its characters when
+    // it has room of its own (m_capacity > 0); a line read from a file borrows them from
+    // the text read until it changes.
+    const char16_t *m_text = nullptr;
+    int m_length = 0;
+    int m_capacity = 0;
     // What only shown or marked lines carry (styles, the colouring's place, margin
     // picture, background): kept apart, so the others do not pay for it.
     Extra *m_extra = nullptr;

@@ -33,11 +33,11 @@ TextLine *TextLineArray::at(int i) const
     return m_buffer[size_t(i < m_gapStart ? i : i + gapLength())];
 }
 
-TextLine *TextLineArray::insert(int i, const QString &text)
+// A free slot for a line going in at i, with the gap moved there.
+void *TextLineArray::takeSlot(int i)
 {
     static_assert(sizeof(TextLine) <= sizeof(Slot) && alignof(TextLine) <= alignof(Slot),
                   "a line must fit its slot");
-    i = qBound(0, i, size());
     if (gapLength() == 0)
         growGap(std::max(16, int(m_buffer.size())));
     if (!m_free)
@@ -45,8 +45,27 @@ TextLine *TextLineArray::insert(int i, const QString &text)
     Slot *slot = m_free;
     m_free = slot->next;
     --m_freeCount;
-    auto *line = new (slot->storage) TextLine(text);
     moveGap(i);
+    return slot->storage;
+}
+
+TextLine *TextLineArray::insert(int i, QStringView text)
+{
+    i = qBound(0, i, size());
+    auto *line = new (takeSlot(i)) TextLine(text);
+    m_buffer[size_t(m_gapStart++)] = line;
+    return line;
+}
+
+void TextLineArray::keep(const QString &text)
+{
+    m_kept = text;
+}
+
+TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
+{
+    i = qBound(0, i, size());
+    auto *line = new (takeSlot(i)) TextLine(text, TextLine::Borrowed());
     m_buffer[size_t(m_gapStart++)] = line;
     return line;
 }
@@ -77,6 +96,7 @@ void TextLineArray::clear()
     m_chunks.clear();
     m_free = nullptr;
     m_freeCount = m_slotCount = 0;
+    m_kept = QString();
 }
 
 void TextLineArray::reserve(int count)

@@ -12,9 +12,10 @@ class TextLine;
 // The lines of a document in order, owning them. A gap buffer: inserting or removing
 // near the previous edit costs the same whatever the number of lines, so typing
 // Return or pasting many lines in a long file never shifts every later line.
-// The lines themselves live in chunks the array holds, not in an allocation each:
-// that is a quarter of what a short line costs beyond its text. A line stays where it
-// is until it is removed.
+// The lines themselves live in chunks the array holds, not in an allocation each, and
+// lines read from a file borrow their characters from the text read, which the array
+// keeps until it is cleared: a short line then costs little beyond its characters. A
+// line stays where it is until it is removed.
 class TextLineArray
 {
 public:
@@ -26,9 +27,13 @@ public:
     int size() const { return int(m_buffer.size()) - gapLength(); }
     // The line at i; an index outside the array warns and yields line 0 (null when empty).
     TextLine *at(int i) const;
-    TextLine *append(const QString &text = QString()) { return insert(size(), text); }
-    // A new line with `text` at i; the lines from i up move one place on.
-    TextLine *insert(int i, const QString &text = QString());
+    TextLine *append(QStringView text = {}) { return insert(size(), text); }
+    // A new line with a copy of `text` at i; the lines from i up move one place on.
+    TextLine *insert(int i, QStringView text = {});
+    // Keeps `text` until the array is cleared, for lines that borrow their text from it.
+    void keep(const QString &text);
+    // A new line at i reading its text in what keep() holds, until it changes.
+    TextLine *insertBorrowed(int i, QStringView text);
     // Deletes the line at i.
     void remove(int i);
     // Deletes every line.
@@ -41,11 +46,12 @@ private:
     int gapLength() const { return m_gapEnd - m_gapStart; }
     void moveGap(int i);
     void growGap(int extra);
+    void *takeSlot(int i);
 
     // Room for one line, linked to the next free one while unused.
     union Slot {
         Slot *next;
-        alignas(8) unsigned char storage[40];
+        alignas(8) unsigned char storage[32];
     };
     void addChunk(int count);
 
@@ -56,6 +62,7 @@ private:
     Slot *m_free = nullptr;
     int m_freeCount = 0;
     int m_slotCount = 0;
+    QString m_kept;
 };
 
 } // namespace zwwidgets

@@ -108,7 +108,7 @@ void TextView::Private::addLineRows(int line, int width, int maxRows)
     const bool cache = length <= CachedLineLimit;
     if (wrapCache.breaks.size() > WrapCacheLimit)
         wrapCache.breaks.clear();
-    const auto cached = cache ? wrapCache.breaks.constFind(l->text()) : wrapCache.breaks.cend();
+    const auto cached = cache ? wrapCache.breaks.constFind(l->text().toString()) : wrapCache.breaks.cend();
     if (cached != wrapCache.breaks.cend()) {
         int start = 0;
         for (const int end : *cached) {
@@ -130,7 +130,7 @@ void TextView::Private::addLineRows(int line, int width, int maxRows)
             end = document->wrapPosition(line, width - indent - 8, start);
     }
     if (cache)
-        wrapCache.breaks.insert(l->text(), breaks);
+        wrapCache.breaks.insert(l->text().toString(), breaks);
 }
 
 void TextView::layoutRows()

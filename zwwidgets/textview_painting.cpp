@@ -140,7 +140,7 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     if (!rowPixmap || line < 0 || line > document->lastLine())
         return;
     TextLine *l = document->line(line);
-    const QString &text = l->text();
+    const QStringView text = l->text();
     const int length = l->length();
     const int end = qMin(endColumn, length);
     const int lh = lineHeight;
@@ -314,7 +314,7 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         painter.setPen(f && f->color.isValid() ? f->color : QColor(Qt::black));
         painter.setFont(paintFonts[variant]);
         if (fixedPitch[variant]) {
-            painter.drawText(x, ascent - 1, text.mid(from, to - from));
+            painter.drawText(x, ascent - 1, text.mid(from, to - from).toString());
             return;
         }
         // Proportional glyphs stand where the document's geometry puts them.

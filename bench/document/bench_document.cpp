@@ -46,7 +46,7 @@ public:
     int lineEndContext(int context, TextLine *line) override
     {
         line->setStartContext(context);
-        const QString &text = line->text();
+        const QStringView text = line->text();
         for (int i = 0; i + 2 < text.length(); ++i) {
             if (text.at(i) == QLatin1Char('"') && text.at(i + 1) == QLatin1Char('"') && text.at(i + 2) == QLatin1Char('"')) {
                 context ^= 1;

@@ -106,7 +106,7 @@ void report(const char *what, qint64 nanoseconds, int lines, qint64 bytes)
 void edit(Document &document, int lineIndex, int column, const QString &text, const char *what)
 {
     TextLine *line = document.line(lineIndex);
-    const QString before = line->text();
+    const QString before = line->text().toString();
     QElapsedTimer timer;
     timer.start();
     line->replace(column, 0, text);

@@ -75,7 +75,7 @@ public:
     void highlightLine(zwwidgets::TextLine *line) override
     {
         int style = line->startContext();
-        const QString &text = line->text();
+        const QStringView text = line->text();
         for (int i = 0; i < text.length(); ++i) {
             line->setAttributes(style, i, i + 1);
             if (text.mid(i, 3) == QLatin1String("\"\"\"")) {

@@ -45,7 +45,7 @@ struct ViewFixture
     zwwidgets::EditorCursor *cursor() const { return view->cursor(); }
     QPoint position() const { return view->cursorPosition(); }
     QString text() const { return document->text(); }
-    QString lineText(int line) const { return document->line(line)->text(); }
+    QString lineText(int line) const { return document->line(line)->text().toString(); }
     int lh() const { return view->lineHeight(); }
     // The view pixel of a text position (its character's left edge, mid-row).
     QPoint pixel(int column, int line)
