@@ -23,6 +23,25 @@ bool TextDocument::Private::fits(const EditorAction &action) const
     return false;
 }
 
+// A line known to be valid UTF-16 stays so when the text put in at `column` holds no
+// surrogate and none stands on either side of it (where it could have been parted
+// from its pair); checking that is cheaper than checking a line of millions of
+// characters again on every keystroke.
+void TextDocument::Private::keepUtf16Valid(TextLine *line, bool wasValid, int column,
+                                           int length)
+{
+    if (!wasValid)
+        return;
+    const QString &text = line->text();
+    const int from = qMax(0, column - 1);
+    const int to = qMin(int(text.length()), column + length + 1);
+    for (int i = from; i < to; ++i) {
+        if (text.at(i).isSurrogate())
+            return;
+    }
+    line->setUtf16(TextLine::Utf16::Valid);
+}
+
 bool TextDocument::Private::apply(EditorAction &action)
 {
     if (!fits(action))
@@ -38,7 +57,9 @@ bool TextDocument::Private::apply(EditorAction &action)
         // Inserting beyond the end pads the line; the inverse removes the padding too,
         // so undo gives back the line as it was.
         const int padding = action.text.isEmpty() ? 0 : qMax(0, column - l->length());
+        const bool wasValid = l->utf16() == TextLine::Utf16::Valid;
         l->replace(column, length, action.text);
+        keepUtf16Valid(l, wasValid, column - padding, int(action.text.length()) + padding);
         measure(l);
         action.column = column - padding;
         action.length = int(action.text.length()) + padding;

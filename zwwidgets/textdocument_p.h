@@ -27,6 +27,12 @@ public:
     {
     }
 
+    // The end context of a long last line, left to be worked out when a line comes
+    // after it (see rehighlightRange); no highlight numbers a context so.
+    static constexpr int DeferredContext = -2;
+    // A line this long is long enough for that.
+    static constexpr int LongLine = 1 << 14;
+
     bool validLine(int line) const { return line >= 0 && line < lines.size(); }
     DocumentView *firstView() const { return views.isEmpty() ? nullptr : views.first(); }
 
@@ -47,6 +53,7 @@ public:
 
     // Whether an action's lines exist in the text.
     bool fits(const EditorAction &action) const;
+    void keepUtf16Valid(TextLine *line, bool wasValid, int column, int length);
     // Applies an action and turns it into its inverse; false when it does not fit the text.
     bool apply(EditorAction &action);
     void replay(EditorActionGroup *group);
