@@ -189,6 +189,7 @@ void TextDocument::clear()
     d->currentActions = nullptr;
     d->pendingHighlight.reset();
     d->lines.clear();
+    d->tabFreeLine = -1;
     d->widthCounts.clear();
     d->widestWidth = 0;
     insertLine(0);

@@ -30,9 +30,8 @@ int widen(int x, int width)
 } // namespace
 
 // An upper estimate: every character as wide as "W" in bold italic.
-int TextDocument::Private::lineWidth(const TextLine *line) const
+int TextDocument::Private::lineWidth(const TextLine *line, bool *tabFree) const
 {
-    const int charWidth = manager->charWidth(3, QLatin1Char('W'));
     const DocumentView *view = firstView();
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     const QString &text = line->text();
@@ -40,20 +39,48 @@ int TextDocument::Private::lineWidth(const TextLine *line) const
     const qsizetype length = text.size();
     int x = 0;
     qsizetype i = 0;
+    bool tabs = false;
     while (i < length && x < MaxWidth) {
         const qsizetype tab = view ? text.indexOf(QLatin1Char('\t'), i) : -1;
         const qsizetype end = tab < 0 ? length : tab;
-        x = widen(x, int(qMin<qint64>(qint64(end - i) * charWidth, MaxWidth)));
-        if (end < length)
+        x = widen(x, plainWidth(end - i));
+        if (end < length) {
             x = widen(x, nextTabStop(x, tabPixels) - x);
+            tabs = true;
+        }
         i = end + 1;
     }
+    // Without a view, or with the width held at its limit, tabs may have gone unseen.
+    if (tabFree)
+        *tabFree = view && !tabs && i >= length;
     return x;
+}
+
+int TextDocument::Private::plainWidth(qsizetype length) const
+{
+    const int charWidth = manager->charWidth(3, QLatin1Char('W'));
+    return int(qMin<qint64>(qint64(length) * charWidth, MaxWidth));
 }
 
 void TextDocument::Private::measure(TextLine *line)
 {
-    const int width = lineWidth(line);
+    setWidth(line, lineWidth(line));
+}
+
+void TextDocument::Private::measureEdited(int index, bool tabPutIn)
+{
+    TextLine *line = lines.at(index);
+    if (index == tabFreeLine && !tabPutIn) {
+        setWidth(line, plainWidth(line->length()));
+        return;
+    }
+    bool tabFree = false;
+    setWidth(line, lineWidth(line, &tabFree));
+    tabFreeLine = tabFree ? index : -1;
+}
+
+void TextDocument::Private::setWidth(TextLine *line, int width)
+{
     const int old = line->width();
     if (old == width)
         return;

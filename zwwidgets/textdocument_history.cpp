@@ -60,13 +60,14 @@ bool TextDocument::Private::apply(EditorAction &action)
         const bool wasValid = l->utf16() == TextLine::Utf16::Valid;
         l->replace(column, length, action.text);
         keepUtf16Valid(l, wasValid, column - padding, int(action.text.length()) + padding);
-        measure(l);
+        measureEdited(line, action.text.contains(QLatin1Char('\t')));
         action.column = column - padding;
         action.length = int(action.text.length()) + padding;
         action.text = removed;
         return true;
     }
     case EditorAction::SplitLine: {
+        tabFreeLine = -1;
         q->insertLine(line + 1);
         TextLine *l = lines.at(line);
         const int column = qMax(0, action.column);
@@ -81,6 +82,7 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::JoinLines: {
+        tabFreeLine = -1;
         TextLine *l = lines.at(line);
         action.column = l->length();
         l->setText(l->text() + lines.at(line + 1)->text());
@@ -138,6 +140,8 @@ void TextDocument::Private::flushHighlight()
 
 void TextDocument::Private::noteLineInserted(int index)
 {
+    if (index <= tabFreeLine)
+        ++tabFreeLine;
     if (pendingHighlight.isEmpty())
         return;
     if (index <= pendingHighlight.first)
@@ -148,6 +152,10 @@ void TextDocument::Private::noteLineInserted(int index)
 
 void TextDocument::Private::noteLineRemoved(int index)
 {
+    if (index == tabFreeLine)
+        tabFreeLine = -1;
+    else if (index < tabFreeLine)
+        --tabFreeLine;
     if (pendingHighlight.isEmpty())
         return;
     if (index < pendingHighlight.first)

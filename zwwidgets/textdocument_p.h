@@ -37,8 +37,15 @@ public:
     DocumentView *firstView() const { return views.isEmpty() ? nullptr : views.first(); }
 
     // Line widths: every line caches its estimate, and a count per width gives the widest.
-    int lineWidth(const TextLine *line) const;
+    // With `tabFree` it tells whether the text holds no tab.
+    int lineWidth(const TextLine *line, bool *tabFree = nullptr) const;
+    // The width of so many characters without a tab among them.
+    int plainWidth(qsizetype length) const;
     void measure(TextLine *line);
+    // Measures a line after an edit that put a tab in or not: the width of a line known
+    // to hold no tab follows from its length, with no walk over millions of characters.
+    void measureEdited(int index, bool tabPutIn);
+    void setWidth(TextLine *line, int width);
     void forgetWidth(TextLine *line);
     void measureAll();
 
@@ -58,7 +65,8 @@ public:
     bool apply(EditorAction &action);
     void replay(EditorActionGroup *group);
     void flushHighlight();
-    // Keep the pending re-highlight range on the same lines while lines come and go.
+    // Keep the pending re-highlight range and the tab-free mark on the same lines while
+    // lines come and go.
     void noteLineInserted(int index);
     void noteLineRemoved(int index);
     QPoint position(int line, int column) const;
@@ -91,6 +99,9 @@ public:
     int tabWidth = 8;
     TextLineArray lines;
     std::map<int, int> widthCounts;
+    // The line last measured after an edit if its text holds no tab, else -1; kept on
+    // the same line while lines come and go.
+    int tabFreeLine = -1;
     int widestWidth = 0;
     bool widthChanged = false;
 };
