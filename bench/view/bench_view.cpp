@@ -121,7 +121,9 @@ private slots:
     }
 
     // One keystroke in a single-line file of many megabytes, at its start and after
-    // Ctrl+End, with wrap off and on. Wall time of single keystrokes, not repeated.
+    // Ctrl+End, with wrap off and on; a second keystroke at the start, and a repaint of
+    // the view there and at the end without an edit. Wall time of single steps, not
+    // repeated.
     void longLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -150,15 +152,24 @@ private slots:
             QCoreApplication::processEvents();
             qInfo("keystroke %s: %.1f ms", where, timer.nsecsElapsed() / 1e6);
         };
+        const auto repaint = [&editor](const char *where) {
+            QElapsedTimer timer;
+            timer.start();
+            editor.view->repaint();
+            qInfo("repaint %s: %.1f ms", where, timer.nsecsElapsed() / 1e6);
+        };
         editor.view->setCursorPosition(0, 8, false);
         QCoreApplication::processEvents();
         keystroke("near the start");
+        keystroke("near the start, again");
+        repaint("near the start");
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(editor.view, Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
         qInfo("Ctrl+End: %.1f ms", timer.nsecsElapsed() / 1e6);
         keystroke("after Ctrl+End");
+        repaint("after Ctrl+End");
     }
 
     // A file opened, given one character at its start and saved, as a user does: a
