@@ -46,16 +46,18 @@ public:
     // to hold no tab follows from its length, with no walk over millions of characters.
     void measureEdited(int index, bool tabPutIn);
     void setWidth(TextLine *line, int width);
+    void noteTabFree(int index, bool tabFree);
     void forgetWidth(TextLine *line);
     void measureAll();
 
     // Pixel advance of character i of a line from running width x (tabs to the next stop).
     int advance(const TextLine *line, int i, int x) const;
-    // Walks the characters from `from` while fewer than `limit` are passed and *x is
-    // below `target`, adding their advances to *x; returns the index reached. With one
-    // width for every character (a fixed-pitch font) it jumps from tab to tab, neither
-    // walking nor colouring a line of millions of characters.
-    int reach(TextLine *line, int from, int *x, int target, int limit) const;
+    // Walks the characters of line `index` from `from` while fewer than `limit` are
+    // passed and *x is below `target`, adding their advances to *x; returns the index
+    // reached. With one width for every character (a fixed-pitch font) it jumps from tab
+    // to tab, and over a line known to hold no tab in one step, neither walking nor
+    // colouring a line of millions of characters.
+    int reach(int index, int from, int *x, int target, int limit) const;
     void ensureAttributes(TextLine *line) const;
 
     // Whether an action's lines exist in the text.
@@ -99,8 +101,8 @@ public:
     int tabWidth = 8;
     TextLineArray lines;
     std::map<int, int> widthCounts;
-    // The line last measured after an edit if its text holds no tab, else -1; kept on
-    // the same line while lines come and go.
+    // The longest line measured so far known to hold no tab, else -1. Kept on the same
+    // line while lines come and go.
     int tabFreeLine = -1;
     int widestWidth = 0;
     bool widthChanged = false;
