@@ -67,7 +67,7 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::SplitLine: {
-        tabFreeLine = -1;
+        // Both parts of a line without a tab hold none: the mark stays on the first.
         q->insertLine(line + 1);
         TextLine *l = lines.at(line);
         const int column = qMax(0, action.column);
@@ -82,7 +82,8 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::JoinLines: {
-        tabFreeLine = -1;
+        if (line == tabFreeLine)
+            tabFreeLine = -1;
         TextLine *l = lines.at(line);
         action.column = l->length();
         l->setText(l->text() + lines.at(line + 1)->text());
