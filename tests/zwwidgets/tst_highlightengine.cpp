@@ -126,6 +126,10 @@ private Q_SLOTS:
         QTest::newRow("triple one line") << "x = '''a''' + 1"
                                          << "Text:4 String:7 Text:3 Number:1";
         QTest::newRow("unicode word") << "für = 1" << "Text:6 Number:1";
+        QTest::newRow("longest keyword") << "QDomProcessingInstruction(x)"
+                                         << "QtKeyword:25 Brace:1 Text:1 Brace:1";
+        QTest::newRow("longer than the longest keyword")
+            << "QDomProcessingInstructions(x)" << "Text:26 Brace:1 Text:1 Brace:1";
         QTest::newRow("empty") << "" << "";
         // A lone surrogate is matched as a replacement character, every position kept.
         QTest::newRow("lone high surrogate in a comment")
