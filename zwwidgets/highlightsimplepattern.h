@@ -45,6 +45,11 @@ private:
         std::bitset<128> ascii;
         Beyond beyond = Beyond::Never;
         Count count = Count::One;
+        // For a set that takes all but a few characters (the body of a string): those
+        // few, so that a run of it is found with the vectorised search for each; -1
+        // for any other set.
+        int stopCount = -1;
+        char16_t stops[4] = {};
     };
 
     std::vector<Atom> m_atoms;
