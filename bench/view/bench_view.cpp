@@ -135,6 +135,8 @@ private slots:
             list += QString::number(i % 1000) + QStringLiteral(", ");
         QTest::newRow("20 MB string, wrap off") << string << false;
         QTest::newRow("20 MB string, wrap on") << string << true;
+        QTest::newRow("20 MB string and a line after it, wrap off")
+            << string + QStringLiteral("\nx = 1") << false;
         QTest::newRow("1 MB list, wrap off") << list << false;
         QTest::newRow("1 MB list, wrap on") << list << true;
     }
