@@ -6,6 +6,28 @@
 
 namespace zwwidgets {
 
+namespace {
+
+// A line known to be valid UTF-16 stays so when the text put in at `column` holds no
+// surrogate and none stands on either side of it (where it could have been parted
+// from its pair); checking that is cheaper than checking a line of millions of
+// characters again on every keystroke.
+void keepUtf16Valid(TextLine *line, bool wasValid, int column, int length)
+{
+    if (!wasValid)
+        return;
+    const QString &text = line->text();
+    const int from = qMax(0, column - 1);
+    const int to = qMin(int(text.length()), column + length + 1);
+    for (int i = from; i < to; ++i) {
+        if (text.at(i).isSurrogate())
+            return;
+    }
+    line->setUtf16(TextLine::Utf16::Valid);
+}
+
+} // namespace
+
 bool TextDocument::Private::fits(const EditorAction &action) const
 {
     const int line = action.line;
@@ -21,25 +43,6 @@ bool TextDocument::Private::fits(const EditorAction &action) const
         return validLine(line) && lines.size() > 1;
     }
     return false;
-}
-
-// A line known to be valid UTF-16 stays so when the text put in at `column` holds no
-// surrogate and none stands on either side of it (where it could have been parted
-// from its pair); checking that is cheaper than checking a line of millions of
-// characters again on every keystroke.
-void TextDocument::Private::keepUtf16Valid(TextLine *line, bool wasValid, int column,
-                                           int length)
-{
-    if (!wasValid)
-        return;
-    const QString &text = line->text();
-    const int from = qMax(0, column - 1);
-    const int to = qMin(int(text.length()), column + length + 1);
-    for (int i = from; i < to; ++i) {
-        if (text.at(i).isSurrogate())
-            return;
-    }
-    line->setUtf16(TextLine::Utf16::Valid);
 }
 
 bool TextDocument::Private::apply(EditorAction &action)

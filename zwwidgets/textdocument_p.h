@@ -62,7 +62,6 @@ public:
 
     // Whether an action's lines exist in the text.
     bool fits(const EditorAction &action) const;
-    void keepUtf16Valid(TextLine *line, bool wasValid, int column, int length);
     // Applies an action and turns it into its inverse; false when it does not fit the text.
     bool apply(EditorAction &action);
     void replay(EditorActionGroup *group);
