@@ -73,8 +73,13 @@ int EditorCursor::visualColumn(int line, int column) const
         return column;
     const QStringView text = d->document->line(line)->text();
     const int n = qMin(column, int(text.length()));
-    // Counted with a vectorised search, as a line may hold millions of characters.
-    const qsizetype tabs = QStringView(text).first(qMax(0, n)).count(QLatin1Char('\t'));
+    // Found with the vectorised search from tab to tab, as a line may hold millions of
+    // characters (counting walks them one by one).
+    const QStringView before = QStringView(text).first(qMax(0, n));
+    qsizetype tabs = 0;
+    for (qsizetype i = before.indexOf(QLatin1Char('\t')); i >= 0;
+         i = before.indexOf(QLatin1Char('\t'), i + 1))
+        ++tabs;
     return int(qMin<qint64>(column + qint64(tabs) * (d->document->tabWidth() - 1),
                             std::numeric_limits<int>::max()));
 }

@@ -103,6 +103,15 @@ HighlightKeyword::HighlightKeyword(const QString &pattern, bool caseSensitive, b
 
 int HighlightKeyword::match(QStringView text) const
 {
+    // A run longer than the longest word is no word: with case-sensitive words and a
+    // pattern that covers a run, the match reads no further than one past that length,
+    // not to the end of a word of millions of characters. A surrogate pair stays whole.
+    if (m_caseSensitive && HighlightItem::coversRun() && text.size() > m_longest + 1) {
+        qsizetype limit = m_longest + 1;
+        if (text.at(limit - 1).isHighSurrogate())
+            ++limit;
+        text = text.first(limit);
+    }
     const int n = HighlightItem::match(text);
     if (n <= 0)
         return -1;

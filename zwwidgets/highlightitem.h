@@ -35,6 +35,11 @@ public:
 
     bool isValid() const { return m_regExp.isValid(); }
 
+    // Whether the rule covers one run of a set of characters (see
+    // HighlightSimplePattern::isRun), so that colouring may stop inside what it covers
+    // and go on from there later.
+    virtual bool coversRun() const { return m_simple && m_simple->isRun(); }
+
     // Lets the rule match its pattern's source (unanchored, as written) without the
     // regular expression engine where the shape allows; the result stays the engine's.
     void setSimpleSource(const QString &source);
@@ -71,6 +76,8 @@ public:
     HighlightKeyword(const QString &pattern, bool caseSensitive, bool minimal,
                      const QStringList &words, bool wordsCaseSensitive);
     int match(QStringView text) const override;
+    // A word is matched whole.
+    bool coversRun() const override { return false; }
 
 private:
     QStringList m_wordList;        // owns the text that m_words refers to

@@ -130,6 +130,15 @@ std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView 
     // Case folding reaches letters beyond ASCII (the Kelvin sign is a k).
     if (pattern.m_atoms.empty() || (!caseSensitive && letters))
         return std::nullopt;
+    for (Atom &atom : pattern.m_atoms) {
+        if (atom.beyond != Beyond::Always || atom.ascii.count() < 128 - 4)
+            continue;
+        atom.stopCount = 0;
+        for (char16_t c = 0; c < 128; ++c) {
+            if (!atom.ascii[c])
+                atom.stops[atom.stopCount++] = c;
+        }
+    }
     // A greedy atom never needs to give a character back when none of the atoms that
     // may come right after it can match what it took. Beyond ASCII that is known only
     // for sets that take none of it.
@@ -177,6 +186,18 @@ int HighlightSimplePattern::match(QStringView text) const
         ++pos;
         if (atom.count == Count::One || atom.count == Count::Optional)
             continue;
+        if (atom.stopCount >= 0) {
+            // The run ends at the first of its few stops.
+            qsizetype end = n;
+            for (int k = 0; k < atom.stopCount; ++k) {
+                const qsizetype at =
+                    QStringView(units + pos, end - pos).indexOf(QChar(atom.stops[k]));
+                if (at >= 0)
+                    end = pos + at;
+            }
+            pos = end;
+            continue;
+        }
         int more = 0;
         while (pos < n && (more = takes(atom, pos)) > 0)
             ++pos;

@@ -27,6 +27,14 @@ public:
     // How many characters at the start of `text` match, NoMatch, or Undecided when a
     // character outside ASCII is left to the regular expression.
     int match(QStringView text) const;
+    // Whether the pattern is one set repeated (followed by + or *): its match on a text
+    // cut short is the part of its whole match that the cut leaves, and from any place
+    // inside its whole match it matches the rest of it.
+    bool isRun() const
+    {
+        return m_atoms.size() == 1
+            && (m_atoms.front().count == Count::OneOrMore || m_atoms.front().count == Count::Any);
+    }
 
 private:
     // What an atom makes of a character beyond ASCII.
@@ -37,6 +45,11 @@ private:
         std::bitset<128> ascii;
         Beyond beyond = Beyond::Never;
         Count count = Count::One;
+        // For a set that takes all but a few characters (the body of a string): those
+        // few, so that a run of it is found with the vectorised search for each; -1
+        // for any other set.
+        int stopCount = -1;
+        char16_t stops[4] = {};
     };
 
     std::vector<Atom> m_atoms;

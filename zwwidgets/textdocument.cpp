@@ -189,6 +189,7 @@ void TextDocument::clear()
     d->currentActions = nullptr;
     d->pendingHighlight.reset();
     d->lines.clear();
+    d->tabFreeLine = -1;
     d->widthCounts.clear();
     d->widestWidth = 0;
     insertLine(0);
@@ -302,19 +303,33 @@ void TextDocument::rehighlightLine(int line)
 
 // Each attached view's highlight in turn carries the context over a line. Lines past
 // `last` are stale only when the context they start in changed.
+//
+// A long last line gets its start context only: its end context matters to no line
+// until one comes after it, and working it out walks the whole line, on every keystroke
+// in a file of one line of many megabytes. It is worked out when a pass starts on the
+// line after it.
 void TextDocument::rehighlightRange(int first, int last)
 {
     first = qMax(0, first);
     if (first > lastLine())
         return;
+    if (first > 0 && d->lines.at(first - 1)->endContext() == Private::DeferredContext)
+        --first;
     int index = first;
     int stale = qBound(first, last, lastLine());
     rehighlightLines(
         d->lines.size(), [this](int i) { return d->lines.at(i); },
         [this, &index, &stale](int context, TextLine *line) {
             const int before = line->startContext();
-            for (DocumentView *view : std::as_const(d->views))
-                context = view->lineEndContext(context, line);
+            if (index == lastLine() && d->views.size() == 1
+                && line->length() >= Private::LongLine) {
+                // What the view's highlight sets before it walks the line.
+                line->setStartContext(context);
+                context = Private::DeferredContext;
+            } else {
+                for (DocumentView *view : std::as_const(d->views))
+                    context = view->lineEndContext(context, line);
+            }
             if (line->startContext() != before)
                 stale = qMax(stale, index);
             ++index;

@@ -30,9 +30,8 @@ int widen(int x, int width)
 } // namespace
 
 // An upper estimate: every character as wide as "W" in bold italic.
-int TextDocument::Private::lineWidth(const TextLine *line) const
+int TextDocument::Private::lineWidth(const TextLine *line, bool *tabFree) const
 {
-    const int charWidth = manager->charWidth(3, QLatin1Char('W'));
     const DocumentView *view = firstView();
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     const QStringView text = line->text();
@@ -40,20 +39,60 @@ int TextDocument::Private::lineWidth(const TextLine *line) const
     const qsizetype length = text.size();
     int x = 0;
     qsizetype i = 0;
+    bool tabs = false;
     while (i < length && x < MaxWidth) {
         const qsizetype tab = view ? text.indexOf(QLatin1Char('\t'), i) : -1;
         const qsizetype end = tab < 0 ? length : tab;
-        x = widen(x, int(qMin<qint64>(qint64(end - i) * charWidth, MaxWidth)));
-        if (end < length)
+        x = widen(x, plainWidth(end - i));
+        if (end < length) {
             x = widen(x, nextTabStop(x, tabPixels) - x);
+            tabs = true;
+        }
         i = end + 1;
     }
+    // Without a view, or with the width held at its limit, tabs may have gone unseen.
+    if (tabFree)
+        *tabFree = view && !tabs && i >= length;
     return x;
+}
+
+int TextDocument::Private::plainWidth(qsizetype length) const
+{
+    const int charWidth = manager->charWidth(3, QLatin1Char('W'));
+    return int(qMin<qint64>(qint64(length) * charWidth, MaxWidth));
 }
 
 void TextDocument::Private::measure(TextLine *line)
 {
-    const int width = lineWidth(line);
+    setWidth(line, lineWidth(line));
+}
+
+void TextDocument::Private::measureEdited(int index, bool tabPutIn)
+{
+    TextLine *line = lines.at(index);
+    if (index == tabFreeLine && !tabPutIn) {
+        setWidth(line, plainWidth(line->length()));
+        return;
+    }
+    bool tabFree = false;
+    setWidth(line, lineWidth(line, &tabFree));
+    noteTabFree(index, tabFree);
+}
+
+// The longest line known to hold no tab keeps the mark, as the one where knowing it
+// saves most.
+void TextDocument::Private::noteTabFree(int index, bool tabFree)
+{
+    if (!tabFree) {
+        if (index == tabFreeLine)
+            tabFreeLine = -1;
+    } else if (tabFreeLine < 0 || lines.at(index)->length() > lines.at(tabFreeLine)->length()) {
+        tabFreeLine = index;
+    }
+}
+
+void TextDocument::Private::setWidth(TextLine *line, int width)
+{
     const int old = line->width();
     if (old == width)
         return;
@@ -85,9 +124,12 @@ void TextDocument::Private::measureAll()
 {
     widthCounts.clear();
     int widest = 0;
+    tabFreeLine = -1;
     for (int i = 0; i < lines.size(); ++i) {
         TextLine *line = lines.at(i);
-        const int width = lineWidth(line);
+        bool tabFree = false;
+        const int width = lineWidth(line, &tabFree);
+        noteTabFree(i, tabFree);
         line->setWidth(width);
         ++widthCounts[width];
         widest = qMax(widest, width);
@@ -113,8 +155,9 @@ int TextDocument::Private::advance(const TextLine *line, int i, int x) const
     return widen(x, manager->charWidth(variant, c));
 }
 
-int TextDocument::Private::reach(TextLine *line, int from, int *x, int target, int limit) const
+int TextDocument::Private::reach(int index, int from, int *x, int target, int limit) const
 {
+    TextLine *line = lines.at(index);
     int i = from;
     const int w = manager->uniformCharWidth();
     if (w < 0) {
@@ -136,7 +179,9 @@ int TextDocument::Private::reach(TextLine *line, int from, int *x, int target, i
         // the tab is looked for only that far, so a long line costs no more per call.
         const qint64 needed = w > 0 ? (qint64(target) - *x + w - 1) / w : qint64(limit) - i;
         const int stop = int(qMin<qint64>(limit, i + needed));
-        const qsizetype tab = QStringView(text).sliced(i, stop - i).indexOf(QLatin1Char('\t'));
+        const qsizetype tab = index == tabFreeLine
+            ? -1
+            : QStringView(text).sliced(i, stop - i).indexOf(QLatin1Char('\t'));
         const int end = tab < 0 ? stop : i + int(tab);
         *x = widen(*x, int(qMin<qint64>(qint64(end - i) * w, MaxWidth)));
         i = end;
@@ -161,7 +206,7 @@ int TextDocument::xOfColumn(int line, int column)
     TextLine *l = d->lines.at(line);
     const int length = l->length();
     int x = 0;
-    d->reach(l, 0, &x, std::numeric_limits<int>::max(), qMin(column, length));
+    d->reach(line, 0, &x, std::numeric_limits<int>::max(), qMin(column, length));
     if (column > length) {
         const qint64 padding = qint64(column - length) * d->manager->charWidth(0, QLatin1Char(' '));
         x = widen(x, int(qMin<qint64>(padding, MaxWidth)));
@@ -176,7 +221,7 @@ int TextDocument::columnAtX(int line, int x)
     TextLine *l = d->lines.at(line);
     const int length = l->length();
     int width = 0;
-    const int i = d->reach(l, 0, &width, x, length);
+    const int i = d->reach(line, 0, &width, x, length);
     if (width < x)
         return length;
     return qMax(0, i - 1);
@@ -191,7 +236,7 @@ int TextDocument::wrapPosition(int line, int width, int start)
     const int length = l->length();
     int x = 0;
     const int from = qMax(0, start);
-    const int i = d->reach(l, from, &x, width, length);
+    const int i = d->reach(line, from, &x, width, length);
     // The last blank among the characters passed.
     const qsizetype space =
         i > from ? QStringView(l->text()).sliced(from, i - from).lastIndexOf(QLatin1Char(' ')) : -1;

@@ -6,6 +6,28 @@
 
 namespace zwwidgets {
 
+namespace {
+
+// A line known to be valid UTF-16 stays so when the text put in at `column` holds no
+// surrogate and none stands on either side of it (where it could have been parted
+// from its pair); checking that is cheaper than checking a line of millions of
+// characters again on every keystroke.
+void keepUtf16Valid(TextLine *line, bool wasValid, int column, int length)
+{
+    if (!wasValid)
+        return;
+    const QString &text = line->text();
+    const int from = qMax(0, column - 1);
+    const int to = qMin(int(text.length()), column + length + 1);
+    for (int i = from; i < to; ++i) {
+        if (text.at(i).isSurrogate())
+            return;
+    }
+    line->setUtf16(TextLine::Utf16::Valid);
+}
+
+} // namespace
+
 bool TextDocument::Private::fits(const EditorAction &action) const
 {
     const int line = action.line;
@@ -38,14 +60,17 @@ bool TextDocument::Private::apply(EditorAction &action)
         // Inserting beyond the end pads the line; the inverse removes the padding too,
         // so undo gives back the line as it was.
         const int padding = action.text.isEmpty() ? 0 : qMax(0, column - l->length());
+        const bool wasValid = l->utf16() == TextLine::Utf16::Valid;
         l->replace(column, length, action.text);
-        measure(l);
+        keepUtf16Valid(l, wasValid, column - padding, int(action.text.length()) + padding);
+        measureEdited(line, action.text.contains(QLatin1Char('\t')));
         action.column = column - padding;
         action.length = int(action.text.length()) + padding;
         action.text = removed;
         return true;
     }
     case EditorAction::SplitLine: {
+        // Both parts of a line without a tab hold none: the mark stays on the first.
         q->insertLine(line + 1);
         TextLine *l = lines.at(line);
         const int column = qMax(0, action.column);
@@ -60,6 +85,8 @@ bool TextDocument::Private::apply(EditorAction &action)
         return true;
     }
     case EditorAction::JoinLines: {
+        if (line == tabFreeLine)
+            tabFreeLine = -1;
         TextLine *l = lines.at(line);
         action.column = l->length();
         l->replace(l->length(), 0, lines.at(line + 1)->text());
@@ -117,6 +144,8 @@ void TextDocument::Private::flushHighlight()
 
 void TextDocument::Private::noteLineInserted(int index)
 {
+    if (index <= tabFreeLine)
+        ++tabFreeLine;
     if (pendingHighlight.isEmpty())
         return;
     if (index <= pendingHighlight.first)
@@ -127,6 +156,10 @@ void TextDocument::Private::noteLineInserted(int index)
 
 void TextDocument::Private::noteLineRemoved(int index)
 {
+    if (index == tabFreeLine)
+        tabFreeLine = -1;
+    else if (index < tabFreeLine)
+        --tabFreeLine;
     if (pendingHighlight.isEmpty())
         return;
     if (index < pendingHighlight.first)

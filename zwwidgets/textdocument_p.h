@@ -27,22 +27,37 @@ public:
     {
     }
 
+    // The end context of a long last line, left to be worked out when a line comes
+    // after it (see rehighlightRange); no highlight numbers a context so.
+    static constexpr int DeferredContext = -2;
+    // A line this long is long enough for that.
+    static constexpr int LongLine = 1 << 14;
+
     bool validLine(int line) const { return line >= 0 && line < lines.size(); }
     DocumentView *firstView() const { return views.isEmpty() ? nullptr : views.first(); }
 
     // Line widths: every line caches its estimate, and a count per width gives the widest.
-    int lineWidth(const TextLine *line) const;
+    // With `tabFree` it tells whether the text holds no tab.
+    int lineWidth(const TextLine *line, bool *tabFree = nullptr) const;
+    // The width of so many characters without a tab among them.
+    int plainWidth(qsizetype length) const;
     void measure(TextLine *line);
+    // Measures a line after an edit that put a tab in or not: the width of a line known
+    // to hold no tab follows from its length, with no walk over millions of characters.
+    void measureEdited(int index, bool tabPutIn);
+    void setWidth(TextLine *line, int width);
+    void noteTabFree(int index, bool tabFree);
     void forgetWidth(TextLine *line);
     void measureAll();
 
     // Pixel advance of character i of a line from running width x (tabs to the next stop).
     int advance(const TextLine *line, int i, int x) const;
-    // Walks the characters from `from` while fewer than `limit` are passed and *x is
-    // below `target`, adding their advances to *x; returns the index reached. With one
-    // width for every character (a fixed-pitch font) it jumps from tab to tab, neither
-    // walking nor colouring a line of millions of characters.
-    int reach(TextLine *line, int from, int *x, int target, int limit) const;
+    // Walks the characters of line `index` from `from` while fewer than `limit` are
+    // passed and *x is below `target`, adding their advances to *x; returns the index
+    // reached. With one width for every character (a fixed-pitch font) it jumps from tab
+    // to tab, and over a line known to hold no tab in one step, neither walking nor
+    // colouring a line of millions of characters.
+    int reach(int index, int from, int *x, int target, int limit) const;
     void ensureAttributes(TextLine *line) const;
 
     // Whether an action's lines exist in the text.
@@ -51,7 +66,8 @@ public:
     bool apply(EditorAction &action);
     void replay(EditorActionGroup *group);
     void flushHighlight();
-    // Keep the pending re-highlight range on the same lines while lines come and go.
+    // Keep the pending re-highlight range and the tab-free mark on the same lines while
+    // lines come and go.
     void noteLineInserted(int index);
     void noteLineRemoved(int index);
     QPoint position(int line, int column) const;
@@ -84,6 +100,9 @@ public:
     int tabWidth = 8;
     TextLineArray lines;
     std::map<int, int> widthCounts;
+    // The longest line measured so far known to hold no tab, else -1. Kept on the same
+    // line while lines come and go.
+    int tabFreeLine = -1;
     int widestWidth = 0;
     bool widthChanged = false;
 };

@@ -93,6 +93,52 @@ QStringView validUtf16(QStringView text, QString *storage)
     return *storage;
 }
 
+// Colouring goes this far past where it was asked to stop when it cuts a run short.
+constexpr int RunCutSlack = 4096;
+
+// Whether a walk resumed at the start of `rest` in the context of `rules` comes to rule
+// k: none of the rules before it matches there or switches the context.
+bool reachesRule(const HighlightRules &rules, size_t k, QStringView rest)
+{
+    for (size_t j = 0; j < k; ++j) {
+        const HighlightItem &earlier = *rules[j];
+        if (earlier.emptyContext >= 0
+            || (earlier.mayStartWith(rest.front()) && earlier.match(rest) > 0))
+            return false;
+    }
+    return true;
+}
+
+// The match of rule k of `rules` at `pos`. Colouring (`upTo` short of the line's end)
+// may cut it short past `upTo` where the rule covers a run (a string's body, a long
+// word): such a run may reach to the end of a line of millions of characters of which
+// only the first columns are shown. The walk resumed at the cut gives what the whole
+// match gives when the run goes on past the cut and the walk there comes to the rule
+// again; *cut tells whether it was cut.
+int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, int upTo,
+            bool *cut)
+{
+    *cut = false;
+    const HighlightItem &rule = *rules[k];
+    const int length = int(text.size());
+    if (!rule.coversRun() || upTo >= length - RunCutSlack || pos >= length - RunCutSlack)
+        return rule.match(text.mid(pos));
+    int end = qMax(pos, upTo) + RunCutSlack;
+    // A cut never parts a surrogate pair.
+    if (text.at(end).isLowSurrogate())
+        ++end;
+    const int n = rule.match(text.sliced(pos, end - pos));
+    // A run that ends before the cut is the whole match.
+    if (n < end - pos || end >= length)
+        return n;
+    if (rule.match(text.sliced(end, qMin(2, length - end))) > 0
+        && reachesRule(rules, k, text.sliced(end))) {
+        *cut = true;
+        return n;
+    }
+    return rule.match(text.mid(pos));
+}
+
 } // namespace
 
 class TextHighlight::Private
@@ -246,17 +292,24 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
         }
         bool progressed = false;
         bool switched = false;
-        for (const std::unique_ptr<HighlightItem> &rule : *rules) {
+        for (size_t k = 0; k < rules->size(); ++k) {
+            const std::unique_ptr<HighlightItem> &rule = (*rules)[k];
             // At the end of the line nothing is left to cover: only a rule's empty
             // context can still count.
             const bool skip = pos >= length || !rule->mayStartWith(text.at(pos));
-            const int n = skip ? -1 : rule->match(text.mid(pos));
+            bool cut = false;
+            const int n = skip ? -1
+                : styled    ? matchAt(*rules, k, text, pos, upTo, &cut)
+                            : rule->match(text.mid(pos));
             if (n > 0) {
                 if (styled)
                     styled->setAttributes(rule->format, pos, pos + n);
                 pos += n;
                 progressed = true;
                 idleSwitches = 0;
+                // Cut short past upTo: the walk stops there.
+                if (cut)
+                    break;
                 if (rule->nextContext >= 0) {
                     context = rule->nextContext;
                     switched = true;

@@ -121,7 +121,9 @@ private slots:
     }
 
     // One keystroke in a single-line file of many megabytes, at its start and after
-    // Ctrl+End, with wrap off and on. Wall time of single keystrokes, not repeated.
+    // Ctrl+End, with wrap off and on; a second keystroke at the start, and a repaint of
+    // the view there and at the end without an edit. Wall time of single steps, not
+    // repeated.
     void longLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -133,6 +135,8 @@ private slots:
             list += QString::number(i % 1000) + QStringLiteral(", ");
         QTest::newRow("20 MB string, wrap off") << string << false;
         QTest::newRow("20 MB string, wrap on") << string << true;
+        QTest::newRow("20 MB string and a line after it, wrap off")
+            << string + QStringLiteral("\nx = 1") << false;
         QTest::newRow("1 MB list, wrap off") << list << false;
         QTest::newRow("1 MB list, wrap on") << list << true;
     }
@@ -150,15 +154,24 @@ private slots:
             QCoreApplication::processEvents();
             qInfo("keystroke %s: %.1f ms", where, timer.nsecsElapsed() / 1e6);
         };
+        const auto repaint = [&editor](const char *where) {
+            QElapsedTimer timer;
+            timer.start();
+            editor.view->repaint();
+            qInfo("repaint %s: %.1f ms", where, timer.nsecsElapsed() / 1e6);
+        };
         editor.view->setCursorPosition(0, 8, false);
         QCoreApplication::processEvents();
         keystroke("near the start");
+        keystroke("near the start, again");
+        repaint("near the start");
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(editor.view, Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
         qInfo("Ctrl+End: %.1f ms", timer.nsecsElapsed() / 1e6);
         keystroke("after Ctrl+End");
+        repaint("after Ctrl+End");
     }
 
     // A file opened, given one character at its start and saved, as a user does: a

@@ -126,6 +126,10 @@ private Q_SLOTS:
         QTest::newRow("triple one line") << "x = '''a''' + 1"
                                          << "Text:4 String:7 Text:3 Number:1";
         QTest::newRow("unicode word") << "für = 1" << "Text:6 Number:1";
+        QTest::newRow("longest keyword") << "QDomProcessingInstruction(x)"
+                                         << "QtKeyword:25 Brace:1 Text:1 Brace:1";
+        QTest::newRow("longer than the longest keyword")
+            << "QDomProcessingInstructions(x)" << "Text:26 Brace:1 Text:1 Brace:1";
         QTest::newRow("empty") << "" << "";
         // A lone surrogate is matched as a replacement character, every position kept.
         QTest::newRow("lone high surrogate in a comment")
@@ -156,6 +160,72 @@ private Q_SLOTS:
         for (int upTo = 1; !pieces.attributesValid(); upTo += 2)
             python->highlightLine(&pieces, upTo);
         QCOMPARE(pieces.attributes(), line.attributes());
+    }
+
+    // A long line coloured a few columns at a time stops inside a long run (a string's
+    // body, a long word) and goes on from there; it comes out as coloured whole, also
+    // where the run ends at the place it would be cut, a surrogate pair stands there,
+    // or an earlier rule would match or switch there.
+    void longRunsInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("definition"); // empty for Python
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stopsInside"); // the first piece stops inside the line
+        const QString a = QStringLiteral("a");
+        const QString smiley = QString::fromUcs4(U"\U0001F600");
+        const QByteArray head = "<Highlight name=\"H\"><Items><T/><U/></Items><Contents>";
+        QTest::newRow("string body") << QByteArray()
+                                     << "s = \"" + a.repeated(20000) + "\" + 1" << true;
+        QTest::newRow("long word after the keyword rules")
+            << QByteArray() << QStringLiteral("x").repeated(20000) + " = 1" << true;
+        QTest::newRow("run ending where it would be cut")
+            << QByteArray() << "s = \"" + a.repeated(4096) + "\\n" + a.repeated(10000) + "\"" << true;
+        QTest::newRow("surrogate pair where it would be cut")
+            << QByteArray() << "s = \"a" + smiley.repeated(8000) + "\"" << true;
+        QTest::newRow("earlier rule matching where it would be cut")
+            << head + "<a><r item=\"U\" regexp=\"b\"/><r item=\"T\" regexp=\"[a-z]+\"/></a>"
+                      "</Contents></Highlight>"
+            << a.repeated(4097) + "b" + a.repeated(8000) << false;
+        QTest::newRow("earlier rule switching where it would be cut")
+            << head + "<a><r item=\"U\" regexp=\"q\" emptyContent=\"c\"/>"
+                      "<r item=\"T\" regexp=\"[a-z]+\"/></a>"
+                      "<c><r item=\"U\" regexp=\"[a-z]+\"/></c></Contents></Highlight>"
+            << "q" + a.repeated(10000) << false;
+        QTest::newRow("run switching where it would be cut")
+            << head + "<a><r item=\"T\" regexp=\"[a-z]+\" lineEndContent=\"b\"/></a>"
+                      "<b><r item=\"U\" regexp=\"[0-9]\" lineEndContent=\"a\"/></b>"
+                      "</Contents></Highlight>"
+            << a.repeated(4097) + "1" + a.repeated(5000) << true;
+        QTest::newRow("runs switching contexts")
+            << head + "<a><r item=\"T\" regexp=\"[a-z]+\" lineEndContent=\"b\"/></a>"
+                      "<b><r item=\"U\" regexp=\"[0-9]+\" lineEndContent=\"a\"/></b>"
+                      "</Contents></Highlight>"
+            << (a.repeated(5000) + QStringLiteral("1").repeated(5000)).repeated(3) << true;
+    }
+
+    void longRunsInPieces()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QString, text);
+        QFETCH(bool, stopsInside);
+        std::unique_ptr<TextHighlight> custom;
+        if (!definition.isEmpty()) {
+            custom = fromText(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'),
+                              definition);
+            QVERIFY(custom);
+        }
+        const TextHighlight &highlight = custom ? *custom : *python;
+        TextLine whole(text);
+        highlight.lineEndContext(0, &whole);
+        highlight.highlightLine(&whole);
+
+        TextLine pieces(text);
+        highlight.lineEndContext(0, &pieces);
+        highlight.highlightLine(&pieces, 1);
+        QCOMPARE(pieces.colouring().position < pieces.length(), stopsInside);
+        for (int upTo = 3001; !pieces.attributesValid(); upTo += 3000)
+            highlight.highlightLine(&pieces, upTo);
+        QCOMPARE(pieces.attributes(), whole.attributes());
     }
 
     void tripleQuotedContexts_data()

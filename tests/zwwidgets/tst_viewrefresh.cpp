@@ -142,6 +142,9 @@ private slots:
     void hugeWidths();
     void wrappedCursorVisible();
     void longLineColours();
+    void longLastLineContext();
+    void longLineWidths();
+    void partedSurrogatePair();
 };
 
 void TestViewRefresh::colours_data()
@@ -416,6 +419,132 @@ void TestViewRefresh::longLineColours()
     f.document->insertText(QStringLiteral("'"), 1, 200);
     QCoreApplication::processEvents();
     QCOMPARE(viewColours(f), freshColours(f.text()));
+}
+
+// A long last line that leaves a string open: the lines that come after it later
+// (typed, pasted, joined back, after undo) start inside the string or not as a fresh
+// highlight of the whole text has it.
+void TestViewRefresh::longLastLineContext()
+{
+    const QString body = QStringLiteral("word ").repeated(5000);
+    ViewFixture f(QStringLiteral("x = 1\ns = '''") + body, QSize(400, 200));
+    f.view->setHighlightingForFile(QStringLiteral("a.py"));
+    const auto check = [&f](const char *step) {
+        QCoreApplication::processEvents();
+        QVERIFY2(viewColours(f) == freshColours(f.text()), step);
+    };
+    check("opened");
+    // A block pasted below the end of the text puts lines in after it.
+    f.manager.verticalSelection = true;
+    applyEdit(f, QStringLiteral("insert"), 1, 3, QStringLiteral("\nf\ng"));
+    f.manager.verticalSelection = false;
+    check("a block pasted below it");
+    QCOMPARE(f.document->lastLine(), 3);
+    f.document->undo();
+    check("the block undone");
+    const int end = f.document->lineLength(1);
+    applyEdit(f, QStringLiteral("newline"), 1, end, QString());
+    applyEdit(f, QStringLiteral("insert"), 2, 0, QStringLiteral("b = 2"));
+    check("a line typed after it");
+    QCOMPARE(f.view->highlighting()->format(f.document->line(2)->attribute(0))->name,
+             QStringLiteral("String"));
+    f.document->undo();
+    f.document->undo();
+    check("undone");
+    applyEdit(f, QStringLiteral("insert"), 1, 7, QStringLiteral("'''"));
+    check("the string closed in it");
+    applyEdit(f, QStringLiteral("insert"), 1, f.document->lineLength(1), QStringLiteral("\nc = '''\nd"));
+    check("lines pasted after it");
+    applyEdit(f, QStringLiteral("backspace"), 2, 0, QString());
+    applyEdit(f, QStringLiteral("backspace"), 2, 0, QString());
+    check("the lines after it joined back");
+    applyEdit(f, QStringLiteral("delete"), 1, 7, QString());
+    check("the string opened again");
+    applyEdit(f, QStringLiteral("insert"), 1, f.document->lineLength(1), QStringLiteral("\ne"));
+    check("a line pasted after it");
+    applyEdit(f, QStringLiteral("newline"), 0, 0, QString());
+    check("a line put in before it");
+}
+
+// Edits in a long line keep the line widths, the widest width, the horizontal scroll
+// range and the x positions of columns what a fresh view of the same text gives, as
+// tabs come and go in it and lines come and go around it.
+void TestViewRefresh::longLineWidths()
+{
+    const QSize size(400, 200);
+    ViewFixture f(QStringLiteral("s\thort\n") + QStringLiteral("abc ").repeated(6000)
+                      + QStringLiteral("\ne\tnd"),
+                  size);
+    f.manager.keepTabs = true;
+    const auto check = [&f, size](const char *step) {
+        QCoreApplication::processEvents();
+        ViewFixture fresh(f.text(), size);
+        QCOMPARE(f.document->lastLine(), fresh.document->lastLine());
+        QVERIFY2(f.document->widestLineWidth() == fresh.document->widestLineWidth(), step);
+        QVERIFY2(f.view->horizontalScrollBar()->maximum()
+                     == fresh.view->horizontalScrollBar()->maximum(),
+                 step);
+        for (int i = 0; i <= f.document->lastLine(); ++i) {
+            const int length = f.document->lineLength(i);
+            QVERIFY2(f.document->line(i)->width() == fresh.document->line(i)->width(), step);
+            for (const int column : {0, 3, 12, 100, length / 2, length - 1, length}) {
+                const int x = fresh.document->xOfColumn(i, column);
+                QVERIFY2(f.document->xOfColumn(i, column) == x, step);
+                QVERIFY2(f.document->columnAtX(i, x + 3) == fresh.document->columnAtX(i, x + 3),
+                         step);
+            }
+        }
+    };
+    const auto edit = [&f](const char *kind, int line, int column, const QString &text = {}) {
+        applyEdit(f, QLatin1String(kind), line, column, text);
+    };
+    edit("insert", 1, 0, QStringLiteral("x"));
+    check("a character typed");
+    edit("insert", 1, 10, QStringLiteral("\t"));
+    check("a tab typed");
+    edit("insert", 1, 2, QStringLiteral("y"));
+    check("a character typed before the tab");
+    f.document->undo();
+    f.document->undo();
+    check("the tab undone");
+    edit("newline", 0, 0);
+    check("a line put in before it");
+    edit("backspace", 2, 0);
+    check("joined to the line before");
+    f.document->undo();
+    edit("insert", 2, 3, QStringLiteral("z"));
+    check("typed in again");
+    edit("deletelines", 0, 0, QStringLiteral("1"));
+    check("a line before it removed");
+    edit("backspace", 2, 0);
+    check("the line after joined to it");
+    edit("newline", 1, 9);
+    check("split");
+}
+
+// An edit that parts a surrogate pair in a line checked to be valid UTF-16 has the line
+// checked again before it is coloured; the colours stay those of a fresh highlight.
+void TestViewRefresh::partedSurrogatePair()
+{
+    const QString smiley = QString::fromUcs4(U"\U0001F600");
+    ViewFixture f(QStringLiteral("s = '") + smiley + QStringLiteral("' # ") + smiley);
+    f.view->setHighlightingForFile(QStringLiteral("a.py"));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.document->line(0)->utf16(), TextLine::Utf16::Valid);
+    const auto check = [&f](const char *step, TextLine::Utf16 expected) {
+        QCoreApplication::processEvents();
+        QVERIFY2(viewColours(f) == freshColours(f.text()), step);
+        QVERIFY2(f.document->line(0)->utf16() == expected, step);
+    };
+    applyEdit(f, QStringLiteral("insert"), 0, 6, QStringLiteral("a"));
+    check("a character between the halves", TextLine::Utf16::Invalid);
+    f.document->undo();
+    check("undone", TextLine::Utf16::Valid);
+    applyEdit(f, QStringLiteral("delete"), 0, 5, QString());
+    check("the high half deleted", TextLine::Utf16::Invalid);
+    f.document->undo();
+    applyEdit(f, QStringLiteral("insert"), 0, 0, QStringLiteral("x") + smiley.at(0));
+    check("a lone half typed", TextLine::Utf16::Invalid);
 }
 
 NB_TEST_MAIN(TestViewRefresh)
