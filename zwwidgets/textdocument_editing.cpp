@@ -296,9 +296,10 @@ QString TextDocument::Private::takeRange(const QRect &range, bool block, int fla
         if (remove)
             q->beginGroup(lastLine, right);
         for (int i = firstLine; i <= lastLine; ++i) {
-            if (collect)
+            if (collect) {
                 text += lines.at(i)->text().mid(left, right - left);
                 text += QLatin1Char('\n');
+            }
             if (remove)
                 q->perform(EditorAction::removeAction(i, left, right - left));
         }

@@ -16,7 +16,7 @@ void keepUtf16Valid(TextLine *line, bool wasValid, int column, int length)
 {
     if (!wasValid)
         return;
-    const QString &text = line->text();
+    const QStringView text = line->text();
     const int from = qMax(0, column - 1);
     const int to = qMin(int(text.length()), column + length + 1);
     for (int i = from; i < to; ++i) {
