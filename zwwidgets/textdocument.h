@@ -81,6 +81,9 @@ public:
     int widestLineWidth() const;
     int height() const;
     int xOfColumn(int line, int column);
+    // xOfColumn(line, column) - xOfColumn(line, from), walking only the columns between
+    // when no tab stands there (a row of a wrapped line far into it).
+    int widthBetween(int line, int from, int column);
     int columnAtX(int line, int x);
     int wrapPosition(int line, int width, int start);
     QString lineAsHtml(int line);

@@ -214,6 +214,21 @@ int TextDocument::xOfColumn(int line, int column)
     return x;
 }
 
+int TextDocument::widthBetween(int line, int from, int column)
+{
+    if (!d->validLine(line))
+        return 0;
+    const TextLine *l = d->lines.at(line);
+    const int length = l->length();
+    if (from < 0 || column < from || column > length
+        || l->text().sliced(from, column - from).contains(QLatin1Char('\t')))
+        return xOfColumn(line, column) - xOfColumn(line, from);
+    // Without a tab, how far the characters reach does not depend on where they start.
+    int x = 0;
+    d->reach(line, from, &x, std::numeric_limits<int>::max(), column);
+    return x;
+}
+
 int TextDocument::columnAtX(int line, int x)
 {
     if (!d->validLine(line))

@@ -18,6 +18,9 @@ struct FontVariant
     QFont font;
     QFontMetrics metrics{QFont()};
     int fixedWidth = -1;
+    // The advances of the ASCII characters, read once: asking the font for each
+    // character of a line of millions costs seconds.
+    int asciiWidths[128] = {};
 };
 
 } // namespace
@@ -94,6 +97,8 @@ void TextEditorManager::setFont(const QFont &font)
         v.metrics = QFontMetrics(v.font);
         const int w = v.metrics.horizontalAdvance(QLatin1Char('W'));
         v.fixedWidth = w == v.metrics.horizontalAdvance(QLatin1Char('i')) ? w : -1;
+        for (int c = 0; c < 128; ++c)
+            v.asciiWidths[c] = v.metrics.horizontalAdvance(QChar(c));
     }
     d->baseFont = font;
     for (TextDocument *document : std::as_const(d->documents))
@@ -118,7 +123,9 @@ const QFont &TextEditorManager::baseFont() const
 int TextEditorManager::charWidth(int variant, QChar c) const
 {
     const FontVariant &v = d->fonts[qBound(0, variant, 3)];
-    return v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(c);
+    if (v.fixedWidth >= 0)
+        return v.fixedWidth;
+    return c.unicode() < 128 ? v.asciiWidths[c.unicode()] : v.metrics.horizontalAdvance(c);
 }
 
 int TextEditorManager::uniformCharWidth() const

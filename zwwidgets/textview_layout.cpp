@@ -202,8 +202,7 @@ QPoint TextView::pointAt(int column, int line)
             extra += lh;
         if (row.line == line && column >= row.startColumn
             && (column < row.endColumn || row.endColumn >= d->document->lineLength(line))) {
-            const int x = d->document->xOfColumn(line, column) + row.indent
-                - d->document->xOfColumn(line, row.startColumn);
+            const int x = d->document->widthBetween(line, row.startColumn, column) + row.indent;
             return QPoint(x, line * lh + extra);
         }
     }

@@ -492,6 +492,13 @@ void TestViewRefresh::longLineWidths()
                 QVERIFY2(f.document->xOfColumn(i, column) == x, step);
                 QVERIFY2(f.document->columnAtX(i, x + 3) == fresh.document->columnAtX(i, x + 3),
                          step);
+                // A row's width from its start, with and without tabs between.
+                for (const int from : {0, 3, length / 2}) {
+                    if (from <= column)
+                        QVERIFY2(f.document->widthBetween(i, from, column)
+                                     == x - fresh.document->xOfColumn(i, from),
+                                 step);
+                }
             }
         }
     };
