@@ -35,6 +35,7 @@ void TextDocument::attachView(DocumentView *view)
 {
     d->views.append(view);
     d->currentView = view;
+    d->geometryChanged();
     // Tab widths of the first view count in the line widths.
     if (d->views.size() == 1)
         d->measureAll();
@@ -46,6 +47,7 @@ void TextDocument::detachView(DocumentView *view)
     d->views.removeAll(view);
     if (d->currentView == view)
         d->currentView = nullptr;
+    d->geometryChanged();
     if (wasFirst)
         d->measureAll();
 }
@@ -62,6 +64,9 @@ DocumentView *TextDocument::currentView() const
 
 void TextDocument::setCurrentView(DocumentView *view)
 {
+    // Its styles' fonts count in the widths.
+    if (d->currentView != view)
+        d->geometryChanged();
     d->currentView = view;
 }
 
@@ -234,7 +239,9 @@ bool TextDocument::load(QString text)
         if (c[i] == QLatin1Char('\n') || (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))))
             ++breaks;
     }
-    d->lines.reserve(int(qMin<qsizetype>(breaks + 1, std::numeric_limits<int>::max())));
+    // With a little room to spare, so that the first new lines typed move nothing.
+    const qsizetype count = breaks + 1;
+    d->lines.reserve(int(qMin<qsizetype>(count + count / 16 + 16, std::numeric_limits<int>::max())));
     d->lines.remove(0);
     const QStringView all(text);
     qsizetype start = 0;
@@ -336,6 +343,7 @@ void TextDocument::rehighlightRange(int first, int last)
             return context;
         },
         first, last);
+    d->geometryChanged();
     markDirty(first, stale);
 }
 
@@ -353,6 +361,7 @@ void TextDocument::relayout()
 void TextDocument::insertLine(int index)
 {
     index = qBound(0, index, d->lines.size());
+    d->geometryChanged();
     d->noteLineInserted(index);
     TextLine *line = d->lines.insert(index);
     // No context yet: the next re-highlight never takes the new line as agreeing.
@@ -366,6 +375,7 @@ void TextDocument::removeLine(int index)
 {
     if (!d->validLine(index))
         return;
+    d->geometryChanged();
     markDirty(index, lastLine());
     d->forgetWidth(d->lines.at(index));
     d->lines.remove(index);

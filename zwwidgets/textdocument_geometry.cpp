@@ -122,6 +122,7 @@ void TextDocument::Private::forgetWidth(TextLine *line)
 
 void TextDocument::Private::measureAll()
 {
+    geometryChanged();
     widthCounts.clear();
     int widest = 0;
     tabFreeLine = -1;
@@ -144,26 +145,54 @@ void TextDocument::Private::ensureAttributes(TextLine *line) const
         currentView->highlightLine(line);
 }
 
-int TextDocument::Private::advance(const TextLine *line, int i, int x) const
+int TextDocument::Private::reach(int index, int from, int *x, int target, int limit) const
 {
-    const QChar c = line->at(i);
-    if (c == QLatin1Char('\t')) {
-        const DocumentView *view = firstView();
-        return widen(x, nextTabStop(x, view ? view->tabPixelWidth() : 0) - x);
+    // A walk from the line's start passes where the last long one ended, unless it stops
+    // before: it may go on from there.
+    const bool fromStart = from == 0 && *x == 0;
+    if (fromStart && walked.line == index && walked.generation == generation && walked.column <= limit
+        && walked.x < target) {
+        from = walked.column;
+        *x = walked.x;
     }
-    const int variant = currentView ? currentView->styleFontVariant(line->attribute(i)) : 0;
-    return widen(x, manager->charWidth(variant, c));
+    const int reached = walk(index, from, x, target, limit);
+    constexpr int LongWalk = 4096;
+    if (fromStart && reached - from >= LongWalk)
+        walked = {index, reached, *x, generation};
+    return reached;
 }
 
-int TextDocument::Private::reach(int index, int from, int *x, int target, int limit) const
+int TextDocument::Private::walk(int index, int from, int *x, int target, int limit) const
 {
     TextLine *line = lines.at(index);
     int i = from;
     const int w = manager->uniformCharWidth();
     if (w < 0) {
+        // Each character as wide as its style's font variant makes it, the variant
+        // looked up once per run of one style: a walk over millions of characters.
         ensureAttributes(line);
-        while (i < limit && *x < target)
-            *x = advance(line, i++, *x);
+        const QStringView text = line->text();
+        const DocumentView *view = firstView();
+        const int tabPixels = view ? view->tabPixelWidth() : 0;
+        int style = -1;
+        int variant = 0;
+        const int *widths = nullptr;
+        while (i < limit && *x < target) {
+            const char16_t c = text[i].unicode();
+            if (c == u'\t') {
+                *x = widen(*x, nextTabStop(*x, tabPixels) - *x);
+                ++i;
+                continue;
+            }
+            const int attribute = line->attribute(i);
+            if (attribute != style || !widths) {
+                style = attribute;
+                variant = currentView ? currentView->styleFontVariant(style) : 0;
+                widths = manager->asciiWidths(variant);
+            }
+            *x = widen(*x, c < 128 ? widths[c] : manager->charWidth(variant, QChar(c)));
+            ++i;
+        }
         return i;
     }
     const QStringView text = line->text();

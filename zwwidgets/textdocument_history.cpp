@@ -49,6 +49,7 @@ bool TextDocument::Private::apply(EditorAction &action)
 {
     if (!fits(action))
         return false;
+    geometryChanged();
     const int line = action.line;
     switch (action.kind) {
     case EditorAction::Replace: {

@@ -50,14 +50,17 @@ public:
     void forgetWidth(TextLine *line);
     void measureAll();
 
-    // Pixel advance of character i of a line from running width x (tabs to the next stop).
-    int advance(const TextLine *line, int i, int x) const;
     // Walks the characters of line `index` from `from` while fewer than `limit` are
     // passed and *x is below `target`, adding their advances to *x; returns the index
     // reached. With one width for every character (a fixed-pitch font) it jumps from tab
     // to tab, and over a line known to hold no tab in one step, neither walking nor
     // colouring a line of millions of characters.
     int reach(int index, int from, int *x, int target, int limit) const;
+    int walk(int index, int from, int *x, int target, int limit) const;
+    // Everything that moves characters on a line (its text, the lines, the styles, the
+    // fonts, the tab stops, the view whose styles count) bumps the generation, which
+    // ends what the last long walk left to go on from.
+    void geometryChanged() { ++generation; }
     void ensureAttributes(TextLine *line) const;
 
     // Whether an action's lines exist in the text.
@@ -105,6 +108,17 @@ public:
     int tabFreeLine = -1;
     int widestWidth = 0;
     bool widthChanged = false;
+    quint64 generation = 0;
+    // Where the last long walk from a line's start ended: the caret, the scroll bar and
+    // every paint ask for x positions far into a long line again and again.
+    struct Walked
+    {
+        int line = -1;
+        int column = 0;
+        int x = 0;
+        quint64 generation = 0;
+    };
+    mutable Walked walked;
 };
 
 } // namespace zwwidgets

@@ -98,7 +98,7 @@ void TextEditorManager::setFont(const QFont &font)
         const int w = v.metrics.horizontalAdvance(QLatin1Char('W'));
         v.fixedWidth = w == v.metrics.horizontalAdvance(QLatin1Char('i')) ? w : -1;
         for (int c = 0; c < 128; ++c)
-            v.asciiWidths[c] = v.metrics.horizontalAdvance(QChar(c));
+            v.asciiWidths[c] = v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(QChar(c));
     }
     d->baseFont = font;
     for (TextDocument *document : std::as_const(d->documents))
@@ -123,9 +123,14 @@ const QFont &TextEditorManager::baseFont() const
 int TextEditorManager::charWidth(int variant, QChar c) const
 {
     const FontVariant &v = d->fonts[qBound(0, variant, 3)];
-    if (v.fixedWidth >= 0)
-        return v.fixedWidth;
-    return c.unicode() < 128 ? v.asciiWidths[c.unicode()] : v.metrics.horizontalAdvance(c);
+    if (c.unicode() < 128)
+        return v.asciiWidths[c.unicode()];
+    return v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(c);
+}
+
+const int *TextEditorManager::asciiWidths(int variant) const
+{
+    return d->fonts[qBound(0, variant, 3)].asciiWidths;
 }
 
 int TextEditorManager::uniformCharWidth() const

@@ -66,6 +66,9 @@ public:
     const QFontMetrics &fontMetrics(int variant) const;
     const QFont &baseFont() const;
     int charWidth(int variant, QChar c) const;
+    // The widths of the ASCII characters in a variant, 128 of them: for walks over
+    // long lines, which cannot afford a call per character.
+    const int *asciiWidths(int variant) const;
     // The width of every character in every variant when the font gives them all one
     // width (a fixed-pitch font whose variants agree), else -1.
     int uniformCharWidth() const;
