@@ -249,6 +249,8 @@ int TextDocument::widthBetween(int line, int from, int column)
         return 0;
     const TextLine *l = d->lines.at(line);
     const int length = l->length();
+    if (from == 0)
+        return xOfColumn(line, column);
     if (from < 0 || column < from || column > length
         || l->text().sliced(from, column - from).contains(QLatin1Char('\t')))
         return xOfColumn(line, column) - xOfColumn(line, from);

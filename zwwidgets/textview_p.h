@@ -64,8 +64,13 @@ public:
     // Sets the bars' ranges from the text; true when that scrolled the view back and
     // updated it already.
     bool updateScrollBars(TextView *q);
-    // Fills a span of the row pixmap; spans of no width are skipped.
+    // Fills a span of the row pixmap, given in row coordinates; spans of no width are
+    // skipped.
     void fillSpan(int x, int width, const QColor &color);
+    // Where column 0 of the row being painted stands in its pixmap. Positions are moved
+    // by it one by one, not by the painter: glyphs placed millions of pixels out fall
+    // outside the range the painter places text in.
+    int rowDx = 0;
     // Where a drop position lies once the text of `removed` is gone.
     QPoint dropPosition(const QRect &removed, bool block, QPoint drop) const;
     // Replaces the found-text mark or the selection by a pasted text.

@@ -129,8 +129,14 @@ void TextView::paintRow(int line, int startColumn, int endColumn)
 
 void TextView::Private::fillSpan(int x, int width, const QColor &color)
 {
-    if (width > 0)
-        painter.fillRect(QRect(x, 0, width, lineHeight), color);
+    if (width <= 0)
+        return;
+    // Cut to the pixmap, in 64 bits: a span of a long line may reach far beyond it.
+    const qint64 from = qMax<qint64>(qint64(x) + rowDx, -1);
+    const qint64 edge = rowPixmap ? qRound(rowPixmap->width() / rowPixmap->devicePixelRatio()) + 1 : 0;
+    const qint64 to = qMin<qint64>(qint64(x) + rowDx + width, edge);
+    if (to > from)
+        painter.fillRect(QRect(int(from), 0, int(to - from), lineHeight), color);
 }
 
 // Column 0 of the row sits two pixels in from the left edge when not scrolled; a
@@ -162,7 +168,7 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
 
     painter.begin(rowPixmap);
     painter.fillRect(QRect(0, 0, pixmapWidth, lh), manager->backgroundColor);
-    painter.translate(dx, 0);
+    rowDx = dx;
 
     // Style backgrounds. An empty row continues the background of the last character
     // of the nearest non-empty line above.
@@ -182,11 +188,11 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
     // Runs of one style; a tab is a run of its own up to the next tab stop. Only what
     // lies between the pixmap's edges is visited: a run is cut at both edges, so a
     // row of millions of characters costs its visible part and one walk up to it.
-    // With one width for every character, the columns left of the pixmap are passed
-    // over in one jump.
+    // The columns left of the pixmap are passed over in one jump (with characters of
+    // differing widths, from where the document's last walk over the line ended).
     int firstColumn = startColumn;
     int firstX = 0;
-    if (left > 0 && manager->uniformCharWidth() > 0) {
+    if (left > 0) {
         firstColumn = qBound(startColumn, document->columnAtX(line, x0 + left), qMax(startColumn, end));
         firstX = document->xOfColumn(line, firstColumn) - x0;
     }
@@ -302,7 +308,7 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             const int last = qMin(leading, to);
             do {
                 if (k != 0 && k % tabWidth == 0 && k < last)
-                    painter.drawLine(gx, 0, gx, lh);
+                    painter.drawLine(gx + dx, 0, gx + dx, lh);
                 k = (k / tabWidth + 1) * tabWidth;
                 gx = nextTabStop(gx, tabPixels);
             } while (k < last && gx <= right);
@@ -314,12 +320,12 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         painter.setPen(f && f->color.isValid() ? f->color : QColor(Qt::black));
         painter.setFont(paintFonts[variant]);
         if (fixedPitch[variant]) {
-            painter.drawText(x, ascent - 1, text.mid(from, to - from).toString());
+            painter.drawText(x + dx, ascent - 1, text.mid(from, to - from).toString());
             return;
         }
         // Proportional glyphs stand where the document's geometry puts them.
         for (int i = from; i < to; ++i) {
-            painter.drawText(x, ascent - 1, QString(text.at(i)));
+            painter.drawText(x + dx, ascent - 1, QString(text.at(i)));
             x += manager->charWidth(variant, text.at(i));
         }
     });

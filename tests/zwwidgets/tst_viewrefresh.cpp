@@ -140,6 +140,8 @@ private slots:
     void topRowWhole_data();
     void topRowWhole();
     void hugeWidths();
+    void farTextIsDrawn_data();
+    void farTextIsDrawn();
     void wrappedCursorVisible();
     void longLineColours();
     void longLastLineContext();
@@ -352,6 +354,44 @@ void TestViewRefresh::hugeWidths()
     QVERIFY(f.view->xOffset() > 0);
     QVERIFY(f.view->horizontalScrollBar()->maximum() > 0);
     f.view->repaint();
+}
+
+void TestViewRefresh::farTextIsDrawn_data()
+{
+    QTest::addColumn<bool>("fixedPitch");
+    QTest::newRow("fixed pitch") << true;
+    QTest::newRow("proportional") << false;
+}
+
+// Text tens of millions of pixels into a line, beyond where a painter can place glyphs
+// itself, is still drawn once the view is scrolled there.
+void TestViewRefresh::farTextIsDrawn()
+{
+    QFETCH(bool, fixedPitch);
+    ViewFixture f(QString(), QSize(400, 200));
+    QFont font = QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    font.setPixelSize(100);
+    f.manager.setFont(font);
+    f.document->relayout();
+    const int width = f.manager.charWidth(0, QLatin1Char('x'));
+    if (!fixedPitch && f.manager.uniformCharWidth() > 0)
+        QSKIP("no proportional font here");
+    const int count = 40000000 / width + 1;
+    f.load(QString(count, QLatin1Char('x')));
+    f.key(Qt::Key_End);
+    QVERIFY(f.view->xOffset() > 33554432);
+    f.view->repaint();
+    const QImage image = f.view->grab().toImage();
+    const QPoint caret = f.pixel(count, 0);
+    // Ink of the last characters, left of the caret on its row.
+    int ink = 0;
+    for (int x = qMax(0, caret.x() - 3 * width); x < caret.x() - 2 && x < image.width(); ++x) {
+        for (int y = caret.y() - f.lh() / 2; y < caret.y() + f.lh() / 2 && y < image.height(); ++y) {
+            if (y >= 0 && qGray(image.pixel(x, y)) < 100)
+                ++ink;
+        }
+    }
+    QVERIFY2(ink > 0, qPrintable(QStringLiteral("caret at %1,%2").arg(caret.x()).arg(caret.y())));
 }
 
 // In a word-wrapped view, moving the cursor anywhere (as go to line, a search result or
