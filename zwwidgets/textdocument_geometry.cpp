@@ -147,19 +147,31 @@ void TextDocument::Private::ensureAttributes(TextLine *line) const
 
 int TextDocument::Private::reach(int index, int from, int *x, int target, int limit) const
 {
-    // A walk from the line's start passes where the last long one ended, unless it stops
-    // before: it may go on from there.
-    const bool fromStart = from == 0 && *x == 0;
-    if (fromStart && walked.line == index && walked.generation == generation && walked.column <= limit
-        && walked.x < target) {
-        from = walked.column;
-        *x = walked.x;
+    if (from != 0 || *x != 0)
+        return walk(index, from, x, target, limit);
+    constexpr int Stride = Walked::Stride;
+    // The marks are kept for one line, and given up for another only when a walk over
+    // that one leaves marks of its own: short lines painted around a long one keep its.
+    const bool marked = walked.line == index && walked.generation == generation;
+    static const std::vector<int> none;
+    const std::vector<int> &xs = marked ? walked.xs : none;
+    // The last mark the walk from the start passes on its way: not beyond the limit,
+    // and below the target (x only grows along a line).
+    const qsizetype byColumn = qMin<qsizetype>(qsizetype(xs.size()), limit / Stride);
+    const qsizetype passed = std::lower_bound(xs.begin(), xs.begin() + byColumn, target) - xs.begin();
+    int i = int(passed * Stride);
+    *x = passed > 0 ? xs[size_t(passed - 1)] : 0;
+    // On in steps to the next multiple of Stride, marking each one reached.
+    for (;;) {
+        const int step = int(qMin<qint64>(limit, (qint64(i) / Stride + 1) * Stride));
+        i = walk(index, i, x, target, step);
+        if (i != step || step == limit || *x >= target)
+            return i;
+        if (walked.line != index || walked.generation != generation)
+            walked = {index, generation, {}};
+        if (qsizetype(walked.xs.size()) == i / Stride - 1)
+            walked.xs.push_back(*x);
     }
-    const int reached = walk(index, from, x, target, limit);
-    constexpr int LongWalk = 4096;
-    if (fromStart && reached - from >= LongWalk)
-        walked = {index, reached, *x, generation};
-    return reached;
 }
 
 int TextDocument::Private::walk(int index, int from, int *x, int target, int limit) const

@@ -109,14 +109,15 @@ public:
     int widestWidth = 0;
     bool widthChanged = false;
     quint64 generation = 0;
-    // Where the last long walk from a line's start ended: the caret, the scroll bar and
-    // every paint ask for x positions far into a long line again and again.
+    // Marks left by walks from the start of the line walked last: every Stride columns,
+    // the x reached there. The caret, the scroll bars and every paint ask for x positions
+    // far into a long line again and again; each walk starts from the nearest mark.
     struct Walked
     {
+        static constexpr int Stride = 16384;
         int line = -1;
-        int column = 0;
-        int x = 0;
         quint64 generation = 0;
+        std::vector<int> xs; // x at column (k + 1) * Stride
     };
     mutable Walked walked;
 };

@@ -141,6 +141,7 @@ private slots:
     void topRowWhole();
     void hugeWidths();
     void farTextIsDrawn_data();
+    void proportionalPositions();
     void farTextIsDrawn();
     void wrappedCursorVisible();
     void longLineColours();
@@ -392,6 +393,46 @@ void TestViewRefresh::farTextIsDrawn()
         }
     }
     QVERIFY2(ink > 0, qPrintable(QStringLiteral("caret at %1,%2").arg(caret.x()).arg(caret.y())));
+}
+
+// With characters of differing widths, x positions far into a long line are the sum of
+// the widths before them, asked in any order and after edits before and after the
+// places asked before.
+void TestViewRefresh::proportionalPositions()
+{
+    ViewFixture f(QString(), QSize(400, 200));
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(13);
+    f.manager.setFont(font);
+    f.document->relayout();
+    if (f.manager.uniformCharWidth() > 0)
+        QSKIP("no proportional font here");
+    QString text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += QStringLiteral("iWm%1 ").arg(i);
+    f.load(text);
+    const auto expectedX = [&f](int column) {
+        const QStringView line = f.document->line(0)->text();
+        int x = 0;
+        for (int i = 0; i < column; ++i)
+            x += f.manager.charWidth(0, line.at(i));
+        return x;
+    };
+    const auto check = [&](const char *step) {
+        const int length = f.document->lineLength(0);
+        for (const int column : {length, length / 2, 3 * length / 4, 17, length - 1, 40000, 16384, 16383, 0}) {
+            const int x = expectedX(column);
+            QVERIFY2(f.document->xOfColumn(0, column) == x, step);
+            QVERIFY2(f.document->columnAtX(0, x + 1) == column, step);
+        }
+    };
+    check("loaded");
+    applyEdit(f, QLatin1String("insert"), 0, 60000, QStringLiteral("WWW"));
+    check("typed far in");
+    applyEdit(f, QLatin1String("insert"), 0, 5, QStringLiteral("iii"));
+    check("typed near the start");
+    f.document->undo();
+    check("undone");
 }
 
 // In a word-wrapped view, moving the cursor anywhere (as go to line, a search result or
