@@ -6,17 +6,6 @@
 
 namespace zwwidgets {
 
-struct TextLine::Extra
-{
-    char *attributes = nullptr;
-    int attributeCount = 0;
-    int colouringPosition = 0;
-    qint16 colouringContext = 0;
-    qint16 idleSwitches = 0;
-    const QPixmap *indicator = nullptr;
-    QColor backgroundColor;
-};
-
 // Thirty-two bytes: the text's place and four words.
 static_assert(sizeof(TextLine) <= 32, "a line grew beyond its text's place and four words");
 
@@ -168,11 +157,6 @@ void TextLine::setAttributes(int style, int from, int to)
     const int end = qMin(to, m_extra->attributeCount);
     if (from < end)
         std::fill(m_extra->attributes + from, m_extra->attributes + end, char(style));
-}
-
-int TextLine::attribute(int i) const
-{
-    return m_extra && i >= 0 && i < m_extra->attributeCount ? int(uchar(m_extra->attributes[i])) : 0;
 }
 
 QByteArray TextLine::attributes() const

@@ -42,7 +42,11 @@ public:
 
     // Style numbers; a character beyond the stored attributes has style 0.
     void setAttributes(int style, int from, int to);
-    int attribute(int i) const;
+    // Inline: walks over long lines ask for every character's style.
+    int attribute(int i) const
+    {
+        return m_extra && uint(i) < uint(m_extra->attributeCount) ? int(uchar(m_extra->attributes[i])) : 0;
+    }
     // A copy of the stored styles (empty until the line is coloured).
     QByteArray attributes() const;
     bool attributesValid() const;
@@ -86,7 +90,16 @@ private:
     void reallocate(int capacity, int kept);
     void resizeAttributes(int count);
     // The side record, made on first need.
-    struct Extra;
+    struct Extra
+    {
+        char *attributes = nullptr;
+        int attributeCount = 0;
+        int colouringPosition = 0;
+        qint16 colouringContext = 0;
+        qint16 idleSwitches = 0;
+        const QPixmap *indicator = nullptr;
+        QColor backgroundColor;
+    };
     Extra *extra();
 
     // The fields sit in the line itself, not in a private record of their own, and in
