@@ -62,7 +62,7 @@ bool TextDocument::Private::apply(EditorAction &action)
         // so undo gives back the line as it was.
         const int padding = action.text.isEmpty() ? 0 : qMax(0, column - l->length());
         const bool wasValid = l->utf16() == TextLine::Utf16::Valid;
-        l->replace(column, length, action.text);
+        lines.replace(line, column, length, action.text);
         keepUtf16Valid(l, wasValid, column - padding, int(action.text.length()) + padding);
         measureEdited(line, action.text.contains(QLatin1Char('\t')));
         action.column = column - padding;
@@ -77,8 +77,8 @@ bool TextDocument::Private::apply(EditorAction &action)
         const int column = qMax(0, action.column);
         if (column < l->length()) {
             TextLine *next = lines.at(line + 1);
-            next->setText(l->text().mid(column));
-            l->replace(column, l->length() - column, QString());
+            lines.setText(line + 1, l->text().mid(column));
+            lines.replace(line, column, l->length() - column, QString());
             measure(l);
             measure(next);
         }
@@ -90,7 +90,7 @@ bool TextDocument::Private::apply(EditorAction &action)
             tabFreeLine = -1;
         TextLine *l = lines.at(line);
         action.column = l->length();
-        l->replace(l->length(), 0, lines.at(line + 1)->text());
+        lines.replace(line, l->length(), 0, lines.at(line + 1)->text());
         measure(l);
         q->removeLine(line + 1);
         action.kind = EditorAction::SplitLine;

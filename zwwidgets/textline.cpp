@@ -19,7 +19,7 @@ TextLine::TextLine(QStringView text)
 }
 
 TextLine::TextLine(QStringView text, Borrowed)
-    : m_text(text.utf16())
+    : m_text(text.isEmpty() ? nullptr : text.utf16())
     , m_length(int(text.size()))
     , m_startContext(0)
     , m_endContext(0)
@@ -117,6 +117,8 @@ bool TextLine::stripTrailingSpace()
     if (end == m_length)
         return false;
     m_length = end;
+    if (m_length == 0 && m_capacity == 0)
+        m_text = nullptr;
     m_utf16 = unsigned(Utf16::Unknown);
     return true;
 }

@@ -28,6 +28,8 @@ public:
 
     // The text, valid until the line changes or goes; a copy to keep is toString().
     QStringView text() const { return QStringView(m_text, m_length); }
+    // Whether the characters are still borrowed from the text they were read from.
+    bool borrows() const { return m_capacity == 0 && m_length > 0; }
     int length() const { return m_length; }
     void setText(QStringView text);
     // Removes `length` characters at `column`, then inserts `text` there; inserting

@@ -67,7 +67,34 @@ TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
     i = qBound(0, i, size());
     auto *line = new (takeSlot(i)) TextLine(text, TextLine::Borrowed());
     m_buffer[size_t(m_gapStart++)] = line;
+    if (line->borrows())
+        ++m_borrowers;
     return line;
+}
+
+void TextLineArray::replace(int i, int column, int length, QStringView text)
+{
+    TextLine *line = at(i);
+    const bool borrowed = line->borrows();
+    line->replace(column, length, text);
+    stoppedBorrowing(line, borrowed);
+}
+
+void TextLineArray::setText(int i, QStringView text)
+{
+    TextLine *line = at(i);
+    const bool borrowed = line->borrows();
+    line->setText(text);
+    stoppedBorrowing(line, borrowed);
+}
+
+// Counts a line that borrowed before a change and no longer does.
+void TextLineArray::stoppedBorrowing(const TextLine *line, bool borrowed)
+{
+    if (!borrowed || line->borrows())
+        return;
+    if (--m_borrowers == 0)
+        m_kept = QString();
 }
 
 void TextLineArray::remove(int i)
@@ -77,7 +104,10 @@ void TextLineArray::remove(int i)
     moveGap(i);
     TextLine *line = m_buffer[size_t(m_gapEnd)];
     m_buffer[size_t(m_gapEnd++)] = nullptr;
+    const bool borrowed = line->borrows();
     line->~TextLine();
+    if (borrowed && --m_borrowers == 0)
+        m_kept = QString();
     auto *slot = reinterpret_cast<Slot *>(line);
     slot->next = m_free;
     m_free = slot;
@@ -97,6 +127,7 @@ void TextLineArray::clear()
     m_free = nullptr;
     m_freeCount = m_slotCount = 0;
     m_kept = QString();
+    m_borrowers = 0;
 }
 
 void TextLineArray::reserve(int count)

@@ -34,6 +34,12 @@ public:
     void keep(const QString &text);
     // A new line at i reading its text in what keep() holds, until it changes.
     TextLine *insertBorrowed(int i, QStringView text);
+    // Change line i as TextLine::replace() and setText() do; the text kept is given back
+    // once no line borrows from it any more.
+    void replace(int i, int column, int length, QStringView text);
+    void setText(int i, QStringView text);
+    // Whether a text read is still kept for lines borrowing from it.
+    bool keepsText() const { return !m_kept.isNull(); }
     // Deletes the line at i.
     void remove(int i);
     // Deletes every line.
@@ -47,6 +53,7 @@ private:
     void moveGap(int i);
     void growGap(int extra);
     void *takeSlot(int i);
+    void stoppedBorrowing(const TextLine *line, bool borrowed);
 
     // Room for one line, linked to the next free one while unused.
     union Slot {
@@ -63,6 +70,7 @@ private:
     int m_freeCount = 0;
     int m_slotCount = 0;
     QString m_kept;
+    int m_borrowers = 0;
 };
 
 } // namespace zwwidgets

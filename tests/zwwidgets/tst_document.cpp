@@ -18,6 +18,7 @@ class TestDocument : public QObject
 
 private slots:
     void lineArrayKeepsOrder();
+    void readTextKeptWhileBorrowed();
     void lineOutOfRange();
     void newDocument();
     void loadAndSave_data();
@@ -67,6 +68,38 @@ void TestDocument::lineArrayKeepsOrder()
     QCOMPARE(array.size(), model.size());
     for (int i = 0; i < model.size(); ++i)
         QCOMPARE(array.at(i)->text(), model.at(i));
+}
+
+// Lines read from a text borrow its characters; the text is given back when the last
+// borrowing line changes or goes, and not before.
+void TestDocument::readTextKeptWhileBorrowed()
+{
+    TextLineArray array;
+    QString read = QStringLiteral("first\nsecond\n\nthird");
+    array.keep(read);
+    const QStringView all(read);
+    array.insertBorrowed(0, all.sliced(0, 5));
+    array.insertBorrowed(1, all.sliced(6, 6));
+    array.insertBorrowed(2, all.sliced(13, 0));
+    array.insertBorrowed(3, all.sliced(14, 5));
+    read = QString();
+    QCOMPARE(array.at(1)->text(), QStringLiteral("second"));
+    QVERIFY(array.at(0)->borrows());
+    QVERIFY(!array.at(2)->borrows());
+
+    array.replace(0, 5, 0, QStringLiteral("!"));
+    QCOMPARE(array.at(0)->text(), QStringLiteral("first!"));
+    QVERIFY(!array.at(0)->borrows());
+    QVERIFY(array.keepsText());
+    array.replace(1, 6, 0, QString()); // nothing changed: still borrowed
+    QVERIFY(array.at(1)->borrows());
+    array.remove(1);
+    QVERIFY(array.keepsText());
+    QCOMPARE(array.at(2)->text(), QStringLiteral("third"));
+    array.setText(2, array.at(2)->text().sliced(1));
+    QVERIFY(!array.keepsText());
+    QCOMPARE(array.at(2)->text(), QStringLiteral("hird"));
+    QCOMPARE(array.at(0)->text(), QStringLiteral("first!"));
 }
 
 void TestDocument::lineOutOfRange()
