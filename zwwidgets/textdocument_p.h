@@ -60,7 +60,15 @@ public:
     // Everything that moves characters on a line (its text, the lines, the styles, the
     // fonts, the tab stops, the view whose styles count) bumps the generation, which
     // ends what the last long walk left to go on from.
-    void geometryChanged() { ++generation; }
+    void geometryChanged()
+    {
+        ++generation;
+        moved = {generation, -1, 0};
+    }
+    // An edit of line `line` from `column` on: the columns before it keep their places.
+    void geometryChanged(int line, int column);
+    // New styles move characters only where the font variants differ in width.
+    void stylesChanged();
     void ensureAttributes(TextLine *line) const;
 
     // Whether an action's lines exist in the text.
@@ -109,6 +117,15 @@ public:
     int widestWidth = 0;
     bool widthChanged = false;
     quint64 generation = 0;
+    // What moved since generation `since`: nothing before `column` on `line`, and nothing
+    // on any other line; with line -1 nothing moved.
+    struct Moved
+    {
+        quint64 since = 0;
+        int line = -1;
+        int column = 0;
+    };
+    Moved moved;
     // Marks left by walks from the start of the line walked last: every Stride columns,
     // the x reached there. The caret, the scroll bars and every paint ask for x positions
     // far into a long line again and again; each walk starts from the nearest mark.

@@ -47,6 +47,7 @@ TextView::TextView(TextDocument *document, QWidget *editor)
     , d(new Private)
 {
     d->selection = d->found = emptyRange;
+    d->q = this;
     d->editor = editor;
     d->document = document;
     d->manager = document->manager();
@@ -364,7 +365,7 @@ void TextView::setHighlighting(TextHighlight *highlight)
     TextHighlight *old = d->highlight;
     d->highlight = highlight;
     // Bold and italic styles change the widths the row breaks were measured with.
-    d->wrapCache.breaks.clear();
+    d->clearWrapCache();
     d->document->rehighlight();
     d->document->updateViews();
     delete old;
