@@ -293,13 +293,11 @@ void TextDocument::Private::geometryChanged(int line, int column)
         geometryChanged();
         return;
     }
-    if (moved.line == line)
-        moved.column = qMin(moved.column, column);
-    else if (moved.line < 0)
-        moved = {moved.since, line, column};
-    else
-        moved = {generation, line, column};
-    ++generation;
+    edits.push_back({++generation, line, column});
+    if (edits.size() > size_t(EditsKept)) {
+        editsSince = edits.front().generation;
+        edits.erase(edits.begin());
+    }
 }
 
 void TextDocument::Private::stylesChanged()
@@ -317,10 +315,14 @@ quint64 TextDocument::geometryGeneration() const
 
 int TextDocument::unmovedColumns(int line, quint64 since) const
 {
-    const Private::Moved &moved = d->moved;
-    if (since == d->generation || (since >= moved.since && moved.line != line))
-        return std::numeric_limits<int>::max();
-    return since >= moved.since ? moved.column : 0;
+    if (since < d->editsSince)
+        return 0;
+    int column = std::numeric_limits<int>::max();
+    for (const Private::Edit &edit : d->edits) {
+        if (edit.generation > since && edit.line == line)
+            column = qMin(column, edit.column);
+    }
+    return column;
 }
 
 int TextDocument::wrapPosition(int line, int width, int start, int *read)

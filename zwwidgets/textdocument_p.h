@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <map>
+#include <vector>
 
 namespace zwwidgets {
 
@@ -63,7 +64,8 @@ public:
     void geometryChanged()
     {
         ++generation;
-        moved = {generation, -1, 0};
+        edits.clear();
+        editsSince = generation;
     }
     // An edit of line `line` from `column` on: the columns before it keep their places.
     void geometryChanged(int line, int column);
@@ -117,15 +119,17 @@ public:
     int widestWidth = 0;
     bool widthChanged = false;
     quint64 generation = 0;
-    // What moved since generation `since`: nothing before `column` on `line`, and nothing
-    // on any other line; with line -1 nothing moved.
-    struct Moved
+    // The last edits that moved only the columns from `column` on of one line, with the
+    // generation each one made; every change since generation editsSince is among them.
+    struct Edit
     {
-        quint64 since = 0;
-        int line = -1;
+        quint64 generation = 0;
+        int line = 0;
         int column = 0;
     };
-    Moved moved;
+    static constexpr int EditsKept = 64;
+    std::vector<Edit> edits;
+    quint64 editsSince = 0;
     // Marks left by walks from the start of the line walked last: every Stride columns,
     // the x reached there. The caret, the scroll bars and every paint ask for x positions
     // far into a long line again and again; each walk starts from the nearest mark.

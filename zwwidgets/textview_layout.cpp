@@ -97,10 +97,15 @@ void TextView::Private::syncWrapCache(int width)
 {
     WrapCache &cache = wrapCache;
     if (cache.width != width || cache.wrap != document->wrap() || cache.wrapMode != document->wrapMode()) {
+        // The top row keeps its first column as the rows flow anew.
+        const int top = yOffset / lineHeight;
+        const int first = topRow > 0 && !rows.isEmpty() && rows.constFirst().line == top ? rows.constFirst().startColumn : 0;
         clearWrapCache();
         cache.width = width;
         cache.wrap = document->wrap();
         cache.wrapMode = document->wrapMode();
+        if (first > 0 && cache.wrap && top <= document->lastLine())
+            topRow = rowOf(top, first);
     }
 }
 
@@ -244,12 +249,14 @@ void TextView::layoutRows()
     if (!d->document->wrap() || d->topKey < 0 || d->topKey > lastLine)
         d->topRow = 0;
     int y = rowY(d->topKey) - d->yOffset;
-    for (int line = d->topKey; y < H && line <= lastLine; ++line) {
+    int line = d->topKey;
+    for (; y < H && line <= lastLine; ++line) {
         const int before = d->rows.size();
         if (line >= 0)
             d->addLineRows(line, W, line == d->topKey ? d->topRow : 0, (H - y + lh - 1) / lh);
         y += (d->rows.size() - before) * lh;
     }
+    d->rowsBelow = y > H || line <= lastLine;
     // A top row the line no longer reaches: its last row is at the top.
     if (d->topRow > 0 && !d->rows.isEmpty() && d->rows.constFirst().line == d->topKey)
         d->topRow = d->rowOf(d->topKey, d->rows.constFirst().startColumn);

@@ -147,6 +147,8 @@ public:
     WrapCache wrapCache;
     // Wrapped, the rows of the top line above the view.
     int topRow = 0;
+    // Whether rows were left below the view at the last layout.
+    bool rowsBelow = false;
     // The row breaks of the long line asked for last, from its start as far as asked for,
     // kept while the columns each one read keep their places: the rows near the end of
     // a line of megabytes are found from its start once, not at each keystroke or paint.

@@ -63,7 +63,9 @@ bool TextView::Private::updateScrollBars(TextView *q)
         const int textHeight = document->height();
         const int top = yOffset / lineHeight;
         const int extra = document->wrap() && top >= 0 && top <= document->lastLine() ? extraRows(top) : 0;
-        if (textHeight - H < 1 && extra == 0) {
+        // Wrapped, rows of lines that fit may still run past the view.
+        const bool scrolled = document->wrap() && (top > 0 || topRow > 0 || rowsBelow);
+        if (textHeight - H < 1 && extra == 0 && !scrolled) {
             disableBar(vScrollBar, vMode);
         } else {
             // The last line can be scrolled up to about the middle of the view; wrapped,
