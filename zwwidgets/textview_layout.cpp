@@ -318,6 +318,30 @@ QPoint TextView::pointAt(int column, int line)
     return QPoint(d->document->xOfColumn(line, column), line * lh + extra);
 }
 
+bool TextView::stepRows(int line, int *column, int rows)
+{
+    const int fit = d->viewRows();
+    if (!d->document->wrap() || rows == 0 || d->rowCount(line, fit) <= fit)
+        return false;
+    const int row = d->rowOf(line, *column);
+    const int target = int(qBound<qint64>(0, qint64(row) + rows, qint64(std::numeric_limits<int>::max()) - 1));
+    const QList<int> ends = d->rowEnds(line, width(), target + 1, -1).mid(0, qMax(row, target) + 1);
+    const int last = int(ends.size()) - 1;
+    if (row == (rows < 0 ? 0 : last))
+        return false;
+    const int to = qMin(target, last);
+    const int indent = d->rowIndent(line, width());
+    const int start = row > 0 ? ends.at(row - 1) : 0;
+    const int x = d->document->widthBetween(line, start, *column) + (row > 0 ? indent : 0);
+    const int toStart = to > 0 ? ends.at(to - 1) : 0;
+    const int dx = qMax(0, x - (to > 0 ? indent : 0));
+    // The character under x, as a click there finds it; a row's end is the next one's.
+    const int found = d->document->columnAtX(line, d->document->xOfColumn(line, toStart) + dx + 1);
+    const int length = d->document->lineLength(line);
+    *column = qBound(toStart, found, to == last && ends.at(to) >= length ? length : ends.at(to) - 1);
+    return true;
+}
+
 QPoint TextView::pointAt(const QPoint &position)
 {
     return pointAt(position.x(), position.y());

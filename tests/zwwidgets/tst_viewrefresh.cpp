@@ -572,6 +572,32 @@ void TestViewRefresh::tallWrappedLines()
     f.key(Qt::Key_Home, Qt::ControlModifier);
     check(QStringLiteral("Ctrl+Home"));
 
+    // Up, Down, Page Up and Page Down move through the rows of a tall line at the same
+    // x, and by lines at its first and last row.
+    for (const int line : {1, 3}) {
+        const QList<int> starts = rowStarts(f, line);
+        f.view->setCursorPosition(line, 3, false);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.position(), QPoint(starts.at(1) + 3, line));
+        f.key(Qt::Key_PageDown);
+        QCOMPARE(f.position(), QPoint(starts.at(1 + f.view->height() / f.lh()) + 3, line));
+        check(QStringLiteral("page down"));
+        f.key(Qt::Key_PageUp);
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position(), QPoint(3, line));
+        check(QStringLiteral("up"));
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position().y(), line - 1);
+        f.view->setCursorPosition(line, f.document->lineLength(line), false);
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position().y(), line);
+        QVERIFY(f.position().x() >= starts.at(starts.size() - 2) && f.position().x() < starts.last());
+        check(QStringLiteral("up from the end"));
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.position().y(), line + 1);
+    }
+
     // The last rows of the long line shown, then edits before them: the rows shown
     // still break as the changed line does.
     f.view->setCursorPosition(3, f.document->lineLength(3), false);
