@@ -266,6 +266,9 @@ int TextView::lineAt(int y) const
 {
     const int key = rowAt(y);
     const TextRow *row = d->row(key);
+    // The row above the top is the top line's own while rows of it are scrolled away.
+    if (!row && key == d->topKey - 1 && d->topRow > 0)
+        return d->topKey;
     return row ? row->line : key;
 }
 

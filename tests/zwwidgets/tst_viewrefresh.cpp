@@ -604,6 +604,8 @@ void TestViewRefresh::tallWrappedLines()
     const QList<QPoint> atEnd = rowsShown(f);
     QCOMPARE(atEnd.first().y(), 3);
     QVERIFY(atEnd.first().x() > 0);
+    // The row above the top is the line's own: its number is not shown on a later row.
+    QCOMPARE(f.view->lineAt(f.view->yOffset() - f.lh()), 3);
     f.document->insertText(QStringLiteral("inserted words "), 3, 100);
     QVERIFY(rowsRight());
     f.document->insertText(QStringLiteral("more "), 3, f.document->lineLength(3) - 40);
