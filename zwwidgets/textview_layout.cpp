@@ -283,6 +283,9 @@ QPoint TextView::positionAt(int x, int y)
         const int xt = row->indent < x ? x + x0 - row->indent : x0 + 1;
         return QPoint(d->document->columnAtX(row->line, xt), row->line);
     }
+    // The rows of the top line scrolled away above the view.
+    if (key < d->topKey && key >= d->topKey - d->topRow)
+        return QPoint(d->columnInRow(d->topKey, d->topRow - (d->topKey - key), x), d->topKey);
     if (key <= d->document->lastLine())
         return QPoint(d->document->columnAtX(key, x), key);
     const int last = d->document->lastLine();
@@ -321,27 +324,41 @@ QPoint TextView::pointAt(int column, int line)
     return QPoint(d->document->xOfColumn(line, column), line * lh + extra);
 }
 
+int TextView::Private::rowStart(int line, int row)
+{
+    if (row <= 0)
+        return 0;
+    const QList<int> &ends = rowEnds(line, q->width(), row, -1);
+    return ends.at(qMin<qsizetype>(row, ends.size()) - 1);
+}
+
+int TextView::Private::columnInRow(int line, int row, int x)
+{
+    const int width = q->width();
+    const int indent = row > 0 ? rowIndent(line, width) : 0;
+    const int start = rowStart(line, row);
+    const QList<int> &ends = rowEnds(line, width, row + 1, -1);
+    const int end = ends.at(qMin<qsizetype>(row, ends.size() - 1));
+    // The character under x, as a click there finds it; a row's end is the next one's.
+    const int found = document->columnAtX(line, document->xOfColumn(line, start) + qMax(0, x - indent) + 1);
+    const int length = document->lineLength(line);
+    return qBound(start, found, end >= length ? length : end - 1);
+}
+
 bool TextView::stepRows(int line, int *column, int rows)
 {
     const int fit = d->viewRows();
     if (!d->document->wrap() || rows == 0 || d->rowCount(line, fit) <= fit)
         return false;
     const int row = d->rowOf(line, *column);
+    const int indent = row > 0 ? d->rowIndent(line, width()) : 0;
+    const int x = d->document->widthBetween(line, d->rowStart(line, row), *column) + indent;
     const int target = int(qBound<qint64>(0, qint64(row) + rows, qint64(std::numeric_limits<int>::max()) - 1));
-    const QList<int> ends = d->rowEnds(line, width(), target + 1, -1).mid(0, qMax(row, target) + 1);
-    const int last = int(ends.size()) - 1;
-    if (row == (rows < 0 ? 0 : last))
+    // As many rows as there are up to the target: fewer only where the line ends.
+    const int last = int(d->rowEnds(line, width(), target + 1, -1).size()) - 1;
+    if (rows < 0 ? row == 0 : row >= last)
         return false;
-    const int to = qMin(target, last);
-    const int indent = d->rowIndent(line, width());
-    const int start = row > 0 ? ends.at(row - 1) : 0;
-    const int x = d->document->widthBetween(line, start, *column) + (row > 0 ? indent : 0);
-    const int toStart = to > 0 ? ends.at(to - 1) : 0;
-    const int dx = qMax(0, x - (to > 0 ? indent : 0));
-    // The character under x, as a click there finds it; a row's end is the next one's.
-    const int found = d->document->columnAtX(line, d->document->xOfColumn(line, toStart) + dx + 1);
-    const int length = d->document->lineLength(line);
-    *column = qBound(toStart, found, to == last && ends.at(to) >= length ? length : ends.at(to) - 1);
+    *column = d->columnInRow(line, qMin(target, last), x);
     return true;
 }
 

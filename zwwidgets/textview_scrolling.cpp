@@ -62,7 +62,8 @@ bool TextView::Private::updateScrollBars(TextView *q)
         const QSignalBlocker blocker(vScrollBar);
         const int textHeight = document->height();
         const int top = yOffset / lineHeight;
-        const int extra = document->wrap() && top >= 0 && top <= document->lastLine() ? extraRows(top) : 0;
+        // An estimate never leaves the top row beyond the bar's end.
+        const int extra = document->wrap() && top >= 0 && top <= document->lastLine() ? qMax(extraRows(top), topRow) : 0;
         // Wrapped, rows of lines that fit may still run past the view.
         const bool scrolled = document->wrap() && (top > 0 || topRow > 0 || rowsBelow);
         if (textHeight - H < 1 && extra == 0 && !scrolled) {

@@ -606,6 +606,13 @@ void TestViewRefresh::tallWrappedLines()
     QVERIFY(atEnd.first().x() > 0);
     // The row above the top is the line's own: its number is not shown on a later row.
     QCOMPARE(f.view->lineAt(f.view->yOffset() - f.lh()), 3);
+    // A point just above the view, as a selecting drag past the top edge reaches, is on
+    // the row above the top one, not on the line before.
+    {
+        const QList<int> starts = rowStarts(f, 3);
+        const int top = int(starts.indexOf(atEnd.first().x()));
+        QCOMPARE(f.view->positionAt(1, f.view->yOffset() - f.lh()), QPoint(starts.at(top - 1), 3));
+    }
     f.document->insertText(QStringLiteral("inserted words "), 3, 100);
     QVERIFY(rowsRight());
     f.document->insertText(QStringLiteral("more "), 3, f.document->lineLength(3) - 40);
