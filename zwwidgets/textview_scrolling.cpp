@@ -6,11 +6,11 @@
 #include "zwwidgets/textview_p.h"
 
 #include <QScrollBar>
-
-#include <limits>
 #include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+
+#include <limits>
 
 namespace zwwidgets {
 
@@ -145,10 +145,12 @@ void TextView::Private::scrollUnits(int units)
     int top = yOffset / lineHeight;
     for (; units > 0; --units) {
         const int rows = rowCount(top, qMax(fit, topRow + 1));
-        if (rows > fit && topRow + 1 < rows)
+        if (rows > fit && topRow + 1 < rows) {
             ++topRow;
-        else if (top < last)
-            ++top, topRow = 0;
+        } else if (top < last) {
+            ++top;
+            topRow = 0;
+        }
     }
     for (; units < 0; ++units) {
         if (topRow > 0) {
