@@ -98,10 +98,15 @@ void EditorCursor::move(int kind, bool extend)
         break;
     }
     case LineUp:
+        // Through the rows of a line taller than the view first.
+        if (d->view->stepRows(line, &column, -1))
+            break;
         line = qMax(0, line - 1);
         vertical = true;
         break;
     case LineDown:
+        if (d->view->stepRows(line, &column, 1))
+            break;
         line = qMin(lastLine, line + 1);
         vertical = true;
         break;
@@ -124,6 +129,8 @@ void EditorCursor::move(int kind, bool extend)
     case PageUp:
     case PageDown: {
         const int page = d->view->height() / d->view->lineHeight();
+        if (d->view->stepRows(line, &column, kind == PageUp ? -page : page))
+            break;
         line = kind == PageUp ? qMax(0, line - page) : qMin(lastLine, line + page);
         vertical = true;
         break;

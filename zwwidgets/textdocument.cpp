@@ -66,7 +66,7 @@ void TextDocument::setCurrentView(DocumentView *view)
 {
     // Its styles' fonts count in the widths.
     if (d->currentView != view)
-        d->geometryChanged();
+        d->stylesChanged();
     d->currentView = view;
 }
 
@@ -343,7 +343,7 @@ void TextDocument::rehighlightRange(int first, int last)
             return context;
         },
         first, last);
-    d->geometryChanged();
+    d->stylesChanged();
     markDirty(first, stale);
 }
 

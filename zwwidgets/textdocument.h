@@ -85,7 +85,14 @@ public:
     // when no tab stands there (a row of a wrapped line far into it).
     int widthBetween(int line, int from, int column);
     int columnAtX(int line, int x);
-    int wrapPosition(int line, int width, int start);
+    // Where the row from `start` ends; *read is set past the last character that decided
+    // it (the break holds while the characters before *read stay).
+    int wrapPosition(int line, int width, int start, int *read = nullptr);
+    // Everything that moves characters bumps the generation.
+    quint64 geometryGeneration() const;
+    // How many columns at the start of `line` have kept their characters and x positions
+    // since generation `since`: INT_MAX when nothing there moved, 0 when unknown.
+    int unmovedColumns(int line, quint64 since) const;
     QString lineAsHtml(int line);
 
     // Raw line operations under the undo actions.

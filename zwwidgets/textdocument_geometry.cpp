@@ -285,7 +285,47 @@ int TextDocument::columnAtX(int line, int x)
     return qMax(0, i - 1);
 }
 
-int TextDocument::wrapPosition(int line, int width, int start)
+void TextDocument::Private::geometryChanged(int line, int column)
+{
+    // Widths that follow the styles may change before the edit, as a token's style
+    // follows its end.
+    if (manager->uniformCharWidth() < 0) {
+        geometryChanged();
+        return;
+    }
+    edits.push_back({++generation, line, column});
+    if (edits.size() > size_t(EditsKept)) {
+        editsSince = edits.front().generation;
+        edits.erase(edits.begin());
+    }
+}
+
+void TextDocument::Private::stylesChanged()
+{
+    if (manager->uniformCharWidth() < 0)
+        geometryChanged();
+    else
+        ++generation;
+}
+
+quint64 TextDocument::geometryGeneration() const
+{
+    return d->generation;
+}
+
+int TextDocument::unmovedColumns(int line, quint64 since) const
+{
+    if (since < d->editsSince)
+        return 0;
+    int column = std::numeric_limits<int>::max();
+    for (const Private::Edit &edit : d->edits) {
+        if (edit.generation > since && edit.line == line)
+            column = qMin(column, edit.column);
+    }
+    return column;
+}
+
+int TextDocument::wrapPosition(int line, int width, int start, int *read)
 {
     if (!d->validLine(line))
         return 0;
@@ -295,6 +335,9 @@ int TextDocument::wrapPosition(int line, int width, int start)
     int x = 0;
     const int from = qMax(0, start);
     const int i = d->reach(line, from, &x, width, length);
+    // The walk read up to i, and whether it ended the line.
+    if (read)
+        *read = i + 1;
     // The last blank among the characters passed.
     const qsizetype space =
         i > from ? QStringView(l->text()).sliced(from, i - from).lastIndexOf(QLatin1Char(' ')) : -1;

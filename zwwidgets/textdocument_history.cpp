@@ -49,8 +49,11 @@ bool TextDocument::Private::apply(EditorAction &action)
 {
     if (!fits(action))
         return false;
-    geometryChanged();
     const int line = action.line;
+    if (action.kind == EditorAction::Replace)
+        geometryChanged(line, qMax(0, action.column));
+    else
+        geometryChanged();
     switch (action.kind) {
     case EditorAction::Replace: {
         TextLine *l = lines.at(line);

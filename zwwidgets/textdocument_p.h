@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <map>
+#include <vector>
 
 namespace zwwidgets {
 
@@ -60,7 +61,16 @@ public:
     // Everything that moves characters on a line (its text, the lines, the styles, the
     // fonts, the tab stops, the view whose styles count) bumps the generation, which
     // ends what the last long walk left to go on from.
-    void geometryChanged() { ++generation; }
+    void geometryChanged()
+    {
+        ++generation;
+        edits.clear();
+        editsSince = generation;
+    }
+    // An edit of line `line` from `column` on: the columns before it keep their places.
+    void geometryChanged(int line, int column);
+    // New styles move characters only where the font variants differ in width.
+    void stylesChanged();
     void ensureAttributes(TextLine *line) const;
 
     // Whether an action's lines exist in the text.
@@ -109,6 +119,17 @@ public:
     int widestWidth = 0;
     bool widthChanged = false;
     quint64 generation = 0;
+    // The last edits that moved only the columns from `column` on of one line, with the
+    // generation each one made; every change since generation editsSince is among them.
+    struct Edit
+    {
+        quint64 generation = 0;
+        int line = 0;
+        int column = 0;
+    };
+    static constexpr int EditsKept = 64;
+    std::vector<Edit> edits;
+    quint64 editsSince = 0;
     // Marks left by walks from the start of the line walked last: every Stride columns,
     // the x reached there. The caret, the scroll bars and every paint ask for x positions
     // far into a long line again and again; each walk starts from the nearest mark.

@@ -47,6 +47,7 @@ TextView::TextView(TextDocument *document, QWidget *editor)
     , d(new Private)
 {
     d->selection = d->found = emptyRange;
+    d->q = this;
     d->editor = editor;
     d->document = document;
     d->manager = document->manager();
@@ -364,7 +365,7 @@ void TextView::setHighlighting(TextHighlight *highlight)
     TextHighlight *old = d->highlight;
     d->highlight = highlight;
     // Bold and italic styles change the widths the row breaks were measured with.
-    d->wrapCache.breaks.clear();
+    d->clearWrapCache();
     d->document->rehighlight();
     d->document->updateViews();
     delete old;
@@ -448,10 +449,17 @@ void TextView::focusOutEvent(QFocusEvent *event)
 
 void TextView::resizeEvent(QResizeEvent *event)
 {
+    // Inside a line taller than the view, the cursor's row stays in sight as the rows
+    // flow anew: the row at the top alone does not hold it.
+    const int lh = d->lineHeight;
+    const int y = d->document->wrap() && d->topRow > 0 ? pointAt(d->cursor->position()).y() - d->yOffset : -1;
+    const bool keepCursor = y >= 0 && y + lh <= event->oldSize().height();
     QWidget::resizeEvent(event);
     recreateRowPixmap();
     updateView(true);
     refreshMargins();
+    if (keepCursor)
+        ensureCursorVisible();
 }
 
 } // namespace zwwidgets

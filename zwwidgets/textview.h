@@ -27,7 +27,9 @@ class TextHighlight;
 // Text positions are QPoint(column, line); a selection is a QRect whose top-left is
 // the earlier and whose bottom-right the later position, empty when both are equal.
 // Content coordinates: the row of line yOffset() / lineHeight() is at the top, each
-// further row one line height below it.
+// further row one line height below it. Wrapped, the top row may be one inside that
+// line, so that every row of a line taller than the view can be shown; the vertical
+// bar then counts the rows of the top line, and a line for each other line.
 class TextView : public QWidget, public DocumentView
 {
     Q_OBJECT
@@ -78,6 +80,10 @@ public:
     // A text position to content pixels (the top left of its character).
     QPoint pointAt(int column, int line);
     QPoint pointAt(const QPoint &position);
+    // Moves *column of a wrapped line taller than the view by so many rows, at the same
+    // x; false, leaving it, where the line fits the view or the cursor is on its first
+    // (rows < 0) or last row: the cursor then moves by lines.
+    bool stepRows(int line, int *column, int rows);
 
     // Scrolling.
     void scrollHorizontally(int dx);

@@ -5,6 +5,9 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview_p.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zwwidgets {
 
 void TextView::updateFontMetrics()
@@ -27,7 +30,7 @@ void TextView::updateFontMetrics()
     }
     d->lineHeight = qMax(1, height);
     // Row breaks measured in the old font no longer hold.
-    d->wrapCache.breaks.clear();
+    d->clearWrapCache();
     d->spaceWidth = d->manager->fontMetrics(0).horizontalAdvance(QLatin1Char(' '));
     d->tabPixels = d->document->tabWidth() * d->spaceWidth;
 }
@@ -71,7 +74,7 @@ int TextView::tabPixelWidth() const
 void TextView::setTabPixelWidth(int width)
 {
     d->tabPixels = width;
-    d->wrapCache.breaks.clear();
+    d->clearWrapCache();
 }
 
 int TextView::xOffset() const
@@ -84,12 +87,133 @@ int TextView::yOffset() const
     return d->yOffset;
 }
 
-// The rows of one line. A continuation row is indented to the line's first non-space
-// character, unless too little width would remain.
-void TextView::Private::addLineRows(int line, int width, int maxRows)
+void TextView::Private::clearWrapCache()
+{
+    wrapCache.breaks.clear();
+    longRows = {};
+}
+
+void TextView::Private::syncWrapCache(int width)
+{
+    WrapCache &cache = wrapCache;
+    if (cache.width != width || cache.wrap != document->wrap() || cache.wrapMode != document->wrapMode()) {
+        // The top row keeps its first column as the rows flow anew.
+        const int top = yOffset / lineHeight;
+        const int first = topRow > 0 && !rows.isEmpty() && rows.constFirst().line == top ? rows.constFirst().startColumn : 0;
+        clearWrapCache();
+        cache.width = width;
+        cache.wrap = document->wrap();
+        cache.wrapMode = document->wrapMode();
+        if (first > 0 && cache.wrap && top <= document->lastLine())
+            topRow = rowOf(top, first);
+    }
+}
+
+// A continuation row is indented to the line's first non-space character, unless too
+// little width would remain.
+int TextView::Private::rowIndent(int line, int width) const
 {
     const TextLine *l = document->line(line);
     const int length = l->length();
+    int leading = 0;
+    while (leading < length && l->at(leading).isSpace())
+        ++leading;
+    const int indent = document->xOfColumn(line, leading);
+    return width - indent < 100 || width - indent < width / 4 ? 16 : indent;
+}
+
+void TextView::Private::extendRows(int line, int width, int indent, QList<int> *ends, QList<int> *reads,
+                                   int rows, int column) const
+{
+    const int length = document->lineLength(line);
+    int start = ends->isEmpty() ? 0 : ends->constLast();
+    while (start < length && (ends->size() < rows || start <= column)) {
+        int read = 0;
+        const int end = document->wrapPosition(line, start == 0 ? width - 8 : width - indent - 8, start, &read);
+        // A break that does not advance would never end the line.
+        start = qMax(end, start + 1);
+        ends->append(start);
+        if (reads)
+            reads->append(read);
+    }
+}
+
+const QList<int> &TextView::Private::rowEnds(int line, int width, int rows, int column)
+{
+    syncWrapCache(width);
+    const TextLine *l = document->line(line);
+    const int indent = rowIndent(line, width);
+    if (l->length() <= CachedLineLimit) {
+        if (wrapCache.breaks.size() > WrapCacheLimit)
+            wrapCache.breaks.clear();
+        const QString text = l->text().toString();
+        auto cached = wrapCache.breaks.find(text);
+        if (cached == wrapCache.breaks.end()) {
+            QList<int> ends;
+            extendRows(line, width, indent, &ends, nullptr, std::numeric_limits<int>::max(), -1);
+            cached = wrapCache.breaks.insert(text, ends);
+        }
+        return *cached;
+    }
+    LongRows &r = longRows;
+    if (r.line != line || r.width != width || r.indent != indent) {
+        r = {line, 0, width, indent, {}, {}};
+    } else {
+        // The rows up to the first that read a column moved since.
+        const int unmoved = document->unmovedColumns(line, r.generation);
+        if (unmoved != std::numeric_limits<int>::max()) {
+            qsizetype keep = 0;
+            while (keep < r.reads.size() && r.reads.at(keep) <= unmoved)
+                ++keep;
+            r.ends.resize(keep);
+            r.reads.resize(keep);
+        }
+    }
+    r.generation = document->geometryGeneration();
+    extendRows(line, width, indent, &r.ends, &r.reads, rows, column);
+    return r.ends;
+}
+
+int TextView::Private::rowCount(int line, int cap)
+{
+    if (!document->wrap() || document->lineLength(line) == 0)
+        return 1;
+    return int(rowEnds(line, q->width(), int(qMin<qint64>(qint64(cap) + 1, std::numeric_limits<int>::max())), -1).size());
+}
+
+int TextView::Private::rowOf(int line, int column)
+{
+    if (!document->wrap() || document->lineLength(line) == 0)
+        return 0;
+    const QList<int> &ends = rowEnds(line, q->width(), 0, column);
+    const auto row = std::upper_bound(ends.begin(), ends.end(), column);
+    return int(qMin<qsizetype>(row - ends.begin(), ends.size() - 1));
+}
+
+int TextView::Private::viewRows() const
+{
+    return qMax(1, q->height() / lineHeight);
+}
+
+int TextView::Private::extraRows(int line)
+{
+    const int fit = viewRows();
+    if (!document->wrap() || rowCount(line, fit) <= fit)
+        return 0;
+    const int length = document->lineLength(line);
+    if (length <= CachedLineLimit || longRows.line != line)
+        return rowCount(line, std::numeric_limits<int>::max()) - 1;
+    // The rest of a long line at the columns per row of its rows found so far.
+    const QList<int> &ends = longRows.ends;
+    const qint64 known = ends.size();
+    const qint64 perRow = qMax<qint64>(1, ends.constLast() / known);
+    const qint64 rest = (length - ends.constLast() + perRow - 1) / perRow;
+    return int(qMin<qint64>(known + rest, std::numeric_limits<int>::max() / 2)) - 1;
+}
+
+void TextView::Private::addLineRows(int line, int width, int firstRow, int maxRows)
+{
+    const int length = document->lineLength(line);
     if (length == 0) {
         rows.append({line, 0, 1, 0});
         return;
@@ -98,39 +222,18 @@ void TextView::Private::addLineRows(int line, int width, int maxRows)
         rows.append({line, 0, length, 0});
         return;
     }
-    int leading = 0;
-    while (leading < length && l->at(leading).isSpace())
-        ++leading;
-    int indent = document->xOfColumn(line, leading);
-    if (width - indent < 100 || width - indent < width / 4)
-        indent = 16;
-
-    const bool cache = length <= CachedLineLimit;
-    if (wrapCache.breaks.size() > WrapCacheLimit)
-        wrapCache.breaks.clear();
-    const auto cached = cache ? wrapCache.breaks.constFind(l->text().toString()) : wrapCache.breaks.cend();
-    if (cached != wrapCache.breaks.cend()) {
-        int start = 0;
-        for (const int end : *cached) {
-            rows.append({line, start, end, start != 0 ? indent : 0});
-            start = end;
-        }
-        return;
+    const int indent = rowIndent(line, width);
+    const bool cached = length <= CachedLineLimit || firstRow > 0 || longRows.line == line;
+    QList<int> fresh;
+    if (!cached)
+        extendRows(line, width, indent, &fresh, nullptr, maxRows, -1);
+    const QList<int> &ends = cached ? rowEnds(line, width, firstRow + maxRows, -1) : fresh;
+    // Short lines are laid out whole, long ones only as far as shown.
+    const qsizetype last = length <= CachedLineLimit ? ends.size() : qMin<qsizetype>(ends.size(), firstRow + maxRows);
+    for (qsizetype i = qMin<qsizetype>(firstRow, ends.size() - 1); i < last; ++i) {
+        const int start = i > 0 ? ends.at(i - 1) : 0;
+        rows.append({line, start, ends.at(i), start != 0 ? indent : 0});
     }
-    QList<int> breaks;
-    int start = 0;
-    int end = document->wrapPosition(line, width - 8, 0);
-    for (int n = 0; start < length && (cache || n < maxRows); ++n) {
-        // A break that does not advance would never end the line.
-        end = qMax(end, start + 1);
-        rows.append({line, start, end, start != 0 ? indent : 0});
-        breaks.append(end);
-        start = end;
-        if (start < length)
-            end = document->wrapPosition(line, width - indent - 8, start);
-    }
-    if (cache)
-        wrapCache.breaks.insert(l->text().toString(), breaks);
 }
 
 void TextView::layoutRows()
@@ -140,29 +243,32 @@ void TextView::layoutRows()
     d->topKey = d->yOffset / lh;
     const int W = width();
     const int H = height();
-
-    WrapCache &cache = d->wrapCache;
-    if (cache.width != W || cache.wrap != d->document->wrap() || cache.wrapMode != d->document->wrapMode()) {
-        cache.breaks.clear();
-        cache.width = W;
-        cache.wrap = d->document->wrap();
-        cache.wrapMode = d->document->wrapMode();
-    }
+    d->syncWrapCache(W);
 
     const int lastLine = d->document->lastLine();
+    if (!d->document->wrap() || d->topKey < 0 || d->topKey > lastLine)
+        d->topRow = 0;
     int y = rowY(d->topKey) - d->yOffset;
-    for (int line = d->topKey; y < H && line <= lastLine; ++line) {
+    int line = d->topKey;
+    for (; y < H && line <= lastLine; ++line) {
         const int before = d->rows.size();
         if (line >= 0)
-            d->addLineRows(line, W, (H - y + lh - 1) / lh);
+            d->addLineRows(line, W, line == d->topKey ? d->topRow : 0, (H - y + lh - 1) / lh);
         y += (d->rows.size() - before) * lh;
     }
+    d->rowsBelow = y > H || line <= lastLine;
+    // A top row the line no longer reaches: its last row is at the top.
+    if (d->topRow > 0 && !d->rows.isEmpty() && d->rows.constFirst().line == d->topKey)
+        d->topRow = d->rowOf(d->topKey, d->rows.constFirst().startColumn);
 }
 
 int TextView::lineAt(int y) const
 {
     const int key = rowAt(y);
     const TextRow *row = d->row(key);
+    // The row above the top is the top line's own while rows of it are scrolled away.
+    if (!row && key == d->topKey - 1 && d->topRow > 0)
+        return d->topKey;
     return row ? row->line : key;
 }
 
@@ -177,6 +283,9 @@ QPoint TextView::positionAt(int x, int y)
         const int xt = row->indent < x ? x + x0 - row->indent : x0 + 1;
         return QPoint(d->document->columnAtX(row->line, xt), row->line);
     }
+    // The rows of the top line scrolled away above the view.
+    if (key < d->topKey && key >= d->topKey - d->topRow)
+        return QPoint(d->columnInRow(d->topKey, d->topRow - (d->topKey - key), x), d->topKey);
     if (key <= d->document->lastLine())
         return QPoint(d->document->columnAtX(key, x), key);
     const int last = d->document->lastLine();
@@ -193,6 +302,9 @@ QPoint TextView::pointAt(int column, int line)
     const int lh = d->lineHeight;
     if (line < 0)
         return QPoint(0, line * lh);
+    // A row of the top line above the view.
+    if (line == d->topKey && d->topRow > 0 && !d->rows.isEmpty() && column < d->rows.constFirst().startColumn)
+        return QPoint(0, rowY(d->topKey - 1));
     int extra = 0;
     for (int i = 0; i < d->rows.size(); ++i) {
         const TextRow &row = d->rows.at(i);
@@ -206,7 +318,48 @@ QPoint TextView::pointAt(int column, int line)
             return QPoint(x, line * lh + extra);
         }
     }
+    // A row of a long line below those laid out.
+    if (!d->rows.isEmpty() && d->rows.constLast().line == line && column >= d->rows.constLast().endColumn)
+        extra += lh;
     return QPoint(d->document->xOfColumn(line, column), line * lh + extra);
+}
+
+int TextView::Private::rowStart(int line, int row)
+{
+    if (row <= 0)
+        return 0;
+    const QList<int> &ends = rowEnds(line, q->width(), row, -1);
+    return ends.at(qMin<qsizetype>(row, ends.size()) - 1);
+}
+
+int TextView::Private::columnInRow(int line, int row, int x)
+{
+    const int width = q->width();
+    const int indent = row > 0 ? rowIndent(line, width) : 0;
+    const int start = rowStart(line, row);
+    const QList<int> &ends = rowEnds(line, width, row + 1, -1);
+    const int end = ends.at(qMin<qsizetype>(row, ends.size() - 1));
+    // The character under x, as a click there finds it; a row's end is the next one's.
+    const int found = document->columnAtX(line, document->xOfColumn(line, start) + qMax(0, x - indent) + 1);
+    const int length = document->lineLength(line);
+    return qBound(start, found, end >= length ? length : end - 1);
+}
+
+bool TextView::stepRows(int line, int *column, int rows)
+{
+    const int fit = d->viewRows();
+    if (!d->document->wrap() || rows == 0 || d->rowCount(line, fit) <= fit)
+        return false;
+    const int row = d->rowOf(line, *column);
+    const int indent = row > 0 ? d->rowIndent(line, width()) : 0;
+    const int x = d->document->widthBetween(line, d->rowStart(line, row), *column) + indent;
+    const int target = int(qBound<qint64>(0, qint64(row) + rows, qint64(std::numeric_limits<int>::max()) - 1));
+    // As many rows as there are up to the target: fewer only where the line ends.
+    const int last = int(d->rowEnds(line, width(), target + 1, -1).size()) - 1;
+    if (rows < 0 ? row == 0 : row >= last)
+        return false;
+    *column = d->columnInRow(line, qMin(target, last), x);
+    return true;
 }
 
 QPoint TextView::pointAt(const QPoint &position)

@@ -52,8 +52,35 @@ public:
         const int i = key - topKey;
         return i >= 0 && i < rows.size() ? &rows.at(i) : nullptr;
     }
-    // Lays out the rows of a line, at most `maxRows` of them.
-    void addLineRows(int line, int width, int maxRows);
+    // Lays out the rows of a line from row `firstRow`; of a long line at most `maxRows`.
+    void addLineRows(int line, int width, int firstRow, int maxRows);
+    // Row breaks measured at another width, in another font or wrap mode no longer hold.
+    void syncWrapCache(int width);
+    void clearWrapCache();
+    // Where the continuation rows of a wrapped line start.
+    int rowIndent(int line, int width) const;
+    // The ends of a wrapped line's rows: all of them for a short line; for a long one at
+    // least `rows` of them and up to the row holding `column`, or all there are.
+    const QList<int> &rowEnds(int line, int width, int rows, int column);
+    // Appends the ends of the rows after those in *ends (reads past the last character
+    // each one looked at) until there are `rows` and the last one ends after `column`.
+    void extendRows(int line, int width, int indent, QList<int> *ends, QList<int> *reads, int rows,
+                    int column) const;
+    // The rows of a line, counted up to cap + 1 at least.
+    int rowCount(int line, int cap);
+    // The row of a line that holds the column.
+    int rowOf(int line, int column);
+    // The first column of a row of a wrapped line.
+    int rowStart(int line, int row);
+    // The column of a row of a wrapped line under x, counted from the row's left edge.
+    int columnInRow(int line, int row, int x);
+    // The rows the scroll bar gives a top line taller than the view beyond its first,
+    // else 0; estimated where a long line's breaks are not all known yet.
+    int extraRows(int line);
+    // Full rows the view shows.
+    int viewRows() const;
+    // Moves the top by so many lines, or rows within a line taller than the view.
+    void scrollUnits(int units);
     // The style, colour and font variant of a style number; an unknown number paints
     // as style 0.
     const HighlightFormat *format(int style) const;
@@ -76,6 +103,7 @@ public:
     // Replaces the found-text mark or the selection by a pasted text.
     void pasteText(const QString &text);
 
+    TextView *q = nullptr;
     QWidget *editor = nullptr;
     TextDocument *document = nullptr;
     TextEditorManager *manager = nullptr;
@@ -121,6 +149,23 @@ public:
     int topKey = 0;
     QList<TextRow> rows;
     WrapCache wrapCache;
+    // Wrapped, the rows of the top line above the view.
+    int topRow = 0;
+    // Whether rows were left below the view at the last layout.
+    bool rowsBelow = false;
+    // The row breaks of the long line asked for last, from its start as far as asked for,
+    // kept while the columns each one read keep their places: the rows near the end of
+    // a line of megabytes are found from its start once, not at each keystroke or paint.
+    struct LongRows
+    {
+        int line = -1;
+        quint64 generation = 0;
+        int width = -1;
+        int indent = 0;
+        QList<int> ends;
+        QList<int> reads;
+    };
+    LongRows longRows;
     // What each row of the view last showed: its line and first column.
     std::array<QPoint, PaintedRowCount> paintedRows{};
 

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include <limits>
+
 namespace zwwidgets {
 
 namespace {
@@ -59,14 +61,20 @@ bool TextView::Private::updateScrollBars(TextView *q)
     {
         const QSignalBlocker blocker(vScrollBar);
         const int textHeight = document->height();
-        if (textHeight - H < 1) {
+        const int top = yOffset / lineHeight;
+        // An estimate never leaves the top row beyond the bar's end.
+        const int extra = document->wrap() && top >= 0 && top <= document->lastLine() ? qMax(extraRows(top), topRow) : 0;
+        // Wrapped, rows of lines that fit may still run past the view.
+        const bool scrolled = document->wrap() && (top > 0 || topRow > 0 || rowsBelow);
+        if (textHeight - H < 1 && extra == 0 && !scrolled) {
             disableBar(vScrollBar, vMode);
         } else {
             // The last line can be scrolled up to about the middle of the view; wrapped,
-            // up to the top, as the rows of the lines above it may fill the view.
+            // up to the top, as the rows of the lines above it may fill the view. Wrapped,
+            // the bar counts a line, or each row of a top line taller than the view.
             const int last = document->lastLine();
-            vScrollBar->setRange(0, document->wrap() ? last : (textHeight - H / 2) / lineHeight + 1);
-            vScrollBar->setValue(yOffset / lineHeight);
+            vScrollBar->setRange(0, document->wrap() ? last + extra : (textHeight - H / 2) / lineHeight + 1);
+            vScrollBar->setValue(top + topRow);
             vScrollBar->setSingleStep(1);
             vScrollBar->setPageStep(H / lineHeight + 1);
             vScrollBar->setEnabled(true);
@@ -130,11 +138,64 @@ void TextView::hslide(int value)
     d->cursor->showCaret(true);
 }
 
+void TextView::Private::scrollUnits(int units)
+{
+    const int fit = viewRows();
+    const int last = document->lastLine();
+    int top = yOffset / lineHeight;
+    for (; units > 0; --units) {
+        const int rows = rowCount(top, qMax(fit, topRow + 1));
+        if (rows > fit && topRow + 1 < rows) {
+            ++topRow;
+        } else if (top < last) {
+            ++top;
+            topRow = 0;
+        }
+    }
+    for (; units < 0; ++units) {
+        if (topRow > 0) {
+            --topRow;
+        } else if (top > 0) {
+            --top;
+            // Into the last row of a line taller than the view.
+            topRow = rowCount(top, fit) > fit ? rowCount(top, std::numeric_limits<int>::max() - 1) - 1 : 0;
+        }
+    }
+    yOffset = top * lineHeight;
+}
+
 void TextView::vslide(int value)
 {
     d->cursor->showCaret(false);
-    d->yOffset = value * d->lineHeight;
+    if (!d->document->wrap()) {
+        d->yOffset = value * d->lineHeight;
+        d->topRow = 0;
+    } else {
+        const int top = d->yOffset / d->lineHeight;
+        const int delta = value - (top + d->topRow);
+        if (!d->vScrollBar->isSliderDown() && qAbs(delta) <= d->vScrollBar->pageStep()) {
+            d->scrollUnits(delta);
+        } else {
+            // The bar counts the rows of the top line, a line for every other one.
+            const int extra = d->vScrollBar->maximum() - d->document->lastLine();
+            if (value < top) {
+                d->yOffset = value * d->lineHeight;
+                d->topRow = 0;
+            } else if (value <= top + extra) {
+                // At the bar's end, the line's last row, however many rows were estimated.
+                const int rows = value == d->vScrollBar->maximum()
+                    ? d->rowCount(top, std::numeric_limits<int>::max() - 1)
+                    : d->rowCount(top, value - top);
+                d->topRow = value == d->vScrollBar->maximum() ? rows - 1 : qMin(value - top, rows - 1);
+            } else {
+                d->yOffset = (value - extra) * d->lineHeight;
+                d->topRow = 0;
+            }
+        }
+    }
     scrollVertically(0);
+    if (d->document->wrap())
+        d->updateScrollBars(this);
     d->cursor->showCaret(true);
 }
 
@@ -158,22 +219,31 @@ void TextView::ensureCursorVisible()
     const int W = width();
     const int H = height();
     if (d->document->wrap()) {
-        // A line, not a row, is at the top, and a row's y counts the rows of the lines
-        // laid out above it: find the top line that shows the cursor's row.
-        const int old = d->yOffset;
-        const int line = d->cursor->line();
-        int top = qMin(d->yOffset / lh, line);
-        // Every line has a row at least, so no line further up can show the cursor.
-        top = qMax(top, line - qMax(1, H / lh) + 1);
-        for (;; ++top) {
+        const QPoint q = pointAt(d->cursor->position());
+        if (q.y() < d->yOffset || q.y() + lh > H + d->yOffset) {
+            const int old = d->yOffset;
+            const int oldRow = d->topRow;
+            const int line = d->cursor->line();
+            const int row = d->rowOf(line, d->cursor->column());
+            const int fit = d->viewRows();
+            int top = line;
+            if (q.y() < d->yOffset) {
+                // Above: its line at the top, or its row where the line is taller.
+                d->topRow = row < fit ? 0 : row;
+            } else if (row >= fit) {
+                // Below, in a line taller than the view: its row at the bottom.
+                d->topRow = row + 1 - fit;
+            } else {
+                // Below: the first line from which the rows down to the cursor's fit.
+                int left = fit - row - 1;
+                for (int rows = 0; top > 0 && (rows = d->rowCount(top - 1, left)) <= left; --top)
+                    left -= rows;
+                d->topRow = 0;
+            }
             d->yOffset = top * lh;
-            layoutRows();
-            const QPoint q = pointAt(d->cursor->position());
-            if (top == line || q.y() + lh <= H + d->yOffset)
-                break;
+            if (d->yOffset != old || d->topRow != oldRow)
+                scrollVertically(old - d->yOffset);
         }
-        if (d->yOffset != old)
-            scrollVertically(old - d->yOffset);
     }
     QPoint p = pointAt(d->cursor->position());
     if (!d->document->wrap() && (p.y() < d->yOffset || p.y() + lh > H + d->yOffset)) {

@@ -121,9 +121,10 @@ private slots:
     }
 
     // One keystroke in a single-line file of many megabytes, at its start and after
-    // Ctrl+End, with wrap off and on; a second keystroke at the start, and a repaint of
-    // the view there and at the end without an edit. Wall time of single steps, not
-    // repeated.
+    // Ctrl+End, with wrap off and on; a second keystroke at the start and at the end, a
+    // repaint of the view there and at the end without an edit, and a keystroke at the
+    // start again after Ctrl+Home. Wall time of single steps, not repeated; after Ctrl+End
+    // the cursor's row must be inside the view.
     void longLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -165,13 +166,27 @@ private slots:
         keystroke("near the start");
         keystroke("near the start, again");
         repaint("near the start");
+        // The cursor's row inside the view, so that what is typed there is seen.
+        const auto cursorShown = [&editor] {
+            const int y = editor.view->pointAt(editor.view->cursorPosition()).y() - editor.view->yOffset();
+            return y >= 0 && y + editor.view->rowHeight() <= editor.view->height();
+        };
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(editor.view, Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
         qInfo("Ctrl+End: %.1f ms", timer.nsecsElapsed() / 1e6);
+        QVERIFY(cursorShown());
         keystroke("after Ctrl+End");
+        QVERIFY(cursorShown());
+        keystroke("after Ctrl+End, again");
         repaint("after Ctrl+End");
+        timer.restart();
+        QTest::keyClick(editor.view, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        qInfo("Ctrl+Home: %.1f ms", timer.nsecsElapsed() / 1e6);
+        QVERIFY(cursorShown());
+        keystroke("near the start after Ctrl+Home");
     }
 
     // A file opened, given one character at its start and saved, as a user does: a

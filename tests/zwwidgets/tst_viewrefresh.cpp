@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <limits>
 
@@ -144,6 +145,7 @@ private slots:
     void proportionalPositions();
     void farTextIsDrawn();
     void wrappedCursorVisible();
+    void tallWrappedLines();
     void longLineColours();
     void longLastLineContext();
     void longLineWidths();
@@ -477,6 +479,180 @@ void TestViewRefresh::wrappedCursorVisible()
         f.key(Qt::Key_Up);
         check(QStringLiteral("up"));
     }
+}
+
+namespace {
+
+// Where each row of a wrapped line starts, broken afresh from its start.
+QList<int> rowStarts(ViewFixture &f, int line)
+{
+    const int width = f.view->width();
+    QList<int> starts{0};
+    for (int start = 0; start < f.document->lineLength(line);) {
+        const int end = f.document->wrapPosition(line, width - 8, start);
+        start = qMax(end, start + 1);
+        if (start < f.document->lineLength(line))
+            starts << start;
+    }
+    return starts;
+}
+
+// The line and first column of each row shown, from the view's top.
+QList<QPoint> rowsShown(ViewFixture &f)
+{
+    f.view->layoutRows();
+    QList<QPoint> rows;
+    for (int y = 0; y + f.lh() <= f.view->height(); y += f.lh()) {
+        const int line = f.view->lineAt(f.view->yOffset() + y);
+        if (line > f.document->lastLine())
+            break;
+        rows << QPoint(f.view->positionAt(0, f.view->yOffset() + y).x(), line);
+    }
+    return rows;
+}
+
+} // namespace
+
+// Lines many times taller than the view, one short enough for the breaks of equal lines
+// to be shared and one long enough to be broken from its start only as far as needed:
+// the cursor's row is shown at their start, middle and end, after typing there, and the
+// rows shown are those a fresh break of the line gives, after edits before them too.
+void TestViewRefresh::tallWrappedLines()
+{
+    const QString shortTall = QStringLiteral("a = '") + QStringLiteral("wrapped words ").repeated(250) + QLatin1Char('\'');
+    const QString longTall = QStringLiteral("b = '") + QStringLiteral("lorem ipsum ").repeated(2000) + QLatin1Char('\'');
+    QVERIFY(shortTall.size() < 4096 && longTall.size() > 4096);
+    ViewFixture f(QStringList{QStringLiteral("x = 1"), shortTall, QStringLiteral("y = 2"), longTall,
+                              QStringLiteral("z = 3"), longTall}
+                      .join(QLatin1Char('\n')),
+                  QSize(300, 300));
+    f.document->setWrap(true);
+    QCoreApplication::processEvents();
+    const int viewRows = f.view->height() / f.lh();
+    QVERIFY(rowStarts(f, 1).size() > 5 * viewRows);
+    QVERIFY(rowStarts(f, 3).size() > 50 * viewRows);
+
+    const auto shown = [&f](int column, int line) {
+        f.view->layoutRows();
+        const int y = f.view->pointAt(column, line).y() - f.view->yOffset();
+        return y >= 0 && y + f.lh() <= f.view->height();
+    };
+    // The rows shown follow one another as a fresh break of each line gives them.
+    const auto rowsRight = [&f]() {
+        const QList<QPoint> rows = rowsShown(f);
+        for (int i = 0; i < rows.size(); ++i) {
+            const QList<int> starts = rowStarts(f, rows.at(i).y());
+            const int k = int(starts.indexOf(rows.at(i).x()));
+            if (k < 0)
+                return false;
+            if (i + 1 < rows.size() && rows.at(i + 1).y() == rows.at(i).y() && (k + 1 >= starts.size() || starts.at(k + 1) != rows.at(i + 1).x()))
+                return false;
+        }
+        return true;
+    };
+    const auto check = [&](const QString &when) {
+        QVERIFY2(shown(f.position().x(), f.position().y()), qPrintable(when));
+        QVERIFY2(rowsRight(), qPrintable(when));
+    };
+
+    for (const int line : {1, 3, 5}) {
+        const int length = f.document->lineLength(line);
+        for (const int column : {0, 7, length / 2, length - 3, length}) {
+            const QString where = QStringLiteral("line %1, column %2").arg(line).arg(column);
+            f.view->setCursorPosition(line, column, false);
+            QCoreApplication::processEvents();
+            check(where);
+            QTest::keyClicks(f.view, QStringLiteral("typed "));
+            check(where + QStringLiteral(", typed"));
+            QVERIFY(shown(f.position().x() - 6, f.position().y()));
+        }
+    }
+    f.key(Qt::Key_End, Qt::ControlModifier);
+    check(QStringLiteral("Ctrl+End"));
+    f.key(Qt::Key_Home, Qt::ControlModifier);
+    check(QStringLiteral("Ctrl+Home"));
+
+    // Up, Down, Page Up and Page Down move through the rows of a tall line at the same
+    // x, and by lines at its first and last row.
+    for (const int line : {1, 3}) {
+        const QList<int> starts = rowStarts(f, line);
+        f.view->setCursorPosition(line, 3, false);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.position(), QPoint(starts.at(1) + 3, line));
+        f.key(Qt::Key_PageDown);
+        QCOMPARE(f.position(), QPoint(starts.at(1 + f.view->height() / f.lh()) + 3, line));
+        check(QStringLiteral("page down"));
+        f.key(Qt::Key_PageUp);
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position(), QPoint(3, line));
+        check(QStringLiteral("up"));
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position().y(), line - 1);
+        f.view->setCursorPosition(line, f.document->lineLength(line), false);
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position().y(), line);
+        QVERIFY(f.position().x() >= starts.at(starts.size() - 2) && f.position().x() < starts.last());
+        check(QStringLiteral("up from the end"));
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.position().y(), line + 1);
+    }
+
+    // The last rows of the long line shown, then edits before them: the rows shown
+    // still break as the changed line does.
+    f.view->setCursorPosition(3, f.document->lineLength(3), false);
+    const QList<QPoint> atEnd = rowsShown(f);
+    QCOMPARE(atEnd.first().y(), 3);
+    QVERIFY(atEnd.first().x() > 0);
+    // The row above the top is the line's own: its number is not shown on a later row.
+    QCOMPARE(f.view->lineAt(f.view->yOffset() - f.lh()), 3);
+    // A point just above the view, as a selecting drag past the top edge reaches, is on
+    // the row above the top one, not on the line before.
+    {
+        const QList<int> starts = rowStarts(f, 3);
+        const int top = int(starts.indexOf(atEnd.first().x()));
+        QCOMPARE(f.view->positionAt(1, f.view->yOffset() - f.lh()), QPoint(starts.at(top - 1), 3));
+    }
+    f.document->insertText(QStringLiteral("inserted words "), 3, 100);
+    QVERIFY(rowsRight());
+    f.document->insertText(QStringLiteral("more "), 3, f.document->lineLength(3) - 40);
+    QVERIFY(rowsRight());
+    f.document->insertText(QStringLiteral("\n"), 3, f.document->lineLength(3) - 2000);
+    QVERIFY(rowsRight());
+    f.document->undo();
+    QVERIFY(rowsRight());
+
+    // The scroll bar and the wheel step through the rows of a tall line at the top, and
+    // the bar's end shows the last row of the text.
+    f.view->setCursorPosition(3, 0, false);
+    QScrollBar *bar = f.view->verticalScrollBar();
+    QCOMPARE(rowsShown(f).first(), QPoint(0, 3));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(rowsShown(f).first(), QPoint(rowStarts(f, 3).at(1), 3));
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(rowsShown(f).first().y(), 3);
+    QWheelEvent wheel(QPointF(50, 50), f.view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    const int before = int(rowStarts(f, 3).indexOf(rowsShown(f).first().x()));
+    QCoreApplication::sendEvent(f.view, &wheel);
+    QVERIFY(rowStarts(f, 3).indexOf(rowsShown(f).first().x()) > before);
+    // The bar's end puts the last line at the top; with the rows of that line counted
+    // then, its end shows the line's last row.
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(rowsShown(f).first(), QPoint(0, 5));
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(rowsShown(f).first(), QPoint(rowStarts(f, 5).last(), 5));
+    QVERIFY(shown(f.document->lineLength(5), 5));
+    QVERIFY(rowsRight());
+    // One step up from the line after a tall one shows that line's last row.
+    f.view->setCursorPosition(4, 0, false);
+    bar->setValue(bar->maximum());
+    while (rowsShown(f).first() != QPoint(0, 4))
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(rowsShown(f).first(), QPoint(rowStarts(f, 3).last(), 3));
 }
 
 // A long line is coloured only as far as it is shown; what is shown later, after End
