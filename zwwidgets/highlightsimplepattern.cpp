@@ -159,11 +159,18 @@ std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView 
     return pattern;
 }
 
-int HighlightSimplePattern::match(QStringView text) const
+int HighlightSimplePattern::match(QStringView text, qsizetype *reach) const
 {
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     qsizetype pos = 0;
+    // Every character read lies at or before where the atoms stand: that one decides,
+    // or the end when they stand there.
+    const auto decided = [&pos, n, reach](int result) {
+        if (reach)
+            *reach = pos < n ? pos + 1 : n + 1;
+        return result;
+    };
     // 1 when the atom takes the character at i, 0 when not, -1 when the engine decides.
     const auto takes = [units](const Atom &atom, qsizetype i) {
         const char16_t c = units[i];
@@ -180,7 +187,7 @@ int HighlightSimplePattern::match(QStringView text) const
             return Undecided;
         if (first == 0) {
             if (atom.count == Count::One || atom.count == Count::OneOrMore)
-                return NoMatch;
+                return decided(NoMatch);
             continue;
         }
         ++pos;
@@ -204,7 +211,7 @@ int HighlightSimplePattern::match(QStringView text) const
         if (more < 0)
             return Undecided;
     }
-    return int(pos);
+    return decided(int(pos));
 }
 
 } // namespace zwwidgets

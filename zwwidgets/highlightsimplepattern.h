@@ -25,8 +25,10 @@ public:
     static constexpr int NoMatch = -1;
     static constexpr int Undecided = -2;
     // How many characters at the start of `text` match, NoMatch, or Undecided when a
-    // character outside ASCII is left to the regular expression.
-    int match(QStringView text) const;
+    // character outside ASCII is left to the regular expression. When decided, `*reach`
+    // tells how many characters at the start decided it, text.size() + 1 when the end of
+    // the text did too (see HighlightItem::match).
+    int match(QStringView text, qsizetype *reach = nullptr) const;
     // Whether the pattern is one set repeated (followed by + or *): its match on a text
     // cut short is the part of its whole match that the cut leaves, and from any place
     // inside its whole match it matches the rest of it.

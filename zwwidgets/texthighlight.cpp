@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QHash>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -139,6 +140,48 @@ int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, in
     return rule.match(text.mid(pos));
 }
 
+// A context pass over a line this long leaves marks, this far apart at least.
+constexpr int MarkedLine = 1 << 14;
+constexpr int MarkSpacing = 1 << 16;
+
+// The context pass over a long line: the marks it leaves, how far its steps read, and
+// the marks of the walk before after the changes, where it may find itself in the
+// state that walk was in and so stop: from there on, the walk is what it was.
+struct MarkWalk
+{
+    // Whether the walk stops at this state between two steps; leaves a mark there when
+    // the last one is far enough behind.
+    bool reached(int position, int context, int idleSwitches)
+    {
+        while (next < candidates.size() && candidates[next].position < position)
+            ++next;
+        if (next < candidates.size() && candidates[next].position == position
+            && candidates[next].context == context && candidates[next].idleSwitches == idleSwitches) {
+            synced = true;
+            return true;
+        }
+        if (position >= lastMark + MarkSpacing) {
+            marks.push_back({position, reach, qint16(context), qint16(idleSwitches)});
+            lastMark = position;
+            reach = 0;
+        }
+        return false;
+    }
+
+    std::vector<TextLine::ContextMark> marks;
+    std::vector<TextLine::ContextMark> candidates;
+    size_t next = 0;
+    int lastMark = 0;
+    int reach = 0;
+    bool synced = false;
+};
+
+quint64 nextHighlightId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 } // namespace
 
 class TextHighlight::Private
@@ -152,10 +195,16 @@ public:
     std::unique_ptr<HighlightItem> compileRule(const QDomElement &rule) const;
 
     // Walks from `state` until the line ends or a context starts over at `upTo` or
-    // beyond; returns where it stopped.
+    // beyond; returns where it stopped. With `marks`, a walk without colour also stops
+    // where they say it may.
     TextLine::Colouring walk(const std::vector<HighlightRules> &lists, TextLine::Colouring state,
-                             TextLine *line, bool colour, int upTo) const;
+                             TextLine *line, bool colour, int upTo,
+                             MarkWalk *marks = nullptr) const;
+    // The context a long line ends in, from its marks where they hold.
+    int markedEndContext(int context, TextLine *line) const;
 
+    // Tells the marks of one definition from those of another.
+    const quint64 id = nextHighlightId();
     QString name;
     QString label; // names the definition in warnings: its name, else its key
     std::vector<HighlightFormat> formats;
@@ -268,7 +317,7 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // definition says, every line is walked in bounded time.
 TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRules> &lists,
                                                 TextLine::Colouring state, TextLine *line,
-                                                bool colour, int upTo) const
+                                                bool colour, int upTo, MarkWalk *marks) const
 {
     TextLine *styled = colour ? line : nullptr;
     QString repaired;
@@ -282,6 +331,8 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
     int context = state.context;
     int idleSwitches = state.idleSwitches;
     while (pos < length && pos < upTo) {
+        if (marks && marks->reached(pos, context, idleSwitches))
+            break;
         const HighlightRules *rules =
             context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
         if (!rules || rules->empty()) {
@@ -298,9 +349,12 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
             // context can still count.
             const bool skip = pos >= length || !rule->mayStartWith(text.at(pos));
             bool cut = false;
+            qsizetype reach = 1;
             const int n = skip ? -1
                 : styled    ? matchAt(*rules, k, text, pos, upTo, &cut)
-                            : rule->match(text.mid(pos));
+                            : rule->match(text.mid(pos), marks ? &reach : nullptr);
+            if (marks)
+                marks->reach = qMax(marks->reach, pos + int(reach));
             if (n > 0) {
                 if (styled)
                     styled->setAttributes(rule->format, pos, pos + n);
@@ -356,8 +410,53 @@ TextHighlight::~TextHighlight()
 int TextHighlight::lineEndContext(int context, TextLine *line) const
 {
     line->setStartContext(context);
+    if (line->length() >= MarkedLine)
+        return d->markedEndContext(context, line);
+    line->dropContextMarks();
     return d->walk(d->breakSets, {0, context, 0}, line, false, std::numeric_limits<int>::max())
         .context;
+}
+
+// The walk goes on from the last mark before what changed since the walk before, in the
+// same start context and definition, and stops where it comes to a mark after the
+// changes in that mark's state: what the steps from there read moved unchanged.
+int TextHighlight::Private::markedEndContext(int context, TextLine *line) const
+{
+    TextLine::ContextMarks *before = line->contextMarks();
+    const bool holds = before && before->owner == id && before->startContext == context;
+    if (holds && !before->changed)
+        return before->endContext;
+    MarkWalk marks;
+    TextLine::Colouring from{0, context, 0};
+    if (holds) {
+        for (const TextLine::ContextMark &mark : before->marks) {
+            if (mark.position < before->changedFrom) {
+                marks.marks.push_back(mark);
+                from = {mark.position, mark.context, mark.idleSwitches};
+            } else {
+                marks.candidates.push_back(mark);
+            }
+        }
+    }
+    marks.lastMark = from.position;
+    const int end =
+        walk(breakSets, from, line, false, std::numeric_limits<int>::max(), &marks).context;
+    TextLine::ContextMarks *after = line->makeContextMarks();
+    if (marks.synced) {
+        // The mark come to closes the steps walked since the last one.
+        TextLine::ContextMark reached = marks.candidates[marks.next];
+        reached.reach = marks.reach;
+        marks.marks.push_back(reached);
+        marks.marks.insert(marks.marks.end(), marks.candidates.begin() + qsizetype(marks.next) + 1,
+                           marks.candidates.end());
+    } else {
+        after->endContext = end;
+    }
+    after->owner = id;
+    after->startContext = context;
+    after->changed = false;
+    after->marks = std::move(marks.marks);
+    return after->endContext;
 }
 
 void TextHighlight::highlightLine(TextLine *line) const
