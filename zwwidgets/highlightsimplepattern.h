@@ -9,9 +9,9 @@
 namespace zwwidgets {
 
 // The common shapes of highlight patterns (plain characters, the classes \w, \s, \d and
-// their negations, bracketed sets, each perhaps followed by +, * or ?) matched at the
-// start of a text without the regular expression engine, whose per-call cost is most of
-// a line's colouring. Only what ASCII decides is decided here: where a class that has
+// their negations, bracketed sets, each perhaps followed by +, * or ?; and a string in
+// quotes with backslash escapes) matched at the start of a text without the regular
+// expression engine, whose per-call cost is most of a line's colouring. Only what ASCII decides is decided here: where a class that has
 // characters beyond ASCII meets one, the regular expression decides, so the result is
 // always the engine's.
 class HighlightSimplePattern
@@ -34,7 +34,7 @@ public:
     // inside its whole match it matches the rest of it.
     bool isRun() const
     {
-        return m_atoms.size() == 1
+        return !m_quote && m_atoms.size() == 1
             && (m_atoms.front().count == Count::OneOrMore || m_atoms.front().count == Count::Any);
     }
 
@@ -54,7 +54,13 @@ private:
         char16_t stops[4] = {};
     };
 
+    // A string from quote to quote with backslash escapes, the closing quote optional:
+    // D[^D\\]*(?:\\.[^D\\]*)*D? or D(?:[^D\\]|\\.)*D?, D being m_quote.
+    static char16_t quoteOf(QStringView source);
+    int matchQuoted(QStringView text, qsizetype *reach) const;
+
     std::vector<Atom> m_atoms;
+    char16_t m_quote = 0;
 };
 
 } // namespace zwwidgets
