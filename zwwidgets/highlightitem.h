@@ -44,6 +44,12 @@ public:
     // and go on from there later.
     virtual bool coversRun() const { return m_simple && m_simple->isRun(); }
 
+    // The rule's simple form when it is a string in quotes, else null.
+    const HighlightSimplePattern *quotedString() const
+    {
+        return m_simple && m_simple->isQuoted() ? &*m_simple : nullptr;
+    }
+
     // Lets the rule match its pattern's source (unanchored, as written) without the
     // regular expression engine where the shape allows; the result stays the engine's.
     void setSimpleSource(const QString &source);

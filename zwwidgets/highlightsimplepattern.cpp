@@ -178,7 +178,7 @@ char16_t HighlightSimplePattern::quoteOf(QStringView source)
     return string ? source.front().unicode() : 0;
 }
 
-int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype *reach) const
+int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype from, qsizetype *reach) const
 {
     const qsizetype n = text.size();
     const auto decided = [n, reach](qsizetype end, qsizetype read) {
@@ -186,12 +186,12 @@ int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype *reach) cons
             *reach = read < n ? read + 1 : n + 1;
         return int(end);
     };
-    if (n == 0 || text.front() != QChar(m_quote))
+    if (from == 1 && (n == 0 || text.front() != QChar(m_quote)))
         return decided(NoMatch, 0);
     // The next quote and backslash, each found once however many escapes come between.
     qsizetype quote = -1;
     qsizetype backslash = -1;
-    qsizetype pos = 1;
+    qsizetype pos = from;
     for (;;) {
         if (quote < pos)
             quote = text.indexOf(QChar(m_quote), pos);
@@ -220,7 +220,7 @@ int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype *reach) cons
 int HighlightSimplePattern::match(QStringView text, qsizetype *reach) const
 {
     if (m_quote)
-        return matchQuoted(text, reach);
+        return matchQuoted(text, 1, reach);
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     qsizetype pos = 0;

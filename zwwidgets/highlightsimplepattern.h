@@ -38,6 +38,13 @@ public:
             && (m_atoms.front().count == Count::OneOrMore || m_atoms.front().count == Count::Any);
     }
 
+    // Whether the pattern is a string from quote to quote with backslash escapes, the
+    // closing quote optional: D[^D\\]*(?:\\.[^D\\]*)*D? or D(?:[^D\\]|\\.)*D?.
+    bool isQuoted() const { return m_quote != 0; }
+    // Its match from `from` on, a place in its body between two characters or escapes;
+    // from 1, the text must start with the opening quote. As match() otherwise.
+    int matchQuoted(QStringView text, qsizetype from, qsizetype *reach = nullptr) const;
+
 private:
     // What an atom makes of a character beyond ASCII.
     enum class Beyond : char { Never, Always, Ask };
@@ -54,10 +61,8 @@ private:
         char16_t stops[4] = {};
     };
 
-    // A string from quote to quote with backslash escapes, the closing quote optional:
-    // D[^D\\]*(?:\\.[^D\\]*)*D? or D(?:[^D\\]|\\.)*D?, D being m_quote.
+
     static char16_t quoteOf(QStringView source);
-    int matchQuoted(QStringView text, qsizetype *reach) const;
 
     std::vector<Atom> m_atoms;
     char16_t m_quote = 0;

@@ -144,6 +144,18 @@ int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, in
 constexpr int MarkedLine = 1 << 14;
 constexpr int MarkSpacing = 1 << 16;
 
+// Whether `at` lies between two characters or escapes of the string in quotes that
+// starts at `start`: not after an odd run of backslashes, nor inside a surrogate pair.
+bool betweenEscapes(QStringView text, int start, int at)
+{
+    if (text.at(at - 1).isHighSurrogate())
+        return false;
+    int i = at;
+    while (i > start + 1 && text.at(i - 1) == QLatin1Char('\\'))
+        --i;
+    return (at - i) % 2 == 0;
+}
+
 // The context pass over a long line: the marks it leaves, how far its steps read, and
 // the marks of the walk before after the changes, where it may find itself in the
 // state that walk was in and so stop: from there on, the walk is what it was.
@@ -156,16 +168,53 @@ struct MarkWalk
         while (next < candidates.size() && candidates[next].position < position)
             ++next;
         if (next < candidates.size() && candidates[next].position == position
-            && candidates[next].context == context && candidates[next].idleSwitches == idleSwitches) {
+            && candidates[next].rule < 0 && candidates[next].context == context
+            && candidates[next].idleSwitches == idleSwitches) {
             synced = true;
             return true;
         }
-        if (position >= lastMark + MarkSpacing) {
-            marks.push_back({position, reach, qint16(context), qint16(idleSwitches)});
-            lastMark = position;
-            reach = 0;
-        }
+        if (position >= lastMark + MarkSpacing)
+            leave({position, reach, qint16(context), qint16(idleSwitches)});
         return false;
+    }
+
+    void leave(const TextLine::ContextMark &mark)
+    {
+        marks.push_back(mark);
+        lastMark = mark.position;
+        reach = 0;
+    }
+
+    // The match of rule k of `context` at `pos` when the rule is a string in quotes,
+    // which may run for millions of characters: marks inside it, and a stop at the
+    // next mark of the walk before inside such a string when this one runs on to it.
+    // -1 (not a match) with `synced` set at such a stop.
+    int quotedMatch(const HighlightItem &rule, int k, int context, QStringView text, int pos,
+                    qsizetype *matchReach)
+    {
+        const HighlightSimplePattern *quoted = rule.quotedString();
+        while (next < candidates.size() && candidates[next].position <= pos)
+            ++next;
+        if (next < candidates.size() && candidates[next].rule == k
+            && candidates[next].context == context) {
+            const int at = candidates[next].position;
+            const QStringView upToMark = text.sliced(pos, at - pos);
+            qsizetype read = 0;
+            if (quoted->matchQuoted(upToMark, 1, &read) == upToMark.size()
+                && read == upToMark.size() + 1 && betweenEscapes(text, pos, at)) {
+                reach = qMax(reach, at);
+                synced = true;
+                return -1;
+            }
+        }
+        const int n = rule.match(text.mid(pos), matchReach);
+        for (int at = qMax(lastMark + MarkSpacing, pos + 1); n > 0 && at < pos + n; ++at) {
+            if (!betweenEscapes(text, pos, at))
+                continue;
+            leave({at, qMax(reach, at), qint16(context), 0, qint16(k)});
+            at = lastMark + MarkSpacing - 1;
+        }
+        return n;
     }
 
     std::vector<TextLine::ContextMark> marks;
@@ -174,6 +223,8 @@ struct MarkWalk
     int lastMark = 0;
     int reach = 0;
     bool synced = false;
+    // Set when the walk starts inside a string in quotes: the rule it is in.
+    int resumeRule = -1;
 };
 
 quint64 nextHighlightId()
@@ -330,8 +381,31 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
     int pos = state.position;
     int context = state.context;
     int idleSwitches = state.idleSwitches;
-    while (pos < length && pos < upTo) {
-        if (marks && marks->reached(pos, context, idleSwitches))
+    // Started inside a string in quotes: its match runs on to its end, then the rules
+    // after its own go on there, as when it matched.
+    size_t firstRule = 0;
+    if (marks && marks->resumeRule >= 0) {
+        const HighlightItem &rule = *lists[size_t(context)][size_t(marks->resumeRule)];
+        qsizetype read = 0;
+        const int n = rule.quotedString()->matchQuoted(text.mid(pos), 0, &read);
+        if (n >= 0) {
+            marks->reach = qMax(marks->reach, pos + int(read));
+            pos += n;
+            idleSwitches = 0;
+            if (rule.nextContext >= 0)
+                context = rule.nextContext;
+            else
+                firstRule = size_t(marks->resumeRule) + 1;
+        } else {
+            // Left to the regular expression engine: the walk starts over.
+            *marks = MarkWalk();
+            pos = 0;
+            context = line->startContext();
+        }
+    }
+    bool resumed = firstRule > 0;
+    while (resumed || (pos < length && pos < upTo)) {
+        if (!resumed && marks && marks->reached(pos, context, idleSwitches))
             break;
         const HighlightRules *rules =
             context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
@@ -341,9 +415,9 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
             pos = length;
             break;
         }
-        bool progressed = false;
+        bool progressed = resumed;
         bool switched = false;
-        for (size_t k = 0; k < rules->size(); ++k) {
+        for (size_t k = resumed ? firstRule : 0; k < rules->size(); ++k) {
             const std::unique_ptr<HighlightItem> &rule = (*rules)[k];
             // At the end of the line nothing is left to cover: only a rule's empty
             // context can still count.
@@ -352,9 +426,14 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
             qsizetype reach = 1;
             const int n = skip ? -1
                 : styled    ? matchAt(*rules, k, text, pos, upTo, &cut)
-                            : rule->match(text.mid(pos), marks ? &reach : nullptr);
-            if (marks)
+                : marks && rule->quotedString()
+                ? marks->quotedMatch(*rule, int(k), context, text, pos, &reach)
+                : rule->match(text.mid(pos), marks ? &reach : nullptr);
+            if (marks) {
+                if (marks->synced)
+                    return {pos, context, idleSwitches};
                 marks->reach = qMax(marks->reach, pos + int(reach));
+            }
             if (n > 0) {
                 if (styled)
                     styled->setAttributes(rule->format, pos, pos + n);
@@ -376,6 +455,7 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
                 break;
             }
         }
+        resumed = false;
         if (switched ? idleSwitches <= MaxEntries : progressed)
             continue;
         // Nothing advanced: in a break set (unlike a content context) that is a fault
@@ -433,6 +513,7 @@ int TextHighlight::Private::markedEndContext(int context, TextLine *line) const
             if (mark.position < before->changedFrom) {
                 marks.marks.push_back(mark);
                 from = {mark.position, mark.context, mark.idleSwitches};
+                marks.resumeRule = mark.rule;
             } else {
                 marks.candidates.push_back(mark);
             }

@@ -83,6 +83,9 @@ public:
         int reach = 0;
         qint16 context = 0;
         qint16 idleSwitches = 0;
+        // Inside a match: the rule (of that context) whose string in quotes the walk is
+        // in, between two of its characters or escapes; -1 between two steps.
+        qint16 rule = -1;
     };
     struct ContextMarks
     {

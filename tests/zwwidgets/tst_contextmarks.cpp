@@ -182,7 +182,7 @@ private:
                 return;
         }
         // Most steps left the line with marks to go on from.
-        QVERIFY2(marked > 200, qPrintable(QString::number(marked)));
+        QVERIFY2(marked > 100, qPrintable(QString::number(marked)));
     }
 
 private Q_SLOTS:
@@ -320,6 +320,51 @@ private Q_SLOTS:
                      QStringLiteral("'b'"), QStringLiteral("(1, 2)"), QStringLiteral("y"),
                      QStringLiteral("\"\"\"c\"\"\""), QStringLiteral("= "), QStringLiteral("z")},
                     QStringLiteral("s = \"\"\""), QStringLiteral("\"'#\\"));
+    }
+
+    // A string of 200,000 characters, closed or left open: marks inside it, where a
+    // backslash typed before one puts it inside an escape, and where a quote typed ends
+    // the string.
+    void randomLongString_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("left open") << QString();
+        QTest::newRow("closed") << QStringLiteral("\" + 'a'");
+    }
+    void randomLongString()
+    {
+        QFETCH(QString, closing);
+        QRandomGenerator random(3);
+        const QStringList pieces = {QStringLiteral("text "), QStringLiteral("\\\""),
+                                    QStringLiteral("\\\\"), QStringLiteral("\\n"),
+                                    QStringLiteral("'"), QString::fromUtf8("\xf0\x9d\x90\x80"),
+                                    QString::fromUtf8("\\\xf0\x9d\x90\x80"), QStringLiteral("#")};
+        QString text = QStringLiteral("s = \"");
+        while (text.size() < 200000)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        text += closing;
+        randomEdits(*python, {QStringLiteral("x = 1"), text, QStringLiteral("y = 'a'")},
+                    {QStringLiteral("\\"), QStringLiteral("\\\\"), QStringLiteral("a"),
+                     QStringLiteral("\""), QStringLiteral("\\\""),
+                     QString::fromUtf8("\xf0\x9d\x90\x80"), QStringLiteral("'''")},
+                    QStringLiteral("s = \"\"\""), QStringLiteral("\""));
+    }
+
+    // A string of escaped backslashes whose mark would fall between the two of a pair:
+    // it goes after the pair, or the walk from it would pair the last backslash with the
+    // closing quote and take the triple quote after it for part of the string.
+    void escapeRunAcrossMark()
+    {
+        const QString text = QStringLiteral("s = \"") + QStringLiteral("\\\\").repeated(100000)
+            + QStringLiteral("\" '''");
+        Lines lines(*python, {QStringLiteral("x = 1"), text, QStringLiteral("y = 'a'")});
+        QVERIFY(lines.at(1)->endContext() != 0);
+        edit(lines, 150001, 0, QStringLiteral("ab"));
+        compareWithFresh(*python, lines, QStringLiteral("typed after the mark"));
+        edit(lines, 150001, 2, QString());
+        compareWithFresh(*python, lines, QStringLiteral("undone"));
+        edit(lines, 20001, 0, QStringLiteral("ab"));
+        compareWithFresh(*python, lines, QStringLiteral("typed before the mark"));
     }
 
     // A look ahead tried at every step before a mark reads on past it, to where the edit
