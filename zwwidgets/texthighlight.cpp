@@ -144,16 +144,13 @@ int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, in
 constexpr int MarkedLine = 1 << 14;
 constexpr int MarkSpacing = 1 << 16;
 
-// Whether `at` lies between two characters or escapes of the string in quotes that
-// starts at `start`: not after an odd run of backslashes, nor inside a surrogate pair.
-bool betweenEscapes(QStringView text, int start, int at)
+// Whether `at`, inside the body of a string in quotes, lies between two of its
+// characters or escapes: after a character that is neither a backslash (which may
+// start an escape) nor the first half of a surrogate pair.
+bool betweenEscapes(QStringView text, int at)
 {
-    if (text.at(at - 1).isHighSurrogate())
-        return false;
-    int i = at;
-    while (i > start + 1 && text.at(i - 1) == QLatin1Char('\\'))
-        --i;
-    return (at - i) % 2 == 0;
+    const QChar before = text.at(at - 1);
+    return before != QLatin1Char('\\') && !before.isHighSurrogate();
 }
 
 // The context pass over a long line: the marks it leaves, how far its steps read, and
@@ -201,7 +198,7 @@ struct MarkWalk
             const QStringView upToMark = text.sliced(pos, at - pos);
             qsizetype read = 0;
             if (quoted->matchQuoted(upToMark, 1, &read) == upToMark.size()
-                && read == upToMark.size() + 1 && betweenEscapes(text, pos, at)) {
+                && read == upToMark.size() + 1 && betweenEscapes(text, at)) {
                 reach = qMax(reach, at);
                 synced = true;
                 return -1;
@@ -209,7 +206,7 @@ struct MarkWalk
         }
         const int n = rule.match(text.mid(pos), matchReach);
         for (int at = qMax(lastMark + MarkSpacing, pos + 1); n > 0 && at < pos + n; ++at) {
-            if (!betweenEscapes(text, pos, at))
+            if (!betweenEscapes(text, at))
                 continue;
             leave({at, qMax(reach, at), qint16(context), 0, qint16(k)});
             at = lastMark + MarkSpacing - 1;
@@ -401,6 +398,7 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
             *marks = MarkWalk();
             pos = 0;
             context = line->startContext();
+            idleSwitches = 0;
         }
     }
     bool resumed = firstRule > 0;
