@@ -247,7 +247,16 @@ public:
     // where they say it may.
     TextLine::Colouring walk(const std::vector<HighlightRules> &lists, TextLine::Colouring state,
                              TextLine *line, bool colour, int upTo,
-                             MarkWalk *marks = nullptr) const;
+                             MarkWalk *marks = nullptr) const
+    {
+        // Apart, so that colouring does not pay for the marks.
+        return marks ? walkWith<true>(lists, state, line, false, upTo, marks)
+                     : walkWith<false>(lists, state, line, colour, upTo, nullptr);
+    }
+    template <bool Marked>
+    TextLine::Colouring walkWith(const std::vector<HighlightRules> &lists,
+                                 TextLine::Colouring state, TextLine *line, bool colour, int upTo,
+                                 MarkWalk *marks) const;
     // The context a long line ends in, from its marks where they hold.
     int markedEndContext(int context, TextLine *line) const;
 
@@ -363,9 +372,10 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // A walk that advances nothing skips one character (style 0), and so does a run of
 // switches without a match longer than there can be contexts (a cycle): whatever the
 // definition says, every line is walked in bounded time.
-TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRules> &lists,
-                                                TextLine::Colouring state, TextLine *line,
-                                                bool colour, int upTo, MarkWalk *marks) const
+template <bool Marked>
+TextLine::Colouring TextHighlight::Private::walkWith(const std::vector<HighlightRules> &lists,
+                                                    TextLine::Colouring state, TextLine *line,
+                                                    bool colour, int upTo, MarkWalk *marks) const
 {
     TextLine *styled = colour ? line : nullptr;
     QString repaired;
@@ -381,7 +391,7 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
     // Started inside a string in quotes: its match runs on to its end, then the rules
     // after its own go on there, as when it matched.
     size_t firstRule = 0;
-    if (marks && marks->resumeRule >= 0) {
+    if (Marked && marks->resumeRule >= 0) {
         const HighlightItem &rule = *lists[size_t(context)][size_t(marks->resumeRule)];
         qsizetype read = 0;
         const int n = rule.quotedString()->matchQuoted(text.mid(pos), 0, &read);
@@ -403,7 +413,7 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
     }
     bool resumed = firstRule > 0;
     while (resumed || (pos < length && pos < upTo)) {
-        if (!resumed && marks && marks->reached(pos, context, idleSwitches))
+        if (Marked && !resumed && marks->reached(pos, context, idleSwitches))
             break;
         const HighlightRules *rules =
             context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
@@ -424,10 +434,10 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
             qsizetype reach = 1;
             const int n = skip ? -1
                 : styled    ? matchAt(*rules, k, text, pos, upTo, &cut)
-                : marks && rule->quotedString()
+                : Marked && rule->quotedString()
                 ? marks->quotedMatch(*rule, int(k), context, text, pos, &reach)
-                : rule->match(text.mid(pos), marks ? &reach : nullptr);
-            if (marks) {
+                : rule->match(text.mid(pos), Marked ? &reach : nullptr);
+            if (Marked) {
                 if (marks->synced)
                     return {pos, context, idleSwitches};
                 marks->reach = qMax(marks->reach, pos + int(reach));
