@@ -46,19 +46,50 @@ void HighlightItem::setSimpleSource(const QString &source)
             bool(options & QRegularExpression::InvertedGreedinessOption));
 }
 
-int HighlightItem::match(QStringView text) const
+int HighlightItem::match(QStringView text, qsizetype *reach) const
 {
     if (m_simple) {
-        const int n = m_simple->match(text);
+        const int n = m_simple->match(text, reach);
         if (n != HighlightSimplePattern::Undecided)
             return n;
     }
-    if (!m_regExp.isValid())
+    if (!m_regExp.isValid()) {
+        if (reach)
+            *reach = 0;
         return -1;
+    }
     // The pattern is anchored at the start of the text.
     const QRegularExpressionMatch m =
         m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
-    return m.hasMatch() ? int(m.capturedLength()) : -1;
+    const int n = m.hasMatch() ? int(m.capturedLength()) : -1;
+    if (reach)
+        *reach = engineReach(text, m.hasMatch() ? n : -1);
+    return n;
+}
+
+qsizetype HighlightItem::engineReach(QStringView text, qsizetype end) const
+{
+    const qsizetype size = text.size();
+    // A failure may read a few characters on; a few tries with more each, then the
+    // whole text is taken to decide.
+    for (qsizetype more = 1; more <= 64; more *= 4) {
+        qsizetype cut = qMax<qsizetype>(end, 0) + more;
+        // The engine takes a surrogate pair whole.
+        if (cut < size && text.at(cut - 1).isHighSurrogate())
+            ++cut;
+        if (cut >= size)
+            break;
+        // A hard partial match is reported as soon as the engine needs a character
+        // past the cut: without one, the cut text gives the whole text's result.
+        const QRegularExpressionMatch m = m_regExp.match(
+            text.first(cut), 0, QRegularExpression::PartialPreferFirstMatch, Unchecked);
+        if (m.hasPartialMatch())
+            continue;
+        if (m.hasMatch() != (end >= 0) || (end >= 0 && m.capturedEnd() != end))
+            break;
+        return cut;
+    }
+    return size + 1;
 }
 
 HighlightUntilItem::HighlightUntilItem(const QString &pattern, bool caseSensitive, bool minimal,
@@ -72,13 +103,19 @@ HighlightUntilItem::HighlightUntilItem(const QString &pattern, bool caseSensitiv
     m_firstChars.set();
 }
 
-int HighlightUntilItem::match(QStringView text) const
+int HighlightUntilItem::match(QStringView text, qsizetype *reach) const
 {
+    // Not found, or with no valid pattern, all of the text decides.
+    if (reach)
+        *reach = text.size() + 1;
     if (m_regExp.isValid()) {
         const QRegularExpressionMatch m =
             m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
-        if (m.hasMatch())
+        if (m.hasMatch()) {
+            if (reach)
+                *reach = engineReach(text, m.capturedEnd());
             return int(m_include ? m.capturedEnd() : m.capturedStart());
+        }
     }
     return m_allowFull ? int(text.size()) : -1;
 }
@@ -101,18 +138,22 @@ HighlightKeyword::HighlightKeyword(const QString &pattern, bool caseSensitive, b
     }
 }
 
-int HighlightKeyword::match(QStringView text) const
+int HighlightKeyword::match(QStringView text, qsizetype *reach) const
 {
     // A run longer than the longest word is no word: with case-sensitive words and a
     // pattern that covers a run, the match reads no further than one past that length,
     // not to the end of a word of millions of characters. A surrogate pair stays whole.
-    if (m_caseSensitive && HighlightItem::coversRun() && text.size() > m_longest + 1) {
+    const bool cut = m_caseSensitive && HighlightItem::coversRun() && text.size() > m_longest + 1;
+    if (cut) {
         qsizetype limit = m_longest + 1;
         if (text.at(limit - 1).isHighSurrogate())
             ++limit;
         text = text.first(limit);
     }
-    const int n = HighlightItem::match(text);
+    const int n = HighlightItem::match(text, reach);
+    // What is kept of a text cut decides what the match sees, not where it was cut.
+    if (cut && reach)
+        *reach = qMin(*reach, text.size());
     if (n <= 0)
         return -1;
     const QStringView word = text.left(n);

@@ -24,7 +24,11 @@ public:
     // How many characters at the start of `text` (the rest of the line) the rule
     // covers; 0 or less means no match. The text must be valid UTF-16: the walk over a
     // line checks it once, so a match costs what it reads, not the rest of the line.
-    virtual int match(QStringView text) const;
+    // When given, `*reach` is set to how many characters at the start of `text` decide
+    // the result: every text that starts with them gives the same one. It is
+    // text.size() + 1 when where the text ends decides too, and is then that far at
+    // most where it cannot be told.
+    virtual int match(QStringView text, qsizetype *reach = nullptr) const;
 
     // False when the rule cannot match a text starting with `c` (its match result would
     // be -1): a cheap test that spares the regular expression most positions of a line.
@@ -40,6 +44,12 @@ public:
     // and go on from there later.
     virtual bool coversRun() const { return m_simple && m_simple->isRun(); }
 
+    // The rule's simple form when it is a string in quotes, else null.
+    const HighlightSimplePattern *quotedString() const
+    {
+        return m_simple && m_simple->isQuoted() ? &*m_simple : nullptr;
+    }
+
     // Lets the rule match its pattern's source (unanchored, as written) without the
     // regular expression engine where the shape allows; the result stays the engine's.
     void setSimpleSource(const QString &source);
@@ -49,6 +59,12 @@ public:
     int emptyContext = -1;  // context when there is no match; -1 tries the next rule
 
 protected:
+    // How many characters at the start of `text` decide the engine's result, the match
+    // or search ending at `end` (0 for none): those up to just past `end`, unless the
+    // engine reads further (a look ahead, a greedy part that gives back what it took),
+    // which a partial match on the text cut there shows.
+    qsizetype engineReach(QStringView text, qsizetype end) const;
+
     QRegularExpression m_regExp;
     std::optional<HighlightSimplePattern> m_simple;
     // For each ASCII character, whether a match may start with it.
@@ -62,7 +78,7 @@ class HighlightUntilItem : public HighlightItem
 public:
     HighlightUntilItem(const QString &pattern, bool caseSensitive, bool minimal, bool include,
                        bool allowFull);
-    int match(QStringView text) const override;
+    int match(QStringView text, qsizetype *reach = nullptr) const override;
 
 private:
     bool m_include;
@@ -75,7 +91,7 @@ class HighlightKeyword : public HighlightItem
 public:
     HighlightKeyword(const QString &pattern, bool caseSensitive, bool minimal,
                      const QStringList &words, bool wordsCaseSensitive);
-    int match(QStringView text) const override;
+    int match(QStringView text, qsizetype *reach = nullptr) const override;
     // A word is matched whole.
     bool coversRun() const override { return false; }
 

@@ -1,5 +1,7 @@
 #include "zwwidgets/highlightsimplepattern.h"
 
+#include <QString>
+
 namespace zwwidgets {
 
 namespace {
@@ -51,6 +53,9 @@ std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView 
                                                                     bool minimal)
 {
     HighlightSimplePattern pattern;
+    // Minimal repetition would leave the closing quote out.
+    if (!minimal && (pattern.m_quote = quoteOf(source)))
+        return pattern;
     const qsizetype n = source.size();
     const auto at = [&](qsizetype i) { return i < n ? source.at(i).unicode() : char16_t(0); };
     bool letters = false;
@@ -159,11 +164,73 @@ std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView 
     return pattern;
 }
 
-int HighlightSimplePattern::match(QStringView text) const
+char16_t HighlightSimplePattern::quoteOf(QStringView source)
 {
+    if (source.isEmpty() || !QStringView(u"\"'`").contains(source.front()))
+        return 0;
+    const QString quote = source.first(1).toString();
+    const QString body = QLatin1String("[^") + quote + QLatin1String("\\\\]");
+    const QString escape = QStringLiteral("\\\\.");
+    const bool string = source == QString(quote + body + QLatin1String("*(?:") + escape + body
+                                          + QLatin1String("*)*") + quote + QLatin1Char('?'))
+        || source == QString(quote + QLatin1String("(?:") + body + QLatin1Char('|') + escape
+                             + QLatin1String(")*") + quote + QLatin1Char('?'));
+    return string ? source.front().unicode() : 0;
+}
+
+int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype from, qsizetype *reach) const
+{
+    const qsizetype n = text.size();
+    const auto decided = [n, reach](qsizetype end, qsizetype read) {
+        if (reach)
+            *reach = read < n ? read + 1 : n + 1;
+        return int(end);
+    };
+    if (from == 1 && (n == 0 || text.front() != QChar(m_quote)))
+        return decided(NoMatch, 0);
+    // The next quote and backslash, each found once however many escapes come between.
+    qsizetype quote = -1;
+    qsizetype backslash = -1;
+    qsizetype pos = from;
+    for (;;) {
+        if (quote < pos)
+            quote = text.indexOf(QChar(m_quote), pos);
+        if (quote < 0)
+            quote = n;
+        if (backslash < pos && backslash < n)
+            backslash = text.first(quote).indexOf(QLatin1Char('\\'), pos);
+        if (backslash < 0 || backslash > quote)
+            backslash = n;
+        if (quote <= backslash)
+            return quote < n ? decided(quote + 1, quote) : decided(n, n);
+        // An escape takes any character but one that ends a line (left to the engine,
+        // whose idea of those the build decides); at the end, the match stops before it.
+        if (backslash + 1 >= n)
+            return decided(backslash, n);
+        const char16_t c = text.at(backslash + 1).unicode();
+        if (c == u'\n' || c == u'\r' || c == 0x0b || c == 0x0c || c == 0x85 || c == 0x2028
+            || c == 0x2029)
+            return Undecided;
+        pos = backslash + (QChar::isHighSurrogate(c) ? 3 : 2);
+        if (pos > n)
+            return Undecided;
+    }
+}
+
+int HighlightSimplePattern::match(QStringView text, qsizetype *reach) const
+{
+    if (m_quote)
+        return matchQuoted(text, 1, reach);
     const char16_t *units = text.utf16();
     const qsizetype n = text.size();
     qsizetype pos = 0;
+    // Every character read lies at or before where the atoms stand: that one decides,
+    // or the end when they stand there.
+    const auto decided = [&pos, n, reach](int result) {
+        if (reach)
+            *reach = pos < n ? pos + 1 : n + 1;
+        return result;
+    };
     // 1 when the atom takes the character at i, 0 when not, -1 when the engine decides.
     const auto takes = [units](const Atom &atom, qsizetype i) {
         const char16_t c = units[i];
@@ -180,7 +247,7 @@ int HighlightSimplePattern::match(QStringView text) const
             return Undecided;
         if (first == 0) {
             if (atom.count == Count::One || atom.count == Count::OneOrMore)
-                return NoMatch;
+                return decided(NoMatch);
             continue;
         }
         ++pos;
@@ -204,7 +271,7 @@ int HighlightSimplePattern::match(QStringView text) const
         if (more < 0)
             return Undecided;
     }
-    return int(pos);
+    return decided(int(pos));
 }
 
 } // namespace zwwidgets

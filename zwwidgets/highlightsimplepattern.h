@@ -9,9 +9,9 @@
 namespace zwwidgets {
 
 // The common shapes of highlight patterns (plain characters, the classes \w, \s, \d and
-// their negations, bracketed sets, each perhaps followed by +, * or ?) matched at the
-// start of a text without the regular expression engine, whose per-call cost is most of
-// a line's colouring. Only what ASCII decides is decided here: where a class that has
+// their negations, bracketed sets, each perhaps followed by +, * or ?; and a string in
+// quotes with backslash escapes) matched at the start of a text without the regular
+// expression engine, whose per-call cost is most of a line's colouring. Only what ASCII decides is decided here: where a class that has
 // characters beyond ASCII meets one, the regular expression decides, so the result is
 // always the engine's.
 class HighlightSimplePattern
@@ -25,16 +25,25 @@ public:
     static constexpr int NoMatch = -1;
     static constexpr int Undecided = -2;
     // How many characters at the start of `text` match, NoMatch, or Undecided when a
-    // character outside ASCII is left to the regular expression.
-    int match(QStringView text) const;
+    // character outside ASCII is left to the regular expression. When decided, `*reach`
+    // tells how many characters at the start decided it, text.size() + 1 when the end of
+    // the text did too (see HighlightItem::match).
+    int match(QStringView text, qsizetype *reach = nullptr) const;
     // Whether the pattern is one set repeated (followed by + or *): its match on a text
     // cut short is the part of its whole match that the cut leaves, and from any place
     // inside its whole match it matches the rest of it.
     bool isRun() const
     {
-        return m_atoms.size() == 1
+        return !m_quote && m_atoms.size() == 1
             && (m_atoms.front().count == Count::OneOrMore || m_atoms.front().count == Count::Any);
     }
+
+    // Whether the pattern is a string from quote to quote with backslash escapes, the
+    // closing quote optional: D[^D\\]*(?:\\.[^D\\]*)*D? or D(?:[^D\\]|\\.)*D?.
+    bool isQuoted() const { return m_quote != 0; }
+    // Its match from `from` on, a place in its body between two characters or escapes;
+    // from 1, the text must start with the opening quote. As match() otherwise.
+    int matchQuoted(QStringView text, qsizetype from, qsizetype *reach = nullptr) const;
 
 private:
     // What an atom makes of a character beyond ASCII.
@@ -52,7 +61,11 @@ private:
         char16_t stops[4] = {};
     };
 
+
+    static char16_t quoteOf(QStringView source);
+
     std::vector<Atom> m_atoms;
+    char16_t m_quote = 0;
 };
 
 } // namespace zwwidgets

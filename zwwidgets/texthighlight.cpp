@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QHash>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -139,6 +140,96 @@ int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, in
     return rule.match(text.mid(pos));
 }
 
+// A context pass over a line this long leaves marks, this far apart at least.
+constexpr int MarkedLine = 1 << 14;
+constexpr int MarkSpacing = 1 << 16;
+
+// Whether `at`, inside the body of a string in quotes, lies between two of its
+// characters or escapes: after a character that is neither a backslash (which may
+// start an escape) nor the first half of a surrogate pair.
+bool betweenEscapes(QStringView text, int at)
+{
+    const QChar before = text.at(at - 1);
+    return before != QLatin1Char('\\') && !before.isHighSurrogate();
+}
+
+// The context pass over a long line: the marks it leaves, how far its steps read, and
+// the marks of the walk before after the changes, where it may find itself in the
+// state that walk was in and so stop: from there on, the walk is what it was.
+struct MarkWalk
+{
+    // Whether the walk stops at this state between two steps; leaves a mark there when
+    // the last one is far enough behind.
+    bool reached(int position, int context, int idleSwitches)
+    {
+        while (next < candidates.size() && candidates[next].position < position)
+            ++next;
+        if (next < candidates.size() && candidates[next].position == position
+            && candidates[next].rule < 0 && candidates[next].context == context
+            && candidates[next].idleSwitches == idleSwitches) {
+            synced = true;
+            return true;
+        }
+        if (position >= lastMark + MarkSpacing)
+            leave({position, reach, qint16(context), qint16(idleSwitches)});
+        return false;
+    }
+
+    void leave(const TextLine::ContextMark &mark)
+    {
+        marks.push_back(mark);
+        lastMark = mark.position;
+        reach = 0;
+    }
+
+    // The match of rule k of `context` at `pos` when the rule is a string in quotes,
+    // which may run for millions of characters: marks inside it, and a stop at the
+    // next mark of the walk before inside such a string when this one runs on to it.
+    // -1 (not a match) with `synced` set at such a stop.
+    int quotedMatch(const HighlightItem &rule, int k, int context, QStringView text, int pos,
+                    qsizetype *matchReach)
+    {
+        const HighlightSimplePattern *quoted = rule.quotedString();
+        while (next < candidates.size() && candidates[next].position <= pos)
+            ++next;
+        if (next < candidates.size() && candidates[next].rule == k
+            && candidates[next].context == context) {
+            const int at = candidates[next].position;
+            const QStringView upToMark = text.sliced(pos, at - pos);
+            qsizetype read = 0;
+            if (quoted->matchQuoted(upToMark, 1, &read) == upToMark.size()
+                && read == upToMark.size() + 1 && betweenEscapes(text, at)) {
+                reach = qMax(reach, at);
+                synced = true;
+                return -1;
+            }
+        }
+        const int n = rule.match(text.mid(pos), matchReach);
+        for (int at = qMax(lastMark + MarkSpacing, pos + 1); n > 0 && at < pos + n; ++at) {
+            if (!betweenEscapes(text, at))
+                continue;
+            leave({at, qMax(reach, at), qint16(context), 0, qint16(k)});
+            at = lastMark + MarkSpacing - 1;
+        }
+        return n;
+    }
+
+    std::vector<TextLine::ContextMark> marks;
+    std::vector<TextLine::ContextMark> candidates;
+    size_t next = 0;
+    int lastMark = 0;
+    int reach = 0;
+    bool synced = false;
+    // Set when the walk starts inside a string in quotes: the rule it is in.
+    int resumeRule = -1;
+};
+
+quint64 nextHighlightId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 } // namespace
 
 class TextHighlight::Private
@@ -152,10 +243,25 @@ public:
     std::unique_ptr<HighlightItem> compileRule(const QDomElement &rule) const;
 
     // Walks from `state` until the line ends or a context starts over at `upTo` or
-    // beyond; returns where it stopped.
+    // beyond; returns where it stopped. With `marks`, a walk without colour also stops
+    // where they say it may.
     TextLine::Colouring walk(const std::vector<HighlightRules> &lists, TextLine::Colouring state,
-                             TextLine *line, bool colour, int upTo) const;
+                             TextLine *line, bool colour, int upTo,
+                             MarkWalk *marks = nullptr) const
+    {
+        // Apart, so that colouring does not pay for the marks.
+        return marks ? walkWith<true>(lists, state, line, false, upTo, marks)
+                     : walkWith<false>(lists, state, line, colour, upTo, nullptr);
+    }
+    template <bool Marked>
+    TextLine::Colouring walkWith(const std::vector<HighlightRules> &lists,
+                                 TextLine::Colouring state, TextLine *line, bool colour, int upTo,
+                                 MarkWalk *marks) const;
+    // The context a long line ends in, from its marks where they hold.
+    int markedEndContext(int context, TextLine *line) const;
 
+    // Tells the marks of one definition from those of another.
+    const quint64 id = nextHighlightId();
     QString name;
     QString label; // names the definition in warnings: its name, else its key
     std::vector<HighlightFormat> formats;
@@ -266,9 +372,10 @@ std::unique_ptr<HighlightItem> TextHighlight::Private::compileRule(const QDomEle
 // A walk that advances nothing skips one character (style 0), and so does a run of
 // switches without a match longer than there can be contexts (a cycle): whatever the
 // definition says, every line is walked in bounded time.
-TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRules> &lists,
-                                                TextLine::Colouring state, TextLine *line,
-                                                bool colour, int upTo) const
+template <bool Marked>
+TextLine::Colouring TextHighlight::Private::walkWith(const std::vector<HighlightRules> &lists,
+                                                    TextLine::Colouring state, TextLine *line,
+                                                    bool colour, int upTo, MarkWalk *marks) const
 {
     TextLine *styled = colour ? line : nullptr;
     QString repaired;
@@ -281,7 +388,33 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
     int pos = state.position;
     int context = state.context;
     int idleSwitches = state.idleSwitches;
-    while (pos < length && pos < upTo) {
+    // Started inside a string in quotes: its match runs on to its end, then the rules
+    // after its own go on there, as when it matched.
+    size_t firstRule = 0;
+    if (Marked && marks->resumeRule >= 0) {
+        const HighlightItem &rule = *lists[size_t(context)][size_t(marks->resumeRule)];
+        qsizetype read = 0;
+        const int n = rule.quotedString()->matchQuoted(text.mid(pos), 0, &read);
+        if (n >= 0) {
+            marks->reach = qMax(marks->reach, pos + int(read));
+            pos += n;
+            idleSwitches = 0;
+            if (rule.nextContext >= 0)
+                context = rule.nextContext;
+            else
+                firstRule = size_t(marks->resumeRule) + 1;
+        } else {
+            // Left to the regular expression engine: the walk starts over.
+            *marks = MarkWalk();
+            pos = 0;
+            context = line->startContext();
+            idleSwitches = 0;
+        }
+    }
+    bool resumed = firstRule > 0;
+    while (resumed || (pos < length && pos < upTo)) {
+        if (Marked && !resumed && marks->reached(pos, context, idleSwitches))
+            break;
         const HighlightRules *rules =
             context >= 0 && context < int(lists.size()) ? &lists[size_t(context)] : nullptr;
         if (!rules || rules->empty()) {
@@ -290,17 +423,25 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
             pos = length;
             break;
         }
-        bool progressed = false;
+        bool progressed = resumed;
         bool switched = false;
-        for (size_t k = 0; k < rules->size(); ++k) {
+        for (size_t k = resumed ? firstRule : 0; k < rules->size(); ++k) {
             const std::unique_ptr<HighlightItem> &rule = (*rules)[k];
             // At the end of the line nothing is left to cover: only a rule's empty
             // context can still count.
             const bool skip = pos >= length || !rule->mayStartWith(text.at(pos));
             bool cut = false;
+            qsizetype reach = 1;
             const int n = skip ? -1
                 : styled    ? matchAt(*rules, k, text, pos, upTo, &cut)
-                            : rule->match(text.mid(pos));
+                : Marked && rule->quotedString()
+                ? marks->quotedMatch(*rule, int(k), context, text, pos, &reach)
+                : rule->match(text.mid(pos), Marked ? &reach : nullptr);
+            if (Marked) {
+                if (marks->synced)
+                    return {pos, context, idleSwitches};
+                marks->reach = qMax(marks->reach, pos + int(reach));
+            }
             if (n > 0) {
                 if (styled)
                     styled->setAttributes(rule->format, pos, pos + n);
@@ -322,6 +463,7 @@ TextLine::Colouring TextHighlight::Private::walk(const std::vector<HighlightRule
                 break;
             }
         }
+        resumed = false;
         if (switched ? idleSwitches <= MaxEntries : progressed)
             continue;
         // Nothing advanced: in a break set (unlike a content context) that is a fault
@@ -356,8 +498,54 @@ TextHighlight::~TextHighlight()
 int TextHighlight::lineEndContext(int context, TextLine *line) const
 {
     line->setStartContext(context);
+    if (line->length() >= MarkedLine)
+        return d->markedEndContext(context, line);
+    line->dropContextMarks();
     return d->walk(d->breakSets, {0, context, 0}, line, false, std::numeric_limits<int>::max())
         .context;
+}
+
+// The walk goes on from the last mark before what changed since the walk before, in the
+// same start context and definition, and stops where it comes to a mark after the
+// changes in that mark's state: what the steps from there read moved unchanged.
+int TextHighlight::Private::markedEndContext(int context, TextLine *line) const
+{
+    TextLine::ContextMarks *before = line->contextMarks();
+    const bool holds = before && before->owner == id && before->startContext == context;
+    if (holds && !before->changed)
+        return before->endContext;
+    MarkWalk marks;
+    TextLine::Colouring from{0, context, 0};
+    if (holds) {
+        for (const TextLine::ContextMark &mark : before->marks) {
+            if (mark.position < before->changedFrom) {
+                marks.marks.push_back(mark);
+                from = {mark.position, mark.context, mark.idleSwitches};
+                marks.resumeRule = mark.rule;
+            } else {
+                marks.candidates.push_back(mark);
+            }
+        }
+    }
+    marks.lastMark = from.position;
+    const int end =
+        walk(breakSets, from, line, false, std::numeric_limits<int>::max(), &marks).context;
+    TextLine::ContextMarks *after = line->makeContextMarks();
+    if (marks.synced) {
+        // The mark come to closes the steps walked since the last one.
+        TextLine::ContextMark reached = marks.candidates[marks.next];
+        reached.reach = marks.reach;
+        marks.marks.push_back(reached);
+        marks.marks.insert(marks.marks.end(), marks.candidates.begin() + qsizetype(marks.next) + 1,
+                           marks.candidates.end());
+    } else {
+        after->endContext = end;
+    }
+    after->owner = id;
+    after->startContext = context;
+    after->changed = false;
+    after->marks = std::move(marks.marks);
+    return after->endContext;
 }
 
 void TextHighlight::highlightLine(TextLine *line) const

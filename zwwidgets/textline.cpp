@@ -32,8 +32,10 @@ TextLine::~TextLine()
 {
     if (m_capacity > 0)
         delete[] m_text;
-    if (m_extra)
+    if (m_extra) {
         delete[] m_extra->attributes;
+        delete m_extra->contextMarks;
+    }
     delete m_extra;
 }
 
@@ -59,6 +61,7 @@ void TextLine::reallocate(int capacity, int kept)
 void TextLine::setText(QStringView text)
 {
     m_utf16 = unsigned(Utf16::Unknown);
+    dropContextMarks();
     const int length = int(text.size());
     // Own room is reused unless it is too small or far too large; text taken from this
     // line itself stays where it is while it is copied.
@@ -77,7 +80,6 @@ void TextLine::setText(QStringView text)
 
 void TextLine::replace(int column, int length, QStringView text)
 {
-    m_utf16 = unsigned(Utf16::Unknown);
     // Text inserted from this line itself is copied before the line changes.
     QString copy;
     if (!text.isEmpty() && text.utf16() < m_text + m_length && text.utf16() + text.size() > m_text) {
@@ -92,6 +94,13 @@ void TextLine::replace(int column, int length, QStringView text)
     const int newLength = m_length - removed + padding + inserted;
     if (removed == 0 && inserted == 0)
         return;
+    // Valid UTF-16 stays so when no surrogate comes in or loses its partner: checking a
+    // line of megabytes anew would cost every keystroke in it.
+    const auto surrogate = [](QChar c) { return c.isSurrogate(); };
+    const bool staysValid = utf16() == Utf16::Valid && !at(column - 1).isSurrogate()
+        && !at(column + removed).isSurrogate() && std::none_of(text.begin(), text.end(), surrogate);
+    m_utf16 = unsigned(staysValid ? Utf16::Valid : Utf16::Unknown);
+    moveContextMarks(qMin(column, m_length), removed, padding + inserted);
     // Room grows by a quarter beyond what is needed, so that typing along a line moves
     // its text only now and then; a borrowed text is copied on its first change.
     const int growth = newLength > m_length ? newLength / 4 + 16 : 0;
@@ -116,6 +125,7 @@ bool TextLine::stripTrailingSpace()
         --end;
     if (end == m_length)
         return false;
+    moveContextMarks(end, m_length - end, 0);
     m_length = end;
     if (m_length == 0 && m_capacity == 0)
         m_text = nullptr;
@@ -174,6 +184,69 @@ bool TextLine::attributesValid() const
 void TextLine::setAttributesValid()
 {
     m_attributesValid = true;
+}
+
+TextLine::ContextMarks *TextLine::makeContextMarks()
+{
+    Extra *e = extra();
+    if (!e->contextMarks)
+        e->contextMarks = new ContextMarks;
+    return e->contextMarks;
+}
+
+void TextLine::dropContextMarks()
+{
+    if (!m_extra)
+        return;
+    delete m_extra->contextMarks;
+    m_extra->contextMarks = nullptr;
+}
+
+void TextLine::moveContextMarks(int from, int removed, int inserted)
+{
+    ContextMarks *c = contextMarks();
+    if (!c)
+        return;
+    const int removedEnd = from + removed;
+    const int insertedEnd = from + inserted;
+    const int delta = inserted - removed;
+    // The changes since the walk, this one with them.
+    int changedFrom = from;
+    int changedTo = insertedEnd;
+    if (c->changed) {
+        const int to = c->changedTo <= from ? c->changedTo
+            : c->changedTo >= removedEnd    ? c->changedTo + delta
+                                            : insertedEnd;
+        changedFrom = qMin(changedFrom, c->changedFrom);
+        changedTo = qMax(changedTo, to);
+    }
+    c->changed = true;
+    c->changedFrom = changedFrom;
+    c->changedTo = changedTo;
+    // A mark before the changes holds while what the walk read up to it lies before
+    // them; one character more stays clear, as a surrogate there may pair with the
+    // changed one. A mark after them needs a character clear for the same reason.
+    std::vector<ContextMark> kept;
+    kept.reserve(c->marks.size());
+    int read = 0;
+    bool before = true;
+    for (ContextMark mark : c->marks) {
+        if (before) {
+            read = qMax(read, mark.reach);
+            if (mark.position < changedFrom && read < changedFrom) {
+                kept.push_back(mark);
+                continue;
+            }
+            before = false;
+        }
+        if (mark.position >= removedEnd) {
+            mark.position += delta;
+            mark.reach += delta;
+            if (mark.position > changedTo)
+                kept.push_back(mark);
+        }
+    }
+    c->marks = std::move(kept);
 }
 
 int TextLine::startContext() const

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include <vector>
+
 class QPixmap;
 
 namespace zwwidgets {
@@ -72,6 +74,39 @@ public:
     Colouring colouring() const;
     void setColouring(const Colouring &colouring);
 
+    // Where the walk that found the context a long line ends in stood now and then, so
+    // that the next one after an edit walks over what changed, not over all of the line
+    // (see TextHighlight::lineEndContext). The line moves them along with its text.
+    struct ContextMark
+    {
+        int position = 0;
+        // How far the steps since the mark before read (exclusive; one past the line's
+        // length where its end decided): a change there may change this mark's state.
+        int reach = 0;
+        qint16 context = 0;
+        qint16 idleSwitches = 0;
+        // Inside a match: the rule (of that context) whose string in quotes the walk is
+        // in, between two of its characters or escapes; -1 between two steps.
+        qint16 rule = -1;
+    };
+    struct ContextMarks
+    {
+        quint64 owner = 0; // the highlight that walked
+        int startContext = 0;
+        int endContext = 0;
+        // The characters changed since that walk, [changedFrom, changedTo) of the text.
+        bool changed = false;
+        int changedFrom = 0;
+        int changedTo = 0;
+        // Marks before the changes hold; those after them hold for a walk that comes to
+        // one in its state, and so does the end context then.
+        std::vector<ContextMark> marks;
+    };
+    // Null when the line has none.
+    ContextMarks *contextMarks() const { return m_extra ? m_extra->contextMarks : nullptr; }
+    ContextMarks *makeContextMarks();
+    void dropContextMarks();
+
     int startContext() const;
     // Stores the context and invalidates the styles (all 0 for the text's length); the
     // colouring starts over.
@@ -91,6 +126,9 @@ private:
     // Room for `capacity` characters of its own, the first `kept` of the text kept.
     void reallocate(int capacity, int kept);
     void resizeAttributes(int count);
+    // Keeps the context marks that the change of `removed` characters at `from` into
+    // `inserted` leaves valid, moved to where their characters went.
+    void moveContextMarks(int from, int removed, int inserted);
     // The side record, made on first need.
     struct Extra
     {
@@ -101,6 +139,7 @@ private:
         qint16 idleSwitches = 0;
         const QPixmap *indicator = nullptr;
         QColor backgroundColor;
+        ContextMarks *contextMarks = nullptr;
     };
     Extra *extra();
 

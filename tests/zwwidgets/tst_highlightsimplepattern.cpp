@@ -85,6 +85,43 @@ private Q_SLOTS:
         QVERIFY(simpleRules > 0);
     }
 
+    // A string in quotes with backslash escapes, in both ways the definitions write it,
+    // gives the engine's match at every position of texts with escapes at their edges:
+    // before the end, before a quote, before a character ending a line, before a
+    // surrogate pair.
+    void quotedStringMatchesTheEngine_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("runs between escapes") << "\"[^\"\\\\]*(?:\\\\.[^\"\\\\]*)*\"?";
+        QTest::newRow("one character at a time") << "'(?:[^'\\\\]|\\\\.)*'?";
+    }
+    void quotedStringMatchesTheEngine()
+    {
+        QFETCH(QString, source);
+        QVERIFY(HighlightSimplePattern::parse(source, true, false));
+        QVERIFY(!HighlightSimplePattern::parse(source, true, true));
+        const HighlightItem engine(anchored(source), true, false);
+        HighlightItem simple(anchored(source), true, false);
+        simple.setSimpleSource(source);
+        QStringList texts = corpus();
+        texts << QStringLiteral("\"a\\\"b\" 'c\\'d' \"e\\\\\" 'f\\\\' \"g\\") << QStringLiteral("'x\\")
+              << QStringLiteral("\"a\\\nb\" 'a\\\rb' \"\\\x0b\" '\\\x0c' \"\\\x85\"")
+              << QString::fromUtf8("\"a\\\xe2\x80\xa8\" 'b\\\xe2\x80\xa9' \"\\\xf0\x9d\x90\x80\" '\\\xc3\xa9'")
+              << QStringLiteral("\"\"\"x\"\"\" '''y''' \"\\\\\\\"\" '\\\\\\\\'");
+        for (const QString &text : std::as_const(texts)) {
+            for (qsizetype pos = 0; pos <= text.size(); ++pos) {
+                const QStringView rest = QStringView(text).mid(pos);
+                qsizetype reach = -1;
+                const int n = simple.match(rest, &reach);
+                QVERIFY2(n == engine.match(rest),
+                         qPrintable(QStringLiteral("at %1 of \"%2\"").arg(pos).arg(text)));
+                // What decided it is what the engine needs to give the same.
+                if (reach <= rest.size())
+                    QCOMPARE(engine.match(rest.first(reach)), n);
+            }
+        }
+    }
+
     // Shapes where a match without backtracking, case folding or minimal repetition could
     // differ from the engine's are left to the engine.
     void leavesOtherShapes_data()
