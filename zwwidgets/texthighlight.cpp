@@ -116,13 +116,14 @@ bool reachesRule(const HighlightRules &rules, size_t k, QStringView rest)
 // only the first columns are shown. The walk resumed at the cut gives what the whole
 // match gives when the run goes on past the cut and the walk there comes to the rule
 // again; *cut tells whether it was cut.
-int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, int upTo,
-            bool *cut)
+inline int matchAt(const HighlightRules &rules, size_t k, QStringView text, int pos, int upTo,
+                   bool *cut)
 {
     *cut = false;
     const HighlightItem &rule = *rules[k];
     const int length = int(text.size());
-    if (!rule.coversRun() || upTo >= length - RunCutSlack || pos >= length - RunCutSlack)
+    // Colouring a whole line, the common case, asks nothing more of the rule.
+    if (upTo >= length - RunCutSlack || pos >= length - RunCutSlack || !rule.coversRun())
         return rule.match(text.mid(pos));
     int end = qMax(pos, upTo) + RunCutSlack;
     // A cut never parts a surrogate pair.
