@@ -150,9 +150,16 @@ int TextDocument::Private::reach(int index, int from, int *x, int target, int li
     if (from != 0 || *x != 0)
         return walk(index, from, x, target, limit);
     constexpr int Stride = Walked::Stride;
+    // Marks before the columns that moved since they were left still hold, as the row
+    // breaks of a long line do.
+    if (walked.line == index && walked.generation != generation) {
+        const qint64 unmoved = q->unmovedColumns(index, walked.generation);
+        walked.xs.resize(size_t(qMin<qint64>(qint64(walked.xs.size()), unmoved / Stride)));
+        walked.generation = generation;
+    }
     // The marks are kept for one line, and given up for another only when a walk over
     // that one leaves marks of its own: short lines painted around a long one keep its.
-    const bool marked = walked.line == index && walked.generation == generation;
+    const bool marked = walked.line == index;
     static const std::vector<int> none;
     const std::vector<int> &xs = marked ? walked.xs : none;
     // The last mark the walk from the start passes on its way: not beyond the limit,
