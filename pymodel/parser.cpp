@@ -12,14 +12,10 @@ Parser::Parser(QObject *parent)
 
 Parser::~Parser() = default;
 
+// The text's lines are counted as any other lines are.
 int Parser::lineOfOffset(int offset, const QString &text)
 {
-    const qsizetype end = std::min<qsizetype>(qsizetype(std::max(offset, 0)) + 1, text.size());
-    QStringView counted = QStringView(text).left(end);
-    const qsizetype zero = counted.indexOf(QChar(0));
-    if (zero >= 0)
-        counted = counted.left(zero);
-    return int(counted.count(QLatin1Char('\n')));
+    return lineOfOffset(offset, [&text](const LineReader &read) { readLines(text, read); });
 }
 
 int Parser::columnOfOffset(int offset, const QString &text)
@@ -36,15 +32,7 @@ int Parser::columnOfOffset(int offset, const QString &text)
 
 int Parser::offsetOfPosition(int column, int line, const QString &text)
 {
-    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
-    line = int(std::clamp<qsizetype>(line, 0, lines - 1));
-    qsizetype lineStart = 0;
-    for (int i = 0; i < line; ++i)
-        lineStart = text.indexOf(QLatin1Char('\n'), lineStart) + 1;
-    qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), lineStart);
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    return int(lineStart + std::clamp<qsizetype>(column, 0, lineEnd - lineStart));
+    return offsetOfPosition(column, line, [&text](const LineReader &read) { readLines(text, read); });
 }
 
 int Parser::lineOfOffset(int offset, const LineSource &lines)
@@ -84,6 +72,19 @@ int Parser::offsetOfPosition(int column, int line, const LineSource &lines)
         ++index;
     });
     return int(result);
+}
+
+void Parser::readLines(QStringView text, const LineReader &read)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            break;
+        read(text.mid(from, end - from));
+        from = end + 1;
+    }
+    read(text.mid(from));
 }
 
 } // namespace ravo

@@ -47,6 +47,8 @@ public:
     // The same two for the text the lines make when joined with "\n".
     static int lineOfOffset(int offset, const LineSource &lines);
     static int offsetOfPosition(int column, int line, const LineSource &lines);
+    // Hands the lines of `text`, split at "\n", to the reader.
+    static void readLines(QStringView text, const LineReader &read);
 };
 
 } // namespace ravo

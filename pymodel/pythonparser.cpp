@@ -256,19 +256,6 @@ quint64 PythonParser::linesChecksum(const LineSource &lines)
     return checksum.result();
 }
 
-void PythonParser::readLines(QStringView text, const LineReader &read)
-{
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        if (end < 0)
-            break;
-        read(text.mid(from, end - from));
-        from = end + 1;
-    }
-    read(text.mid(from));
-}
-
 PythonParser::Outline PythonParser::parseShared(const QString &text, const QString &fileName)
 {
     // The checksum of the whole text equals that of its lines and costs no splitting.

@@ -56,8 +56,6 @@ public:
     // linesChecksum() of its lines (split at "\n").
     static quint64 textChecksum(QStringView text);
     static quint64 linesChecksum(const LineSource &lines);
-    // Hands the lines of `text`, split at "\n", to the reader.
-    static void readLines(QStringView text, const LineReader &read);
 
     // How many file names the cache keeps, least recently used going first.
     static constexpr int cacheNames = 4096;
