@@ -1,15 +1,12 @@
 #include "tests/common/testmain.h"
+#include "tests/zwwidgets/highlightlines.h"
 #include "tests/zwwidgets/viewfixture.h"
 
 #include "zwwidgets/highlightoptions.h"
-#include "zwwidgets/highlightpass.h"
 #include "zwwidgets/texthighlight.h"
 #include "zwwidgets/textline.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -38,35 +35,7 @@ QString pythonLine(int length)
     return text + QStringLiteral("# the end");
 }
 
-// Lines with their contexts carried from line to line, as a document keeps them.
-class Lines
-{
-public:
-    Lines(const TextHighlight &highlight, const QStringList &texts) : m_highlight(highlight)
-    {
-        for (const QString &text : texts)
-            m_lines.push_back(std::make_unique<TextLine>(text));
-        rescan(0, count() - 1);
-    }
-
-    int count() const { return int(m_lines.size()); }
-    TextLine *at(int i) const { return m_lines[size_t(i)].get(); }
-    void rescan(int first, int last)
-    {
-        rehighlightLines({&m_highlight}, count(), [this](int i) { return at(i); }, first, last);
-    }
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const auto &line : m_lines)
-            list << line->text().toString();
-        return list;
-    }
-
-private:
-    const TextHighlight &m_highlight;
-    std::vector<std::unique_ptr<TextLine>> m_lines;
-};
+using Lines = HighlightedLines;
 
 QByteArray styles(const TextHighlight &highlight, TextLine *line)
 {
@@ -102,16 +71,11 @@ class TestContextMarks : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<TextHighlight> python;
-    QTemporaryDir dir;
+    DefinitionFolder definitions;
 
     std::unique_ptr<TextHighlight> fromText(const QString &key, const QByteArray &text)
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("global")));
-        QFile file(dir.filePath(QStringLiteral("global/") + key));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return nullptr;
-        file.close();
-        return std::make_unique<TextHighlight>(key, HighlightOptions{dir.path()});
+        return definitions.fromText(key, text);
     }
 
     // Random edits of line 1 (half at the marks' places, some undone, now and then the
@@ -188,7 +152,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(definitions.isValid());
         python = std::make_unique<TextHighlight>(QStringLiteral("python"), HighlightOptions());
     }
 

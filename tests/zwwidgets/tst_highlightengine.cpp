@@ -1,16 +1,12 @@
 #include "tests/common/testmain.h"
+#include "tests/zwwidgets/highlightlines.h"
 
 #include "zwwidgets/highlightformat.h"
-#include "zwwidgets/highlightpass.h"
 #include "zwwidgets/texthighlight.h"
 #include "zwwidgets/textline.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <memory>
-#include <vector>
 
 using namespace zwwidgets;
 
@@ -35,29 +31,12 @@ QString styleRuns(const TextHighlight &highlight, TextLine &line)
     return runs.join(QLatin1Char(' '));
 }
 
-// Lines of a text with their contexts carried from line to line.
-class Lines
+// Lines of a text with their contexts carried from line to line, shown as style runs.
+class Lines : public HighlightedLines
 {
 public:
-    Lines(const TextHighlight &highlight, const QStringList &texts) : m_highlight(highlight)
-    {
-        for (const QString &text : texts)
-            m_lines.push_back(std::make_unique<TextLine>(text));
-        rescan(0, count() - 1);
-    }
-
-    int count() const { return int(m_lines.size()); }
-    TextLine *at(int i) const { return m_lines[size_t(i)].get(); }
-    int rescan(int first, int last)
-    {
-        return rehighlightLines({&m_highlight}, count(), [this](int i) { return at(i); }, first,
-                                last);
-    }
-    QString runs(int i) const { return styleRuns(m_highlight, *at(i)); }
-
-private:
-    const TextHighlight &m_highlight;
-    std::vector<std::unique_ptr<TextLine>> m_lines;
+    using HighlightedLines::HighlightedLines;
+    QString runs(int i) const { return styleRuns(highlight(), *at(i)); }
 };
 
 } // namespace
@@ -67,23 +46,17 @@ class TestHighlightEngine : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<TextHighlight> python;
-    QTemporaryDir dir;
+    DefinitionFolder definitions;
 
-    // Compiles a definition written into the test's own global folder.
     std::unique_ptr<TextHighlight> fromText(const QString &key, const QByteArray &text)
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("global")));
-        QFile file(dir.filePath(QStringLiteral("global/") + key));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return nullptr;
-        file.close();
-        return std::make_unique<TextHighlight>(key, HighlightOptions{dir.path()});
+        return definitions.fromText(key, text);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(definitions.isValid());
         python = std::make_unique<TextHighlight>(QStringLiteral("python"), HighlightOptions());
         // The style numbers behind the names that the tables below use.
         const QStringList names = {"Text", "Keyword", "QtKeyword", "Function", "FunctionDef",
