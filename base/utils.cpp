@@ -168,6 +168,17 @@ QPixmap *icon(const QString &name)
     return &pixmap;
 }
 
+QString quoted(const QString &text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    int cut = limit - 1;
+    // Never half a surrogate pair.
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 int information(const QString &caption, const QString &text)
 {
     return textBox(MessageBoxRequest::Information, caption, text, {QString()}, 0, -1);

@@ -37,6 +37,10 @@ int critical(const QString &caption, const QString &text, const QString &button0
              const QString &button1Text = QString(), const QString &button2Text = QString(),
              int defaultButton = 0, int escapeButton = -1);
 
+// A user's text as a message box quotes it: at most `limit` characters, a longer one
+// cut and marked with an ellipsis, so that the box stays within the screen.
+QString quoted(const QString &text, int limit = 80);
+
 // Everything a message box shows, handed to the modal-answer seam.
 struct MessageBoxRequest
 {

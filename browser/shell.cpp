@@ -7,6 +7,7 @@
 #include "browser/mainwidget.h"
 #include "browser/pageview.h"
 #include "browser/shell_p.h"
+#include "browser/toolbarfit.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 namespace ravo {
 
@@ -97,6 +100,10 @@ void Shell::prepareViews()
     prepareView(f->indexView, {1, 2}, 2);
     prepareView(f->bookmarksView, {1, 2}, 0);
     prepareView(f->aboutView, {1, 2}, 2);
+    // Every page's tab stays in sight at any width of the left panel: texts that do
+    // not fit are shortened rather than scrolled away.
+    f->leftTabs->setUsesScrollButtons(false);
+    f->leftTabs->setElideMode(Qt::ElideRight);
     // The index's names keep their whole width; the others follow the layout timer.
     f->indexView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
@@ -281,8 +288,11 @@ void Shell::makeCommands()
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(stretch);
 
-    for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"})
-        BrowserAction::find(QString::fromLatin1(name))->showTextLabel();
+    for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"}) {
+        BrowserAction *action = BrowserAction::find(QString::fromLatin1(name));
+        action->showTextLabel();
+        d->labelledButtons.append(action->toolButton());
+    }
 
     connect(f->browser, &QTextBrowser::forwardAvailable, BrowserAction::find(QStringLiteral("Shell/Forward")),
             &QAction::setEnabled);
@@ -302,6 +312,8 @@ void Shell::timeout()
 {
     MainWidget *f = d->form;
     f->navToolbar->setFixedSize(f->toolbarFrame->size());
+    if (std::exchange(d->fittedWidth, f->navToolbar->width()) != f->navToolbar->width())
+        fitToolBarLabels(f->navToolbar, d->labelledButtons);
     const int scrollBar = f->indexView->verticalScrollBar()->sizeHint().width();
     auto firstColumn = [](QTreeWidget *view, int width) {
         if (view->columnWidth(0) != width)

@@ -3,12 +3,14 @@
 #include "browser/shell.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class MainWidget;
 class QMenu;
 class QSettings;
 class QTimer;
+class QToolButton;
 class SearchDialog;
 
 namespace ravo {
@@ -33,6 +35,11 @@ public:
     SearchDialog *searchDialog = nullptr;
     int searchParagraph = 0;
     int searchIndex = 0;
+
+    // The tool buttons that show a text beside their icon where the bar has room, and
+    // the bar width they were last fitted to.
+    QList<QToolButton *> labelledButtons;
+    int fittedWidth = -1;
 
     // The left panel is shown at every start.
     bool panelShown = true;

@@ -74,7 +74,7 @@ void Shell::search(bool next)
     }
     d->searchParagraph = 0;
     d->searchIndex = 0;
-    Utils::warning(QStringLiteral("Folian"), tr("No match found for ") + dialog->lineSearch->text(), QString());
+    Utils::warning(QStringLiteral("Folian"), tr("No match found for ") + Utils::quoted(dialog->lineSearch->text()), QString());
 }
 
 } // namespace ravo

@@ -48,3 +48,22 @@ function(nb_add_xvfb_test name script)
         ENVIRONMENT "NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
         TIMEOUT 300)
 endfunction()
+
+# nb_add_xvfb_qtest(SOURCE LIBS ...)
+# A QtTest program that looks at what a real X server shows (sizes, screenshots): built
+# from SOURCE (xvfb_NAME.cpp) and run on its own Xvfb server, one at a time like the
+# scripts above.
+function(nb_add_xvfb_qtest source)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    get_filename_component(test_name ${source} NAME_WE)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(target ${folder}_${test_name})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
+    add_test(NAME ${target} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/run_qtest_under_xvfb.sh $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES
+        SKIP_RETURN_CODE 77
+        RESOURCE_LOCK xvfb
+        ENVIRONMENT "NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
+        TIMEOUT 300)
+endfunction()

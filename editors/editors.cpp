@@ -332,6 +332,10 @@ bool Editors::close(Editor *editor)
             return false;
     }
 
+    // The workspace maximises the next window only when the maximised one is still
+    // shown as it goes; ours is hidden first, so the next editor takes its state here.
+    const QMdiSubWindow *closing = subWindowOf(editor);
+    const bool maximized = closing && closing->isMaximized();
     d->editorList.removeOne(editor);
     if (d->current == editor)
         d->current = nullptr;
@@ -341,6 +345,11 @@ bool Editors::close(Editor *editor)
     else
         newEditor();
     setCurrentEditor(d->editorList.value(0));
+    QMdiSubWindow *next = d->current ? subWindowOf(d->current) : nullptr;
+    if (maximized && next && !next->isMaximized()) {
+        QScopedValueRollback<bool> guard(d->maximizing, true);
+        next->showMaximized();
+    }
     return true;
 }
 

@@ -235,7 +235,7 @@ void SearchInFiles::searchPressed()
         if (!error.isEmpty()) {
             buttonSearch->setText(tr("Search"));
             Utils::warning(tr("warning"),
-                           tr("The regular expression\n%1\nis not valid: %2.").arg(comboSearch->currentText(), error),
+                           tr("The regular expression\n%1\nis not valid: %2.").arg(Utils::quoted(comboSearch->currentText()), error),
                            QMessageBox::Ok, 0);
             return;
         }

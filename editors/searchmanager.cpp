@@ -20,6 +20,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace ravo {
@@ -134,6 +135,7 @@ public:
     QPointer<GotoLineDialog> gotoLine;
     QPointer<ReplaceDialog> replace;
     QPointer<SearchInFiles> searchInFiles;
+    bool raiseMessages = false;
 };
 
 SearchManager::SearchManager(QObject *parent, const char *name)
@@ -181,9 +183,19 @@ void SearchManager::findInFiles()
         if (pane) {
             connect(d->searchInFiles, &SearchInFiles::newEntry, pane,
                     qOverload<const QString &, int, const QString &>(&MessageOutput::insertItem));
+            // The first result of a search brings the message page forward: another
+            // bottom page (the call stack) would hide it.
+            connect(d->searchInFiles, &SearchInFiles::newEntry, pane, [this, pane] {
+                if (std::exchange(d->raiseMessages, false))
+                    pane->makeVisible();
+            });
         }
     }
+    d->raiseMessages = true;
     d->searchInFiles->show();
+    d->searchInFiles->activateWindow();
+    d->searchInFiles->comboSearch->setFocus();
+    d->searchInFiles->comboSearch->lineEdit()->selectAll();
     if (pane)
         pane->clear();
 }

@@ -62,7 +62,39 @@ void NBConfigDialog::selectAppFont()
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, QFont(), this);
     if (ok)
-        lineAppFont->setText(font.toString());
+        setAppFont(font);
+}
+
+namespace {
+// "Family, size": what a user reads, and a description the font parser takes back.
+QString familyAndSize(const QFont &font)
+{
+    const qreal points = font.pointSizeF();
+    const QString size = points > 0 ? QString::number(points) : QString::number(font.pixelSize()) + QStringLiteral("px");
+    return font.family() + QStringLiteral(", ") + size;
+}
+} // namespace
+
+void NBConfigDialog::setAppFont(const QFont &font)
+{
+    shownFont = font;
+    lineAppFont->setText(familyAndSize(font));
+}
+
+bool NBConfigDialog::appFont(QFont *font) const
+{
+    const QString text = lineAppFont->text();
+    if (text == familyAndSize(shownFont)) {
+        *font = shownFont;
+        return true;
+    }
+    // A plain font: a short description sets no weight or style of its own, and none
+    // is taken over from the application font.
+    QFont parsed(QString(), 12);
+    if (!parsed.fromString(text))
+        return false;
+    *font = parsed;
+    return true;
 }
 
 void NBConfigDialog::languageChange()

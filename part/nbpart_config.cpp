@@ -27,7 +27,10 @@ void NBPart::configure()
 {
     NBConfigDialog dialog(ShellInterface::self()->widget());
     dialog.optionsListBox->setCurrentRow(0);
-    dialog.lineAppFont->setText(Settings::readEntry(fontKey, QApplication::font().toString()));
+    QFont stored;
+    if (!stored.fromString(Settings::readEntry(fontKey, QApplication::font().toString())))
+        stored = QApplication::font();
+    dialog.setAppFont(stored);
     dialog.lineNBProjects->setText(Settings::readEntry(projectsKey, QDir::homePath() + QStringLiteral("/projects/")));
     dialog.linePython->setText(Settings::readEntry(pythonKey, pythonPath()));
     dialog.linePyuic->setText(Settings::readEntry(pyuicKey, pyuicPath()));
@@ -38,7 +41,7 @@ void NBPart::configure()
     if (!projects.endsWith(QLatin1Char('/')))
         projects += QLatin1Char('/');
     QFont font;
-    if (font.fromString(dialog.lineAppFont->text())) {
+    if (dialog.appFont(&font)) {
         QApplication::setFont(font);
         Settings::writeEntry(fontKey, font.toString());
     }

@@ -350,6 +350,25 @@ private Q_SLOTS:
         QVERIFY(fresh->parentWidget()->isMaximized());
     }
 
+    // Ctrl+W on a maximised editor leaves the next one maximised, and the main
+    // caption keeps naming the file shown.
+    void closingKeepsTheNextEditorMaximised()
+    {
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell));
+        editors->open(makeFile("a.py"));
+        editors->open(makeFile("b.py"));
+        editors->open(makeFile("c.py"));
+        QPointer<Editor> c = editors->currentEditor();
+        QTRY_VERIFY(c->parentWidget()->isMaximized());
+        Action::find(QStringLiteral("Editors/close"))->trigger();
+        QTRY_VERIFY(!c);
+        Editor *next = editors->currentEditor();
+        QVERIFY(next);
+        QVERIFY(next->parentWidget()->isMaximized());
+        QVERIFY2(shell->windowTitle().contains(next->windowTitle()), qPrintable(shell->windowTitle()));
+    }
+
     void closeAllAsksForEveryModifiedEditor()
     {
         FakeEditor *untitled = fake(editors->currentEditor());

@@ -6,6 +6,7 @@
 #include "editors/searchinfilesentries.h"
 #include "editors/searchmanager.h"
 #include "base/action.h"
+#include "base/dockpages.h"
 #include "base/messageitem.h"
 #include "base/messagemarkup.h"
 #include "base/messageoutput.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -377,6 +379,38 @@ private Q_SLOTS:
         QCOMPARE(dialog->comboSearch->currentText(), QString("foo"));
         QCOMPARE(pane->count(), 0);
         dialog->hide();
+    }
+
+    // The dialog opens ready for the text; the first result brings the message page
+    // out from behind another bottom page.
+    void resultsRaiseTheMessagePage()
+    {
+        Tree tree;
+        tree.write("code.py", "foo\n");
+        ravo::Shell shell;
+        auto *other = new QWidget;
+        ravo::Action *toggle =
+            ravo::Action::create("Other", "bottomDock/other", QKeySequence(), nullptr, nullptr);
+        ravo::DockPages::add(ravo::DockPages::Bottom, toggle, other);
+        ravo::DockPages::raise(ravo::DockPages::Bottom, "bottomDock/other", other);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        MessageOutput *pane = MessageOutput::self();
+        QVERIFY(!pane->isVisible());
+
+        ravo::SearchManager::self()->findInFiles();
+        auto *dialog = shell.findChild<SearchInFiles *>();
+        QVERIFY(dialog);
+        QWidget *focus = dialog->focusWidget();
+        QVERIFY(focus == dialog->comboSearch || focus == static_cast<QWidget *>(dialog->comboSearch->lineEdit()));
+        QVERIFY(!pane->isVisible());
+
+        dialog->comboDirectory->setEditText(tree.root());
+        dialog->comboSearch->setEditText("foo");
+        dialog->buttonSearch->click();
+        QCOMPARE(pane->count(), 2);
+        QVERIFY(pane->isVisible());
+        QVERIFY(!other->isVisible());
     }
 
     void fileTextIsNeverMarkupNorATraceback()

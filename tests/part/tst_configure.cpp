@@ -79,7 +79,9 @@ private Q_SLOTS:
             },
             false);
         QCOMPARE(page, QString("General"));
-        QCOMPARE(shown, QStringList({QApplication::font().toString(), NbTest::homeDir() + "/projects/",
+        const QFont font = QApplication::font();
+        QCOMPARE(shown, QStringList({font.family() + ", " + QString::number(font.pointSizeF()),
+                                     NbTest::homeDir() + "/projects/",
                                      "/usr/bin/python", "/usr/bin/pyuic"}));
         for (const QString &key : configKeys)
             QVERIFY2(!stored(key), qPrintable(key));
@@ -127,6 +129,29 @@ private Q_SLOTS:
         configure([&](NBConfigDialog *dialog) { dialog->lineAppFont->setText(wanted.toString()); }, true);
         QCOMPARE(QApplication::font().pointSize(), wanted.pointSize());
         QCOMPARE(Settings::readEntry("/fonts/Application"), QApplication::font().toString());
+        QApplication::setFont(before);
+    }
+
+    // The field reads "family, size"; the stored description behind it keeps the rest.
+    void fontShowsFamilyAndSizeAndKeepsTheRest()
+    {
+        Shell shell;
+        const QFont before = QApplication::font();
+        QFont bold(QStringLiteral("Unifont"), 17);
+        bold.setBold(true);
+        bold.setItalic(true);
+        Settings::writeEntry("/fonts/Application", bold.toString());
+        QString shown;
+        configure([&](NBConfigDialog *dialog) { shown = dialog->lineAppFont->text(); }, true);
+        QCOMPARE(shown, QString("Unifont, 17"));
+        QVERIFY(QApplication::font().bold());
+        QVERIFY(QApplication::font().italic());
+        QCOMPARE(Settings::readEntry("/fonts/Application"), bold.toString());
+
+        configure([](NBConfigDialog *dialog) { dialog->lineAppFont->setText("Serif, 21"); }, true);
+        QCOMPARE(QApplication::font().family(), QString("Serif"));
+        QCOMPARE(QApplication::font().pointSize(), 21);
+        QVERIFY(!QApplication::font().bold());
         QApplication::setFont(before);
     }
 

@@ -280,6 +280,40 @@ private Q_SLOTS:
         QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for "));
     }
 
+    // A long search text is cut in the box, so that the box and its button stay on
+    // the screen; a surrogate pair is never split by the cut.
+    void noMatchBoxCutsALongText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString eighty(80, QLatin1Char('q'));
+        QTest::newRow("at the limit") << eighty << eighty;
+        QTest::newRow("long") << QString(6000, QLatin1Char('q')) << QString(79, QLatin1Char('q')) + QChar(0x2026);
+        const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("pair at the cut") << QString(78, QLatin1Char('q')) + pair + eighty
+                                         << QString(78, QLatin1Char('q')) + QChar(0x2026);
+    }
+
+    void noMatchBoxCutsALongText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto shell = makeShell();
+        shell->load(QStringLiteral("qpushbutton.html"));
+        QList<Utils::MessageBoxRequest> boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request);
+            return 0;
+        });
+        NbTest::answerNextModal([typed](QWidget *modal) {
+            modal->findChild<QLineEdit *>(QStringLiteral("lineSearch"))->setText(typed);
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        shell->search();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for ") + shown);
+    }
+
     void zoomStopsAtOnePoint()
     {
         auto shell = makeShell(false);
