@@ -136,12 +136,12 @@ QList<Editor *> Editors::editors() const
 
 bool Editors::replaceTabs() const
 {
-    return d->current->replaceTabs();
+    return d->current && d->current->replaceTabs();
 }
 
 int Editors::tabWidth() const
 {
-    return d->current->tabWidth();
+    return d->current ? d->current->tabWidth() : 8;
 }
 
 void Editors::registerFactory(EditorFactory *factory)
@@ -299,6 +299,14 @@ void Editors::close()
 
 bool Editors::closeAll()
 {
+    if (!askToSaveAll())
+        return false;
+    closeAllUnasked();
+    return true;
+}
+
+bool Editors::askToSaveAll()
+{
     const QList<Editor *> editors = d->editorList;
     for (Editor *editor : editors) {
         if (!editor->isModified())
@@ -310,13 +318,17 @@ bool Editors::closeAll()
         if (yes(answer) ? !saveEditor(editor, false) : answer != QMessageBox::No)
             return false;
     }
+    return true;
+}
 
+void Editors::closeAllUnasked()
+{
+    const QList<Editor *> editors = d->editorList;
     d->current = nullptr;
     d->editorList.clear();
     for (Editor *editor : editors)
         deleteEditor(editor);
     emit listChanged();
-    return true;
 }
 
 bool Editors::close(Editor *editor)
@@ -355,88 +367,103 @@ bool Editors::close(Editor *editor)
 
 void Editors::undo()
 {
-    d->current->undo();
+    if (d->current)
+        d->current->undo();
 }
 
 void Editors::redo()
 {
-    d->current->redo();
+    if (d->current)
+        d->current->redo();
 }
 
 void Editors::cut()
 {
-    d->current->cut();
+    if (d->current)
+        d->current->cut();
 }
 
 void Editors::copy()
 {
-    d->current->copy();
+    if (d->current)
+        d->current->copy();
 }
 
 void Editors::paste()
 {
-    d->current->paste();
+    if (d->current)
+        d->current->paste();
 }
 
 void Editors::selectAll()
 {
-    d->current->selectAll();
+    if (d->current)
+        d->current->selectAll();
 }
 
 void Editors::indent()
 {
-    d->current->indent();
+    if (d->current)
+        d->current->indent();
 }
 
 void Editors::unindent()
 {
-    d->current->unindent();
+    if (d->current)
+        d->current->unindent();
 }
 
 void Editors::completeWordNext()
 {
-    d->current->completeWordNext();
+    if (d->current)
+        d->current->completeWordNext();
 }
 
 void Editors::completeWordPrev()
 {
-    d->current->completeWordPrev();
+    if (d->current)
+        d->current->completeWordPrev();
 }
 
 void Editors::configure()
 {
-    d->current->configure();
+    if (d->current)
+        d->current->configure();
 }
 
 void Editors::find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
                    bool wrap)
 {
-    d->current->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
+    if (d->current)
+        d->current->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
 }
 
 void Editors::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor)
 {
-    d->current->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
+    if (d->current)
+        d->current->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
 }
 
 void Editors::replaceFound(const QString &text)
 {
-    d->current->replaceFound(text);
+    if (d->current)
+        d->current->replaceFound(text);
 }
 
 void Editors::setWrap(bool on)
 {
-    d->current->setWrap(on);
+    if (d->current)
+        d->current->setWrap(on);
 }
 
 bool Editors::getWrap()
 {
-    return d->current->getWrap();
+    return d->current && d->current->getWrap();
 }
 
 bool Editors::hasFound()
 {
-    return d->current->hasFound();
+    return d->current && d->current->hasFound();
 }
 
 void Editors::nextEditor()
@@ -535,7 +562,8 @@ void Editors::modifiedEditor(bool modified)
 
 void Editors::wrap()
 {
-    d->current->setWrap(!d->current->getWrap());
+    if (d->current)
+        d->current->setWrap(!d->current->getWrap());
 }
 
 bool Editors::saveEditor(Editor *editor, bool announce)

@@ -28,7 +28,8 @@ public:
     static Editors *self();
 
     // The current editor; there is one from construction on, as long as a factory is
-    // registered, except right after closeAll() returned true.
+    // registered, except right after closeAll() returned true. Commands given with
+    // none do nothing.
     Editor *currentEditor() const;
     // The open editors in tab order.
     QList<Editor *> editors() const;
@@ -60,6 +61,11 @@ public Q_SLOTS:
     // True when every editor is closed; false when the user cancelled or a save did
     // not happen, and then every editor stays open.
     bool closeAll();
+    // closeAll() in two steps, for a caller that has more to write before the editors
+    // go (quitting writes the project): the questions and saves first, true when none
+    // was cancelled or failed; then the closing, which asks nothing.
+    bool askToSaveAll();
+    void closeAllUnasked();
     // True when the editor is closed. It stays open after Cancel, and after "Yes" when
     // its text could not be written.
     bool close(Editor *editor);

@@ -49,7 +49,10 @@ void NBPart::runPyEditorFile()
 {
     Editors *editors = Editors::self();
     editors->save();
-    const QString file = editors->currentEditor()->fileName();
+    const Editor *editor = editors->currentEditor();
+    if (!editor)
+        return;
+    const QString file = editor->fileName();
     if (file.isEmpty()) {
         Utils::information(tr("Warning"),
                            tr("Can't&nbsp;run&nbsp;the&nbsp;<b>Untitled</b>&nbsp;file.<br>Save&nbsp;the&nbsp;file&nbsp;"
@@ -65,7 +68,7 @@ void NBPart::runPyProject()
     if (!project || !project->isOpen())
         return;
     Editors *editors = Editors::self();
-    if (editors->currentEditor()->isModified())
+    if (const Editor *editor = editors->currentEditor(); editor && editor->isModified())
         editors->save();
 
     const QString targetKey = QStringLiteral("target");

@@ -176,18 +176,24 @@ void DomListView::clear()
     QTreeWidget::clear();
 }
 
+// A disabled item never becomes current, and the commands act on the current item: a
+// click on one must start nothing, or it would act on another item.
 void DomListView::mouseClick(QTreeWidgetItem *item)
 {
-    deferEmit(&DomListView::click, item);
+    if (!item || !item->isDisabled())
+        deferEmit(&DomListView::click, item);
 }
 
 void DomListView::mouseDoubleClick(QTreeWidgetItem *item)
 {
-    deferEmit(&DomListView::doubleClick, item);
+    if (!item || !item->isDisabled())
+        deferEmit(&DomListView::doubleClick, item);
 }
 
 void DomListView::mouseRightClick(QTreeWidgetItem *item, const QPoint &globalPosition)
 {
+    if (item && item->isDisabled())
+        return;
     if (!item) {
         Q_EMIT rightClick(QDomNode());
         return;

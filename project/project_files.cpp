@@ -241,7 +241,10 @@ void Project::addFileElements(const QStringList &names, const QString &dest, con
                 break;
             }
         }
-        QDomElement element = nodeForPath(dest + name).toElement();
+        // One of that name below the same parent is updated, not doubled: a form's module
+        // generated again lands on its element.
+        const QString holderPath = pathOfNode(holder);
+        QDomElement element = nodeForPath(holderPath + QLatin1Char('/') + name).toElement();
         if (element.isNull()) {
             element = d->document.createElement(tag);
             element.setAttribute(nameKey, name);

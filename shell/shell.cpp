@@ -257,9 +257,12 @@ QGridLayout *Shell::editorAreaLayout() const
 void Shell::exit()
 {
     // A cancelled or failed save keeps the program running; so does a project that
-    // could not be written and that the user keeps open.
-    if (Editors::self()->closeAll() && Project::self()->close())
+    // could not be written and that the user keeps open, with its editors still there.
+    Editors *editors = Editors::self();
+    if (editors->askToSaveAll() && Project::self()->close()) {
+        editors->closeAllUnasked();
         QApplication::exit(0);
+    }
 }
 
 void Shell::rebuildUI()

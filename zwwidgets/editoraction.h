@@ -7,6 +7,9 @@
 namespace zwwidgets {
 
 // One change to a document. Performing it turns it into its own inverse.
+// In the inverse of a join or of a removed line, `length` keeps the line end that line
+// had (TextLine::End + 1), so that undo gives it back; 0 lets a new line end as its
+// neighbour.
 struct EditorAction
 {
     enum Kind { Replace = 0, SplitLine = 1, JoinLines = 2, InsertLine = 3, RemoveLine = 4 };

@@ -207,18 +207,15 @@ void TextDocument::clear()
 QStringList splitAtLineEnds(const QString &text)
 {
     QStringList parts;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        parts.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    parts.append(text.mid(start));
+    const QStringView rest =
+        forEachEndedLine(text, [&parts](QStringView line, TextLine::End) { parts.append(line.toString()); });
+    parts.append(rest.toString());
     return parts;
+}
+
+bool TextDocument::endsWithLineEnd(QStringView text)
+{
+    return text.endsWith(u'\n') || (text.endsWith(u'\r') && crEndsLines(text));
 }
 
 bool TextDocument::load(QTextStream &stream)
@@ -232,30 +229,21 @@ bool TextDocument::load(QString text)
     // The lines borrow their characters from the text read, which the array keeps: no
     // line costs an allocation of its own until it changes, and nothing is copied.
     d->lines.keep(text);
-    const qsizetype size = text.size();
-    const QChar *c = text.constData();
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (c[i] == QLatin1Char('\n') || (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))))
-            ++breaks;
-    }
+    const QStringView all(text);
     // With a little room to spare, so that the first new lines typed move nothing.
-    const qsizetype count = breaks + 1;
+    const qsizetype count = all.count(crEndsLines(all) ? u'\r' : u'\n') + 1;
     d->lines.reserve(int(qMin<qsizetype>(count + count / 16 + 16, std::numeric_limits<int>::max())));
     d->lines.remove(0);
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
-            continue;
-        d->lines.insertBorrowed(d->lines.size(), all.mid(start, i - start));
-        if (c[i] == QLatin1Char('\r') && i + 1 < size && c[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+    const QStringView rest = forEachEndedLine(all, [this](QStringView line, TextLine::End end) {
+        d->lines.insertBorrowed(d->lines.size(), line)->setEnd(end);
+    });
+    // A final line end makes no extra empty line. A last line without one ends as the
+    // line before it, should a line come after it.
+    if (!rest.isEmpty() || d->lines.size() == 0) {
+        TextLine *last = d->lines.insertBorrowed(d->lines.size(), rest);
+        if (d->lines.size() > 1)
+            last->setEnd(d->lines.at(d->lines.size() - 2)->end());
     }
-    // A final line end makes no extra empty line.
-    if (start < size || d->lines.size() == 0)
-        d->lines.insertBorrowed(d->lines.size(), all.mid(start));
     d->measureAll();
     rehighlight();
     updateViews();
@@ -263,17 +251,18 @@ bool TextDocument::load(QString text)
     return true;
 }
 
-bool TextDocument::save(QTextStream &stream, const QString &lineEnd, bool finalLineBreak)
+bool TextDocument::save(QTextStream &stream, bool finalLineBreak)
 {
     if (d->readOnly)
         return false;
-    for (int i = 0; i < d->lines.size(); ++i) {
-        if (i > 0)
-            stream << lineEnd;
-        stream << d->lines.at(i)->text();
+    static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
+    const int last = d->lines.size() - 1;
+    for (int i = 0; i <= last; ++i) {
+        const TextLine *line = d->lines.at(i);
+        stream << line->text();
+        if (i < last || finalLineBreak)
+            stream << ends[int(line->end())];
     }
-    if (finalLineBreak)
-        stream << lineEnd;
     stream.flush();
     // A failed write must not pass for a save.
     if (stream.status() != QTextStream::Ok)
@@ -363,7 +352,10 @@ void TextDocument::insertLine(int index)
     index = qBound(0, index, d->lines.size());
     d->geometryChanged();
     d->noteLineInserted(index);
+    // A new line ends as the line before it, or at the top as the first line.
+    const TextLine::End end = d->lines.size() > 0 ? d->lines.at(qMax(0, index - 1))->end() : TextLine::End::Lf;
     TextLine *line = d->lines.insert(index);
+    line->setEnd(end);
     // No context yet: the next re-highlight never takes the new line as agreeing.
     line->setStartContext(-1);
     d->measure(line);

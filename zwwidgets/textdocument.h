@@ -61,16 +61,19 @@ public:
     void updateViews();
 
     void clear();
-    // Reads the whole stream; "\r\n", "\r" and "\n" each end a line, and a final line
-    // end makes no extra empty line. Clears the history and the modified flag.
+    // Reads the whole stream; "\n" and "\r\n" end a line, and so does "\r" in a text
+    // without "\n" (elsewhere it is a character of its line). A final line end makes no
+    // extra empty line. Each line keeps its end. Clears the history and the modified flag.
     bool load(QTextStream &stream);
     // The same for a text at hand; taking it by value lets a caller hand its text over,
     // so that it is let go as soon as its lines are made.
     bool load(QString text);
-    // Writes the lines with lineEnd between them, and after the last one when
-    // finalLineBreak is set; clears the modified flag. False for a read-only document
-    // and for a failed write.
-    bool save(QTextStream &stream, const QString &lineEnd = QStringLiteral("\n"), bool finalLineBreak = false);
+    // Whether the text ends with a line end as load() reads them.
+    static bool endsWithLineEnd(QStringView text);
+    // Writes each line followed by its own end, the last one only when finalLineBreak
+    // is set; clears the modified flag. False for a read-only document and for a
+    // failed write.
+    bool save(QTextStream &stream, bool finalLineBreak = false);
     QString text() const;
 
     void rehighlight();

@@ -77,6 +77,12 @@ bool TextDocument::Private::apply(EditorAction &action)
         // Both parts of a line without a tab hold none: the mark stays on the first.
         q->insertLine(line + 1);
         TextLine *l = lines.at(line);
+        // The new line ends as the line it was split from; undoing a join gives the
+        // first part its own end back.
+        lines.at(line + 1)->setEnd(l->end());
+        if (action.length > 0)
+            l->setEnd(TextLine::End(action.length - 1));
+        action.length = 0;
         const int column = qMax(0, action.column);
         if (column < l->length()) {
             TextLine *next = lines.at(line + 1);
@@ -93,6 +99,8 @@ bool TextDocument::Private::apply(EditorAction &action)
             tabFreeLine = -1;
         TextLine *l = lines.at(line);
         action.column = l->length();
+        action.length = int(l->end()) + 1;
+        l->setEnd(lines.at(line + 1)->end());
         lines.replace(line, l->length(), 0, lines.at(line + 1)->text());
         measure(l);
         q->removeLine(line + 1);
@@ -101,9 +109,13 @@ bool TextDocument::Private::apply(EditorAction &action)
     }
     case EditorAction::InsertLine:
         q->insertLine(line);
+        if (action.length > 0)
+            lines.at(line)->setEnd(TextLine::End(action.length - 1));
+        action.length = 0;
         action.kind = EditorAction::RemoveLine;
         return true;
     case EditorAction::RemoveLine:
+        action.length = int(lines.at(line)->end()) + 1;
         q->removeLine(line);
         action.kind = EditorAction::InsertLine;
         return true;

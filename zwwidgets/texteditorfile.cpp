@@ -103,32 +103,6 @@ void decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format)
     }
 }
 
-void detectLineEnds(const QString &text, TextFileFormat *format)
-{
-    bool lf = false;
-    bool crlf = false;
-    bool cr = false;
-    const QChar *c = text.constData();
-    const QChar *end = c + text.size();
-    for (; c != end; ++c) {
-        if (*c == QLatin1Char('\n')) {
-            lf = true;
-        } else if (*c == QLatin1Char('\r')) {
-            if (c + 1 != end && c[1] == QLatin1Char('\n')) {
-                crlf = true;
-                ++c;
-            } else {
-                cr = true;
-            }
-        }
-    }
-    if (crlf && !lf && !cr)
-        format->lineEnd = QStringLiteral("\r\n");
-    else if (cr && !lf && !crlf)
-        format->lineEnd = QStringLiteral("\r");
-    format->finalLineBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-}
-
 } // namespace
 
 bool TextFileFormat::isUtf16() const
@@ -163,7 +137,7 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
     } else {
         decode8Bit(data, text, &found);
     }
-    detectLineEnds(*text, &found);
+    found.finalLineBreak = TextDocument::endsWithLineEnd(*text);
     *format = found;
     return true;
 }
@@ -188,7 +162,7 @@ bool writeTextFile(const QString &path, TextDocument *document, const TextFileFo
         return false;
     QString text;
     QTextStream stream(&text);
-    if (!document->save(stream, format.lineEnd, format.finalLineBreak))
+    if (!document->save(stream, format.finalLineBreak))
         return false;
     if (!saveFileBytes(path, encode(text, format))) {
         // The document cleared its flag when its text went out; the file did not change.

@@ -19,10 +19,7 @@ struct TextFileFormat
 {
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
     bool byteOrderMark = false;
-    // "\n", "\r\n" or "\r" when every line of the file ends so; "\n" for a file that
-    // mixes them or has a single line.
-    QString lineEnd = QStringLiteral("\n");
-    // The last line of the file ends with a line end.
+    // The last line of the file ends with a line end (the document keeps each line's).
     bool finalLineBreak = false;
     // The file holds NUL bytes that are not UTF-16 text: it looks like a binary file.
     bool binary = false;

@@ -14,6 +14,7 @@ TextLine::TextLine(QStringView text)
     , m_endContext(0)
     , m_utf16(unsigned(Utf16::Unknown))
     , m_attributesValid(false)
+    , m_end(unsigned(End::Lf))
 {
     setText(text);
 }
@@ -25,6 +26,7 @@ TextLine::TextLine(QStringView text, Borrowed)
     , m_endContext(0)
     , m_utf16(unsigned(Utf16::Unknown))
     , m_attributesValid(false)
+    , m_end(unsigned(End::Lf))
 {
 }
 

@@ -114,6 +114,13 @@ public:
     int endContext() const;
     void setEndContext(int context);
 
+    // The line end that follows the line in its file, kept as read so that saving gives
+    // back every line end as it was; the last line's is written only when the text ends
+    // with a line end.
+    enum class End : quint8 { Lf, CrLf, Cr };
+    End end() const { return End(m_end); }
+    void setEnd(End end) { m_end = unsigned(end); }
+
     // The document's cached width estimate of this line in pixels, -1 when unmeasured.
     int width() const;
     void setWidth(int width);
@@ -157,11 +164,12 @@ private:
     // picture, background): kept apart, so the others do not pay for it.
     Extra *m_extra = nullptr;
     int m_width = -1;
-    // Contexts number at most a few hundred; -1 is "none yet".
-    int m_startContext : 14;
-    int m_endContext : 14;
+    // Contexts number at most TextHighlight::MaxEntries; -1 is "none yet".
+    int m_startContext : 13;
+    int m_endContext : 13;
     unsigned m_utf16 : 2;
     unsigned m_attributesValid : 1;
+    unsigned m_end : 2;
 };
 
 } // namespace zwwidgets

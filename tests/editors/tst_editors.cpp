@@ -6,6 +6,7 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "project/project.h"
 #include "shell/shell.h"
 
 #include <QDir>
@@ -416,6 +417,83 @@ private Q_SLOTS:
         QTimer::singleShot(0, shell, &Shell::exit);
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(editors->editors().isEmpty());
+    }
+
+    // Quitting closes the editors only once the project is written or dropped: with the
+    // project kept open, the user goes on editing.
+    void exitKeepsTheEditorsWhileTheProjectStaysOpen()
+    {
+        const QString file = makeFile("gone/p.pro", "<!DOCTYPE ravoproject>\n<ravoproject>\n"
+                                                    "<project version=\"8.0\" name=\"p\"></project>\n</ravoproject>\n");
+        ravo::Project *project = ravo::Project::self();
+        project->load(file);
+        QVERIFY(project->isOpen());
+        QVERIFY(QDir(path("gone")).removeRecursively());
+        FakeEditor *editor = fake(editors->currentEditor());
+        editor->setText("typed");
+
+        // Not saved, then "Keep it open".
+        modal.boxAnswers = {QMessageBox::No, 1};
+        shell->exit();
+        QCOMPARE(modal.boxes.size(), 2);
+        QVERIFY(project->isOpen());
+        QCOMPARE(editors->editors(), QList<Editor *>{editor});
+        QCOMPARE(editors->currentEditor(), editor);
+        QVERIFY(editor->isModified());
+        Action::find("Editors/undo")->trigger();
+        QCOMPARE(editor->calls, QStringList({"undo"}));
+
+        // "Close without saving" lets everything go.
+        modal.clear();
+        modal.boxAnswers = {QMessageBox::No, 0};
+        QTimer::singleShot(0, shell, &Shell::exit);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!project->isOpen());
+        QVERIFY(editors->editors().isEmpty());
+    }
+
+    // With no editor at all (closeAll() went through), every editor command does nothing.
+    void commandsWithoutAnEditorDoNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char *key : {"undo", "redo", "cut", "copy", "paste", "selectAll", "indent", "unindent", "wrap",
+                                "complete_next", "complete_prev", "prev", "next", "configure", "save", "saveAs",
+                                "saveAll", "close", "toolbar/undo", "toolbar/redo", "toolbar/cut", "toolbar/copy",
+                                "toolbar/paste", "toolbar/save"})
+            QTest::newRow(key) << QStringLiteral("Editors/") + QLatin1String(key);
+        QTest::newRow("run (F5)") << "NBPart/runFileProject";
+        QTest::newRow("run file") << "NBPart/runFile";
+        QTest::newRow("run project") << "NBPart/runProject";
+    }
+
+    void commandsWithoutAnEditorDoNothing()
+    {
+        QFETCH(QString, key);
+        QVERIFY(editors->closeAll());
+        QCOMPARE(editors->currentEditor(), nullptr);
+        Action *action = Action::find(key);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(editors->editors().isEmpty());
+        QVERIFY(modal.boxes.isEmpty());
+        QVERIFY(modal.dialogs.isEmpty());
+    }
+
+    void callsWithoutAnEditorDoNothing()
+    {
+        QVERIFY(editors->closeAll());
+        editors->find("x", false, false, false, false);
+        editors->findRegexp("x", false, false);
+        editors->replaceFound("y");
+        editors->setWrap(true);
+        QVERIFY(!editors->getWrap());
+        QVERIFY(!editors->hasFound());
+        QVERIFY(!editors->replaceTabs());
+        QCOMPARE(editors->tabWidth(), 8);
+        editors->saveAs(path("a.py"));
+        QVERIFY(!QFileInfo::exists(path("a.py")));
+        QVERIFY(editors->editors().isEmpty());
+        QVERIFY(modal.boxes.isEmpty());
     }
 
     void saveWritesAndAnnouncesOnlyASuccess()

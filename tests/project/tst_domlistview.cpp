@@ -234,6 +234,54 @@ private Q_SLOTS:
         menus.first()->close();
     }
 
+    // A disabled (broken) item offers nothing: the commands of its menu and of a
+    // double-click act on the current item, which is another one.
+    void disabledItemsStartNothing()
+    {
+        View v("<pyfile name=\"a.py\"/><pyfile name=\"passwd\"/>");
+        v.view.setBrokenCheck([](const QDomNode &node) { return node.toElement().attribute("name") == "passwd"; },
+                              "outside");
+        v.view.clear();
+        v.view.setRootNode(v.projectNode());
+        v.view.topLevelItem(0)->setExpanded(true);
+        ravo::ActionGroup group(&v.view);
+        QAction entry("Delete", &group);
+        group.add(&entry);
+        v.view.setActionGroup("pyfile", &group);
+        v.view.resize(300, 300);
+        v.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.view));
+        QTreeWidgetItem *broken = v.item("passwd");
+        QVERIFY(broken->isDisabled());
+        v.view.setCurrentItem(v.item("a.py"));
+
+        QSignalSpy clicks(&v.view, &DomListView::click);
+        QSignalSpy doubleClicks(&v.view, &DomListView::doubleClick);
+        QSignalSpy right(&v.view, &DomListView::rightClick);
+        const QPoint brokenAt = v.view.visualItemRect(broken).center();
+        QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {}, brokenAt);
+        // The toolkit reports double-clicks on disabled items as well.
+        Q_EMIT v.view.itemClicked(broken, 0);
+        Q_EMIT v.view.itemDoubleClicked(broken, 0);
+        Q_EMIT v.view.customContextMenuRequested(brokenAt);
+        QVERIFY(v.view.findChildren<QMenu *>().isEmpty());
+        QCOMPARE(right.size(), 0);
+
+        // The same on the sound item does reach the receivers, after the broken one's would.
+        const QPoint soundAt = v.view.visualItemRect(v.item("a.py")).center();
+        Q_EMIT v.view.itemDoubleClicked(v.item("a.py"), 0);
+        QTRY_COMPARE(doubleClicks.size(), 1);
+        QCOMPARE(doubleClicks.first().first().value<QDomNode>(), QDomNode(v.element("a.py")));
+        for (const QList<QVariant> &click : std::as_const(clicks))
+            QCOMPARE(click.first().value<QDomNode>(), QDomNode(v.element("a.py")));
+        QCOMPARE(v.view.currentItem(), v.item("a.py"));
+        Q_EMIT v.view.customContextMenuRequested(soundAt);
+        QCOMPARE(right.size(), 1);
+        const QList<QMenu *> menus = v.view.findChildren<QMenu *>();
+        QCOMPARE(menus.size(), 1);
+        menus.first()->close();
+    }
+
     // A receiver may clear the view from a click: the signal comes after the toolkit's.
     void clickReceiverMayClearTheView()
     {

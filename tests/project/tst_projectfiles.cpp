@@ -254,6 +254,29 @@ private Q_SLOTS:
         QCOMPARE(f.project->nodeForPath("/x.py").toElement().attribute("type"), QString("file"));
     }
 
+    // A file added again below the same parent, as a form's generated module is after
+    // every new generation, updates its element.
+    void sameFileBelowTheSameParentIsOneElement_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("below a form") << "/f.ui" << QStringList({"uifile f.ui", "  pyfile f.py url=/f.py", "folder src"});
+        QTest::newRow("below a folder") << "/src" << QStringList({"uifile f.ui", "folder src", "  pyfile f.py"});
+    }
+
+    void sameFileBelowTheSameParentIsOneElement()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QStringList, expected);
+        f.loadProject("<uifile name=\"f.ui\" type=\"file\"/><folder name=\"src\"/>");
+        const bool belowForm = parent.endsWith(".ui");
+        const QString dest = belowForm ? QStringLiteral("/") : parent;
+        const QString file = f.write("p" + dest + (belowForm ? "" : "/") + "f.py", "");
+        for (int i = 0; i < 3; ++i)
+            f.project->addFiles({file}, dest, belowForm ? f.project->nodeForPath(parent) : QDomNode());
+        QCOMPARE(tree(f.project), expected);
+    }
+
     void foldersThreeLevelsDeep()
     {
         f.loadProject("");

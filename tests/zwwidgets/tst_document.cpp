@@ -23,6 +23,8 @@ private slots:
     void newDocument();
     void loadAndSave_data();
     void loadAndSave();
+    void lineEndsFollowEdits_data();
+    void lineEndsFollowEdits();
     void loadClearsReadOnlyAndHistory();
     void saveRefusedWhenReadOnly();
     void saveReportsFailedWrite();
@@ -134,43 +136,102 @@ void TestDocument::newDocument()
     QCOMPARE(document.tabWidth(), 8);
 }
 
+namespace {
+QString saved(TextDocument *document, bool finalLineBreak)
+{
+    QString out;
+    QTextStream stream(&out);
+    document->setModifiedFlag(true);
+    return document->save(stream, finalLineBreak) ? out : QStringLiteral("(not saved)");
+}
+} // namespace
+
+// Every line keeps the end it was read with; a lone CR ends a line only in a text
+// without LF, elsewhere it is a character of its line.
 void TestDocument::loadAndSave_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QString() << QStringList{QString()} << QString();
     QTest::newRow("two lines with breaks") << "a\nb\n" << QStringList{"a", "b"} << "a\nb";
     QTest::newRow("no final break") << "a\nb" << QStringList{"a", "b"} << "a\nb";
     QTest::newRow("empty lines kept") << "\n\nx\n\n" << QStringList{"", "", "x", ""} << "\n\nx\n";
     QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"} << "a\nb";
+    QTest::newRow("only a crlf") << "\r\n" << QStringList{""} << "";
     QTest::newRow("lone cr") << "a\rb\r\r" << QStringList{"a", "b", ""} << "a\nb\n";
-    QTest::newRow("mixed") << "a\r\nb\rc\nd" << QStringList{"a", "b", "c", "d"} << "a\nb\nc\nd";
+    QTest::newRow("mixed") << "a\r\nb\nc\rd\r\n" << QStringList{"a", "b", "c\rd"} << "a\nb\nc\rd";
+    QTest::newRow("cr inside a crlf line") << "s = 'a\rb'\r\nt\r\n" << QStringList{"s = 'a\rb'", "t"}
+                                           << "s = 'a\rb'\nt";
+    QTest::newRow("cr at the end of lf lines") << "a\n\r" << QStringList{"a", "\r"} << "a\n\r";
+    QTest::newRow("crs before crlf") << "a\r\r\n" << QStringList{"a\r"} << "a\r";
 }
 
 void TestDocument::loadAndSave()
 {
     QFETCH(QString, input);
     QFETCH(QStringList, lines);
-    QFETCH(QString, saved);
+    QFETCH(QString, text);
     TextDocument document(&manager);
     loadText(&document, input);
     QCOMPARE(document.lastLine(), lines.size() - 1);
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(document.line(i)->text(), lines.at(i));
-    QCOMPARE(document.text(), saved);
-    QString out;
-    QTextStream stream(&out);
-    document.setModifiedFlag(true);
-    QVERIFY(document.save(stream));
-    QCOMPARE(out, saved);
-    QVERIFY(!document.isModified());
+    QCOMPARE(document.text(), text);
 
-    // The file's own line end, after the last line too.
-    QString crlf;
-    QTextStream crlfStream(&crlf);
-    QVERIFY(document.save(crlfStream, QStringLiteral("\r\n"), true));
-    QCOMPARE(crlf, QString(saved).replace(QLatin1Char('\n'), QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // Byte for byte, with the final line end as read, and without it.
+    const bool finalLineBreak = TextDocument::endsWithLineEnd(input);
+    QCOMPARE(saved(&document, finalLineBreak), input);
+    QVERIFY(!document.isModified());
+    if (finalLineBreak)
+        QCOMPARE(saved(&document, false), input.chopped(input.endsWith(QLatin1String("\r\n")) ? 2 : 1));
+}
+
+// A new line ends as the line it was split from (or the line before it); a joined line
+// ends as its second part did; undo gives every line its end back.
+void TestDocument::lineEndsFollowEdits_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("result");
+    const QString mixed = QStringLiteral("ab\r\ncd\nef");
+    const int split = EditorAction::SplitLine;
+    const int join = EditorAction::JoinLines;
+    QTest::newRow("split a crlf line") << mixed << split << 0 << 1 << "a\r\nb\r\ncd\nef";
+    QTest::newRow("split a lf line") << mixed << split << 1 << 1 << "ab\r\nc\nd\nef";
+    QTest::newRow("split at the end") << mixed << split << 1 << 2 << "ab\r\ncd\n\nef";
+    QTest::newRow("split the last line") << mixed << split << 2 << 1 << "ab\r\ncd\ne\nf";
+    QTest::newRow("split the last crlf line") << "ab\r\ncd" << split << 1 << 1 << "ab\r\nc\r\nd";
+    QTest::newRow("split a cr line") << "ab\rcd" << split << 0 << 1 << "a\rb\rcd";
+    QTest::newRow("join crlf and lf") << mixed << join << 0 << 0 << "abcd\nef";
+    QTest::newRow("join into the last line") << mixed << join << 1 << 0 << "ab\r\ncdef";
+    // Removing takes no text along: undo gives back an empty line with its end.
+    QTest::newRow("remove a line") << "ab\r\n\ncd" << int(EditorAction::RemoveLine) << 1 << 0 << "ab\r\ncd";
+    QTest::newRow("insert a line") << mixed << int(EditorAction::InsertLine) << 1 << 0 << "ab\r\n\r\ncd\nef";
+    QTest::newRow("insert at the top") << mixed << int(EditorAction::InsertLine) << 0 << 0 << "\r\nab\r\ncd\nef";
+}
+
+void TestDocument::lineEndsFollowEdits()
+{
+    QFETCH(QString, original);
+    QFETCH(int, kind);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, result);
+    TextDocument document(&manager);
+    loadText(&document, original);
+    EditorAction action;
+    action.kind = kind;
+    action.line = line;
+    action.column = column;
+    document.perform(action);
+    QCOMPARE(saved(&document, false), result);
+    document.undo();
+    QCOMPARE(saved(&document, false), original);
+    document.redo();
+    QCOMPARE(saved(&document, false), result);
 }
 
 void TestDocument::loadClearsReadOnlyAndHistory()

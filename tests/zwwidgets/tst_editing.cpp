@@ -106,8 +106,9 @@ void TestEditing::insertText_data()
     QTest::newRow("beyond the end pads") << "ab" << QPoint(4, 0) << "" << "x" << "ab  x" << QPoint(5, 0);
     QTest::newRow("overwrite") << "abcdef" << QPoint(1, 0) << "overwrite" << "XY" << "aXYdef" << QPoint(3, 0);
     QTest::newRow("lines") << "ab" << QPoint(1, 0) << "" << "1\n2\n" << "a1\n2\nb" << QPoint(0, 2);
-    QTest::newRow("CRLF and CR line ends") << "ab" << QPoint(1, 0) << "" << "1\r\n2\r3\r" << "a1\n2\n3\nb"
-                                           << QPoint(0, 3);
+    QTest::newRow("CRLF line ends") << "ab" << QPoint(1, 0) << "" << "1\r\n2\r\n" << "a1\n2\nb" << QPoint(0, 2);
+    QTest::newRow("CR line ends") << "ab" << QPoint(1, 0) << "" << "1\r2\r" << "a1\n2\nb" << QPoint(0, 2);
+    QTest::newRow("a CR among LF lines stays") << "ab" << QPoint(1, 0) << "" << "1\r2\n" << "a1\r2\nb" << QPoint(0, 1);
     QTest::newRow("block paste") << "xy" << QPoint(2, 0) << "block" << "a\nb\nc" << "xya\n  b\n  c" << QPoint(3, 2);
     QTest::newRow("block paste over lines") << "xyz\nq\nrst" << QPoint(1, 0) << "block" << "1\n2" << "x1yz\nq2\nrst" << QPoint(2, 1);
 }

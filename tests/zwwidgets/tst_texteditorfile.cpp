@@ -218,8 +218,10 @@ void TestTextEditorFile::oneEditKeepsTheFileFormat_data()
     QTest::newRow("CRLF, two at the end") << BYTES("a\r\n\r\n") << "a\n" << BYTES("xa\r\n\r\n") << utf8 << false;
     QTest::newRow("CR") << BYTES("a\rb\r") << "a\nb" << BYTES("xa\rb\r") << utf8 << false;
     QTest::newRow("CR, none at the end") << BYTES("a\r\rb") << "a\n\nb" << BYTES("xa\r\rb") << utf8 << false;
-    QTest::newRow("mixed ends become LF") << BYTES("a\r\nb\rc\nd\r\n") << "a\nb\nc\nd" << BYTES("xa\nb\nc\nd\n")
-                                          << utf8 << false;
+    QTest::newRow("mixed ends kept") << BYTES("a\r\nb\nc\rd\r\n") << "a\nb\nc\rd" << BYTES("xa\r\nb\nc\rd\r\n")
+                                     << utf8 << false;
+    QTest::newRow("CR inside a CRLF line") << BYTES("s = 'a\rb'\r\n") << "s = 'a\rb'" << BYTES("xs = 'a\rb'\r\n")
+                                           << utf8 << false;
     QTest::newRow("UTF-8 mark, CRLF") << BYTES("\xef\xbb\xbf\xc3\xa9\r\n") << QString::fromUtf8("é")
                                       << BYTES("\xef\xbb\xbfx\xc3\xa9\r\n") << utf8 << false;
     QTest::newRow("Latin-1, CR") << BYTES("caf\xe9\r") << QString::fromLatin1("caf\xe9")
@@ -240,6 +242,12 @@ void TestTextEditorFile::oneEditKeepsTheFileFormat_data()
     QTest::newRow("binary") << BYTES("\x7f" "ELF\x00\x00\x00\x00\n")
                             << QString::fromLatin1("\x7f" "ELF") + QString(4, QChar(0))
                             << BYTES("x\x7f" "ELF\x00\x00\x00\x00\n") << utf8 << true;
+    QTest::newRow("binary with CRs among LFs") << BYTES("\x7f" "EL\x00\r\x00\r\n\r")
+                                               << QString::fromLatin1("\x7f" "EL") + QChar(0) + "\r" + QChar(0) + "\n\r"
+                                               << BYTES("x\x7f" "EL\x00\r\x00\r\n\r") << utf8 << true;
+    QTest::newRow("binary with CRs only") << BYTES("\x00\r\x01\r\x02")
+                                          << QChar(0) + QString::fromLatin1("\n\x01\n\x02")
+                                          << BYTES("x\x00\r\x01\r\x02") << utf8 << true;
 #undef BYTES
 }
 
