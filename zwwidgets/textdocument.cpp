@@ -5,6 +5,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textlines.h"
 
 #include <QTextStream>
 
@@ -232,30 +233,13 @@ bool TextDocument::load(QString text)
     // The lines borrow their characters from the text read, which the array keeps: no
     // line costs an allocation of its own until it changes, and nothing is copied.
     d->lines.keep(text);
-    const qsizetype size = text.size();
-    const QChar *c = text.constData();
-    qsizetype breaks = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (c[i] == QLatin1Char('\n') || (c[i] == QLatin1Char('\r') && (i + 1 == size || c[i + 1] != QLatin1Char('\n'))))
-            ++breaks;
-    }
+    const QStringView all(text);
+    qsizetype count = 0;
+    forEachLine(all, [&count](QStringView) { ++count; });
     // With a little room to spare, so that the first new lines typed move nothing.
-    const qsizetype count = breaks + 1;
     d->lines.reserve(int(qMin<qsizetype>(count + count / 16 + 16, std::numeric_limits<int>::max())));
     d->lines.remove(0);
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
-            continue;
-        d->lines.insertBorrowed(d->lines.size(), all.mid(start, i - start));
-        if (c[i] == QLatin1Char('\r') && i + 1 < size && c[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    // A final line end makes no extra empty line.
-    if (start < size || d->lines.size() == 0)
-        d->lines.insertBorrowed(d->lines.size(), all.mid(start));
+    forEachLine(all, [this](QStringView line) { d->lines.insertBorrowed(d->lines.size(), line); });
     d->measureAll();
     rehighlight();
     updateViews();
