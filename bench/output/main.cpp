@@ -1,6 +1,7 @@
 // A program run from the IDE that writes one long line without a line end, in the
 // real main window: the longest stall of the GUI thread while the output comes in, and
-// the time until the program has ended and its output is in the message pane.
+// the time until the program has ended and its output is in the message pane. The
+// peer is the same program with its output read and dropped by a bare process object.
 //
 //     bench_output [SIZE...]     sizes in bytes, with K or M (default 100K 1M 10M 200M)
 //
@@ -40,6 +41,17 @@ bool running()
                        [](const QProcess *child) { return child->state() != QProcess::NotRunning; });
 }
 
+double peerSeconds(const QString &script)
+{
+    QProcess process;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&process] { process.readAllStandardOutput(); });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), script});
+    process.waitForFinished(-1);
+    return clock.nsecsElapsed() / 1e9;
+}
+
 void stop()
 {
     const QList<QProcess *> children = ravo::NBPart::self()->findChildren<QProcess *>();
@@ -71,7 +83,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir folder;
     std::printf("One line without a line end written by a program run from the IDE\n");
-    std::printf("%10s %16s %12s %14s\n", "bytes", "longest stall", "total", "pane line");
+    std::printf("%10s %16s %12s %10s %14s\n", "bytes", "longest stall", "total", "peer", "pane line");
     for (const QString &size : std::as_const(sizes)) {
         const qint64 count = bytes(size);
         const QString script = folder.filePath(QStringLiteral("long%1.py").arg(count));
@@ -110,7 +122,8 @@ int main(int argc, char **argv)
         probe.stop();
         const qsizetype shown = pane->count() ? pane->item(pane->count() - 1)->text().size() : 0;
         if (ended)
-            std::printf("%10lld %13.1f ms %10.2f s %9lld chars\n", count, probe.longestMs(), total, qint64(shown));
+            std::printf("%10lld %13.1f ms %10.2f s %8.2f s %9lld chars\n", count, probe.longestMs(), total,
+                        peerSeconds(script), qint64(shown));
         else
             std::printf("%10lld %13.1f ms  not ended after %d s\n", count, probe.longestMs(), limit);
         std::fflush(stdout);
