@@ -6,12 +6,21 @@
 
 namespace ravo {
 
+namespace {
+// Longer lines show their start only: measuring and drawing a line costs time that
+// grows with it, and a program may write megabytes without a line end.
+constexpr qsizetype maxLength = 4000;
+} // namespace
+
 class MessageItem::Private
 {
 public:
+    // Whether the raw text was cut; nothing more is added to it then.
+    bool cut = false;
     int line = -1;
     bool hasLine = false;
     QString file;
+    QString stream;
 };
 
 MessageItem::MessageItem(QListWidget *list, const QString &text, int line, const QString &file)
@@ -60,6 +69,16 @@ void MessageItem::setFile(const QString &file)
     d->file = file;
 }
 
+QString MessageItem::stream() const
+{
+    return d->stream;
+}
+
+void MessageItem::setStream(const QString &stream)
+{
+    d->stream = stream;
+}
+
 QString MessageItem::rawText() const
 {
     return data(RawTextRole).toString();
@@ -67,7 +86,8 @@ QString MessageItem::rawText() const
 
 void MessageItem::appendText(const QString &text)
 {
-    setRawText(rawText() + text);
+    if (!d->cut)
+        setRawText(rawText() + text);
 }
 
 void MessageItem::setData(int role, const QVariant &value)
@@ -80,8 +100,10 @@ void MessageItem::setData(int role, const QVariant &value)
 
 void MessageItem::setRawText(const QString &raw)
 {
-    QListWidgetItem::setData(RawTextRole, raw);
-    QListWidgetItem::setData(Qt::DisplayRole, MessageMarkup::plainText(raw));
+    d->cut = raw.size() > maxLength;
+    const QString kept = MessageMarkup::excerpt(raw, maxLength);
+    QListWidgetItem::setData(RawTextRole, kept);
+    QListWidgetItem::setData(Qt::DisplayRole, MessageMarkup::plainText(kept));
 }
 
 } // namespace ravo

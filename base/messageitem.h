@@ -6,7 +6,8 @@ namespace ravo {
 
 // A line of the message pane. Its raw text may hold colour markup; the item's text
 // (the display role) is the raw text without it. A line may refer to a file and a
-// line number, which a press on it opens.
+// line number, which a press on it opens. A line keeps its first 4000 characters of raw
+// text and ends in "..." when there were more.
 class MessageItem : public QListWidgetItem
 {
 public:
@@ -24,6 +25,11 @@ public:
     void setLine(int line);
     QString file() const;
     void setFile(const QString &file);
+
+    // The output stream whose line this is, while it may still be continued; empty
+    // for other lines.
+    QString stream() const;
+    void setStream(const QString &stream);
 
     QString rawText() const;
     void appendText(const QString &text);

@@ -1,21 +1,12 @@
 #include "base/messageline.h"
 
+#include "base/messagemarkup.h"
 #include "base/traceback.h"
 
 namespace ravo {
 
 namespace {
 const QChar wordJoiner(0x2060);
-
-// Breaks every "#" that would begin a tag in the text.
-void breakTags(QString &text)
-{
-    for (qsizetype at = text.indexOf(QLatin1Char('#')); at >= 0; at = text.indexOf(QLatin1Char('#'), at + 1)) {
-        const QStringView rest = QStringView(text).mid(at + 1);
-        if (rest.startsWith(QLatin1String("color{")) || rest.startsWith(QLatin1String("bgcolor{")))
-            text.insert(at + 1, wordJoiner);
-    }
-}
 } // namespace
 
 MessageLine &MessageLine::addTag(const QString &tag)
@@ -39,7 +30,7 @@ QString MessageLine::markup() const
     QList<Part> parts = m_parts;
     for (Part &part : parts) {
         if (part.literal)
-            breakTags(part.text);
+            part.text = MessageMarkup::literal(part.text);
     }
 
     // The shown text is the literal texts joined; the marker may run across tags.

@@ -49,6 +49,45 @@ QString plainText(const QString &raw)
     return plain;
 }
 
+QString literal(const QString &text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('#'));
+    if (at < 0)
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 16);
+    qsizetype from = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1Char('#'), at + 1)) {
+        const QStringView rest = QStringView(text).mid(at + 1);
+        if (rest.startsWith(QLatin1String("color{")) || rest.startsWith(QLatin1String("bgcolor{"))) {
+            shown += QStringView(text).sliced(from, at + 1 - from);
+            shown += QChar(0x2060);
+            from = at + 1;
+        }
+    }
+    shown += QStringView(text).sliced(from);
+    return shown;
+}
+
+QString excerpt(const QString &raw, qsizetype length)
+{
+    if (raw.size() <= length)
+        return raw;
+    qsizetype cut = length;
+    if (raw.at(cut).isLowSurrogate())
+        --cut;
+    // A tag begun before the cut and not ended there goes whole.
+    const qsizetype hash = raw.lastIndexOf(QLatin1Char('#'), cut - 1);
+    if (hash >= 0 && !QStringView(raw).sliced(hash, cut - hash).contains(QLatin1Char('}'))) {
+        const QStringView begun = QStringView(raw).sliced(hash + 1, cut - hash - 1);
+        for (const QLatin1String start : {QLatin1String("color{"), QLatin1String("bgcolor{")}) {
+            if (begun.startsWith(start) || start.startsWith(begun))
+                cut = hash;
+        }
+    }
+    return raw.first(cut) + QLatin1String("...");
+}
+
 QString colorTag(const QString &colour)
 {
     return QStringLiteral("#color{") + colour + QLatin1Char('}');

@@ -26,6 +26,14 @@ QList<Piece> parse(const QString &raw);
 // The raw text without its tags: what the pane shows.
 QString plainText(const QString &raw);
 
+// `text` made to show as written: an invisible word joiner (U+2060) after every "#"
+// that would begin a tag. The texts programs write go through it.
+QString literal(const QString &text);
+
+// The raw text cut to at most `length` characters and marked "..." when cut. The cut
+// never falls inside a tag or between the halves of a surrogate pair.
+QString excerpt(const QString &raw, qsizetype length);
+
 QString colorTag(const QString &colour);
 QString bgColorTag(const QString &colour);
 

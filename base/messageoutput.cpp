@@ -143,6 +143,15 @@ void MessageOutput::showMessage(const QString &text)
     scrollToBottomLater();
 }
 
+void MessageOutput::showMessage(const QString &text, const QString &stream)
+{
+    MessageItem *last = lastItem();
+    if (last && last->stream() != stream && !last->text().isEmpty())
+        insertItem(QString());
+    showMessage(text);
+    lastItem()->setStream(stream);
+}
+
 void MessageOutput::addToLastItem(const QString &text)
 {
     if (MessageItem *last = lastItem())

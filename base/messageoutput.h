@@ -27,6 +27,9 @@ public Q_SLOTS:
     void insertItem(const QString &text, int line, const QString &file);
     // Process output: a chunk with any number of lines, the last possibly partial.
     void showMessage(const QString &text);
+    // The same for the output of one stream of one program (any name that tells the
+    // stream from others): a line left open by anything else is ended first.
+    void showMessage(const QString &text, const QString &stream);
     void addToLastItem(const QString &text);
     void addToLastItem(const QString &text, int line, const QString &file);
     // Opens an existing file in an editor with the cursor at the start of `line`

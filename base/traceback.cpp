@@ -1,7 +1,19 @@
 #include "base/traceback.h"
 
+#include <QRegularExpression>
+
 namespace ravo {
 namespace Traceback {
+
+namespace {
+// The path is everything between the first quote after the marker and the last
+// '", line N' of the text, so commas and quotes inside it stay part of it.
+QRegularExpressionMatch reference(const QString &text)
+{
+    static const QRegularExpression expression(QStringLiteral("  File \"(.*)\", line (\\d+)"));
+    return expression.match(text);
+}
+} // namespace
 
 QString marker()
 {
@@ -15,13 +27,13 @@ bool isTracebackLine(const QString &text)
 
 QString file(const QString &text)
 {
-    return text.section(QLatin1Char('"'), 1, 1);
+    return reference(text).captured(1);
 }
 
 int line(const QString &text)
 {
     bool ok = false;
-    const int number = text.section(QLatin1Char(','), 1, 1).mid(5).trimmed().toInt(&ok, 10);
+    const int number = reference(text).captured(2).toInt(&ok, 10);
     return ok ? number : 0;
 }
 

@@ -13,13 +13,11 @@ QString marker();
 
 bool isTracebackLine(const QString &text);
 
-// The text between the first and the second double quote; everything after the only
-// one when there is one; empty when there is none.
+// The quoted path of '  File "PATH", line N', taken whole (commas and quotes
+// included); empty when the text holds no such reference.
 QString file(const QString &text);
 
-// The text between the first and the second comma (to the end without a second
-// comma) less its first five characters ("line "), as a decimal number; 0 when that
-// is not a number.
+// The N of that reference; 0 when the text holds none.
 int line(const QString &text);
 
 } // namespace Traceback

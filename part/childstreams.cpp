@@ -5,15 +5,26 @@ namespace ravo {
 namespace {
 const QString requestPrefix = QStringLiteral("NBKEYWORD:");
 
+// A request names a path; a longer line is shown, so that a program writing one
+// endless line costs no more than its size.
+constexpr qsizetype maxRequestLength = 65536;
+
 // Whether an unfinished line could still turn out to be a request.
 bool mayBecomeRequest(const QString &start)
 {
-    return requestPrefix.startsWith(start) || start.startsWith(requestPrefix);
+    return requestPrefix.startsWith(start) || (start.startsWith(requestPrefix) && start.size() <= maxRequestLength);
+}
+
+quint64 nextSerial()
+{
+    static quint64 serial = 0;
+    return ++serial;
 }
 } // namespace
 
 ChildStreams::ChildStreams(QObject *process)
     : QObject(process)
+    , m_serial(nextSerial())
     , m_out(QStringDecoder::Utf8)
     , m_err(QStringDecoder::Utf8)
 {
@@ -24,6 +35,11 @@ ChildStreams *ChildStreams::of(QObject *process)
     if (auto *found = process->findChild<ChildStreams *>(QString(), Qt::FindDirectChildrenOnly))
         return found;
     return new ChildStreams(process);
+}
+
+QString ChildStreams::name(QProcess::ProcessChannel channel) const
+{
+    return QString::number(m_serial) + (channel == QProcess::StandardOutput ? QLatin1String(":out") : QLatin1String(":err"));
 }
 
 QString ChildStreams::standardOutput(const QByteArray &block)

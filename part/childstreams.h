@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ public:
     // The stream's state for `process`, made on first use.
     static ChildStreams *of(QObject *process);
 
+    // A name for one stream of this process, never the name of a stream of another.
+    QString name(QProcess::ProcessChannel channel) const;
+
     // The text to show for a block of standard output.
     QString standardOutput(const QByteArray &block);
     // The text to show for a block of standard error; the complete request lines it
@@ -35,6 +39,7 @@ public:
     static bool isRequest(const QString &line);
 
 private:
+    const quint64 m_serial;
     QStringDecoder m_out;
     QStringDecoder m_err;
     // The unfinished start of a standard-error line that may be a request.

@@ -2,6 +2,7 @@
 
 #include "base/utils.h"
 
+#include <QLayout>
 #include <QPixmap>
 
 NBAbout::NBAbout(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
@@ -13,6 +14,8 @@ NBAbout::NBAbout(QWidget *parent, const char *name, bool modal, Qt::WindowFlags 
     textLabel1->setPixmap(*Utils::icon(QStringLiteral("about_left")));
     pixmapLabel2->setPixmap(*Utils::icon(QStringLiteral("about_top")));
     resize(size().expandedTo(minimumSizeHint()));
+    // The minimum size leaves out what wrapped text needs at this width.
+    resize(width(), qMax(height(), layout()->totalHeightForWidth(width())));
 }
 
 NBAbout::~NBAbout() = default;

@@ -104,15 +104,14 @@ NBPart::~NBPart()
 {
     writeSortMode();
     // Programs still running outlive the IDE: their process objects are let go instead
-    // of destroyed, since destroying one would kill its program. They stay listed until
-    // the process ends, so they are kept, not lost.
-    static auto *outliving = new QList<QProcess *>;
+    // of destroyed, since destroying one would kill its program, and each frees itself
+    // once its program ends.
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
             child->setParent(nullptr);
-            outliving->append(child);
+            connect(child, &QProcess::finished, child, &QObject::deleteLater);
         }
     }
     Singleton<NBPart>::release(this);

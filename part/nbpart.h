@@ -115,6 +115,7 @@ public Q_SLOTS:
 private:
     void createActions();
     QProcess *newChild();
+    void relayOutput(QProcess *process);
     void relayError(QProcess *process, bool atEnd);
     void startPython(const QString &script);
     void startTool(const QString &program, const QStringList &arguments, const QString &failure);

@@ -1,6 +1,8 @@
 // Running the user's programs and the tools, and relaying their output.
 #include "part/nbpart_p.h"
 
+#include "base/messageline.h"
+#include "base/messagemarkup.h"
 #include "base/messageoutput.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
@@ -20,10 +22,23 @@ namespace {
 const QString outputColour = QStringLiteral("#color{#000000}");
 const QString errorColour = QStringLiteral("#color{#800000}");
 
-void show(const QString &colour, const QString &text)
+// A program's text shows as written; a line it leaves open is continued only by more
+// of the same stream of the same run.
+void show(const QString &stream, const QString &colour, const QString &text)
+{
+    // An empty block would only end a line another stream left open.
+    MessageOutput *pane = MessageOutput::self();
+    if (pane && !text.isEmpty())
+        pane->showMessage(colour + MessageMarkup::literal(text), stream);
+}
+
+void sayFailedStart(QProcess *process)
 {
     if (MessageOutput *pane = MessageOutput::self())
-        pane->showMessage(colour + text);
+        pane->insertItem(MessageLine()
+                             .addTag(errorColour)
+                             .addText(NBPart::tr("Can't run '%1': %2").arg(process->program(), process->errorString()))
+                             .markup());
 }
 } // namespace
 
@@ -32,8 +47,19 @@ QProcess *NBPart::newChild()
     auto *process = new QProcess(this);
     connect(process, &QProcess::readyReadStandardOutput, this, &NBPart::toStdout);
     connect(process, &QProcess::readyReadStandardError, this, &NBPart::toStderr);
-    // The end of the stream ends its last line.
-    connect(process, &QProcess::finished, this, [this, process] { relayError(process, true); });
+    // The end of the stream ends its last line; the process object goes once its
+    // output is read.
+    connect(process, &QProcess::finished, this, [this, process] {
+        relayOutput(process);
+        relayError(process, true);
+        process->deleteLater();
+    });
+    connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        sayFailedStart(process);
+        process->deleteLater();
+    });
     process->setProcessEnvironment(Utils::childProcessEnvironment());
     return process;
 }
@@ -184,16 +210,20 @@ bool NBPart::isPyuicFinished() const
 
 void NBPart::toStdout()
 {
-    auto *process = qobject_cast<QProcess *>(sender());
-    if (!process)
-        return;
-    show(outputColour, ChildStreams::of(process)->standardOutput(process->readAllStandardOutput()));
+    if (auto *process = qobject_cast<QProcess *>(sender()))
+        relayOutput(process);
 }
 
 void NBPart::toStderr()
 {
     if (auto *process = qobject_cast<QProcess *>(sender()))
         relayError(process, false);
+}
+
+void NBPart::relayOutput(QProcess *process)
+{
+    ChildStreams *streams = ChildStreams::of(process);
+    show(streams->name(QProcess::StandardOutput), outputColour, streams->standardOutput(process->readAllStandardOutput()));
 }
 
 void NBPart::relayError(QProcess *process, bool atEnd)
@@ -205,10 +235,7 @@ void NBPart::relayError(QProcess *process, bool atEnd)
         text += streams->finishError(&requests);
     for (const QString &request : std::as_const(requests))
         addRequestedFile(ChildStreams::savedPath(request));
-    // Every block is shown, an empty one too; the end of the stream only when it
-    // leaves something.
-    if (!atEnd || !text.isEmpty())
-        show(errorColour, text);
+    show(streams->name(QProcess::StandardError), errorColour, text);
 }
 
 void NBPart::addRequestedFile(const QString &path)

@@ -5,12 +5,12 @@
 #include "base/utils.h"
 #include "pymodel/node.h"
 #include "zwwidgets/texteditorfile.h"
+#include "zwwidgets/textlines.h"
 
 #include <QCache>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <vector>
 
@@ -312,15 +312,13 @@ QString PythonParser::readSource(const QString &fileName)
     // Split and joined the way an editor loads a file.
     QString text;
     text.reserve(raw.size());
-    QTextStream stream(&raw, QIODevice::ReadOnly);
-    QString line;
     bool first = true;
-    while (stream.readLineInto(&line)) {
+    zwwidgets::forEachLine(raw, [&text, &first](QStringView line) {
         if (!first)
             text += QLatin1Char('\n');
         text += line;
         first = false;
-    }
+    });
     return text;
 }
 

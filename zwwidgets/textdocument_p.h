@@ -3,6 +3,7 @@
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textlinearray.h"
+#include "zwwidgets/textlines.h"
 #include "zwwidgets/undohistory.h"
 
 #include <QList>
@@ -15,32 +16,6 @@ namespace zwwidgets {
 class DocumentView;
 class TextEditorManager;
 class TextLine;
-
-// How a text, read or pasted, is cut into lines: "\n" and "\r\n" end a line; a lone "\r"
-// ends one only in a text without "\n" (old Mac files) and is a character of its line
-// elsewhere, so that a "\r" inside a string of a file of LF or CRLF lines stays one.
-inline bool crEndsLines(QStringView text)
-{
-    return !text.contains(u'\n');
-}
-
-// Calls `ended`(line, end) for each line that a line end closes, in order, and returns
-// the rest after the last line end.
-template<typename Ended>
-QStringView forEachEndedLine(QStringView text, Ended &&ended)
-{
-    qsizetype start = 0;
-    if (crEndsLines(text)) {
-        for (qsizetype at; (at = text.indexOf(u'\r', start)) >= 0; start = at + 1)
-            ended(text.sliced(start, at - start), TextLine::End::Cr);
-        return text.sliced(start);
-    }
-    for (qsizetype at; (at = text.indexOf(u'\n', start)) >= 0; start = at + 1) {
-        const bool crlf = at > start && text[at - 1] == u'\r';
-        ended(text.sliced(start, at - start - crlf), crlf ? TextLine::End::CrLf : TextLine::End::Lf);
-    }
-    return text.sliced(start);
-}
 
 // The lines of a text cut so. There is one part more than there are line ends, so a
 // text that ends with a line end gives an empty last part.

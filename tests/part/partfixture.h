@@ -97,6 +97,19 @@ inline QStringList paneLines()
     return lines;
 }
 
+// Whether the pane says that `program` could not start, giving a reason.
+inline bool saysFailedStart(const QString &program)
+{
+    ravo::MessageOutput *pane = ravo::MessageOutput::self();
+    const QString start = QStringLiteral("Can't run '") + program + QStringLiteral("': ");
+    for (int row = 0; row < pane->count(); ++row) {
+        const QString shown = pane->item(row)->text();
+        if (shown.startsWith(start) && shown.size() > start.size())
+            return true;
+    }
+    return false;
+}
+
 // The pane's lines as "colour text": the last colour tag of the line and its text
 // without tags, so the test does not depend on how the output was cut into blocks.
 inline QStringList colouredLines()

@@ -90,6 +90,8 @@ private Q_SLOTS:
                 QVERIFY(!about->textLabel1->pixmap().isNull());
                 QVERIFY(!about->pixmapLabel2->pixmap().isNull());
                 QVERIFY(about->textLabel4->text().contains("Nimbrel"));
+                // Every line of the wrapped text shows at the box's first size.
+                QVERIFY(about->textLabel4->height() >= about->textLabel4->heightForWidth(about->textLabel4->width()));
                 about->buttonOk->click();
             });
             Action::find("NBPart/about")->trigger();

@@ -132,6 +132,7 @@ private Q_SLOTS:
         QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
         QCOMPARE(m_answers.boxes.at(0).text,
                  "Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'" + path("no-pyuic") + "'</b>.");
+        QVERIFY(PartTest::saysFailedStart(path("no-pyuic")));
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
     }
 

@@ -5,6 +5,7 @@
 
 #include "base/action.h"
 #include "base/filetypemanager.h"
+#include "base/messagemarkup.h"
 #include "base/settings.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -209,16 +210,78 @@ private Q_SLOTS:
         QTRY_COMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
         QCOMPARE(m_answers.boxes.at(0).text, text.arg(m_data + program));
+        QVERIFY(PartTest::saysFailedStart(m_data + program));
     }
 
-    void missingInterpreterShowsNothing()
+    void missingInterpreterIsSaidInThePane()
     {
         Settings::writeEntry(QStringLiteral("/paths/python"), path("no-python"));
         Editors::self()->open(path("prog/hello.py"));
         NBPart::self()->runPyEditorFile();
-        QTest::qWait(50);
+        QTRY_VERIFY(PartTest::saysFailedStart(path("no-python")));
         QVERIFY(m_answers.boxes.isEmpty());
         Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+    }
+
+    // A program's text never acts as markup: tags show as written and set no colour.
+    void outputIsShownAsWritten()
+    {
+        PartTest::writeScript(path("marker"), "printf '#color{red}x#bgcolor{yellow}y\\n#bgcolor{blue}z\\nplain\\n'\n"
+                                              "printf '#color{white}e\\n' >&2\n");
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("marker"));
+        Editors::self()->open(path("prog/hello.py"));
+        NBPart::self()->runPyEditorFile();
+        runs();
+        QStringList shown;
+        for (int row = 0; row < ravo::MessageOutput::self()->count(); ++row) {
+            const QString raw = PartTest::paneLines().at(row);
+            const QList<ravo::MessageMarkup::Piece> pieces = ravo::MessageMarkup::parse(raw);
+            for (const ravo::MessageMarkup::Piece &piece : pieces) {
+                QVERIFY2(piece.tag != ravo::MessageMarkup::Piece::BackgroundColor, qPrintable(raw));
+                if (piece.tag == ravo::MessageMarkup::Piece::Color)
+                    QVERIFY2(piece.colour == QColor("#000000") || piece.colour == QColor("#800000"), qPrintable(raw));
+            }
+            shown.append(ravo::MessageOutput::self()->item(row)->text().remove(QChar(0x2060)));
+        }
+        for (const char *line : {"#color{red}x#bgcolor{yellow}y", "#bgcolor{blue}z", "plain", "#color{white}e"})
+            QVERIFY2(shown.contains(line), qPrintable(shown.join('|')));
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+    }
+
+    // A line a run leaves open is never continued by the next run, nor by the other
+    // stream of the same run.
+    void eachRunAndStreamStartsItsOwnLine()
+    {
+        PartTest::writeScript(path("partial"), "printf 'out'; printf 'err' >&2\n");
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("partial"));
+        Editors::self()->open(path("prog/hello.py"));
+        ravo::MessageOutput::self()->insertItem("IDE message");
+        NBPart::self()->runPyEditorFile();
+        runs();
+        NBPart::self()->runPyEditorFile();
+        runs();
+        QStringList shown;
+        for (int row = 0; row < ravo::MessageOutput::self()->count(); ++row)
+            shown.append(ravo::MessageOutput::self()->item(row)->text());
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.first(), QString("IDE message"));
+        QCOMPARE(shown.count("out"), 2);
+        QCOMPARE(shown.count("err"), 2);
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+    }
+
+    // Every process object goes once its program has ended and its output is shown,
+    // and also when the program could not start.
+    void processObjectsAreFreed()
+    {
+        Editors::self()->open(path("prog/hello.py"));
+        for (int run = 0; run < 3; ++run)
+            NBPart::self()->runPyEditorFile();
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("no-python"));
+        NBPart::self()->runPyEditorFile();
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+        QTRY_COMPARE(NBPart::self()->findChildren<QProcess *>().size(), 0);
+        QCOMPARE(PartTest::paneLines().filter("oops").size(), 3);
     }
 
     void requestsAreNeverShownAndOtherLinesAre()

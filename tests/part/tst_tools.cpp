@@ -114,6 +114,8 @@ private Q_SLOTS:
         QCOMPARE(read(path("forms/bad.py")), QByteArray("# old module\n"));
         const QString shown = PartTest::paneLines().join('\n');
         QVERIFY2(shown.contains("#color{#800000}pyuic: "), qPrintable(shown));
+        // pyuic's complaint names the form already; the path is said once.
+        QCOMPARE(shown.count(path("forms/bad.ui")), 1);
     }
 
     void launcherMakesWizardFormsWithoutOverwriting()

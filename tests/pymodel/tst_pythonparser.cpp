@@ -275,6 +275,11 @@ private Q_SLOTS:
         QTest::newRow("no final line break") << QByteArray("x = 1\n\ndef last():")
                                              << QStringLiteral("def last @2\n");
         QTest::newRow("blank lines only") << QByteArray("\n\n\n") << QString();
+        QTest::newRow("lone CR line ends") << QByteArray("class A:\r    def f(self):\r        pass\r")
+                                           << QStringLiteral("class A @0\n  def f @1\n");
+        // With "\n" in the file a lone CR is a character of its line, as in the editor.
+        QTest::newRow("mixed line ends") << QByteArray("class A:\r\n    def f(self):\r\rclass B:\n\r")
+                                         << QStringLiteral("class A @0\n  def f @1\n");
         QTest::newRow("line longer than a hash block")
             << QByteArray("s = '" + QByteArray(9000, 'x') + "'\nclass Long:\n    def m(self):\n")
             << QStringLiteral("class Long @1\n  def m @2\n");

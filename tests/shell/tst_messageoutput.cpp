@@ -234,9 +234,14 @@ private Q_SLOTS:
         QTest::newRow("no function") << "  File \"/tmp/a.py\", line 7" << "/tmp/a.py" << 7;
         QTest::newRow("relative") << "  File \"pkg/mod.py\", line 40, in run" << "pkg/mod.py" << 40;
         QTest::newRow("with colour") << "#color{#800000}  File \"/tmp/b.py\", line 4, in g" << "/tmp/b.py" << 4;
-        QTest::newRow("comma in file name") << "  File \"/tmp/a,b.py\", line 5, in f" << "/tmp/a,b.py" << 0;
-        QTest::newRow("one quote") << "  File \"/tmp/a.py" << "/tmp/a.py" << 0;
-        QTest::newRow("no quote") << "  File /tmp/a.py, line 8, in f" << "" << 8;
+        QTest::newRow("comma in file name") << "  File \"/tmp/a,b.py\", line 5, in f" << "/tmp/a,b.py" << 5;
+        QTest::newRow("quotes in file name") << "  File \"/tmp/say \"hi\".py\", line 6, in f" << "/tmp/say \"hi\".py"
+                                             << 6;
+        QTest::newRow("reference in file name") << "  File \"/tmp/x\", line 2, y.py\", line 9, in <module>"
+                                                << "/tmp/x\", line 2, y.py" << 9;
+        QTest::newRow("one quote") << "  File \"/tmp/a.py" << "" << 0;
+        QTest::newRow("no quote") << "  File /tmp/a.py, line 8, in f" << "" << 0;
+        QTest::newRow("no line number") << "  File \"/tmp/a.py\", line x, in f" << "" << 0;
         QTest::newRow("compiler") << "main.c:42: error: expected ';'" << "" << 42;
         QTest::newRow("compiler with column") << "src/view.cpp:10:5: warning: unused" << "" << 10;
         QTest::newRow("one space before File") << " File \"/tmp/a.py\", line 9, in f" << "" << 9;
@@ -340,6 +345,51 @@ private Q_SLOTS:
         QVERIFY(itemAt(1)->rawText().startsWith("#color{#800000}two"));
     }
 
+    void excerptOfALongLine_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("excerpt");
+        QTest::newRow("short") << "abc" << 3 << "abc";
+        QTest::newRow("long") << "abcdef" << 4 << "abcd...";
+        QTest::newRow("inside a tag") << "ab#color{red}cd" << 6 << "ab...";
+        QTest::newRow("at a tag's hash") << "ab#color{red}cd" << 3 << "ab...";
+        QTest::newRow("after a tag") << "ab#color{red}cd" << 14 << "ab#color{red}c...";
+        QTest::newRow("broken tag") << QString("ab#") + QChar(0x2060) + "color{red}cd" << 8
+                                    << QString("ab#") + QChar(0x2060) + "colo...";
+        QTest::newRow("hash of no tag") << "a #include x" << 6 << "a #inc...";
+        QTest::newRow("surrogate pair") << QString("ab") + QString::fromUcs4(U"\U0001F600") + "cd" << 3 << "ab...";
+    }
+
+    void excerptOfALongLine()
+    {
+        QFETCH(QString, raw);
+        QFETCH(int, length);
+        QFETCH(QString, excerpt);
+        QCOMPARE(ravo::MessageMarkup::excerpt(raw, length), excerpt);
+    }
+
+    // A program writing megabytes without a line end: the line keeps its start, the
+    // lines after it come as usual.
+    void longOutputLineKeepsItsStart()
+    {
+        MessageOutput *pane = MessageOutput::self();
+        pane->showMessage("#color{#000000}x");
+        for (int chunk = 0; chunk < 100; ++chunk)
+            pane->showMessage("#color{#000000}" + QString(1000, QLatin1Char('y')));
+        pane->showMessage("#color{#800000}" + QString(1000, QLatin1Char('z')) + "\nnext\n");
+        QCOMPARE(pane->count(), 3);
+        const QString shown = itemAt(0)->text();
+        QVERIFY(shown.size() > 3900 && shown.size() <= 4003);
+        QVERIFY(shown.startsWith("xyyy"));
+        QVERIFY(shown.endsWith("yyy..."));
+        QVERIFY(itemAt(0)->rawText().size() <= 4003);
+        QCOMPARE(itemAt(1)->text(), QString("next"));
+        // The pane measures the excerpt only.
+        const QSize hint = pane->itemDelegate()->sizeHint(QStyleOptionViewItem(), pane->model()->index(0, 0));
+        QVERIFY(hint.width() < QFontMetrics(QFont()).horizontalAdvance(QString(5000, QLatin1Char('y'))));
+    }
+
     void pressingALineReportsItsLocation()
     {
         MessageOutput *pane = MessageOutput::self();
@@ -370,7 +420,8 @@ private Q_SLOTS:
     void pressOnATracebackLineOpensTheFileThere()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("broken.py");
+        // A comma and quotes in the path are part of it.
+        const QString path = dir.filePath("bro,ken \"x\".py");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("x = 1\n").repeated(10));
@@ -391,7 +442,7 @@ private Q_SLOTS:
         // Relative to the IDE's current folder.
         const QString before = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        pane->insertItem("  File \"broken.py\", line 2, in g");
+        pane->insertItem("  File \"bro,ken \"x\".py\", line 2, in g");
         pane->insertItem(QString());
         press(pane->count() - 2);
         QDir::setCurrent(before);
