@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class MainWidget;
 class QMenu;
@@ -12,6 +13,9 @@ class QTimer;
 class SearchDialog;
 
 namespace ravo {
+
+// The lines of a list document of the document table; none when the table lacks it.
+QStringList embeddedListLines(const char *name);
 
 // The main window's record. The widgets are the form's; the settings object is the
 // window's own, used with the browser's keys as they stand (no key root).
