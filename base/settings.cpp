@@ -231,6 +231,13 @@ QFont Settings::boundedFont(QFont font)
     return font;
 }
 
+QFont Settings::withMonospaceFallback(QFont font)
+{
+    font.setFamilies({font.family(), QStringLiteral("monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
 bool Settings::writeEntry(const QString &key, bool value)
 {
     return writeValue(key, value);

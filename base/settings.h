@@ -34,6 +34,9 @@ public:
     static QFont readFontEntry(const QString &key, const QString &def);
     // The font with its size kept within the sizes below.
     static QFont boundedFont(QFont font);
+    // The font with the generic "monospace" after its family, for code: a family that
+    // is not installed then falls back to a fixed pitch, not a proportional font.
+    static QFont withMonospaceFallback(QFont font);
     static constexpr double minimumFontSize = 4;
     static constexpr double maximumFontSize = 96;
 

@@ -15,9 +15,10 @@ struct HelpRow
     const char *page;
 };
 
-// The help list: chapters of the PyQt guide, then the browser's own pages.
+// The help list: chapters of the PyQt guide, each named after its page's title, then
+// the browser's own pages.
 const HelpRow helpRows[] = {
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Python Bindings for Qt (3.8)"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "t1.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: PyQt6: Python Bindings for Qt"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "t1.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Other PyQt Goodies"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x95.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Application Deployment"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x145.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Things to be Aware Of"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x263.html")},
@@ -25,15 +26,15 @@ const HelpRow helpRows[] = {
     {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Static Member Functions"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x402.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Enumerated Types"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x409.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Module Reference Documentation"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x414.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qt Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x424.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtcanvas Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3455.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtext Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3540.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtgl Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3631.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtnetwork Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3662.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtpe Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3735.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtsql Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3835.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qttable Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3978.html")},
-    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: qtxml Module Reference"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x4001.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: The Core Modules: QtCore, QtGui and QtWidgets"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x424.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Canvas Drawing: the Graphics View"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3455.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Text Editing Components"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3540.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: OpenGL"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3631.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Networking: the QtNetwork Module"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3662.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Small Screens and Touch Input"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3735.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Databases: the QtSql Module"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3835.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: Tables"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x3978.html")},
+    {QT_TRANSLATE_NOOP("MainWidget", "PyQt :: XML: the QtXml Module"), "zwinfo", QT_TRANSLATE_NOOP("MainWidget", "x4001.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "Folian :: About"), "zwabout", QT_TRANSLATE_NOOP("MainWidget", "zwabout.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "Folian :: Icons"), "zwicons", QT_TRANSLATE_NOOP("MainWidget", "zwicons.html")},
     {QT_TRANSLATE_NOOP("MainWidget", "Folian :: License"), "zwabout", QT_TRANSLATE_NOOP("MainWidget", "zwlicense.html")},

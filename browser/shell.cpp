@@ -27,7 +27,6 @@ namespace {
 Shell *theWindow = nullptr;
 
 const QString programVersion = QStringLiteral("2.0");
-const QString documentationVersion = QStringLiteral("2.0 Qt 3.2.0");
 
 // The view's columns beyond the first are never shown; `sortColumn` -1 keeps the
 // rows in the order of adding.
@@ -72,8 +71,9 @@ Shell::Shell(QWidget *parent, const char *name)
     connect(d->layoutTimer, &QTimer::timeout, this, &Shell::timeout);
     d->layoutTimer->start(100);
 
+    // The Qt and PyQt versions the documents were generated from.
     setWindowTitle(QStringLiteral("Folian: ") + programVersion + QStringLiteral(", Documentation: ")
-                   + documentationVersion);
+                   + embeddedListLines("versions.lst").value(0));
 }
 
 Shell::~Shell()
@@ -140,7 +140,7 @@ void Shell::restoreSettings()
     const int tab = readNumber(s, QStringLiteral("/folian/geom/t"), 3);
 
     const QString pageFont =
-        readText(s, QStringLiteral("/folian/font/f"), QStringLiteral("Gnu Unifont,11,-1,5,50,0,0,0,0,0"));
+        readText(s, QStringLiteral("/folian/font/f"), QStringLiteral("Unifont,11,-1,5,50,0,0,0,0,0"));
     if (!pageFont.isEmpty()) {
         QFont font;
         font.fromString(pageFont);
@@ -149,7 +149,7 @@ void Shell::restoreSettings()
         zoomIn();
     }
     setFixedFamily(
-        readText(s, QStringLiteral("/folian/font/fixed"), QStringLiteral("Gnu Unifont Mono,11,-1,5,50,0,0,0,0,0")));
+        readText(s, QStringLiteral("/folian/font/fixed"), QStringLiteral("Unifont,11,-1,5,50,0,0,0,0,0")));
 
     move(x, y);
     resize(w, h);

@@ -36,16 +36,6 @@ QIcon kindPicture(const QString &code)
     return found == pictures.constEnd() ? QIcon() : QIcon(*Utils::icon(*found));
 }
 
-// The lines of a list document of the store; none when the store lacks it.
-QStringList listLines(const char *name)
-{
-    int size = 0;
-    const unsigned char *data = findEmbeddedData(name, size);
-    if (!data)
-        return {};
-    return QString::fromLatin1(qUncompress(data, size)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // Adds the rows at once, with sorting off, so the view sorts them once.
 void addRows(QTreeWidget *view, const QList<QTreeWidgetItem *> &rows)
 {
@@ -59,11 +49,20 @@ void addRows(QTreeWidget *view, const QList<QTreeWidgetItem *> &rows)
 
 } // namespace
 
+QStringList embeddedListLines(const char *name)
+{
+    int size = 0;
+    const unsigned char *data = findEmbeddedData(name, size);
+    if (!data)
+        return {};
+    return QString::fromLatin1(qUncompress(data, size)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 void Shell::fillLists()
 {
     MainWidget *f = d->form;
     QList<QTreeWidgetItem *> rows;
-    for (const QString &line : listLines("index.lst")) {
+    for (const QString &line : embeddedListLines("index.lst")) {
         const QStringList fields = line.split(separator);
         const QString name = fields.value(0);
         const QString address = fields.value(1);
@@ -77,7 +76,7 @@ void Shell::fillLists()
     addRows(f->indexView, rows);
 
     rows.clear();
-    for (const QString &line : listLines("contents.lst")) {
+    for (const QString &line : embeddedListLines("contents.lst")) {
         const qsizetype at = line.indexOf(QLatin1Char('@'));
         const QStringList head = line.left(at < 0 ? line.size() : at).split(separator);
         auto *item = new ListItem;

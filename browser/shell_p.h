@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class MainWidget;
 class QMenu;
@@ -14,6 +15,9 @@ class QToolButton;
 class SearchDialog;
 
 namespace ravo {
+
+// The lines of a list document of the document table; none when the table lacks it.
+QStringList embeddedListLines(const char *name);
 
 // The main window's record. The widgets are the form's; the settings object is the
 // window's own, used with the browser's keys as they stand (no key root).

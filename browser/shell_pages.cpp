@@ -61,7 +61,8 @@ void Shell::load(const QString &address)
 void Shell::startOutsideBrowser(const QString &address)
 {
     const QProcessEnvironment environment = Utils::childProcessEnvironment();
-    for (const char *program : {"konqueror", "netscape", "mozilla", "opera"}) {
+    // The desktop's opener first: it knows the user's web browser.
+    for (const char *program : {"xdg-open", "konqueror", "netscape", "mozilla", "opera"}) {
         // Detached, so the web browser outlives this program; the address is its one
         // argument and no shell sees it.
         QProcess process;

@@ -28,7 +28,8 @@ Shell::PrintDialogHandler &printDialogHandler()
 }
 
 // A style-sheet family list for the text: each comma-separated part quoted, so a font
-// name can add no rule of its own.
+// name can add no rule of its own, then the generic "monospace", which code falls back
+// to where none of them is installed.
 QString quotedFamilies(const QString &text)
 {
     QStringList families;
@@ -37,6 +38,7 @@ QString quotedFamilies(const QString &text)
         part.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         families.append(QLatin1Char('"') + part.trimmed() + QLatin1Char('"'));
     }
+    families.append(QStringLiteral("monospace"));
     return families.join(QStringLiteral(", "));
 }
 

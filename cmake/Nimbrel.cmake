@@ -67,3 +67,14 @@ function(nb_add_xvfb_qtest source)
         ENVIRONMENT "NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
         TIMEOUT 300)
 endfunction()
+
+# nb_pyqt6_inputs(OUT MODULE...)
+# The installed PyQt6 files a generator reads for the modules: their SIP files and stubs.
+function(nb_pyqt6_inputs out)
+    set(inputs)
+    foreach(module ${ARGN})
+        file(GLOB module_sip ${NB_PYQT6_BINDINGS_DIR}/${module}/*.sip)
+        list(APPEND inputs ${module_sip} ${NB_PYQT6_STUBS_DIR}/${module}.pyi)
+    endforeach()
+    set(${out} ${inputs} PARENT_SCOPE)
+endfunction()

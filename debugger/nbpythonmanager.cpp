@@ -127,7 +127,7 @@ void NBPythonManager::handleDeath()
         const int status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         if (status == 8) {
             Utils::information(tr("Python Version"),
-                               tr("Nimbrel requires Python version 2.0 or later to be installed.\n"
+                               tr("Nimbrel requires Python version 3 or later with PyQt6 to be installed.\n"
                                   "The version found was earlier than this."));
         } else if (status == 9) {
             Utils::information(tr("Qt Installation"),

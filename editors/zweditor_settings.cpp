@@ -77,7 +77,7 @@ void ZWEditor::applySettings()
     for (const Option &option : options)
         option.apply(manager, Settings::readBoolEntry(QLatin1String(option.key), option.defaultValue));
     manager->setTabWidth(Settings::readNumEntry(tabWidthKey, defaultTabWidth));
-    manager->setFont(Settings::readFontEntry(fontKey, editorDefaultFont));
+    manager->setFont(Settings::withMonospaceFallback(Settings::readFontEntry(fontKey, editorDefaultFont)));
     manager->currentLineColor = QColor(QStringLiteral("#efefff"));
     // Options read while painting show in every editor at once.
     for (TextEditor *editor : manager->editors())
@@ -95,7 +95,7 @@ void ZWEditor::configure()
     for (const Option &option : options)
         (dialog->*option.box)->setChecked(Settings::readBoolEntry(QLatin1String(option.key), option.defaultValue));
     dialog->lTabWidth->setText(QString::number(Settings::readNumEntry(tabWidthKey, defaultTabWidth)));
-    dialog->fontViewLabel->setFont(Settings::readFontEntry(fontKey, dialogDefaultFont));
+    dialog->fontViewLabel->setFont(Settings::withMonospaceFallback(Settings::readFontEntry(fontKey, dialogDefaultFont)));
 
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)

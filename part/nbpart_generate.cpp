@@ -62,6 +62,26 @@ QStringList pythonFiles()
     }
     return files;
 }
+
+// The module a script imports to reach what the file defines: its name without the
+// extension, found beside the script.
+QString moduleOfFile(const QString &file)
+{
+    QString module = QFileInfo(file).fileName();
+    if (module.contains(QLatin1Char('.')))
+        module.truncate(module.lastIndexOf(QLatin1Char('.')));
+    return module;
+}
+
+// The file of the first "name;file" entry of the class, or an empty text.
+QString fileOfClass(const QStringList &entries, const QString &className)
+{
+    for (const QString &entry : entries) {
+        if (entry.section(QLatin1Char(';'), 0, 0) == className)
+            return entry.section(QLatin1Char(';'), 1);
+    }
+    return QString();
+}
 } // namespace
 
 QString NBPart::indentString(int n)
@@ -316,8 +336,15 @@ void NBPart::addClass()
     project->addFiles({target}, dest, QDomNode());
     if (!QFileInfo(target).absoluteDir().exists())
         return; // the project has told why the folder is missing
-    const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass,
-                                                    projectNames.contains(superClass), plainNames(methods));
+    // A project class as base is imported from the file that defines it, unless that is
+    // the file the new class goes to.
+    const QString superFile = projectNames.contains(superClass) ? fileOfClass(projectFormList(), superClass)
+                                                                : QString();
+    const QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
+        ? QString()
+        : moduleOfFile(superFile);
+    const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
+                                                    plainNames(methods));
     writeGenerated(target, text.toUtf8(), exists);
 }
 
@@ -340,18 +367,10 @@ void NBPart::addMainpy()
     if (ask.exec() != QDialog::Accepted)
         return;
     const QString chosen = ask.textValue();
-    QString file;
-    for (const QString &entry : entries) {
-        if (entry.section(QLatin1Char(';'), 0, 0) == chosen) {
-            file = entry.section(QLatin1Char(';'), 1);
-            break;
-        }
-    }
+    QString file = fileOfClass(entries, chosen);
     if (file.isEmpty() && !entries.isEmpty())
         file = entries.first().section(QLatin1Char(';'), 1);
-    QString module = QFileInfo(file).fileName();
-    if (module.contains(QLatin1Char('.')))
-        module.truncate(module.lastIndexOf(QLatin1Char('.')));
+    const QString module = moduleOfFile(file);
 
     const QString target = project->projectDir() + QStringLiteral("/main.py");
     // An existing start script is the user's work: it is replaced only when they say so.

@@ -55,16 +55,14 @@ QString subclassText(const QString &unit, bool newFile, const QString &className
 }
 
 QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                       bool projectSuper, const QStringList &methods)
+                       const QString &superModule, const QStringList &methods)
 {
     QString text = newFile ? shebang : QString();
     text += QLatin1Char('\n');
     if (newFile)
         text += imports;
-    if (projectSuper && !superClass.isEmpty()) {
-        const QString module = superClass.toLower().mid(superClass.lastIndexOf(QLatin1Char('/')) + 1);
-        text += QStringLiteral("from %1 import %2\n").arg(module, superClass);
-    }
+    if (!superModule.isEmpty() && !superClass.isEmpty())
+        text += QStringLiteral("from %1 import %2\n").arg(superModule, superClass);
     return text + classBody(unit, className, superClass, methods);
 }
 

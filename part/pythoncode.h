@@ -15,9 +15,9 @@ QString methodStub(const QString &unit, const QString &className, const QString 
 QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
                      const QString &module, const QStringList &methods);
 
-// An added class; `projectSuper` imports the super class from its lower-case module.
+// An added class; `superModule` imports the super class (no import when it is empty).
 QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                       bool projectSuper, const QStringList &methods);
+                       const QString &superModule, const QStringList &methods);
 
 // "main.py": creates the application and shows `mainClass` imported from `module`
 // (no import when it is empty).

@@ -26,7 +26,7 @@ struct Cached
 
 const QRegularExpression &defLine()
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*def\\s+(\\w+)\\s*\\("),
+    static const QRegularExpression re(QStringLiteral("^\\s*(?:async\\s+)?def\\s+(\\w+)\\s*\\("),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
@@ -54,8 +54,8 @@ int indentation(QStringView line)
 }
 
 // Whether the line can match either definition pattern: after white space it must go
-// on with "def" or "class". Every other line, also one that merely holds the words
-// ("default", "subclass"), is turned away before a regular expression runs.
+// on with "def", "async" or "class". Every other line, also one that merely holds the
+// words ("default", "subclass"), is turned away before a regular expression runs.
 bool mayDefine(QStringView line)
 {
     qsizetype i = 0;
@@ -66,6 +66,8 @@ bool mayDefine(QStringView line)
         return false;
     if (rest.at(0) == u'd')
         return rest.at(1) == u'e' && rest.at(2) == u'f';
+    if (rest.at(0) == u'a')
+        return rest.startsWith(u"async");
     return rest.at(0) == u'c' && rest.startsWith(u"class");
 }
 

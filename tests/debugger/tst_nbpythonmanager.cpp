@@ -77,7 +77,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::newRow("8") << 8 << QStringLiteral("Python Version")
-                           << QStringLiteral("Nimbrel requires Python version 2.0 or later to be installed.\n"
+                           << QStringLiteral("Nimbrel requires Python version 3 or later with PyQt6 to be installed.\n"
                                              "The version found was earlier than this.");
         QTest::newRow("9") << 9 << QStringLiteral("Qt Installation")
                            << QStringLiteral("The Python Qt module cannot be loaded. This means that you will not be\n"

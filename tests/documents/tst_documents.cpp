@@ -1,4 +1,5 @@
 #include "browser/embeddedfile.h"
+#include "browser/mainwidget.h"
 #include "tests/common/testmain.h"
 
 #include <QByteArray>
@@ -137,7 +138,7 @@ private Q_SLOTS:
             QCOMPARE(size, 0);
     }
 
-    void tableHoldsPagesByNameThenTheTwoLists()
+    void tableHoldsPagesByNameThenTheLists()
     {
         QList<QByteArray> names;
         const EmbeddedFile *record = embeddedFiles;
@@ -145,7 +146,8 @@ private Q_SLOTS:
             names.append(QByteArray(record->name));
         QCOMPARE(record->size, 0u);
         QCOMPARE(record->name, nullptr);
-        QVERIFY(names.size() > 2);
+        QVERIFY(names.size() > 3);
+        QCOMPARE(names.takeLast(), QByteArray("versions.lst"));
         QCOMPARE(names.takeLast(), QByteArray("index.lst"));
         QCOMPARE(names.takeLast(), QByteArray("contents.lst"));
         for (qsizetype i = 0; i < names.size(); ++i) {
@@ -293,6 +295,34 @@ private Q_SLOTS:
         }
         QVERIFY(links > 100000);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
+    }
+
+    // The caption names the versions the documents were generated from: the Qt this
+    // program is built with and the PyQt of the same build.
+    void versionsListNamesQtAndPyQt()
+    {
+        const QStringList lines = listLines("versions.lst");
+        QCOMPARE(lines.size(), 1);
+        const QRegularExpression form(QStringLiteral("^Qt (\\d+\\.\\d+\\.\\d+) PyQt (6\\.\\d+\\.\\d+)$"));
+        const QRegularExpressionMatch match = form.match(lines.at(0));
+        QVERIFY2(match.hasMatch(), qPrintable(lines.at(0)));
+        QCOMPARE(match.captured(1), QStringLiteral(QT_VERSION_STR));
+    }
+
+    // Each row of the help list bears the title of the page it opens.
+    void helpRowsAreNamedAfterTheirPages()
+    {
+        MainWidget form(nullptr);
+        QTreeWidget *rows = form.aboutView;
+        QCOMPARE(rows->topLevelItemCount(), 24);
+        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = rows->topLevelItem(i);
+            const QString page = row->text(1);
+            QVERIFY2(pages.contains(page), qPrintable(page));
+            const QString title = row->text(0);
+            if (title.startsWith(QLatin1String("PyQt :: ")))
+                QCOMPARE(title.mid(8), pages.value(page).title);
+        }
     }
 
     void aboutPagesAndStartPageLinkOnwards()

@@ -595,6 +595,9 @@ private Q_SLOTS:
         QVERIFY(!manager->verticalSelection);
         QCOMPARE(manager->tabWidth(), 4);
         QCOMPARE(manager->baseFont().family(), QString("Luxi Mono [Zwc]"));
+        // Not installed here: code falls back to a fixed pitch.
+        QCOMPARE(manager->baseFont().families(), (QStringList{"Luxi Mono [Zwc]", "monospace"}));
+        QCOMPARE(manager->baseFont().styleHint(), QFont::TypeWriter);
         QCOMPARE(manager->baseFont().pointSize(), 11);
         QCOMPARE(manager->currentLineColor, QColor("#efefff"));
         QVERIFY(editor->replaceTabs());

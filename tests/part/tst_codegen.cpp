@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 
 #include <QInputDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using ravo::NBPart;
@@ -256,7 +257,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(file), golden("mydialog.py"));
         QVERIFY(!Project::self()->nodeForPath("/src/gui/mydialog.py").isNull());
 
-        // A second class over the first (a project class) is appended with its import.
+        // A second class over the first (a project class) is appended, with no import of
+        // the file into itself.
         addClass("/src", "Child", "gui/mydialog.py", "MyDialog", {"accept()"});
         QCOMPARE(readFile(file), golden("mydialog_child.py"));
 
@@ -282,6 +284,36 @@ private Q_SLOTS:
         addMainpy("Window");
         QVERIFY(readFile(m_project + "/main.py").contains("from mydialog import Window\n"));
         QCOMPARE(Project::self()->files().count(m_project + "/main.py"), 1);
+    }
+
+    // A project class as base is imported from the file that defines it, whatever its
+    // name, and the new module imports and runs under the IDE's Python 3.
+    void addedClassOverAProjectClassImportsItsModule()
+    {
+        writeFile(m_project + "/mainwinimpl.py",
+                  "from PyQt6.QtWidgets import QMainWindow\n\n\n"
+                  "class MainWindowImpl(QMainWindow):\n    def __init__(self, *args):\n"
+                  "        QMainWindow.__init__(self, *args)\n");
+        Project::self()->addFiles({m_project + "/mainwinimpl.py"}, "/", QDomNode());
+        addClass("/", "Child", "child.py", "MainWindowImpl");
+        const QByteArray text = readFile(m_project + "/child.py");
+        QVERIFY2(text.contains("\nfrom mainwinimpl import MainWindowImpl\n\nclass Child(MainWindowImpl):\n"),
+                 text.constData());
+
+        QProcess python;
+        python.setWorkingDirectory(m_project);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        python.setProcessEnvironment(environment);
+        python.start(NBPart::pythonPath(), {"-B", "-c",
+                                            "from PyQt6.QtWidgets import QApplication\n"
+                                            "import child\n"
+                                            "application = QApplication([])\n"
+                                            "window = child.Child()\n"
+                                            "print(type(window).__mro__[1].__name__)\n"});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), QByteArray("MainWindowImpl\n"));
     }
 
     void addedClassWithoutSuperClass()

@@ -6,8 +6,8 @@ lines instead of Python cannot agree with.
 Output, one record a line, tab-separated, lines 0-based:
   F <path>                  a file follows
   D <kind> <name> <line> <seen>   a definition; kind "class" or "def"; seen is 0
-                            when a line reader cannot see it (async def, or a header
-                            whose "(" or ":" stands on a later line)
+                            when a line reader cannot see it (a header whose "(" or
+                            ":" stands on a later line)
   S <line>                  a line inside a string that spans lines
 Files Python cannot parse, test suites and installed packages are left out.
 """
@@ -63,7 +63,7 @@ def main(root):
         for node in ast.walk(tree):
             if isinstance(node, (ast.ClassDef, ast.FunctionDef, ast.AsyncFunctionDef)):
                 kind = "class" if isinstance(node, ast.ClassDef) else "def"
-                seen = not isinstance(node, ast.AsyncFunctionDef) and header_on_one_line(node, tokens_by_line)
+                seen = header_on_one_line(node, tokens_by_line)
                 out.write("D\t%s\t%s\t%d\t%d\n" % (kind, node.name, node.lineno - 1, 1 if seen else 0))
         for line in sorted(string_lines):
             out.write("S\t%d\n" % (line - 1))

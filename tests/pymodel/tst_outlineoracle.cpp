@@ -14,8 +14,8 @@ using ravo::PythonParser;
 
 // The outline of every file of Python's standard library against Python's own parser.
 // The two may differ only where reading lines instead of Python says so: a definition
-// line inside a string that spans lines counts for the outline, and "async def" or a
-// header whose "(" or ":" stands on a later line does not.
+// line inside a string that spans lines counts for the outline, and a header whose "("
+// or ":" stands on a later line does not.
 class TestOutlineOracle : public QObject
 {
     Q_OBJECT

@@ -81,7 +81,10 @@ private Q_SLOTS:
         QTest::newRow("definition text inside a line") << "s = \"def g(): pass\"\nprint('class X:')\n" << "";
         QTest::newRow("look-alike words") << "define(x)\nxdef f(x):\nundefined = 1\nclassify(y)\n" << "";
         QTest::newRow("parenthesis on the next line") << "def f\n(x):\n    pass\nclass A\n(B):\n" << "";
-        QTest::newRow("async def is no definition line") << "async def co():\n    pass\n" << "";
+        QTest::newRow("async def") << "class A:\n    async  def co(self):\n    async\tdef t():\n"
+                                   << "class A @0\n  def co @1\n  def t @2\n";
+        QTest::newRow("async without def") << "async with lock:\nasync for x in y:\nasyncdef f():\n"
+                                           << "";
         QTest::newRow("blanks inside the header") << "def  spaced  (a):\nclass   C   :\n"
                                                    << "def spaced @0\nclass C @1\n";
         QTest::newRow("letters beyond ASCII") << "class Über:\n    def grüß(self):\n" << "class Über @0\n  def grüß @1\n";

@@ -5,7 +5,7 @@ data/docs/expected. After a deliberate change of the pages or lists, refresh it 
 the tools folder with:
 
     python3 -B docs/make_reference.py --bindings ../tests/tools/data/pyqtcatalogue \
-        --stubs ../tests/tools/data/pyqtcatalogue --modules QtAlpha,QtBeta \
+        --stubs ../tests/tools/data/pyqtcatalogue --modules QtAlpha,QtBeta --qt-version 6.0.0 \
         --out ../tests/tools/data/docs/expected
 """
 
@@ -18,7 +18,7 @@ import sys
 import tempfile
 import unittest
 
-from docs import make_reference, make_store, reference
+from docs import make_reference, make_store, reference, run_samples
 from pyqtcatalogue import lists, model
 
 TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(reference.__file__)))
@@ -52,7 +52,8 @@ class ReferenceTest(unittest.TestCase):
         cls.documents = fixture_documents()
 
     def test_documents_match_the_golden_files(self):
-        self.assertEqual(sorted(self.documents), sorted(os.listdir(EXPECTED)))
+        # The command adds the list of versions (see CommandTest).
+        self.assertEqual(sorted(list(self.documents) + ['versions.lst']), sorted(os.listdir(EXPECTED)))
         for name, data in self.documents.items():
             with self.subTest(name), open(os.path.join(EXPECTED, name), 'rb') as f:
                 self.assertEqual(data.decode('latin-1'), f.read().decode('latin-1'))
@@ -111,7 +112,7 @@ class CommandTest(unittest.TestCase):
         self.out = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.out)
         self.arguments = ['--bindings', CATALOGUE_DATA, '--stubs', CATALOGUE_DATA, '--modules', ','.join(MODULES),
-                          '--out', self.out]
+                          '--qt-version', '6.0.0', '--out', self.out]
 
     def run_command(self, *argv):
         errors = io.StringIO()
@@ -138,10 +139,26 @@ class CommandTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, empty)
         stamp = os.path.join(self.out, 'done.stamp')
         code, errors = self.run_command('--bindings', CATALOGUE_DATA, '--stubs', empty, '--modules', 'QtAlpha',
-                                        '--out', self.out, '--stamp', stamp)
+                                        '--qt-version', '6.0.0', '--out', self.out, '--stamp', stamp)
         self.assertEqual(code, 1)
         self.assertIn('make_reference: ', errors)
         self.assertFalse(os.path.exists(stamp))
+
+    def test_versions_come_from_the_module_file_and_the_build(self):
+        self.assertEqual(self.run_command(*self.arguments), (0, ''))
+        with open(os.path.join(self.out, 'versions.lst'), encoding='ascii') as f:
+            self.assertEqual(f.read(), 'Qt 6.0.0 PyQt 6.0.1\n')
+        with open(os.path.join(EXPECTED, 'versions.lst'), encoding='ascii') as f:
+            self.assertEqual(f.read(), 'Qt 6.0.0 PyQt 6.0.1\n')
+        for what, arguments in {
+                'no module declares it': ['--modules', 'QtBeta'],
+                'no Qt version': ['--modules', ','.join(MODULES), '--qt-version', ''],
+        }.items():
+            with self.subTest(what):
+                code, errors = self.run_command('--bindings', CATALOGUE_DATA, '--stubs', CATALOGUE_DATA,
+                                                '--qt-version', '6.0.0', '--out', self.out, *arguments)
+                self.assertEqual(code, 1)
+                self.assertIn('make_reference: ', errors)
 
 
 class CheckTest(unittest.TestCase):
@@ -201,15 +218,40 @@ class CheckTest(unittest.TestCase):
             make_store.collect([EXPECTED, self.ours])
 
 
+@unittest.skipUnless(os.path.exists('/usr/bin/python3'), "needs Debian's Python 3 with PyQt6")
+class SamplesTest(unittest.TestCase):
+    def test_samples_run_and_failures_are_named(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        with open(os.path.join(folder, 'guide.html'), 'w', encoding='latin-1') as f:
+            f.write('<pre class="signatures">\nshow() -&gt; None\n</pre>\n'
+                    '<pre>\nimport sys\nfrom PyQt6.QtWidgets import QApplication, QInputDialog\n'
+                    'app = QApplication(sys.argv)\nprint(QInputDialog.getText(None, "a", "b"))\n'
+                    'sys.exit(app.exec())\n</pre>\n'
+                    '<pre>\nprint(1 &lt; 2)\nundefined_name\n</pre>\n')
+        found = list(run_samples.samples(folder))
+        self.assertEqual([(page, number) for page, number, _ in found], [('guide.html', 2), ('guide.html', 3)])
+        self.assertEqual(found[1][2], 'print(1 < 2)\nundefined_name\n')
+        errors = io.StringIO()
+        with contextlib.redirect_stderr(errors), contextlib.redirect_stdout(io.StringIO()):
+            code = run_samples.main(['--python', '/usr/bin/python3', folder])
+        self.assertEqual(code, 1)
+        self.assertIn('guide.html, sample 3', errors.getvalue())
+        self.assertIn("NameError: name 'undefined_name'", errors.getvalue())
+        self.assertNotIn('sample 2', errors.getvalue())
+
+
 class StoreTest(unittest.TestCase):
     def test_pages_by_bytes_then_contents_then_index(self):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder)
-        for name in ('index.lst', 'zwabout.html', 'contents.lst', 'Zed.html', 'aboutqt.html', 'a-b.html'):
+        for name in ('index.lst', 'versions.lst', 'zwabout.html', 'contents.lst', 'Zed.html', 'aboutqt.html',
+                     'a-b.html'):
             with open(os.path.join(folder, name), 'w') as f:
                 f.write(name)
         self.assertEqual([name for name, _ in make_store.collect([folder])],
-                         ['Zed.html', 'a-b.html', 'aboutqt.html', 'zwabout.html', 'contents.lst', 'index.lst'])
+                         ['Zed.html', 'a-b.html', 'aboutqt.html', 'zwabout.html', 'contents.lst', 'index.lst',
+                          'versions.lst'])
         for bad in ('notes.txt', '.hidden.html'):
             with self.subTest(bad):
                 with open(os.path.join(folder, bad), 'w') as f:

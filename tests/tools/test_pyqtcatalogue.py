@@ -20,7 +20,7 @@ import zlib
 
 import embedfiles
 from pyqtcatalogue import __main__ as cli
-from pyqtcatalogue import lists, model, sipparser, stubparser
+from pyqtcatalogue import highlight, lists, model, sipparser, stubparser
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'data', 'pyqtcatalogue')
 MODULES = ('QtAlpha', 'QtBeta')
@@ -68,13 +68,13 @@ class ModelTest(unittest.TestCase):
     def test_member_kinds_and_virtual_flags(self):
         cases = [
             # class, kind, signature, virtual
-            ('QObject', '+f', 'QObject( parent: Optional[QObject] = ... )', False),
+            ('QObject', '+f', 'QObject( parent: Optional[QObject] = None )', False),
             ('QObject', '+f', 'event( a0: QEvent ) -> bool', True),
-            ('QObject', '+F', 'tr( sourceText: str, disambiguation: Optional[str] = ..., n: int = ... ) -> str',
+            ('QObject', '+F', 'tr( sourceText: str, disambiguation: Optional[str] = None, n: int = -1 ) -> str',
              False),
             ('QObject', '+f', 'raise_()', False),
             ('QObject', '+S', 'deleteLater()', False),
-            ('QObject', '+s', 'destroyed( object: QObject )', False),
+            ('QObject', '+s', 'destroyed( object: Optional[QObject] = None )', False),
             ('QObject', '+s', 'objectNameChanged( objectName: str )', False),
             ('QObject', '-f', 'timerEvent( a0: QTimerEvent )', True),
             ('QObject', '-f', 'connectNotify( signal: QMetaMethod )', True),
@@ -88,6 +88,10 @@ class ModelTest(unittest.TestCase):
             ('QDialog', '+S', 'accept()', True),
             ('QDialog', '-S', 'finishLater()', False),
             ('QDialog', '+f', 'exec() -> int', True),
+            ('QDialog', '+s', 'finished( result: int, align: Qt.AlignmentFlag = Qt.AlignmentFlag.AlignRight )', False),
+            ('QDialog', '+s', 'toggled( checked: bool = False )', False),
+            ('QWidget', '+f', 'QWidget( parent: Optional[QWidget] = None, flags: Qt.AlignmentFlag = Qt.AlignmentFlag(0) )',
+             False),
             ('QPoint', '', '__iadd__( p: QPoint ) -> QPoint', False),
             ('QWidget.Extra', '+v', 'width', False),
         ]
@@ -102,7 +106,7 @@ class ModelTest(unittest.TestCase):
         # Another platform's member, the private copy constructor, the destructor.
         self.assertNotIn('windowsOnly', names)
         self.assertEqual([m.signature for m in self.catalogue.classes['QObject'].members if m.role == 'constructor'],
-                         ['QObject( parent: Optional[QObject] = ... )'])
+                         ['QObject( parent: Optional[QObject] = None )'])
         self.assertFalse(any('~' in m.signature for c in self.catalogue.classes.values() for m in c.members))
 
     def test_overloads_and_order(self):
@@ -128,7 +132,63 @@ class ModelTest(unittest.TestCase):
         self.assertEqual(alpha.classes, ['pyqtSignal', 'Qt', 'QObject', 'QPaintDevice'])
 
     def test_figures(self):
-        self.assertEqual(self.catalogue.figures(), {'classes': 8, 'members': 42, 'virtuals': 9})
+        self.assertEqual(self.catalogue.figures(), {'classes': 8, 'members': 44, 'virtuals': 9})
+
+
+class DefaultTest(unittest.TestCase):
+    """C++ defaults in the form PyQt6's stubs give them."""
+
+    def test_defaults(self):
+        enums = model.Enums()
+        enums.values = {('Qt', 'AlignLeft'): 'Qt.AlignmentFlag.AlignLeft',
+                        ('QProcess', 'NormalExit'): 'QProcess.ExitStatus.NormalExit'}
+        cases = [
+            # C++ default, C++ type, Python
+            ('0', 'QObject *', 'None'),
+            ('nullptr', 'const char *', 'None'),
+            ('0', 'int', '0'),
+            ('-1', 'int', '-1'),
+            ('1.5f', 'float', '1.5'),
+            ('0x10u', 'uint', '0x10'),
+            ('false', 'bool', 'False'),
+            ('true', 'bool', 'True'),
+            ('QString()', 'const QString &', "''"),
+            ('QStringList()', 'const QStringList &', '[]'),
+            ('QList<int>()', 'const QList<int> &', '[]'),
+            ('QVariant()', 'const QVariant &', 'None'),
+            ('QPoint()', 'const QPoint &', 'QPoint()'),
+            ('QProcess::NormalExit', 'QProcess::ExitStatus', 'QProcess.ExitStatus.NormalExit'),
+            ('Qt::AlignLeft|Qt::AlignTop', 'Qt::Alignment', 'Qt.AlignmentFlag.AlignLeft|Qt.AlignTop'),
+            ('QSizePolicy::Policy::Preferred', 'QSizePolicy::Policy', 'QSizePolicy.Policy.Preferred'),
+            ('"text"', 'const char *', '"text"'),
+        ]
+        for cpp, cpp_type, python in cases:
+            with self.subTest(cpp):
+                self.assertEqual(model.python_default(cpp, cpp_type, enums), python)
+
+
+class HighlightTest(unittest.TestCase):
+    TEMPLATE = 'k="self @PYTHON_KEYWORDS@" q="@PYQT_CLASSES@" f="@PYTHON_BUILTINS@ os"'
+
+    def test_lists_are_python_3_and_the_catalogue(self):
+        text = highlight.fill(self.TEMPLATE, fixture_catalogue())
+        keywords, classes, builtins = (set(part.split('"')[1].split()) for part in text.split('" ')[:3])
+        self.assertTrue({'None', 'True', 'False', 'with', 'yield', 'async', 'await', 'nonlocal'} <= keywords)
+        self.assertFalse({'print', 'exec'} & keywords)
+        self.assertTrue({'print', 'exec', 'len', 'open', 'ValueError', 'os'} <= builtins)
+        self.assertFalse({'xrange', 'raw_input', 'execfile', 'None', '__import__'} & builtins)
+        # Top-level classes and namespaces; nested ones are reached through them.
+        self.assertEqual(classes, {'QObject', 'QPaintDevice', 'QWidget', 'QDialog', 'QPoint', 'Qt', 'pyqtSignal'})
+
+    def test_long_lists_are_cut_into_lines(self):
+        lines = highlight.word_lines(['Q%03d' % i for i in range(100)]).split('\n')
+        self.assertGreater(len(lines), 1)
+        self.assertTrue(all(len(line.strip()) <= 88 for line in lines))
+
+    def test_each_mark_once(self):
+        for template in (self.TEMPLATE.replace('@PYQT_CLASSES@', ''), self.TEMPLATE + ' @PYQT_CLASSES@'):
+            with self.subTest(template), self.assertRaises(highlight.HighlightError):
+                highlight.fill(template, fixture_catalogue())
 
 
 class SipReaderTest(unittest.TestCase):

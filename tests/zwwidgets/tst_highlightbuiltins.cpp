@@ -219,12 +219,15 @@ private Q_SLOTS:
             "8|EXCEPTION|Keyword", "10|END|Keyword"};
         QTest::newRow("python") << "python" << "sample.py" << QStringList{
             "0|#!/usr/bin/env python|Memo", "1|import |Keyword", "1|os.path|Module",
-            "2|from |Keyword", "2|qt|Module", "5|class |Keyword", "5|Window|ClassDef",
+            "2|from |Keyword", "2|PyQt6.QtWidgets|Module", "5|class |Keyword", "5|Window|ClassDef",
             "5|QWidget|QtKeyword", "6|\"\"\"A window.|String", "8|It has a button.\"\"\"|String",
-            "10|def |Keyword", "10|__init__|FunctionDef", "10|None|Text", "11|self|Keyword",
+            "10|def |Keyword", "10|__init__|FunctionDef", "10|None|Keyword", "11|self|Keyword",
             "12|QPushButton|QtKeyword", "12|'Quit'|String", "13|len|Function",
             "13|\\t|Char", "13|0x1F|Number", "13|3.5|Number", "14|'''first|String",
-            "15|second'''|String", "16|return|Keyword"};
+            "15|second'''|String", "16|return|Keyword", "18|async|Keyword",
+            "18|def |Keyword", "18|fetch|FunctionDef", "18|QMenu|QtKeyword", "19|with|Keyword",
+            "19|open|Function", "19|as|Keyword", "20|await|Keyword", "20|xrange, raw_input|Text",
+            "21|QApplication|QtKeyword", "22|nonlocal|Keyword", "22|yield True|Keyword"};
         QTest::newRow("ruby") << "ruby" << "sample.rb" << QStringList{
             "0|# A Ruby sample|Comment", "1|require|Function", "1|'set'|String",
             "3|=begin|Doc", "4|Documentation block|Doc", "6|=end|Doc", "8|class|Keyword",

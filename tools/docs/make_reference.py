@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes the browser's reference documents, generated from the installed PyQt6.
 
-Usage: make_reference.py --bindings DIR --stubs DIR --modules A,B --out DIR [--stamp FILE]
+Usage: make_reference.py --bindings DIR --stubs DIR --modules A,B --qt-version X.Y.Z --out DIR [--stamp FILE]
 
 Reads the model of the PyQt class catalogue and writes every page and both lists into
-the output folder, removing the pages and lists a former run left there that this one
-does not make. The stamp file is touched when everything is written.
+the output folder, with "versions.lst", whose one line names the Qt and PyQt versions
+the documents come from (the browser's caption shows it). Pages and lists a former run
+left there that this one does not make are removed. The stamp file is touched when
+everything is written.
 """
 import argparse
 import os
+import re
 import sys
 import time
 
@@ -34,18 +37,39 @@ def write_folder(folder, documents):
         os.replace(path + ".part", path)
 
 
+def pyqt_version(bindings_dir, modules):
+    """The PyQt version that the module file of one of the modules declares."""
+    for module in modules:
+        path = os.path.join(bindings_dir, module, module + "mod.sip")
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                found = re.search(r'PYQT_VERSION_STR\s*=\s*"([0-9][0-9.]*)"', f.read())
+            if found:
+                return found.group(1)
+    raise OSError("no module file below %s declares the PyQt version" % bindings_dir)
+
+
+def versions_list(qt_version, bindings_dir, modules):
+    if not re.fullmatch(r"[0-9][0-9.]*", qt_version):
+        raise OSError("no Qt version: %r" % qt_version)
+    return ("Qt %s PyQt %s\n" % (qt_version, pyqt_version(bindings_dir, modules))).encode("ascii")
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="make_reference")
     parser.add_argument("--bindings", required=True, help="folder of PyQt6's SIP files")
     parser.add_argument("--stubs", required=True, help="folder of PyQt6's .pyi stub files")
     parser.add_argument("--modules", default=",".join(model.DEFAULT_MODULES))
+    parser.add_argument("--qt-version", required=True, help="version of the Qt that PyQt6 is built for")
     parser.add_argument("--out", required=True, help="folder of the documents")
     parser.add_argument("--stamp", help="file touched when the documents are written")
     args = parser.parse_args(argv)
     started = time.monotonic()
     try:
-        catalogue = model.build(args.bindings, args.stubs, [m for m in args.modules.split(",") if m])
+        modules = [m for m in args.modules.split(",") if m]
+        catalogue = model.build(args.bindings, args.stubs, modules)
         documents = reference.documents(catalogue)
+        documents["versions.lst"] = versions_list(args.qt_version, args.bindings, modules)
         write_folder(args.out, documents)
         if args.stamp:
             with open(args.stamp, "w"):

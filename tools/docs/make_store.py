@@ -5,7 +5,7 @@ Usage: make_store.py OUTPUT.cpp FOLDER [FOLDER ...]
 
 Every file of the folders (not below them) becomes one record in the stored form of
 tools/embedfiles.py. Records are ordered as the browser expects: the HTML pages by the
-bytes of their names, then "contents.lst", then "index.lst". A name found in two
+bytes of their names, then "contents.lst", "index.lst" and "versions.lst". A name found in two
 folders, or one that is no bare document name, is an error.
 """
 import os
@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import embedfiles  # noqa: E402
 
-LISTS = ("contents.lst", "index.lst")
+LISTS = ("contents.lst", "index.lst", "versions.lst")
 
 
 def collect(folders):

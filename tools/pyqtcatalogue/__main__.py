@@ -2,9 +2,12 @@
 
     python3 -m pyqtcatalogue generate --bindings DIR --stubs DIR --out DIR [--modules A,B]
     python3 -m pyqtcatalogue check    --bindings DIR --stubs DIR --out DIR [--modules A,B] [--stamp FILE]
+    python3 -m pyqtcatalogue highlight --bindings DIR --stubs DIR --out FILE --template FILE [--modules A,B]
 
 generate writes "contents.lst" and "hierarchy.lst" into the output folder and prints
-the figures; check reads them back and fails unless they give the model's records.
+the figures; check reads them back and fails unless they give the model's records;
+highlight writes the Python highlight definition made from the template (see
+highlight.py).
 """
 
 import argparse
@@ -12,6 +15,7 @@ import os
 import sys
 import time
 
+from . import highlight
 from . import lists
 from . import model
 
@@ -19,10 +23,10 @@ CONTENTS = 'contents.lst'
 HIERARCHY = 'hierarchy.lst'
 
 
-def _write(path, text):
+def _write(path, text, encoding='ascii'):
     # Written beside and renamed, so a failed run leaves no half list for the build to embed.
     temporary = path + '.part'
-    with open(temporary, 'w', encoding='ascii', newline='\n') as f:
+    with open(temporary, 'w', encoding=encoding, newline='\n') as f:
         f.write(text)
     os.replace(temporary, path)
 
@@ -45,12 +49,18 @@ def check(catalogue, out):
                   HIERARCHY)
 
 
+def write_highlight(catalogue, template, out):
+    with open(template, encoding='utf-8') as f:
+        _write(out, highlight.fill(f.read(), catalogue), 'utf-8')
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(prog='pyqtcatalogue')
-    parser.add_argument('command', choices=('generate', 'check'))
+    parser.add_argument('command', choices=('generate', 'check', 'highlight'))
     parser.add_argument('--bindings', required=True, help="folder of PyQt6's SIP files (one folder per module)")
     parser.add_argument('--stubs', required=True, help="folder of PyQt6's .pyi stub files")
-    parser.add_argument('--out', required=True, help='folder of the two lists')
+    parser.add_argument('--out', required=True, help='folder of the two lists, or the highlight definition')
+    parser.add_argument('--template', help='template of the Python highlight definition')
     parser.add_argument('--modules', default=','.join(model.DEFAULT_MODULES))
     parser.add_argument('--stamp', help='file touched when the check passes')
     args = parser.parse_args(argv)
@@ -59,17 +69,21 @@ def main(argv=None):
         catalogue = model.build(args.bindings, args.stubs, [m for m in args.modules.split(',') if m])
         if args.command == 'generate':
             generate(catalogue, args.out)
+        elif args.command == 'highlight':
+            if not args.template:
+                parser.error('highlight needs --template')
+            write_highlight(catalogue, args.template, args.out)
         else:
             check(catalogue, args.out)
     except (OSError, UnicodeError, model.ModelError, lists.ListError,
-            model.sipparser.SipError, model.stubparser.StubError) as error:
+            model.sipparser.SipError, model.stubparser.StubError, highlight.HighlightError) as error:
         print('pyqtcatalogue: %s' % error, file=sys.stderr)
         return 1
     if args.command == 'generate':
         figures = catalogue.figures()
         print('pyqtcatalogue: %d classes, %d members, %d virtual, in %.2f s'
               % (figures['classes'], figures['members'], figures['virtuals'], time.monotonic() - started))
-    else:
+    elif args.command == 'check':
         print('pyqtcatalogue: the lists read back into the model')
         if args.stamp:
             _write(args.stamp, '')

@@ -124,6 +124,70 @@ def python_type(cpp):
     return text.replace('::', '.').replace(' ', '') or 'Any'
 
 
+# C++ defaults that read differently in Python.
+_PYTHON_DEFAULTS = {
+    'false': 'False', 'true': 'True', 'QString()': "''", 'QStringList()': '[]', 'QVariant()': 'None',
+    'QByteArray()': 'QByteArray()',
+}
+
+
+class Enums:
+    """The enums of the stubs: `values` maps (scope, value) to "Scope.Enum.value" for
+    every enumerator, `names` holds every "Scope.Enum"."""
+
+    def __init__(self, stub_modules=()):
+        self.values = {}
+        self.names = set()
+        for stub in stub_modules:
+            for name, stub_class in stub.classes.items():
+                if stub_class.enum and '.' in name:
+                    self.names.add(name)
+                    scope = name.rpartition('.')[0]
+                    for kind, value, _ in stub_class.members:
+                        if kind == 'value':
+                            self.values.setdefault((scope, value), name + '.' + value)
+
+    def named(self, annotation):
+        """The enum that a type annotation names, with or without its module, or None."""
+        parts = annotation.split('.')
+        return next(('.'.join(parts[i:]) for i in range(len(parts) - 1) if '.'.join(parts[i:]) in self.names),
+                    None)
+
+
+def python_default(cpp, cpp_type, enums):
+    """A C++ default as PyQt6's stubs give it: None for a null pointer, False and True,
+    numbers without their C++ suffix, and an enumerator under its class and enum."""
+    text = cpp.strip()
+    if text in ('0', 'nullptr', 'NULL', 'Q_NULLPTR') and '*' in cpp_type:
+        return 'None'
+    if text in _PYTHON_DEFAULTS:
+        return _PYTHON_DEFAULTS[text]
+    if re.fullmatch(r'Q(?:List|Vector)<.*>\(\)', text):
+        return '[]'
+    number = re.fullmatch(r'(-?(?:0x[0-9A-Fa-f]+|\d+(?:\.\d*)?(?:[eE][-+]?\d+)?))[uUlLfF]*', text)
+    if number:
+        return number.group(1)
+
+    def scoped(match):
+        return enums.values.get((match.group(1), match.group(2)), match.group(1) + '.' + match.group(2))
+    text = re.sub(r'\b([A-Za-z_]\w*)::([A-Za-z_]\w*)\b(?!::)', scoped, text)
+    return text.replace('::', '.')
+
+
+def _with_default(param, default, enums):
+    """The stub's parameter with its "= ..." replaced by the default, when there is one.
+    A flags type of C++ (its enum's name in the plural) does not exist in PyQt6: its
+    value is given in the parameter's enum."""
+    if not default or not param.endswith('= ...'):
+        return param
+    annotation = re.fullmatch(r'.*?:\s*([\w.]+)\s*= \.\.\.', param)
+    enum = enums.named(annotation.group(1)) if annotation else None
+    flags = re.fullmatch(r'([\w.]+)\((.*)\)', default)
+    if enum and flags and not flags.group(1).endswith(enum):
+        default = flags.group(2) or annotation.group(1) + '(0)'
+    return param[:-len('...')] + default
+
+
 def _signature(name, params, result=''):
     text = name + ('( %s )' % ', '.join(params) if params else '()')
     if result and result != 'None':
@@ -131,12 +195,34 @@ def _signature(name, params, result=''):
     return text
 
 
-def _signal_signature(function):
+def _signal_signature(function, enums):
     params = []
-    for cpp_type, param_name in function.params:
+    for (cpp_type, param_name), default in zip(function.params, function.defaults):
         ptype = python_type(cpp_type)
-        params.append('%s: %s' % (param_name, ptype) if param_name else ptype)
+        text = '%s: %s' % (param_name, ptype) if param_name else ptype
+        if default:
+            value = python_default(default, cpp_type, enums)
+            if value == 'None' and param_name:
+                text = '%s: Optional[%s]' % (param_name, ptype)
+            text += ' = ' + value
+        params.append(text)
     return _signature(function.name, params)
+
+
+def _stub_params(stub, sip, enums):
+    """The stub's parameters with the SIP declaration's defaults in place of "...": each
+    found by its name, else by its place."""
+    if sip is None:
+        return stub.params
+    names = [n for _, n in sip.params]
+    params = []
+    for index, (param, name) in enumerate(zip(stub.params, _parameter_names(stub))):
+        at = names.index(name) if name in names else index
+        default = sip.defaults[at] if at < len(sip.defaults) else ''
+        cpp_type = sip.params[at][0] if at < len(sip.params) else ''
+        params.append(_with_default(param, python_default(default, cpp_type, enums) if default else '',
+                                    enums))
+    return params
 
 
 def _function_kind(sip_function, static):
@@ -175,27 +261,28 @@ def _pair(stub, sip_functions, used):
     return sip_functions[best]
 
 
-def _methods(cls, name, overloads, sip_functions):
+def _methods(cls, name, overloads, sip_functions, enums):
     """One member per stub overload, each with the attributes of its SIP declaration."""
     members = []
     short = cls.name.rpartition('.')[2]
     used = set()
     for stub in overloads:
         sip = _pair(stub, sip_functions, used)
+        params = _stub_params(stub, sip, enums)
         if name == '__init__':
             kind = PROTECTED_METHOD if sip is not None and sip.section == 'protected' else PUBLIC_METHOD
-            members.append(Member(short, _signature(short, stub.params), kind, role='constructor'))
+            members.append(Member(short, _signature(short, params), kind, role='constructor'))
         elif _is_dunder(name):
-            members.append(Member(name, _signature(name, stub.params, stub.result), UNGIVEN,
+            members.append(Member(name, _signature(name, params, stub.result), UNGIVEN,
                                   virtual=bool(sip and sip.virtual), role='operator', result=stub.result))
         else:
-            members.append(Member(name, _signature(name, stub.params, stub.result),
+            members.append(Member(name, _signature(name, params, stub.result),
                                   _function_kind(sip, stub.static), virtual=bool(sip and sip.virtual),
                                   role='method', result=stub.result))
     return members
 
 
-def _class_members(cls, stub, sip, stubs):
+def _class_members(cls, stub, sip, stubs, enums):
     by_name = {}
     for kind, name, payload in stub.members:
         by_name.setdefault(name, []).append((kind, payload))
@@ -213,11 +300,12 @@ def _class_members(cls, stub, sip, stubs):
             continue        # declared for another platform or version
         overloads = [payload for kind, payload in entries if kind == 'def']
         if overloads:
-            cls.members += _methods(cls, name, overloads, sip_functions.get(name, []))
+            cls.members += _methods(cls, name, overloads, sip_functions.get(name, []), enums)
         elif entries[0][0] == 'signal':
             declared = [f for f in sip_functions.get(name, []) if f.section == 'signal']
             if declared:
-                cls.members += [Member(name, _signal_signature(f), SIGNAL, role='signal') for f in declared]
+                cls.members += [Member(name, _signal_signature(f, enums), SIGNAL, role='signal')
+                                for f in declared]
             else:
                 cls.members.append(Member(name, name + '()', SIGNAL, role='signal'))
         elif entries[0][0] == 'class':
@@ -271,6 +359,7 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES):
     for module_name in module_names:
         parsed.append((sipparser.parse_module(bindings_dir, module_name),
                        stubparser.parse_module(stubs_dir, module_name)))
+    enums = Enums(stub for _, stub in parsed)
     stub_bases = {}
     for sip, stub in parsed:
         module = Module(sip.name)
@@ -285,7 +374,7 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES):
             catalogue.classes[name] = cls
             stub_bases[name] = stub_class.bases
             module.classes.append(name)
-            _class_members(cls, stub_class, sip_class, stub.classes)
+            _class_members(cls, stub_class, sip_class, stub.classes, enums)
         for function in stub.functions:
             if not _is_dunder(function.name):
                 module.functions.append(Member(function.name, _signature(function.name, function.params,

@@ -46,14 +46,16 @@ _OPERATORS = {
 class SipFunction:
     """One declared function, signal or slot."""
 
-    def __init__(self, name, cpp_name, section, virtual, static, params, result):
-        # params: the Python-side parameters, [(C++ type, name or '')]
+    def __init__(self, name, cpp_name, section, virtual, static, params, result, defaults=None):
+        # params: the Python-side parameters, [(C++ type, name or '')]; defaults: the C++
+        # default of each, '' for none
         self.name = name            # the Python name
         self.cpp_name = cpp_name
         self.section = section      # 'public', 'protected', 'public slot', 'protected slot', 'signal'
         self.virtual = virtual
         self.static = static
         self.params = params
+        self.defaults = defaults if defaults is not None else [''] * len(params)
         self.result = result        # C++ result type, '' for constructors
 
     def __repr__(self):
@@ -245,11 +247,17 @@ def _split_top(text, sep):
 
 
 def _parse_params(text):
+    """The parameters [(C++ type, name or '')] and their defaults ['' for none]."""
     params = []
+    defaults = []
     for part in _split_top(text, ','):
         if _OUTPUT in part:
             continue
-        part = part.split('=')[0].strip() if '=' in part and '==' not in part else part
+        default = ''
+        if '=' in part and '==' not in part:
+            part, _, default = part.partition('=')
+            part, default = part.strip(), default.strip()
+        defaults.append(default)
         m = re.match(r'^(.*?)([A-Za-z_][A-Za-z0-9_]*)$', part)
         words = part.split()
         if m and len(words) > 1 and not part.endswith(('*', '&', '>')) \
@@ -257,7 +265,7 @@ def _parse_params(text):
             params.append((m.group(1).strip(), m.group(2)))
         else:
             params.append((part, ''))
-    return params
+    return params, defaults
 
 
 def _function(stmt, section, scope_name):
@@ -310,10 +318,11 @@ def _function(stmt, section, scope_name):
     name = notes.get('PyName', name)
     if keyword.iskeyword(name):
         name += '_'         # SIP's own rename of Python keywords
-    params = _parse_params(clean[open_at + 1:close_at])
+    params, defaults = _parse_params(clean[open_at + 1:close_at])
     if re.search(r'=\s*0\s*$', tail.strip()):
         virtual = True
-    return SipFunction(name, cpp_name, section, virtual, static, params, result.replace(_OUTPUT, ' ').strip())
+    return SipFunction(name, cpp_name, section, virtual, static, params, result.replace(_OUTPUT, ' ').strip(),
+                       defaults)
 
 
 def _class_header(header):

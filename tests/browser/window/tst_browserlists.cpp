@@ -335,7 +335,8 @@ private Q_SLOTS:
         }
         auto shell = makeShell(false);
         const QString sheet = view(shell.get())->document()->defaultStyleSheet();
-        QVERIFY2(sheet.contains(QStringLiteral("font-family: \"Evil\\\"; } a { color: red\";")), qPrintable(sheet));
+        QVERIFY2(sheet.contains(QStringLiteral("font-family: \"Evil\\\"; } a { color: red\", monospace;")),
+                 qPrintable(sheet));
 
         shell->load(QStringLiteral("qwidget.html"));
         NbTest::answerNextModal([](QWidget *modal) {
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
         QCOMPARE(stored(QStringLiteral("folian/font/fixed")).toString(), QStringLiteral("DejaVu Sans Mono"));
         QVERIFY(view(shell.get())->document()->defaultStyleSheet().contains(
-            QStringLiteral("pre, code, tt { font-family: \"DejaVu Sans Mono\"; }")));
+            QStringLiteral("pre, code, tt { font-family: \"DejaVu Sans Mono\", monospace; }")));
 
         // Cancelled: the page stays and nothing is written.
         shell->load(QStringLiteral("qwidget.html"));

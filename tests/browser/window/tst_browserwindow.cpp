@@ -40,7 +40,7 @@ private Q_SLOTS:
     {
         auto shell = makeShell(false);
         QCOMPARE(ravo::Shell::self(), shell.get());
-        QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: 2.0 Qt 3.2.0"));
+        QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: Qt 6.0.0 PyQt 6.0.1"));
         QCOMPARE(shell->pos(), QPoint(50, 50));
         QCOMPARE(shell->size(), QSize(900, 700));
         shell->show();
@@ -49,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(sizes.size(), 2);
         QCOMPARE(sizes.at(0) + sizes.at(1) > 0, true);
         QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 3);
-        QCOMPARE(view(shell.get())->font().family(), QStringLiteral("Gnu Unifont"));
+        QCOMPARE(view(shell.get())->font().family(), QStringLiteral("Unifont"));
         QCOMPARE(view(shell.get())->font().pointSize(), 11);
         QCOMPARE(child<QTreeWidget>(shell.get(), "bookmarksView")->topLevelItemCount(), 0);
         QCOMPARE(view(shell.get())->address(), QStringLiteral("index.html"));
@@ -243,24 +243,35 @@ private Q_SLOTS:
     void outsideAddressesGoToAWebBrowser_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("http") << QStringLiteral("http://www.example.org/a b;c $(touch x)#top");
-        QTest::newRow("https") << QStringLiteral("https://www.example.org/?q=1&r=2");
-        QTest::newRow("mailto") << QStringLiteral("mailto:someone@example.org");
+        // The stand-ins on the search path; the first of them is the one started.
+        QTest::addColumn<QStringList>("programs");
+        const QStringList both{QStringLiteral("xdg-open"), QStringLiteral("konqueror")};
+        QTest::newRow("http") << QStringLiteral("http://www.example.org/a b;c $(touch x)#top") << both;
+        QTest::newRow("https") << QStringLiteral("https://www.example.org/?q=1&r=2") << both;
+        QTest::newRow("mailto") << QStringLiteral("mailto:someone@example.org") << both;
+        QTest::newRow("no desktop opener") << QStringLiteral("http://www.example.org/")
+                                           << QStringList{QStringLiteral("konqueror")};
     }
 
     void outsideAddressesGoToAWebBrowser()
     {
         QFETCH(QString, address);
+        QFETCH(QStringList, programs);
         QTemporaryDir bin;
         const QString record = bin.filePath(QStringLiteral("record"));
-        // The stand-in web browser writes its arguments, one a line, then its environment.
-        QFile script(bin.filePath(QStringLiteral("konqueror")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; env; } > \"" + record.toLocal8Bit()
-                     + ".part\"\nmv \"" + record.toLocal8Bit() + ".part\" \"" + record.toLocal8Bit() + "\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+        // Each stand-in writes its name, its arguments, one a line, then its environment.
+        for (const QString &program : programs) {
+            QFile script(bin.filePath(program));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            const QByteArray file = record.toLocal8Bit();
+            script.write("#!/bin/sh\n{ echo " + program.toLocal8Bit()
+                         + "; echo \"$#\"; printf '%s\\n' \"$@\"; /usr/bin/env; } > \"" + file + ".part\"\n"
+                         + "/bin/mv \"" + file + ".part\" \"" + file + "\"\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Only the stand-ins: the real opener of /usr/bin is not reached.
+        qputenv("PATH", bin.path().toLocal8Bit());
         qputenv("LD_LIBRARY_PATH", "/usr/local/zarnwick/lib:/opt/other");
 
         auto shell = makeShell();
@@ -274,8 +285,9 @@ private Q_SLOTS:
         QFile out(record);
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromLocal8Bit(out.readAll()).split(QLatin1Char('\n'));
-        QCOMPARE(lines.value(0), QStringLiteral("1"));
-        QCOMPARE(lines.value(1), address);
+        QCOMPARE(lines.value(0), programs.first());
+        QCOMPARE(lines.value(1), QStringLiteral("1"));
+        QCOMPARE(lines.value(2), address);
         QVERIFY(lines.contains(QStringLiteral("LD_LIBRARY_PATH=/opt/other")));
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
         qunsetenv("LD_LIBRARY_PATH");

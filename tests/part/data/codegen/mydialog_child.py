@@ -9,7 +9,6 @@ class MyDialog(QDialog):
         QDialog.__init__(self, *args)
     
 
-from mydialog import MyDialog
 
 class Child(MyDialog):
     def __init__(self, *args):

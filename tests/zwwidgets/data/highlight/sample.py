@@ -1,6 +1,6 @@
-#!/usr/bin/env python
+#!/usr/bin/env python3
 import os.path
-from qt import QWidget, QPushButton
+from PyQt6.QtWidgets import QWidget, QPushButton
 
 
 class Window(QWidget):
@@ -15,3 +15,9 @@ class Window(QWidget):
         text = '''first
 second'''
         return None
+
+    async def fetch(self, menu: QMenu):
+        with open(path) as source:
+            await source.read(xrange, raw_input)
+        app = QApplication.instance()
+        nonlocal count; yield True
