@@ -1,9 +1,10 @@
 // Highlight definitions: a definition file parsed and compiled as the editors do, then
 // used to colour text. The input is the definition, optionally followed by a NUL and
-// the text to colour; its last line is also coloured as a long line, before and after
-// an edit, which takes the way long lines are walked.
+// the text to colour; the start of its last line also makes a long line, coloured
+// before and after an edit, which takes the way long lines are walked.
 #include "fuzz/fuzzsupport.h"
 
+#include "zwwidgets/highlightbuiltins.h"
 #include "zwwidgets/highlightdocument.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/texthighlight.h"
@@ -20,9 +21,17 @@ const QString sample = QStringLiteral(
 constexpr int longLine = (1 << 14) + 100;
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzSupport::startApplication();
+    // What is made once per process (the regular-expression engine's, Qt's colours) is
+    // made here, so that the first input's time is its own.
+    for (const QString &key : zwwidgets::builtinHighlightKeys()) {
+        const QByteArray definition = zwwidgets::builtinHighlight(key.toLatin1().constData());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(definition.constData()), size_t(definition.size()));
+    }
     return 0;
 }
 
@@ -48,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             highlight.format(line.attribute(i));
     }
 
-    const QString last = lines.constLast().isEmpty() ? QStringLiteral("x") : lines.constLast();
-    zwwidgets::TextLine line(last.repeated(longLine / last.size() + 1));
+    // The last line's start, then blanks: long, but read in few steps by most rules.
+    const QString last = lines.constLast().left(64);
+    zwwidgets::TextLine line(last + QString(longLine, QLatin1Char(' ')) + last);
     highlight.lineEndContext(0, &line);
     line.replace(line.length() / 2, 1, QStringLiteral("\"'"));
     highlight.lineEndContext(0, &line);
