@@ -5,6 +5,7 @@
 #include "base/utils.h"
 #include "browser/embeddedfile.h"
 #include "browser/listitem.h"
+#include "browser/listrecords.h"
 #include "browser/mainwidget.h"
 #include "browser/shell_p.h"
 
@@ -13,8 +14,6 @@
 namespace ravo {
 
 namespace {
-
-const QString separator = QStringLiteral("===");
 
 // The picture of a kind code of the lists; none for an empty or unknown code.
 QIcon kindPicture(const QString &code)
@@ -55,7 +54,7 @@ QStringList embeddedListLines(const char *name)
     const unsigned char *data = findEmbeddedData(name, size);
     if (!data)
         return {};
-    return QString::fromLatin1(qUncompress(data, size)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return ListRecords::lines(qUncompress(data, size));
 }
 
 void Shell::fillLists()
@@ -63,27 +62,25 @@ void Shell::fillLists()
     MainWidget *f = d->form;
     QList<QTreeWidgetItem *> rows;
     for (const QString &line : embeddedListLines("index.lst")) {
-        const QStringList fields = line.split(separator);
-        const QString name = fields.value(0);
-        const QString address = fields.value(1);
+        const ListRecord record = ListRecords::indexRecord(line);
         auto *item = new ListItem;
-        item->setText(0, name);
-        item->setText(1, address);
-        item->setText(2, (address.contains(QLatin1Char('#')) ? QLatin1Char('2') : QLatin1Char('1')) + name);
-        item->setIcon(0, kindPicture(fields.value(2)));
+        item->setText(0, record.name);
+        item->setText(1, record.address);
+        item->setText(2, (record.address.contains(QLatin1Char('#')) ? QLatin1Char('2') : QLatin1Char('1'))
+                              + record.name);
+        item->setIcon(0, kindPicture(record.kind));
         rows.append(item);
     }
     addRows(f->indexView, rows);
 
     rows.clear();
     for (const QString &line : embeddedListLines("contents.lst")) {
-        const qsizetype at = line.indexOf(QLatin1Char('@'));
-        const QStringList head = line.left(at < 0 ? line.size() : at).split(separator);
+        const ListRecord record = ListRecords::classRecord(line);
         auto *item = new ListItem;
-        item->setText(0, head.value(1));
-        item->setText(1, head.value(2));
-        item->setText(2, at < 0 ? QString() : line.mid(at + 1));
-        item->setIcon(0, kindPicture(head.value(0)));
+        item->setText(0, record.name);
+        item->setText(1, record.address);
+        item->setText(2, record.members);
+        item->setIcon(0, kindPicture(record.kind));
         rows.append(item);
     }
     addRows(f->classesView, rows);
@@ -140,12 +137,11 @@ void Shell::loadMembers(QTreeWidgetItem *item)
     view->setUpdatesEnabled(false);
     view->clear();
     QList<QTreeWidgetItem *> rows;
-    for (const QString &record : item->text(2).split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
-        const QStringList fields = record.split(separator);
+    for (const ListRecord &record : ListRecords::memberRecords(item->text(2))) {
         auto *member = new ListItem;
-        member->setText(0, fields.value(1));
-        member->setText(1, fields.value(2));
-        member->setIcon(0, kindPicture(fields.value(0)));
+        member->setText(0, record.name);
+        member->setText(1, record.address);
+        member->setIcon(0, kindPicture(record.kind));
         rows.append(member);
     }
     view->setUpdatesEnabled(true);

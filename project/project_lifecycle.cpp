@@ -141,12 +141,8 @@ bool Project::readDocument(const QString &path)
                            boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
         return false;
     }
-    // The root must be the project file's own element holding the project element: any
-    // other XML file is not a project, whatever its first elements are.
-    const QDomNode root = document.firstChild();
-    const QDomNode projectNode = root.firstChild();
-    if (!root.isElement() || root.toElement().tagName() != QLatin1String("ravoproject") || !projectNode.isElement()
-        || projectNode.toElement().tagName() != QLatin1String("project")) {
+    const QDomElement projectNode = ProjectFormat::projectElement(document);
+    if (projectNode.isNull()) {
         Utils::information(tr("Error"),
                            boxed("XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
         return false;

@@ -40,6 +40,22 @@ QString escaped(const QString &text, bool attribute)
     return out;
 }
 
+// The text without the XML white space around it: the indentation written around a
+// text is read back as part of it, and must not pile up with every save.
+QString withoutOuterSpace(const QString &text)
+{
+    const auto isSpace = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isSpace(text.at(from)))
+        ++from;
+    while (to > from && isSpace(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
 QStringList sortedAttributes(const QDomNamedNodeMap &attributes)
 {
     QStringList names;
@@ -76,7 +92,7 @@ void writeNode(const QDomNode &node, int depth, QString &out)
     } else if (node.isCDATASection()) {
         out += indent + QLatin1String("<![CDATA[") + node.nodeValue() + QLatin1String("]]>\n");
     } else if (node.isText()) {
-        out += indent + escaped(node.nodeValue(), false) + QLatin1Char('\n');
+        out += indent + escaped(withoutOuterSpace(node.nodeValue()), false) + QLatin1Char('\n');
     } else if (node.isComment()) {
         out += indent + QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->\n");
     } else if (node.isProcessingInstruction()) {
@@ -91,6 +107,16 @@ QString skeleton(const QString &name)
 {
     return QStringLiteral("<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"")
         + escaped(name, true) + QStringLiteral("\" />\n</ravoproject>");
+}
+
+QDomElement projectElement(const QDomDocument &document)
+{
+    const QDomNode root = document.firstChild();
+    const QDomNode projectNode = root.firstChild();
+    if (!root.isElement() || root.toElement().tagName() != QLatin1String("ravoproject") || !projectNode.isElement()
+        || projectNode.toElement().tagName() != QLatin1String("project"))
+        return QDomElement();
+    return projectNode.toElement();
 }
 
 void stripTransientData(QDomNode node)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QDomDocument;
+class QDomElement;
 class QDomNode;
 
 namespace ravo {
@@ -15,6 +16,11 @@ namespace ProjectFormat {
 
 // The four lines of a new project named `name` (no line break after the last).
 QString skeleton(const QString &name);
+
+// The `project` element of a document read from a project file; null when the root is
+// not `ravoproject` with `project` as its first child (any other XML file is not a
+// project, whatever its first elements are).
+QDomElement projectElement(const QDomDocument &document);
 
 // Removes every "open" attribute below `node` and every element below it whose "type"
 // is "temp", with everything under it; `node`'s own attributes stay.

@@ -5,6 +5,7 @@
 #include "zwwidgets/highlightitem.h"
 #include "zwwidgets/textline.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
 
@@ -236,7 +237,7 @@ quint64 nextHighlightId()
 class TextHighlight::Private
 {
 public:
-    Private(const QString &key, const HighlightOptions &options);
+    Private(const QDomElement &root, const QString &key);
 
     void compileStyles(const Section &items);
     HighlightRules compileRules(const QDomElement &entry, const Section &section,
@@ -273,9 +274,8 @@ public:
     mutable bool warnedCycle = false;
 };
 
-TextHighlight::Private::Private(const QString &key, const HighlightOptions &options)
+TextHighlight::Private::Private(const QDomElement &root, const QString &key)
 {
-    const QDomElement root = highlightDocument(key, options.highlightDir).documentElement();
     name = root.attribute(QStringLiteral("name"));
     label = name.isEmpty() ? key : name;
     const Section items(root, QStringLiteral("Items"), label);
@@ -487,7 +487,12 @@ TextLine::Colouring TextHighlight::Private::walkWith(const std::vector<Highlight
 }
 
 TextHighlight::TextHighlight(const QString &key, const HighlightOptions &options)
-    : d(new Private(key, options))
+    : d(new Private(highlightDocument(key, options.highlightDir).documentElement(), key))
+{
+}
+
+TextHighlight::TextHighlight(const QDomDocument &definition, const QString &key)
+    : d(new Private(definition.documentElement(), key))
 {
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDomDocument;
+
 namespace zwwidgets {
 
 struct HighlightFormat;
@@ -19,6 +21,8 @@ public:
     // Compiles the definition that `key` names: a definition file below the options'
     // highlight folder, else the built-in text of that key, else the plain default.
     TextHighlight(const QString &key, const HighlightOptions &options);
+    // Compiles a definition already read; `key` names it in warnings when it has no name.
+    TextHighlight(const QDomDocument &definition, const QString &key);
     virtual ~TextHighlight();
     TextHighlight(const TextHighlight &) = delete;
     TextHighlight &operator=(const TextHighlight &) = delete;

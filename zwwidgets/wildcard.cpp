@@ -44,6 +44,9 @@ QString wildcardToPattern(const QString &pattern)
             }
             rx += QLatin1Char(']');
             i = j;
+        } else if (c.isNull()) {
+            // escape() writes a NUL as "\0", which reads a digit after it as octal.
+            rx += QLatin1String("\\x{0}");
         } else {
             rx += QRegularExpression::escape(QString(c));
         }

@@ -116,6 +116,21 @@ private Q_SLOTS:
                             "</ravoproject>\n"));
     }
 
+    // A text below an element (a file edited by hand) is written on its own indented
+    // line; the indentation read back with it is not written again at the next save.
+    void textStaysTheSameOverSaves()
+    {
+        QDomDocument document;
+        QVERIFY(document.setContent(QByteArray("<!DOCTYPE ravoproject><ravoproject><project name=\"p\">"
+                                               "<pyfile name=\"a.py\" type=\"file\">  a &lt; b\n  </pyfile>"
+                                               "</project></ravoproject>")));
+        const QByteArray once = ravo::ProjectFormat::serialize(document);
+        QVERIFY(once.contains("        <pyfile name=\"a.py\" type=\"file\">\n            a &lt; b\n        </pyfile>\n"));
+        QDomDocument reread;
+        QVERIFY(reread.setContent(once));
+        QCOMPARE(ravo::ProjectFormat::serialize(reread), once);
+    }
+
     // Elements whose path leaves the project folder are shown broken and never listed.
     void hostilePathsStayOutside_data()
     {

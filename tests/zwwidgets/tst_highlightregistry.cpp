@@ -87,6 +87,11 @@ private Q_SLOTS:
         QTest::newRow("unclosed bracket") << "[a.c" << "[a.c" << true;
         QTest::newRow("special chars") << "a+b(1).c" << "a+b(1).c" << true;
         QTest::newRow("dot is literal") << "a.c" << "abc" << false;
+        // A NUL is a character like any other, even before a digit.
+        QTest::newRow("nul before digit") << QStringLiteral("*x") + QChar(0) + QStringLiteral("0")
+                                          << QStringLiteral("ax") + QChar(0) + QStringLiteral("0") << true;
+        QTest::newRow("nul before digit is no octal")
+            << QStringLiteral("*x") + QChar(0) + QStringLiteral("0") << QStringLiteral("ax") + QChar(0) << false;
         QTest::newRow("semicolons") << "*.html; *.htm;" << "x.htm" << true;
         QTest::newRow("blanks") << "*.java *.JAVA" << "X.JAVA" << true;
         QTest::newRow("blanks other case") << "*.java *.JAVA" << "X.Java" << false;

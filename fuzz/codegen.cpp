@@ -1,0 +1,87 @@
+// What the code generators read: a Python file (pyuic's module of a form, or the
+// subclass file stubs are added to) as its outline, then stubs put at the end of each
+// class. The outline read from the file whole and from its lines one by one must be
+// the same; the line of a class must be its "class" line in the file's bytes; adding
+// stubs must leave every other byte as it was.
+#include "fuzz/fuzzsupport.h"
+
+#include "part/pythoncode.h"
+#include "pymodel/node.h"
+#include "pymodel/pythonparser.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+ravo::PythonParser *parser = nullptr;
+QTemporaryDir *folder = nullptr;
+const QByteArray stubs = "    def added(self):\n        pass\n";
+
+QString describe(const ravo::Node *node)
+{
+    QString out;
+    for (; node; node = node->next) {
+        out += QStringLiteral("%1 %2 %3 %4 (%5) [").arg(node->kind).arg(node->start).arg(node->line).arg(node->name,
+                                                                                                      node->bases);
+        out += describe(node->firstChild) + QStringLiteral("]\n");
+    }
+    return out;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::startApplication();
+    parser = new ravo::PythonParser(nullptr);
+    folder = new QTemporaryDir;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString path = folder->filePath(QStringLiteral("form.py"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return 0;
+    file.close();
+
+    const ravo::PythonParser::Outline outline = parser->parseFileShared(path);
+    const QString source = ravo::PythonParser::readSource(path);
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    const ravo::PythonParser::Outline byLines = parser->parseLines(
+        [&lines](const ravo::Parser::LineReader &read) {
+            for (const QString &line : lines)
+                read(line);
+        },
+        QStringLiteral("lines.py"));
+    if (describe(byLines.data()) != describe(outline.data()))
+        FuzzSupport::fail("an outline read by lines differs", describe(outline.data()), describe(byLines.data()));
+
+    const QList<QByteArray> byteLines = bytes.split('\n');
+    const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
+    for (const ravo::Node *node = outline.data(); node; node = node->next) {
+        if (node->kind != ravo::Node::Class)
+            continue;
+        // The generator counts lines in the text read, and adds stubs to the file's bytes.
+        if (source.left(node->start).count(QLatin1Char('\n')) != node->line)
+            FuzzSupport::fail("a class's line is not its line in the text", node->name, QString::number(node->line));
+        QString lineRead = QString::fromUtf8(byteLines.value(node->line));
+        if (lineRead.endsWith(QLatin1Char('\r')))
+            lineRead.chop(1);
+        if (lineRead.startsWith(QChar(0xfeff)))
+            lineRead.remove(0, 1);
+        if (utf8 && lineRead != lines.value(node->line))
+            FuzzSupport::fail("a class's line is another line in the file", lines.value(node->line), lineRead);
+        const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
+        // A last line without its line end gets one before the stubs.
+        const qsizetype at = changed.indexOf("\n" + stubs);
+        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, stubs.size() + 1);
+        const bool ended = restored == bytes + '\n' && !bytes.endsWith('\n') && at + 1 + stubs.size() == changed.size();
+        if (at < 0 || (restored != bytes && !ended))
+            FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
+        PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
+                                 QStringLiteral("form"), {QStringLiteral("accept")});
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+from PyQt6 import QtCore, QtGui, QtWidgets
+
+
+class Form1(QtWidgets.QDialog):
+    def __init__(self, parent=None, *args):
+        super().__init__(parent)
+        self.setupUi(self)
+
+    def languageChange(self):
+        pass
+
+    def showHelp(self):
+        pass
+
+    def accept(self):
+        pass
+
+
+class Ui_Form1(object):
+    def setupUi(self, Form1):
+        pass
