@@ -137,8 +137,7 @@ private Q_SLOTS:
 
     void targetIsChosenWhenEmptyAndRun()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         QVERIFY(Project::self()->attribute("target").isEmpty());
         QStringList listed;
         NbTest::answerNextModal([&](QWidget *modal) {
@@ -159,8 +158,7 @@ private Q_SLOTS:
 
     void cancelledTargetChoiceRunsNothing()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         NbTest::answerNextModal([](QWidget *modal) { modal->close(); });
         NBPart::self()->runPyProject();
         QVERIFY(Project::self()->attribute("target").isEmpty());
@@ -169,8 +167,7 @@ private Q_SLOTS:
 
     void optionsDialogChoosesTheTargetThroughThePart()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         NbTest::answerNextModal([](QWidget *modal) {
             auto *dialog = qobject_cast<SelectTargetDialog *>(modal);
             QVERIFY(dialog);
@@ -184,8 +181,7 @@ private Q_SLOTS:
 
     void targetOutsideTheProjectIsRefused()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         writeFile(path("outside.py"), "print('outside')\n");
         Project::self()->setAttribute("target", "/../outside.py");
         NBPart::self()->runPyProject();
@@ -211,8 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, requested);
         QFETCH(bool, added);
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         writeFile(m_project + "/sub/new.py", "x = 1\n");
         writeFile(path("other/new.py"), "y = 1\n");
         writeFile(path("other/main.py"), "print('other')\n");
