@@ -20,7 +20,8 @@ function(nb_add_library name)
 endfunction()
 
 # nb_add_tests(LIBS ...)
-# One QtTest program per tst_*.cpp in the calling folder, each registered with CTest.
+# One QtTest program per tst_*.cpp in the calling folder, each registered with CTest;
+# a tst_*_xvfb.cpp program runs on its own Xvfb server (see nb_add_xvfb_test).
 function(nb_add_tests)
     cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -30,7 +31,13 @@ function(nb_add_tests)
         set(target ${folder}_${test_name})
         add_executable(${target} ${test_source} ${ARG_SOURCES})
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
-        add_test(NAME ${target} COMMAND ${target})
+        if(test_name MATCHES "_xvfb$")
+            add_test(NAME ${target}
+                COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/run_qtest_under_xvfb.sh $<TARGET_FILE:${target}>)
+            set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb)
+        else()
+            add_test(NAME ${target} COMMAND ${target})
+        endif()
         set_tests_properties(${target} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
             TIMEOUT 300)
@@ -46,25 +53,6 @@ function(nb_add_xvfb_test name script)
         SKIP_RETURN_CODE 77
         RESOURCE_LOCK xvfb
         ENVIRONMENT "NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
-        TIMEOUT 300)
-endfunction()
-
-# nb_add_xvfb_qtest(SOURCE LIBS ...)
-# A QtTest program that looks at what a real X server shows (sizes, screenshots): built
-# from SOURCE (xvfb_NAME.cpp) and run on its own Xvfb server, one at a time like the
-# scripts above.
-function(nb_add_xvfb_qtest source)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    get_filename_component(test_name ${source} NAME_WE)
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    set(target ${folder}_${test_name})
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
-    add_test(NAME ${target} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/run_qtest_under_xvfb.sh $<TARGET_FILE:${target}>)
-    set_tests_properties(${target} PROPERTIES
-        SKIP_RETURN_CODE 77
-        RESOURCE_LOCK xvfb
-        ENVIRONMENT "NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
         TIMEOUT 300)
 endfunction()
 

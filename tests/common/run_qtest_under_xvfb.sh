@@ -1,8 +1,9 @@
 #!/bin/bash
-# Runs a QtTest program on its own Xvfb server with the X11 platform.
-# Usage: run_qtest_under_xvfb.sh TEST_PROGRAM [ARGS...]   (exit code 77: skipped, no Xvfb)
+# Runs a test program on its own Xvfb server, for tests of what a real X server shows.
+# Usage: run_qtest_under_xvfb.sh PROGRAM   (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 . "$(dirname "$0")/xvfb.sh"
 xvfb_need xvfb-run xdotool
 xvfb_reexec "$@"
-QT_QPA_PLATFORM=xcb exec "$@"
+xvfb_temp_home
+"$1"

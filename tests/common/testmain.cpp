@@ -37,6 +37,19 @@ QString sourceDir()
     return qEnvironmentVariable("NB_TEST_SOURCE_DIR", QStringLiteral(NB_SOURCE_DIR));
 }
 
+int loopSize(int plain, int sanitized, int soak)
+{
+    if (qEnvironmentVariableIsSet("NB_TEST_SOAK"))
+        return soak;
+#ifdef __SANITIZE_ADDRESS__
+    Q_UNUSED(plain)
+    return sanitized;
+#else
+    Q_UNUSED(sanitized)
+    return plain;
+#endif
+}
+
 void answerNextModal(std::function<void(QWidget *)> answer)
 {
     auto *timer = new QTimer;

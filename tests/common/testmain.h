@@ -24,6 +24,11 @@ void answerNextModal(std::function<void(QWidget *)> answer);
 // The source tree, for fixtures and golden files.
 QString sourceDir();
 
+// The size of a random or exhaustive loop, taken from the build: `plain` in the plain
+// build, `sanitized` under the sanitizers (whose programs run several times slower), and
+// `soak` when NB_TEST_SOAK is set, for a long run by hand.
+int loopSize(int plain, int sanitized, int soak);
+
 } // namespace NbTest
 
 #define NB_TEST_MAIN(TestObject)                         \

@@ -420,8 +420,7 @@ private Q_SLOTS:
                 .arg(target)
                 .toUtf8());
         Project::self()->load(project);
-        if (!Project::self()->isOpen())
-            QSKIP("the project cannot load a project file yet");
+        QVERIFY2(Project::self()->isOpen(), "the project file did not load");
         QVERIFY(enabled("NBDebug/debugProject"));
         // An editor's markers are not the project's breakpoints.
         f.open(script, {3});

@@ -138,8 +138,7 @@ private Q_SLOTS:
 
     void targetIsChosenWhenEmptyAndRun()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         QVERIFY(Project::self()->attribute("target").isEmpty());
         QStringList listed;
         NbTest::answerNextModal([&](QWidget *modal) {
@@ -160,8 +159,7 @@ private Q_SLOTS:
 
     void cancelledTargetChoiceRunsNothing()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         NbTest::answerNextModal([](QWidget *modal) { modal->close(); });
         NBPart::self()->runPyProject();
         QVERIFY(Project::self()->attribute("target").isEmpty());
@@ -170,8 +168,7 @@ private Q_SLOTS:
 
     void optionsDialogChoosesTheTargetThroughThePart()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         NbTest::answerNextModal([](QWidget *modal) {
             auto *dialog = qobject_cast<SelectTargetDialog *>(modal);
             QVERIFY(dialog);
@@ -185,8 +182,7 @@ private Q_SLOTS:
 
     void targetOutsideTheProjectIsRefused()
     {
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         writeFile(path("outside.py"), "print('outside')\n");
         Project::self()->setAttribute("target", "/../outside.py");
         NBPart::self()->runPyProject();
@@ -212,8 +208,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, requested);
         QFETCH(bool, added);
-        if (!openProject())
-            QSKIP("the project cannot open project files yet");
+        QVERIFY2(openProject(), "the project file did not open");
         writeFile(m_project + "/sub/new.py", "x = 1\n");
         writeFile(path("other/new.py"), "y = 1\n");
         writeFile(path("other/main.py"), "print('other')\n");

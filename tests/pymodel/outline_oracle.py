@@ -1,5 +1,5 @@
 """Lists the classes and functions of every .py file below a folder (the standard
-library when none is given) by Python's own
+library when none is given), or of every Nth with --every N, by Python's own
 parser, for the outline parser's oracle test, together with what a rule that reads
 lines instead of Python cannot agree with.
 
@@ -37,7 +37,7 @@ def header_on_one_line(node, tokens_by_line):
     return False
 
 
-def main(root):
+def main(root, every):
     out = sys.stdout
     paths = []
     for folder, folders, files in os.walk(root):
@@ -45,7 +45,7 @@ def main(root):
         # add nothing the library does not already show.
         folders[:] = [f for f in folders if f not in SKIPPED]
         paths.extend(os.path.join(folder, name) for name in files if name.endswith(".py"))
-    for path in sorted(paths):
+    for path in sorted(paths)[::every]:
         try:
             with open(path, "rb") as f:
                 source = f.read()
@@ -70,4 +70,9 @@ def main(root):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else sysconfig.get_paths()["stdlib"])
+    args = sys.argv[1:]
+    every = 1
+    if args[:1] == ["--every"]:
+        every = int(args[1])
+        args = args[2:]
+    main(args[0] if args else sysconfig.get_paths()["stdlib"], every)

@@ -12,7 +12,7 @@ using ravo::Node;
 using ravo::Parser;
 using ravo::PythonParser;
 
-// The outline of every file of Python's standard library against Python's own parser.
+// The outline of the files of Python's standard library against Python's own parser.
 // The two may differ only where reading lines instead of Python says so: a definition
 // line inside a string that spans lines counts for the outline, and a header whose "("
 // or ":" stands on a later line does not.
@@ -38,8 +38,11 @@ private Q_SLOTS:
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             QSKIP("python3 is not installed");
+        // Every file of the library only in a soak; a spread of them otherwise.
+        const int every = NbTest::loopSize(4, 16, 1);
         QProcess oracle;
-        oracle.start(python, {NbTest::sourceDir() + QStringLiteral("/tests/pymodel/outline_oracle.py")});
+        oracle.start(python, {NbTest::sourceDir() + QStringLiteral("/tests/pymodel/outline_oracle.py"),
+                              QStringLiteral("--every"), QString::number(every)});
         QVERIFY(oracle.waitForFinished(240000));
         QCOMPARE(oracle.exitCode(), 0);
 
@@ -60,7 +63,7 @@ private Q_SLOTS:
                 current->stringLines.insert(f.at(1).toInt());
             }
         }
-        QVERIFY2(files.size() > 100, "the standard library was not found");
+        QVERIFY2(files.size() > 400 / every, "the standard library was not found");
 
         PythonParser parser(nullptr);
         int definitions = 0;

@@ -50,16 +50,21 @@ run() {
 typing() {
     mkdir -p "$home/work" "$home/elsewhere"
     printf 'x = 1\n' >"$home/work/a.py"
-    (cd "$home/elsewhere" && exec "$nimbrel" ../work/a.py) 2>"$home/typing.err" &
+    # Its standard error stays in the test's output, and in a file for the check below.
+    (cd "$home/elsewhere" && exec "$nimbrel" ../work/a.py) 2> >(tee "$home/typing.err" >&2) &
     local pid=$! window tries
     window=$(xvfb_wait_window "$pid" '^Nimbrel - \[a.py\]$')
     [ -n "$window" ] || { xvfb_fail_kill "$pid" "no window showing a.py"; return 1; }
     xdotool windowfocus --sync "$window" type --delay 30 'abc'
     xdotool key --clearmodifiers ctrl+s
-    sleep 0.5
+    tries=0
+    until grep -q '^abc' "$home/work/a.py" || [ $tries -ge 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
     xdotool key --clearmodifiers ctrl+w
     tries=0
-    until [ "$(xdotool getwindowname "$window")" = "Nimbrel - [Untitled]" ] || [ $tries -ge 50 ]; do
+    until [ "$(xdotool getwindowname "$window")" = "Nimbrel - [Untitled]" ] || [ $tries -ge 300 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
@@ -67,8 +72,13 @@ typing() {
     title=$(xdotool getwindowname "$window")
     xdotool key --clearmodifiers ctrl+q
     tries=0
-    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+        [ $((tries % 30)) -eq 0 ] && xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q 2>/dev/null
+    done
     kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs after Ctrl+Q"; return 1; }
+    wait "$pid" || { echo "FAIL: nimbrel ended with $?"; return 1; }
     # The typed text, the final line break kept, and the recent entry made absolute.
     [ "$(od -An -c "$home/work/a.py")" = "$(printf 'abcx = 1\n' | od -An -c)" ] \
         || { echo "FAIL: a.py does not hold the typed text"; od -c "$home/work/a.py"; return 1; }

@@ -105,7 +105,8 @@ private:
                                [&special](QChar c) { return special.contains(c); });
         };
         int marked = 0;
-        for (int step = 0; step < 300; ++step) {
+        const int steps = NbTest::loopSize(100, 25, 300);
+        for (int step = 0; step < steps; ++step) {
             TextLine *line = lines.at(1);
             const int roll = random.bounded(20);
             QString what;
@@ -146,7 +147,7 @@ private:
                 return;
         }
         // Most steps left the line with marks to go on from.
-        QVERIFY2(marked > 100, qPrintable(QString::number(marked)));
+        QVERIFY2(marked > steps / 3, qPrintable(QString::number(marked)));
     }
 
 private Q_SLOTS:

@@ -1,7 +1,7 @@
-#include "tests/common/screenshot.h"
 #include "tests/common/testmain.h"
 
 #include "zwwidgets/editorcursor.h"
+#include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
@@ -66,15 +66,15 @@ QPixmap marker()
 
 } // namespace
 
-class TestViewScreenshot : public QObject
+// An editor on a real X server, painted as the user sees it: the current line in the
+// current-line colour, other lines in the background colour, a marker in the margin.
+class TestViewColours : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void screenshot()
+    void colours()
     {
-        NB_SKIP_WITHOUT_DISPLAY();
-
         TextEditorManager manager;
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSize(10);
@@ -103,12 +103,31 @@ private slots:
         view->setCursorPosition(22, 12, false);
         view->setFoundSelection(23, 12, 4);
         view->updateView(false);
-        QTest::qWait(100);
 
-        QVERIFY(NbTest::saveScreenshot(&editor, QStringLiteral("textview.png")));
+        // Right of the text of line 22 (the cursor's) and of line 19, in view pixels.
+        const int x = view->width() * 3 / 4;
+        const auto middleOf = [view](int line) {
+            return view->pointAt(0, line).y() - view->yOffset() + view->lineHeight() / 2;
+        };
+        const auto pixel = [&editor](QWidget *widget, int px, int py) {
+            return editor.grab().toImage().pixelColor(widget->mapTo(&editor, QPoint(px, py)));
+        };
+        QTRY_COMPARE(pixel(view, x, middleOf(22)), manager.currentLineColor);
+        QCOMPARE(pixel(view, x, middleOf(19)), manager.backgroundColor);
+
+        // The marker of line 22 in the indicator margin: a red pixel on its row.
+        IndicatorMargin *margin = view->indicatorMargin();
+        const QImage shot = editor.grab().toImage();
+        const int y = view->mapTo(&editor, QPoint(0, middleOf(22))).y();
+        bool red = false;
+        for (int px = 0; px < margin->width() && !red; ++px) {
+            const QColor c = shot.pixelColor(margin->mapTo(&editor, QPoint(px, 0)).x(), y);
+            red = c.red() > 150 && c.green() < 80 && c.blue() < 80;
+        }
+        QVERIFY2(red, "no marker beside line 22");
         delete view;
     }
 };
 
-NB_TEST_MAIN(TestViewScreenshot)
-#include "tst_viewscreenshot.moc"
+NB_TEST_MAIN(TestViewColours)
+#include "tst_viewcolours_xvfb.moc"

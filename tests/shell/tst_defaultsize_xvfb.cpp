@@ -38,4 +38,4 @@ private Q_SLOTS:
 };
 
 NB_TEST_MAIN(TestDefaultSize)
-#include "xvfb_defaultsize.moc"
+#include "tst_defaultsize_xvfb.moc"
