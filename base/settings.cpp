@@ -1,10 +1,17 @@
 #include "base/settings.h"
 
+#include "base/utils.h"
+
+#include <QApplication>
+#include <QMessageBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace ravo {
 
@@ -19,6 +26,8 @@ struct SettingsState
     bool written = false;
     // Something other than a regular file stands where the store belongs.
     bool refused = false;
+    // The user heard that the store cannot be written.
+    bool reported = false;
 };
 
 SettingsState &state()
@@ -29,6 +38,33 @@ SettingsState &state()
 
 // The largest size a widget can have (QWIDGETSIZE_MAX).
 const int maximumSize = (1 << 24) - 1;
+
+// Why the store or its folder takes no writes, in the system's words; empty when the
+// system names no reason (a full disk shows only when writing).
+QString unwritableReason(const QString &path)
+{
+    const QFileInfo info(path);
+    const QByteArray probe = QFile::encodeName(info.exists() ? path : info.absolutePath());
+    if (::access(probe.constData(), W_OK) != 0)
+        return qt_error_string(errno);
+    // A new file replaces the store, so its folder must take one.
+    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
+        return qt_error_string(errno);
+    return QString();
+}
+
+void reportUnwritable(const QString &path)
+{
+    qWarning().noquote() << QStringLiteral("Settings: cannot write %1").arg(path);
+    if (state().reported || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    state().reported = true;
+    QString text = QCoreApplication::translate("ravo::Settings", "The settings could not be written to\n%1").arg(path);
+    const QString reason = unwritableReason(path);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    Utils::warning(QCoreApplication::translate("ravo::Settings", "Warning"), text, QMessageBox::Ok, 0);
+}
 
 QString fullKey(const QString &key)
 {
@@ -99,17 +135,26 @@ void Settings::flush()
         return;
     state().instance = nullptr;
     // The destructor would write too, but silently; a store that cannot be written
-    // must not pass unnoticed. The status also keeps errors of reading (a store with
-    // lines it does not understand, an unreadable one): only a write that was due and
-    // failed is reported.
-    s->sync();
-    const QSettings::Status status = s->status();
-    const bool failed = status == QSettings::AccessError
-        || (status == QSettings::FormatError && !QFileInfo(s->fileName()).isWritable());
-    if (state().written && failed && !s->fileName().isEmpty())
-        qWarning().noquote() << QStringLiteral("Settings: cannot write %1").arg(s->fileName());
+    // must not pass unnoticed.
+    if (state().written)
+        syncStore(s);
     state().written = false;
     delete s;
+}
+
+bool Settings::syncStore(QSettings *store)
+{
+    store->sync();
+    if (store->fileName().isEmpty())
+        return true;
+    // A store with lines it does not understand reads as a format error that stays in
+    // the status; only a store that cannot be written failed to write.
+    const QSettings::Status status = store->status();
+    const bool failed = status == QSettings::AccessError
+        || (status == QSettings::FormatError && !QFileInfo(store->fileName()).isWritable());
+    if (failed)
+        reportUnwritable(store->fileName());
+    return !failed;
 }
 
 QString Settings::keyRoot()

@@ -55,6 +55,12 @@ public:
     static QList<int> readSizes(const QString &key, const QString &defaults);
     static bool writeSizes(const QString &key, const QList<int> &sizes);
 
+    // Writes the pending values of `store` (this one or another on the same file) and
+    // tells the user, once in a process, when that failed; the status also keeps
+    // errors of reading, so a store that was read badly but written well passes.
+    // False when the values did not reach the disk.
+    static bool syncStore(QSettings *store);
+
 private:
     Settings();
     ~Settings() override;

@@ -151,10 +151,9 @@ void Shell::restoreSettings()
     setFixedFamily(
         readText(s, QStringLiteral("/folian/font/fixed"), QStringLiteral("Unifont,11,-1,5,50,0,0,0,0,0")));
 
-    move(x, y);
-    resize(w, h);
-    // The splitter adds the sizes up in an int.
-    d->form->splitter->setSizes({qBound(0, s1, QWIDGETSIZE_MAX), qBound(0, s2, QWIDGETSIZE_MAX)});
+    Utils::placeWindow(this, x, y, w, h);
+    // A part wider than the window would squeeze the other to nothing.
+    d->form->splitter->setSizes({qBound(0, s1, width()), qBound(0, s2, width())});
     if (tab >= 0 && tab < d->form->leftTabs->count())
         d->form->leftTabs->setCurrentIndex(tab);
 }
@@ -172,20 +171,10 @@ void Shell::saveSettings()
     s->setValue(QStringLiteral("/folian/geom/s1"), sizes.value(0));
     s->setValue(QStringLiteral("/folian/geom/s2"), sizes.value(1));
     s->setValue(QStringLiteral("/folian/font/f"), f->browser->font().toString());
-    QStringList names;
-    QStringList urls;
-    for (int row = 0; row < f->bookmarksView->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = f->bookmarksView->topLevelItem(row);
-        names.append(item->text(0));
-        urls.append(item->text(1));
-    }
-    s->setValue(QStringLiteral("/folian/bookmarks/names"), names);
-    s->setValue(QStringLiteral("/folian/bookmarks/urls"), urls);
+    setBookmarkValues();
     // The store is replaced as a whole (a new file renamed over the old one), so a
     // failed or interrupted write leaves the earlier settings, bookmarks included.
-    s->sync();
-    if (s->status() != QSettings::NoError)
-        qWarning().noquote() << QStringLiteral("Folian: cannot write %1").arg(s->fileName());
+    Settings::syncStore(s);
 }
 
 void Shell::makeConnections()

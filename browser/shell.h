@@ -70,6 +70,9 @@ private:
     void fillLists();
     void restoreBookmarks();
     void saveSettings();
+    // The bookmark rows as the settings values; storeBookmarks() writes them too.
+    void setBookmarkValues();
+    void storeBookmarks();
     void setFixedFamily(const QString &family);
     void startOutsideBrowser(const QString &address);
     void addBookmarkRow(const QString &caption, const QString &page);

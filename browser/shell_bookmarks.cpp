@@ -1,7 +1,8 @@
 // The bookmarks of the browser's main window: rows of the bookmarks list, kept in the
-// settings between runs (see Shell::saveSettings).
+// settings as soon as they change, so a store that cannot take them is known at once.
 #include "browser/shell.h"
 
+#include "base/settings.h"
 #include "base/utils.h"
 #include "browser/listitem.h"
 #include "browser/mainwidget.h"
@@ -31,6 +32,25 @@ void Shell::restoreBookmarks()
         addBookmarkRow(names.at(i), urls.value(i));
 }
 
+void Shell::setBookmarkValues()
+{
+    QStringList names;
+    QStringList urls;
+    for (int row = 0; row < d->form->bookmarksView->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = d->form->bookmarksView->topLevelItem(row);
+        names.append(item->text(0));
+        urls.append(item->text(1));
+    }
+    d->settings->setValue(QStringLiteral("/folian/bookmarks/names"), names);
+    d->settings->setValue(QStringLiteral("/folian/bookmarks/urls"), urls);
+}
+
+void Shell::storeBookmarks()
+{
+    setBookmarkValues();
+    Settings::syncStore(d->settings);
+}
+
 void Shell::addBookmark()
 {
     const QString source = d->form->browser->address();
@@ -40,6 +60,7 @@ void Shell::addBookmark()
         caption += QStringLiteral(" #") + anchor;
     addBookmarkRow(caption, source);
     d->form->leftTabs->setCurrentIndex(2);
+    storeBookmarks();
 }
 
 void Shell::itemRBClicked(QTreeWidgetItem *item, const QPoint &pos, int)
@@ -56,13 +77,16 @@ void Shell::renameBookmark()
     bool accepted = false;
     const QString text = QInputDialog::getText(this, QStringLiteral("Folian"), tr("Enter new Label:"),
                                                QLineEdit::Normal, item->text(0), &accepted);
-    if (accepted)
+    if (accepted) {
         item->setText(0, text);
+        storeBookmarks();
+    }
 }
 
 void Shell::deleteBookmark()
 {
     delete d->form->bookmarksView->currentItem();
+    storeBookmarks();
 }
 
 } // namespace ravo

@@ -40,6 +40,10 @@ public:
     // modified and tells the user nothing: the editor manager names the file.
     virtual bool save() = 0;
     virtual bool saveAs(const QString &path) = 0;
+    // After a failed save: why, in the system's words (empty when it gave no reason),
+    // and whether the user declined the write, which leaves nothing to report.
+    virtual QString saveError() const { return QString(); }
+    virtual bool saveDeclined() const { return false; }
 
     virtual void undo() = 0;
     virtual void redo() = 0;

@@ -600,7 +600,7 @@ bool Editors::saveEditorAs(Editor *editor)
 bool Editors::writeAs(Editor *editor, const QString &path)
 {
     if (!editor->saveAs(path)) {
-        reportFailedWrite(path);
+        reportFailedWrite(editor, path);
         return false;
     }
     emit fileSaved();
@@ -619,13 +619,19 @@ bool Editors::writeToName(Editor *editor)
         return false;
     if (editor->save())
         return true;
-    reportFailedWrite(path);
+    reportFailedWrite(editor, path);
     return false;
 }
 
-void Editors::reportFailedWrite(const QString &path)
+void Editors::reportFailedWrite(const Editor *editor, const QString &path)
 {
-    Utils::warning(tr("Error"), tr("The file\n%1\ncould not be saved.").arg(path), QMessageBox::Ok, 0);
+    // A "No" to the encoding question was the user's own answer: no second box.
+    if (editor->saveDeclined())
+        return;
+    QString text = tr("The file\n%1\ncould not be saved.").arg(path);
+    if (!editor->saveError().isEmpty())
+        text += QLatin1Char('\n') + editor->saveError();
+    Utils::warning(tr("Error"), text, QMessageBox::Ok, 0);
 }
 
 void Editors::deleteEditor(Editor *editor)

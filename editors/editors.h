@@ -124,7 +124,7 @@ private:
     bool saveEditorAs(Editor *editor);
     bool writeAs(Editor *editor, const QString &path);
     bool writeToName(Editor *editor);
-    void reportFailedWrite(const QString &path);
+    void reportFailedWrite(const Editor *editor, const QString &path);
     void deleteEditor(Editor *editor);
     // The deferred maximising of the first editor's window.
     void maximizeFirst(QMdiSubWindow *window);

@@ -124,7 +124,8 @@ bool ZWEditor::save()
 {
     // An unmodified text is not written, so the file's time is not ours to take.
     const bool written = isModified();
-    if (written && !confirmEncoding(fileName()))
+    d->saveDeclined = written && !confirmEncoding(fileName());
+    if (d->saveDeclined)
         return false;
     if (!d->textEditor->save())
         return false;
@@ -137,7 +138,8 @@ bool ZWEditor::saveAs(const QString &path)
 {
     const QString oldPath = fileName();
     const bool wasModified = isModified();
-    if (!confirmEncoding(QFileInfo(path).absoluteFilePath()))
+    d->saveDeclined = !confirmEncoding(QFileInfo(path).absoluteFilePath());
+    if (d->saveDeclined)
         return false;
     if (!d->textEditor->saveAs(path)) {
         // The widget took the new name before it wrote: the editor keeps the old one.
@@ -148,6 +150,16 @@ bool ZWEditor::saveAs(const QString &path)
     setFileName(path);
     watch(fileName());
     return true;
+}
+
+QString ZWEditor::saveError() const
+{
+    return d->textEditor->saveError();
+}
+
+bool ZWEditor::saveDeclined() const
+{
+    return d->saveDeclined;
 }
 
 void ZWEditor::undo()

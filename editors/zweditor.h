@@ -26,6 +26,8 @@ public:
     bool load(const QString &path) override;
     bool save() override;
     bool saveAs(const QString &path) override;
+    QString saveError() const override;
+    bool saveDeclined() const override;
 
     void undo() override;
     void redo() override;

@@ -33,6 +33,8 @@ public:
     // The file's time when the user last declined to reload it: the question waits
     // for a newer one. Saving still treats the file as changed on disk.
     QDateTime declinedModified;
+    // The last save stopped at the user's "No" to another encoding.
+    bool saveDeclined = false;
 
     // The watched file's time on disk now; none when there is no such file.
     QDateTime diskTime() const;

@@ -1,6 +1,7 @@
 // Code generation: form subclasses, added classes and the main script.
 #include "part/nbpart_p.h"
 
+#include "base/filewriting.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "editors/editors.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QSaveFile>
 #include <QThread>
 
 namespace ravo {
@@ -151,10 +151,11 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
         contents = old.readAll();
     }
     contents += text;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
+    const FileWriteResult written = writeFileBytes(path, contents);
+    if (!written.ok()) {
         Utils::information(tr("Error"),
-                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(path));
+                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(path)
+                               + FileWriteResult::richText(written.message()));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "project/filecopyjob.h"
 
+#include "base/filewriting.h"
 #include "base/utils.h"
 #include "project/filepaths.h"
 
@@ -7,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ravo {
 
@@ -47,45 +51,72 @@ bool existsOrLink(const QFileInfo &info)
     return info.exists() || info.isSymLink();
 }
 
-// Copies one file through a QSaveFile; an empty string when it went well.
+// The system's words for the error number left by the last call.
+QString lastError()
+{
+    return qt_error_string(errno);
+}
+
+// Copies one file through a ReplacingFile; an empty string when it went well.
 QString copyFile(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
+    ReplacingFile out(target);
+    if (!out.open())
+        return qt_error_string(out.error());
     qint64 written = 0;
     QByteArray buffer;
     while (!(buffer = in.read(1 << 20)).isEmpty()) {
-        if (out.write(buffer) != buffer.size())
-            return out.errorString();
+        if (!out.write(buffer))
+            return qt_error_string(out.error());
         written += buffer.size();
     }
     if (in.error() != QFileDevice::NoError)
         return in.errorString();
     if (written != in.size())
         return tr("The file changed while it was copied.");
+    struct stat info;
+    if (::fstat(in.handle(), &info) == 0)
+        out.setMode(info.st_mode & 0777);
     if (!out.commit())
-        return out.errorString();
-    QFile::setPermissions(target, QFile::permissions(source));
+        return qt_error_string(out.error());
     return QString();
 }
 
-// Copies one entry; an empty string when it went well. Links are made again as links,
-// so no walk follows one and a link loop cannot make it run forever; special files
-// (pipes, devices) are not copied.
+// The text a link holds, as it is: a relative link stays relative.
+bool readLink(const QString &path, QByteArray *text)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (size_t size = 256;; size *= 2) {
+        text->resize(qsizetype(size));
+        const ssize_t n = ::readlink(native.constData(), text->data(), size);
+        if (n < 0)
+            return false;
+        if (size_t(n) < size) {
+            text->resize(n);
+            return true;
+        }
+    }
+}
+
+// Copies one entry; an empty string when it went well. Links are made again as links
+// with the same text, so no walk follows one and a link loop cannot make it run
+// forever; special files (pipes, devices) are not copied.
 QString copyEntry(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
     if (info.isSymLink()) {
+        QByteArray link;
+        if (!readLink(source, &link))
+            return lastError();
         QFile::remove(target);
-        return QFile::link(info.symLinkTarget(), target) ? QString() : tr("The link could not be made.");
+        return ::symlink(link.constData(), QFile::encodeName(target).constData()) == 0 ? QString() : lastError();
     }
     if (info.isDir()) {
-        if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
-            return tr("The folder could not be made.");
+        if (!QFileInfo(target).isDir() && ::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+            return tr("The folder could not be made.") + QLatin1Char(' ') + lastError();
         const QStringList names = QDir(source).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : names) {
@@ -119,7 +150,9 @@ Outcome copyOrMove(const Entry &entry, bool move)
 {
     Outcome outcome{entry.source, entry.target, QString()};
     // A rename within one file system moves at once and cannot leave half a copy.
-    if (move && !entry.overwrite && QDir().rename(entry.source, entry.target))
+    // The system call, not QDir::rename, which copies across file systems unchecked.
+    if (move && !entry.overwrite
+        && ::rename(QFile::encodeName(entry.source).constData(), QFile::encodeName(entry.target).constData()) == 0)
         return outcome;
     outcome.error = copyEntry(entry.source, entry.target);
     if (outcome.error.isEmpty() && move && !removeTree(entry.source))

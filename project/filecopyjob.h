@@ -9,8 +9,8 @@ namespace ravo {
 // into a folder, or removing one entry. The file work runs on a thread of its own, so
 // the user interface stays responsive; its outcome arrives through the event loop as
 // `copied` and `failed` for each entry, then `finished`, after which the job deletes
-// itself. Each file is written through a QSaveFile, so a copy appears whole or not at
-// all; a move removes its source only after a complete copy; no file is copied onto
+// itself. Each file is written through a ReplacingFile, so a copy appears whole or not
+// at all; links keep their text; a move removes its source only after a complete copy; no file is copied onto
 // itself and no folder into itself. Adding files to a project, new forms, examples
 // and the file views use it.
 class FileCopyJob : public QObject

@@ -8,6 +8,7 @@
 #include "editors/editors.h"
 #include "base/action.h"
 #include "base/filetype.h"
+#include "base/filewriting.h"
 #include "base/filetypemanager.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
@@ -19,7 +20,6 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace ravo {
 
@@ -302,10 +302,10 @@ bool Project::createPackageFolders(const QString &path)
 
         const QString init = projectDir() + pathOfNode(created) + QStringLiteral("/__init__.py");
         if (!QFileInfo::exists(init)) {
-            // A package marker that cannot be written is passed over: the folder stands.
-            QSaveFile file(init);
-            if (file.open(QIODevice::WriteOnly) && file.write("\n") == 1)
-                file.commit();
+            // A package marker that cannot be written is reported; the folder stands.
+            const FileWriteResult written = writeFileBytes(init, "\n");
+            if (!written.ok())
+                Utils::information(tr("Error"), cannotWriteMessage(init, written.message()));
         }
         addFiles({init}, pathOfNode(created));
     }

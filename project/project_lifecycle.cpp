@@ -6,6 +6,7 @@
 #include "project/projectoptions.h"
 #include "project/project_p.h"
 
+#include "base/filewriting.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
 #include "base/utils.h"
@@ -25,9 +26,10 @@ QString boxed(const char *text, const QString &path)
 }
 } // namespace
 
-QString cannotWriteMessage(const QString &path)
+QString cannotWriteMessage(const QString &path, const QString &reason)
 {
-    return boxed("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.", path);
+    return boxed("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.", path)
+        + FileWriteResult::richText(reason);
 }
 
 bool Project::Private::write(Project *project, const QString &path, QString *error)
@@ -169,7 +171,7 @@ bool Project::save(const QString &path)
     QString error;
     if (d->write(this, target, &error))
         return true;
-    Utils::information(tr("Error"), cannotWriteMessage(target));
+    Utils::information(tr("Error"), cannotWriteMessage(target, error));
     return false;
 }
 
@@ -182,7 +184,7 @@ bool Project::close()
         // Closing would lose every change since the last save.
         const int answer = Utils::warning(
             tr("Error"),
-            cannotWriteMessage(d->projectFile) + QStringLiteral("<br>")
+            cannotWriteMessage(d->projectFile, error) + QStringLiteral("<br>")
                 + tr("Close&nbsp;the&nbsp;project&nbsp;without&nbsp;saving&nbsp;it?"),
             tr("Close &without saving"), tr("&Keep it open"), QString(), 1, 1);
         if (answer != 0)

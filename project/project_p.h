@@ -30,6 +30,6 @@ public:
 };
 
 // The rich-text message of a file that cannot be written.
-QString cannotWriteMessage(const QString &path);
+QString cannotWriteMessage(const QString &path, const QString &reason = QString());
 
 } // namespace ravo

@@ -1,7 +1,8 @@
 #include "project/projectformat.h"
 
+#include "base/filewriting.h"
+
 #include <QDomDocument>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace ravo {
@@ -145,12 +146,10 @@ QByteArray serialize(const QDomDocument &document)
 
 bool write(const QString &path, const QDomDocument &document, QString *error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = serialize(document);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    const FileWriteResult written = writeFileBytes(path, serialize(document));
+    if (!written.ok() && error)
+        *error = written.message();
+    return written.ok();
 }
 
 } // namespace ProjectFormat

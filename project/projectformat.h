@@ -31,8 +31,8 @@ void stripTransientData(QDomNode node);
 // UTF-8 without an XML declaration.
 QByteArray serialize(const QDomDocument &document);
 
-// Writes through a QSaveFile: the old file stays whole unless the new one is complete.
-// False with `error` set when anything failed.
+// Writes through writeFileBytes: the old file stays whole unless the new one is complete.
+// False with `error` set to the reason when anything failed.
 bool write(const QString &path, const QDomDocument &document, QString *error = nullptr);
 
 } // namespace ProjectFormat

@@ -98,9 +98,15 @@ bool TextEditor::save()
 {
     if (!d->document->isModified())
         return true;
+    d->saveError.clear();
     if (d->filePath.isEmpty())
         return false;
-    return writeTextFile(d->filePath, d->document, d->format);
+    return writeTextFile(d->filePath, d->document, d->format, &d->saveError);
+}
+
+QString TextEditor::saveError() const
+{
+    return d->saveError;
 }
 
 bool TextEditor::saveAs(const QString &path)

@@ -105,6 +105,8 @@ public slots:
     bool save();
     // Takes the path (and its highlighting) and writes even unchanged text.
     bool saveAs(const QString &path);
+    // Why the last save failed, in the system's words; empty when it gave no reason.
+    QString saveError() const;
     void print();
     void setText(const QString &text);
     void setTextCodec(QStringConverter::Encoding codec);

@@ -29,6 +29,7 @@ public:
     TextEditorManager *manager;
     TextView *view = nullptr;
     QString filePath;
+    QString saveError;
     TextFileFormat format;
 
     int completionIndex = 0;

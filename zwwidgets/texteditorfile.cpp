@@ -1,6 +1,6 @@
 #include "zwwidgets/texteditorfile.h"
 
-#include "zwwidgets/filesaving.h"
+#include "base/filewriting.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 
@@ -155,7 +155,7 @@ bool formatHoldsText(const TextDocument *document, const TextFileFormat &format)
     return true;
 }
 
-bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format)
+bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format, QString *error)
 {
     // Checked before the file is opened, so a read-only document never touches it.
     if (document->isReadOnly() || !formatHoldsText(document, format))
@@ -164,9 +164,12 @@ bool writeTextFile(const QString &path, TextDocument *document, const TextFileFo
     QTextStream stream(&text);
     if (!document->save(stream, format.finalLineBreak))
         return false;
-    if (!saveFileBytes(path, encode(text, format))) {
+    const ravo::FileWriteResult written = ravo::writeFileBytes(path, encode(text, format));
+    if (!written.ok()) {
         // The document cleared its flag when its text went out; the file did not change.
         document->setModified(true);
+        if (error)
+            *error = written.message();
         return false;
     }
     return true;

@@ -35,10 +35,11 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format);
 // holds only the first 256).
 bool formatHoldsText(const TextDocument *document, const TextFileFormat &format);
 
-// Saves the document into the file in the given format (see saveFileBytes). Writes
-// nothing, and gives false, for a read-only document and for text that the encoding
-// cannot hold: the caller decides about another encoding. False when the file was not
-// written; the document then stays modified.
-bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format);
+// Saves the document into the file in the given format (see ravo::writeFileBytes).
+// Writes nothing, and gives false, for a read-only document and for text that the
+// encoding cannot hold: the caller decides about another encoding. False when the file
+// was not written, with `error` saying why; the document then stays modified.
+bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format,
+                   QString *error = nullptr);
 
 } // namespace zwwidgets

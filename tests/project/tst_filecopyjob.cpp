@@ -1,7 +1,12 @@
+#include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 #include "tests/project/fileviewfixture.h"
 
+#include "base/filewriting.h"
 #include "project/filecopyjob.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -157,6 +162,61 @@ private Q_SLOTS:
         QCOMPARE(report.errors, QStringList());
         QVERIFY(QFileInfo(f.path("dst/src/loop")).isSymLink());
         QCOMPARE(f.contents(f.path("dst/src/a.py")), QByteArray("a"));
+    }
+
+    // A link keeps its own text: a relative one still points beside it in the copy.
+    void linksKeepTheirText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("relative") << "a.txt";
+        QTest::newRow("relative upwards") << "../src/a.txt";
+        QTest::newRow("absolute") << "/etc/hostname";
+        QTest::newRow("dangling") << "gone.txt";
+    }
+
+    void linksKeepTheirText()
+    {
+        QFETCH(QString, text);
+        f.file("src/a.txt", "a");
+        QVERIFY(::symlink(text.toUtf8().constData(), f.path("src/b").toUtf8().constData()) == 0);
+        f.folder("dst");
+        const Report report(FileCopyJob::copy({f.path("src")}, f.path("dst"), false, this));
+        QCOMPARE(report.errors, QStringList());
+        char buffer[256] = {};
+        QVERIFY(::readlink(f.path("dst/src/b").toUtf8().constData(), buffer, sizeof buffer - 1) > 0);
+        QCOMPARE(QString::fromUtf8(buffer), text);
+    }
+
+    // A copy whose write fails part-way (here in its second block) leaves nothing at
+    // the destination, the source whole, and the reason.
+    void failedCopyLeavesNoStub()
+    {
+        const QByteArray text(200000, 'x');
+        const QString source = f.file("src/big.py", text);
+        f.folder("dst");
+        ravo::FileWriteFault::setHook([seen = 0](ravo::FileWriteFault::Step step) mutable {
+            return step == ravo::FileWriteFault::Write && ++seen == 2 ? ENOSPC : 0;
+        });
+        const Report report(FileCopyJob::copy({source}, f.path("dst"), false, this));
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(report.errors, QStringList{"No space left on device"});
+        QCOMPARE(QDir(f.path("dst")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(f.contents(source), text);
+    }
+
+    // A move onto a real full disk: no stub there, the source stays.
+    void moveOntoAFullDisk()
+    {
+        NbTest::SmallFileSystem disk;
+        if (!disk.mounted)
+            QSKIP(qPrintable(disk.reason));
+        disk.fill();
+        const QByteArray text(100000, 'x');
+        const QString source = f.file("src/big.py", text);
+        const Report report(FileCopyJob::copy({source}, disk.dir.path(), true, this));
+        QCOMPARE(report.errors, QStringList{"No space left on device"});
+        QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(f.contents(source), text);
     }
 
     void removesOneEntry_data()

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <sys/types.h>
+
+namespace ravo {
+
+// What became of a write: the system's error number of the step that failed and, when a
+// rewrite in place failed, the copy of the old contents left in the user's cache folder.
+struct FileWriteResult
+{
+    int error = 0; // 0 when everything was written
+    QString keptCopy;
+
+    bool ok() const { return error == 0; }
+    // The reason in the system's words: "No space left on device", "Permission denied".
+    QString reason() const;
+    // The reason, then where the old contents were kept when a copy was left.
+    QString message() const;
+    // A message of this kind as a line to add to a rich-text box.
+    static QString richText(const QString &message);
+};
+
+// A new file written beside `path` (a link: beside its target) that takes its place only
+// once complete. Every write, the flush to the disk, the size that arrived and the rename
+// are checked, so no step's failure passes unnoticed; until commit() succeeds, `path` is
+// untouched, and a file that is not committed is removed with this object.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString &path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    bool open();
+    bool write(const char *data, qint64 size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // The mode the file gets; by default the replaced file's, or the one a new file gets.
+    void setMode(mode_t mode);
+    bool commit();
+    void cancel();
+
+    // The error number of the failed step; EACCES, EPERM or EROFS from open() say the
+    // folder takes no new file.
+    int error() const { return m_error; }
+    // The file that is replaced: `path` with its links followed.
+    QByteArray target() const { return m_target; }
+
+private:
+    bool fail(int error);
+
+    QByteArray m_target;
+    QByteArray m_temporary;
+    int m_fd = -1;
+    qint64 m_written = 0;
+    mode_t m_mode = 0;
+    bool m_keepOwner = false;
+    uid_t m_owner = 0;
+    gid_t m_group = 0;
+    int m_error = 0;
+};
+
+// Makes the file at `path` (a link: its target) hold `bytes`. The text goes through a
+// ReplacingFile; when the folder takes no new file but the file itself may be written,
+// the file is rewritten in place, after a copy of its old contents went to the cache
+// folder: a failed rewrite puts the old contents back and leaves the copy, which is
+// removed once the new contents are complete, so even a crash keeps the old text.
+FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes);
+
+// The folder the copies of rewritten files are kept in.
+QString keptCopiesFolder();
+
+// A seam for tests: the hook is asked before each step of a write and may make it fail
+// with an error number (0 lets it go on); it may also end the process there.
+namespace FileWriteFault {
+enum Step { Open, Write, Sync, Commit, KeepCopy, Rewrite, Truncate, DropCopy };
+using Hook = std::function<int(Step)>;
+void setHook(Hook hook);
+} // namespace FileWriteFault
+
+} // namespace ravo

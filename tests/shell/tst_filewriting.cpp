@@ -1,0 +1,205 @@
+#include "tests/common/smallfilesystem.h"
+#include "tests/common/testmain.h"
+
+#include "base/filewriting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ravo;
+using Step = FileWriteFault::Step;
+
+Q_DECLARE_METATYPE(FileWriteFault::Step)
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a fixture");
+}
+
+// Makes the `count`th step of kind `step` fail with `error`, and refuses the new file
+// beside the target when `inPlace` is set, as a locked folder does.
+struct Fault
+{
+    Fault(Step step, int error, bool inPlace = false, int count = 1)
+    {
+        FileWriteFault::setHook([=, seen = 0](Step now) mutable {
+            if (inPlace && now == FileWriteFault::Open)
+                return EACCES;
+            return now == step && ++seen == count ? error : 0;
+        });
+    }
+    ~Fault() { FileWriteFault::setHook({}); }
+};
+
+QStringList keptCopies()
+{
+    return QDir(keptCopiesFolder()).entryList(QDir::Files);
+}
+
+} // namespace
+
+// Every write of the programs' files: a step that fails leaves the old file as it was,
+// says why, and leaves no stray file behind; a rewrite in place survives a crash.
+class TestFileWriting : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        dir.reset(new QTemporaryDir);
+        target = dir->filePath(QStringLiteral("a.pro"));
+        put(target, oldText);
+        QDir(keptCopiesFolder()).removeRecursively();
+    }
+
+    void writesAndKeepsTheMode()
+    {
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        const FileWriteResult result = writeFileBytes(target, "new\n");
+        QVERIFY(result.ok());
+        QCOMPARE(contentOf(target), QByteArray("new\n"));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+    }
+
+    void failedStepKeepsTheOldFile_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("copyKept");
+        QTest::newRow("open, no inode") << Step::Open << ENOSPC << false << "No space left on device" << false;
+        QTest::newRow("write, full") << Step::Write << ENOSPC << false << "No space left on device" << false;
+        QTest::newRow("sync, full") << Step::Sync << ENOSPC << false << "No space left on device" << false;
+        QTest::newRow("rename, denied") << Step::Commit << EACCES << false << "Permission denied" << false;
+        QTest::newRow("in place, no copy") << Step::KeepCopy << ENOSPC << true << "No space left on device" << false;
+        QTest::newRow("in place, write") << Step::Rewrite << ENOSPC << true << "No space left on device" << true;
+        QTest::newRow("in place, second block") << Step::Rewrite << EIO << true << "Input/output error" << true;
+        QTest::newRow("in place, truncate") << Step::Truncate << EROFS << true << "Read-only file system" << true;
+    }
+
+    void failedStepKeepsTheOldFile()
+    {
+        QFETCH(Step, step);
+        QFETCH(int, error);
+        QFETCH(bool, inPlace);
+        QFETCH(QString, reason);
+        QFETCH(bool, copyKept);
+        // Two blocks of the writer's size, so a failure can come between them.
+        const QByteArray longer(100000, 'n');
+        FileWriteResult result;
+        {
+            Fault fault(step, error, inPlace, QTest::currentDataTag() == QByteArray("in place, second block") ? 2 : 1);
+            result = writeFileBytes(target, longer);
+        }
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.reason(), reason);
+        QCOMPARE(contentOf(target), oldText);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+        QCOMPARE(!result.keptCopy.isEmpty(), copyKept);
+        QCOMPARE(keptCopies().size(), copyKept ? 1 : 0);
+        if (copyKept) {
+            QCOMPARE(contentOf(result.keptCopy), oldText);
+            QVERIFY(result.message().contains(result.keptCopy));
+        }
+    }
+
+    void inPlaceRewriteDropsItsCopy()
+    {
+        Fault lockedFolder(Step::Open, EACCES);
+        const FileWriteResult result = writeFileBytes(target, "new\n");
+        QVERIFY(result.ok());
+        QCOMPARE(contentOf(target), QByteArray("new\n"));
+        QVERIFY(keptCopies().isEmpty());
+    }
+
+    // The process dies at a step of a rewrite in place: the file holds the old or the
+    // new text, or the cache keeps the old one.
+    void killDuringInPlaceRewrite_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("copyLeft");
+        QTest::newRow("while keeping the copy") << Step::KeepCopy << 2 << false;
+        QTest::newRow("first block") << Step::Rewrite << 1 << true;
+        QTest::newRow("second block") << Step::Rewrite << 2 << true;
+        QTest::newRow("before truncating") << Step::Truncate << 1 << true;
+        QTest::newRow("before syncing") << Step::Sync << 2 << true;
+        QTest::newRow("before dropping the copy") << Step::DropCopy << 1 << true;
+    }
+
+    void killDuringInPlaceRewrite()
+    {
+        QFETCH(Step, step);
+        QFETCH(int, count);
+        QFETCH(bool, copyLeft);
+        const QByteArray longer(150000, 'n');
+        const pid_t child = fork();
+        if (child == 0) {
+            FileWriteFault::setHook([=, seen = 0](Step now) mutable {
+                if (now == FileWriteFault::Open)
+                    return EACCES;
+                if (now == step && ++seen == count)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            writeFileBytes(target, longer);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        // Before the rewrite the file is untouched (a copy cut short may stay behind);
+        // from then on the cache holds the old text.
+        if (copyLeft) {
+            const QStringList copies = keptCopies();
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(contentOf(keptCopiesFolder() + QLatin1Char('/') + copies.first()), oldText);
+        } else {
+            QCOMPARE(contentOf(target), oldText);
+        }
+    }
+
+    // A real full disk: the toolkit's own atomic save reported success here.
+    void fullDiskKeepsTheOldFile()
+    {
+        NbTest::SmallFileSystem disk;
+        if (!disk.mounted)
+            QSKIP(qPrintable(disk.reason));
+        const QString path = disk.path(QStringLiteral("b.pro"));
+        put(path, oldText);
+        disk.fill();
+        const FileWriteResult result = writeFileBytes(path, QByteArray(20000, 'n'));
+        QCOMPARE(result.error, ENOSPC);
+        QCOMPARE(contentOf(path), oldText);
+        QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files), QStringList{"b.pro"});
+    }
+
+private:
+    const QByteArray oldText = "old project\n";
+    std::unique_ptr<QTemporaryDir> dir;
+    QString target;
+};
+
+NB_TEST_MAIN(TestFileWriting)
+#include "tst_filewriting.moc"
