@@ -1,11 +1,14 @@
 #include "project/domlistview.h"
 
 #include "base/actiongroup.h"
+#include "base/treelevel.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace ravo {
@@ -22,6 +25,10 @@ public:
     QMap<QString, QPointer<ActionGroup>> actionGroups;
     QString sortAttribute;
     NodeCheck brokenCheck;
+    QHash<QString, QIcon> icons;
+    // While a sync runs, and whether it put items in with sorting off.
+    bool syncing = false;
+    bool resort = false;
     QString brokenReason;
     // Above zero while the view itself expands or collapses items: the toolkit reports
     // those as well, and only the user's must reach setNodeOpen.
@@ -68,6 +75,7 @@ QStringList DomListView::tags() const
 void DomListView::setTags(const QStringList &tags)
 {
     d->tags = tags;
+    d->icons.clear();
 }
 
 ActionGroup *DomListView::actionGroup(const QString &tag) const
@@ -88,6 +96,7 @@ QPixmap DomListView::pixmap(const QString &tag) const
 void DomListView::setPixmap(const QString &tag, const QPixmap &pixmap)
 {
     d->pixmaps.insert(tag, pixmap);
+    d->icons.remove(tag);
 }
 
 int DomListView::order(const QString &tag) const
@@ -166,8 +175,13 @@ DomListViewItem *DomListView::currentDomItem() const
 
 void DomListView::syncToDom()
 {
+    d->syncing = true;
     if (d->rootItem)
         d->rootItem->syncToDom();
+    d->syncing = false;
+    resumeSorting();
+    // The rows shown check their elements anew.
+    viewport()->update();
 }
 
 void DomListView::clear()
@@ -213,6 +227,69 @@ void DomListView::mouseRightClick(QTreeWidgetItem *item, const QPoint &globalPos
     menu->popup(globalPosition);
 }
 
+void DomListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *item = static_cast<DomListViewItem *>(itemFromIndex(index));
+    if (item && !item->m_checked)
+        item->checkBroken();
+    QTreeWidget::drawRow(painter, option, index);
+}
+
+QIcon DomListView::iconOf(const QString &tag) const
+{
+    // One icon per tag for all its items: an icon made per item holds a pixmap of its
+    // own, hundreds of thousands of them in a big project.
+    auto icon = d->icons.find(tag);
+    if (icon == d->icons.end()) {
+        const QPixmap picture = d->tags.contains(tag) ? pixmap(tag) : QPixmap();
+        icon = d->icons.insert(tag, picture.isNull() ? QIcon() : QIcon(picture));
+    }
+    return *icon;
+}
+
+void DomListView::insertItems(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &items)
+{
+    if (items.isEmpty())
+        return;
+    pauseSorting();
+    (parent ? parent : invisibleRootItem())->addChildren(items);
+    resumeSorting();
+    for (QTreeWidgetItem *item : items)
+        static_cast<DomListViewItem *>(item)->applyOpen();
+}
+
+void DomListView::removeItems(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &gone)
+{
+    if (gone.size() <= TreeLevel::fewItems) {
+        qDeleteAll(gone);
+        return;
+    }
+    pauseSorting();
+    // Branches opened again are the view's own doing.
+    ++d->quiet;
+    TreeLevel::removeChildren(this, parent, gone);
+    --d->quiet;
+    resumeSorting();
+}
+
+// Sorting goes off while a level goes in or out, or each item is placed on its own; it
+// comes back, sorting once, at the end of the step or of the sync around it.
+void DomListView::pauseSorting()
+{
+    if (isSortingEnabled()) {
+        setSortingEnabled(false);
+        d->resort = true;
+    }
+}
+
+void DomListView::resumeSorting()
+{
+    if (!d->syncing && d->resort) {
+        d->resort = false;
+        setSortingEnabled(true);
+    }
+}
+
 void DomListView::userExpanded(QTreeWidgetItem *item, bool open)
 {
     if (d->quiet)
@@ -230,81 +307,131 @@ void DomListView::deferEmit(void (DomListView::*signal)(QDomNode), QTreeWidgetIt
 
 // Items
 
-DomListViewItem::DomListViewItem(DomListView *parent, const QDomNode &node)
-    : QTreeWidgetItem(QTreeWidgetItem::UserType)
-    , node(node)
+namespace {
+// The shared data of a node, which tells elements apart as QDomNode::operator== does,
+// for hashing.
+struct NodeKey : QDomNode
 {
-    setText(0, node.toElement().attribute(QStringLiteral("name")));
-    parent->addTopLevelItem(this);
-    initFromDom();
+    static const void *of(const QDomNode &node) { return node.*(&NodeKey::impl); }
+};
+
+QString shownText(const QString &name)
+{
+    if (name.size() <= DomListViewItem::shownLength)
+        return name;
+    return name.left(DomListViewItem::shownLength) + QStringLiteral("...");
+}
+} // namespace
+
+DomListViewItem::DomListViewItem(DomListView *parent, const QDomNode &node)
+    : DomListViewItem(parent, node, true)
+{
+    parent->insertItems(nullptr, {this});
 }
 
 DomListViewItem::DomListViewItem(QTreeWidgetItem *parent, const QDomNode &node)
+    : DomListViewItem(static_cast<DomListView *>(parent->treeWidget()), node, true)
+{
+    m_owner->insertItems(parent, {this});
+}
+
+DomListViewItem::DomListViewItem(DomListView *owner, const QDomNode &node, bool)
     : QTreeWidgetItem(QTreeWidgetItem::UserType)
     , node(node)
+    , m_owner(owner)
 {
-    setText(0, node.toElement().attribute(QStringLiteral("name")));
-    parent->addChild(this);
-    initFromDom();
+    setName(node.toElement().attribute(QStringLiteral("name")));
+    build();
 }
 
 DomListView *DomListViewItem::view() const
 {
-    return static_cast<DomListView *>(treeWidget());
+    return m_owner;
+}
+
+void DomListViewItem::setName(const QString &newName)
+{
+    if (newName == name && !text(0).isNull())
+        return;
+    name = newName;
+    setText(0, shownText(name));
 }
 
 void DomListViewItem::applyLook()
 {
-    DomListView *owner = view();
-    const QString tag = node.toElement().tagName();
-    if (owner->tags().contains(tag) && !owner->pixmap(tag).isNull())
-        setIcon(0, QIcon(owner->pixmap(tag)));
-    const bool broken = owner->isBroken(node);
-    setDisabled(broken);
-    setToolTip(0, broken ? owner->brokenReason() : QString());
+    m_checked = false;
 }
 
-void DomListViewItem::initFromDom()
+void DomListViewItem::checkBroken()
 {
+    m_checked = true;
+    const bool broken = m_owner->isBroken(node);
+    if (broken != isDisabled())
+        setDisabled(broken);
+    setToolTip(0, broken ? m_owner->brokenReason() : QString());
+}
+
+void DomListViewItem::build()
+{
+    const QString tag = node.toElement().tagName();
+    const QIcon icon = m_owner->iconOf(tag);
+    if (!icon.isNull())
+        setIcon(0, icon);
     applyLook();
-    const QStringList shown = view()->tags();
+    const QStringList shown = m_owner->tags();
+    QList<QTreeWidgetItem *> children;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement() && shown.contains(child.toElement().tagName()))
-            new DomListViewItem(this, child);
+            children.append(new DomListViewItem(m_owner, child, true));
     }
+    addChildren(children);
+}
+
+void DomListViewItem::applyOpen()
+{
     const QString open = node.toElement().attribute(QStringLiteral("open"));
     if (!open.isEmpty())
         setOpen(open == QLatin1String("1"));
+    for (int i = 0; i < childCount(); ++i)
+        static_cast<DomListViewItem *>(child(i))->applyOpen();
 }
 
 void DomListViewItem::syncToDom()
 {
-    setText(0, node.toElement().attribute(QStringLiteral("name")));
+    setName(node.toElement().attribute(QStringLiteral("name")));
     applyLook();
     if (!node.hasChildNodes() && childCount() == 0)
         return;
 
     // Items whose element left the document.
-    for (int i = childCount() - 1; i >= 0; --i) {
+    QList<QTreeWidgetItem *> gone;
+    QSet<const void *> nodes;
+    QSet<QString> names;
+    for (int i = 0; i < childCount(); ++i) {
         auto *child = static_cast<DomListViewItem *>(QTreeWidgetItem::child(i));
-        if (child->node.isNull() || child->node.parentNode().isNull())
-            delete child;
+        if (child->node.isNull() || child->node.parentNode().isNull()) {
+            gone.append(child);
+        } else {
+            nodes.insert(NodeKey::of(child->node));
+            names.insert(child->name);
+        }
     }
+    m_owner->removeItems(this, gone);
 
     // Elements without an item: matched by name, so of several new siblings with one
     // name only the first gets an item; a renamed element still has its own.
-    const QStringList shown = view()->tags();
+    const QStringList shown = m_owner->tags();
+    QList<QTreeWidgetItem *> added;
     for (QDomNode childNode = node.firstChild(); !childNode.isNull(); childNode = childNode.nextSibling()) {
         if (!childNode.isElement())
             continue;
-        const QString name = childNode.toElement().attribute(QStringLiteral("name"));
-        bool found = false;
-        for (int i = 0; i < childCount() && !found; ++i) {
-            const auto *item = static_cast<const DomListViewItem *>(QTreeWidgetItem::child(i));
-            found = item->node == childNode || item->text(0) == name;
+        const QString childName = childNode.toElement().attribute(QStringLiteral("name"));
+        if (nodes.contains(NodeKey::of(childNode)) || names.contains(childName))
+            continue;
+        if (shown.contains(childNode.toElement().tagName())) {
+            added.append(new DomListViewItem(m_owner, childNode, true));
+            names.insert(childName);
         }
-        if (!found && shown.contains(childNode.toElement().tagName()))
-            new DomListViewItem(this, childNode);
     }
 
     const int count = childCount();
@@ -313,6 +440,7 @@ void DomListViewItem::syncToDom()
         children.append(static_cast<DomListViewItem *>(QTreeWidgetItem::child(i)));
     for (DomListViewItem *child : std::as_const(children))
         child->syncToDom();
+    m_owner->insertItems(this, added);
 }
 
 QString DomListViewItem::key() const
@@ -326,7 +454,7 @@ void DomListViewItem::updateSortKey(const QString &attribute)
 {
     QString value = node.toElement().attribute(attribute);
     if (value.isEmpty())
-        value = text(0);
+        value = name;
     sortKey = QString::asprintf("%05d", view()->order(node.toElement().tagName())) + value;
     sortKey.replace(QLatin1Char('_'), QLatin1Char('0'));
 }

@@ -20,6 +20,8 @@ class DomListViewItem;
 // attribute; each level is sorted by a cached key of the tag's order and one attribute.
 // An item's expanded state is written back into its element as "open". The project
 // makes the one instance and fills it; whoever edits the document asks for syncToDom.
+// Filling and syncing cost one pass over the elements: each level is put in at once,
+// and the broken check (which may ask the disk) runs for the rows painted only.
 class DomListView : public QTreeWidget
 {
     Q_OBJECT
@@ -79,7 +81,16 @@ Q_SIGNALS:
 
 private:
     friend class DomListViewItem;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void userExpanded(QTreeWidgetItem *item, bool open);
+    // Puts `items` below `parent` (the top level when null) in one step, then applies
+    // their elements' "open" attributes, which only items in the view can follow.
+    void insertItems(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &items);
+    // Deletes the children `gone` of `parent` in one step.
+    void removeItems(QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &gone);
+    void pauseSorting();
+    void resumeSorting();
+    QIcon iconOf(const QString &tag) const;
     void deferEmit(void (DomListView::*signal)(QDomNode), QTreeWidgetItem *item);
 
     class Private;
@@ -91,14 +102,17 @@ private:
 class DomListViewItem : public QTreeWidgetItem
 {
 public:
-    // Each constructor inserts the item, builds the items of the element's shown
-    // descendants and applies the element's "open" attribute.
+    // Each constructor builds the items of the element's shown descendants, inserts
+    // the item and applies the elements' "open" attributes.
     DomListViewItem(DomListView *parent, const QDomNode &node);
     DomListViewItem(QTreeWidgetItem *parent, const QDomNode &node);
 
     QDomNode node;
+    // The element's name at the last sync; the item shows at most its first
+    // shownLength characters, since painting measures all it shows.
+    QString name;
+    static constexpr int shownLength = 1024;
 
-    void initFromDom();
     void syncToDom();
     // The sort key; the column and the direction play no part.
     QString key() const;
@@ -109,10 +123,20 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override;
 
 private:
+    friend class DomListView;
+    // An item of `owner` outside the view, with the items of its shown descendants.
+    DomListViewItem(DomListView *owner, const QDomNode &node, bool);
     DomListView *view() const;
+    void build();
+    void setName(const QString &name);
+    // Whether the element is broken is found when the item is painted.
     void applyLook();
+    void checkBroken();
+    void applyOpen();
 
     mutable QString sortKey;
+    DomListView *m_owner = nullptr;
+    bool m_checked = false;
 };
 
 } // namespace ravo

@@ -13,10 +13,11 @@
 #include "project/project.h"
 #include "pymodel/classesview.h"
 #include "pymodel/node.h"
+#include "pymodel/outlinescan.h"
 #include "pymodel/pythonparser.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace ravo {
@@ -75,6 +76,8 @@ public:
     // for Alt+Up/Down and for telling whether a new outline differs.
     PythonParser::Outline lastTree;
     QTimer *timer = nullptr;
+    // The files of the all-files page, read and parsed away from the window.
+    OutlineScan *scan = nullptr;
 };
 
 ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
@@ -92,6 +95,10 @@ ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
     }
     connect(classesView, &ClassesView::gotoTextPos, this, &ClassesPanel::gotoTextPos);
     connect(classesViewAll, &ClassesView::gotoTextPos, this, &ClassesPanel::gotoTextPos);
+
+    d->scan = new OutlineScan(this);
+    connect(d->scan, &OutlineScan::progress, progressBar, &QProgressBar::setValue);
+    connect(d->scan, &OutlineScan::finished, this, &ClassesPanel::allClassesScanned);
 
     d->timer = new QTimer(this);
     connect(d->timer, &QTimer::timeout, this, &ClassesPanel::reparse);
@@ -287,27 +294,20 @@ void ClassesPanel::showAllClasses()
         }
     }
     classesViewAll->setSortingMode(1);
+    // A pass still under way shows its outlines when it ends; the next one starts then.
+    d->scan->start(paths);
+}
 
-    // Held until the view has taken them in: a nested pass run from the event loop
-    // below may parse the same files anew.
-    QList<PythonParser::Outline> outlines;
-    QList<Node *> nodes;
-    QStringList fileNames;
-    PythonParser *parser = PythonParser::self();
-    const int n = int(paths.size());
-    for (int j = 0; j < n; ++j) {
-        const PythonParser::Outline tree = parser->parseFileShared(paths.at(j));
-        if (tree) {
-            outlines.append(tree);
-            nodes.append(tree.data());
-            fileNames.append(paths.at(j));
-        }
-        progressBar->setValue(j * 100 / n);
-        QCoreApplication::processEvents();
+void ClassesPanel::allClassesScanned(bool changed)
+{
+    if (changed) {
+        const QList<PythonParser::Outline> outlines = d->scan->outlines();
+        QList<Node *> nodes;
+        for (const PythonParser::Outline &outline : outlines)
+            nodes.append(outline.data());
+        classesViewAll->updateSubTree(nullptr, nodes, d->scan->files());
+        classesViewAll->viewport()->update();
     }
-    progressBar->setValue(100);
-    classesViewAll->updateSubTree(nullptr, nodes, fileNames);
-    classesViewAll->viewport()->update();
     progressBar->hide();
 }
 
@@ -415,6 +415,7 @@ void ClassesPanel::switchShowAllClasses(bool on)
 void ClassesPanel::enableClassesAll()
 {
     classesViewAll->clear();
+    d->scan->forget();
     checkBoxShowAll->setEnabled(true);
     if (checkBoxShowAll->isChecked())
         widgetStack->setCurrentIndex(AllFiles);
@@ -423,6 +424,7 @@ void ClassesPanel::enableClassesAll()
 void ClassesPanel::disableClassesAll()
 {
     classesViewAll->clear();
+    d->scan->forget();
     checkBoxShowAll->setEnabled(false);
     widgetStack->setCurrentIndex(CurrentFile);
 }

@@ -7,7 +7,8 @@ namespace ravo {
 // The "Classes" page of the left panel, with the dock toggle "leftDock/classes". It
 // shows the outline of the current editor's text, refreshed on every editor event and
 // every 5 seconds, and, while a project is open and "Show all project classes" is
-// checked, the outlines of every Python file of the project. A click on a definition
+// checked, the outlines of every Python file of the project, read and parsed on a
+// thread (OutlineScan) with only changed files read again. A click on a definition
 // puts the cursor on its line; Alt+Up and Alt+Down move to the previous and the next
 // definition. The sorting modes and the splitter are kept in the settings.
 class ClassesPanel : public ClassesPanelBase
@@ -37,6 +38,7 @@ public Q_SLOTS:
     void switchShowAllClasses(bool on);
 
 private:
+    void allClassesScanned(bool changed);
     void createCommands();
     void readSettings();
     void moveToDefinition(bool forward);

@@ -1,6 +1,7 @@
 #include "pymodel/classesview.h"
 
 #include "base/actiongroup.h"
+#include "base/treelevel.h"
 #include "pymodel/classesviewitem.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
@@ -80,28 +81,53 @@ void ClassesView::setSortingMode(int mode)
 void ClassesView::updateSubTree(ClassesViewItem *parentItem, const QList<Node *> &nodes,
                                 const QStringList &fileNames)
 {
+    // Unsorted while items come and go, so each level is inserted in one step rather
+    // than placed item by item; the view sorts once at the end (offsets of kept items
+    // may have moved too).
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
     merge(parentItem, nodes, fileNames);
-    // Offsets of kept items may have moved; the view sorts inserted items only.
-    sortItems(0, Qt::AscendingOrder);
+    // Turning sorting on sorts by the header's column and order, ascending by the first.
+    if (sorting)
+        setSortingEnabled(true);
+    else
+        sortItems(0, Qt::AscendingOrder);
+}
+
+ClassesViewItem *ClassesView::newItem(const Node *node, const QString &fileName)
+{
+    PythonParser *parser = PythonParser::self();
+    auto *item = new ClassesViewItem(node->name);
+    item->kind = parser->kindName(node);
+    auto icon = d->icons.find(item->kind);
+    if (icon == d->icons.end()) {
+        const QPixmap *picture = parser->pixmap(node);
+        icon = d->icons.insert(item->kind, picture ? QIcon(*picture) : QIcon());
+    }
+    if (!icon->isNull())
+        item->setIcon(0, *icon);
+    item->offset = node->start;
+    item->fileName = fileName;
+    return item;
 }
 
 void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes, const QStringList &fileNames)
 {
+    QTreeWidgetItem *parent = parentItem ? static_cast<QTreeWidgetItem *>(parentItem) : invisibleRootItem();
     // Only the items present now are matched and pruned, by name; a name may stand on
     // several items, and a match updates all of them.
     QHash<QString, QList<ClassesViewItem *>> oldItems;
     QList<ClassesViewItem *> oldOrder;
-    const int count = parentItem ? parentItem->childCount() : topLevelItemCount();
+    const int count = parent->childCount();
     oldOrder.reserve(count);
     for (int i = 0; i < count; ++i) {
-        auto *item = static_cast<ClassesViewItem *>(parentItem ? parentItem->child(i) : topLevelItem(i));
+        auto *item = static_cast<ClassesViewItem *>(parent->child(i));
         oldOrder.append(item);
         oldItems[item->text(0)].append(item);
     }
 
     const bool withFiles = fileNames.size() == nodes.size();
     const bool openNew = nodes.size() == 1;
-    PythonParser *parser = PythonParser::self();
 
     // Items of a name that several definitions share end up as the last of them says
     // (its offset, file and children), so they are brought in step with that one only:
@@ -117,6 +143,7 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
     }
 
     QSet<QString> seen;
+    QList<QTreeWidgetItem *> added;
     for (int i = 0; i < nodes.size(); ++i) {
         const QString fileName = withFiles ? fileNames.at(i) : QString();
         for (const Node *node = nodes.at(i); node; node = node->next) {
@@ -133,30 +160,37 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
                         qDeleteAll(item->takeChildren());
                 }
             } else {
-                ClassesViewItem *item = parentItem ? new ClassesViewItem(parentItem, node->name)
-                                                   : new ClassesViewItem(this, node->name);
-                if (openNew)
-                    item->setExpanded(true);
-                item->kind = parser->kindName(node);
-                auto icon = d->icons.find(item->kind);
-                if (icon == d->icons.end()) {
-                    const QPixmap *picture = parser->pixmap(node);
-                    icon = d->icons.insert(item->kind, picture ? QIcon(*picture) : QIcon());
-                }
-                if (!icon->isNull())
-                    item->setIcon(0, *icon);
-                item->offset = node->start;
-                item->fileName = fileName;
+                // Filled before it joins the view: its children cost the view nothing.
+                ClassesViewItem *item = newItem(node, fileName);
                 if (node->firstChild)
                     merge(item, {node->firstChild}, {fileName});
+                added.append(item);
             }
             seen.insert(node->name);
         }
     }
 
+    QList<QTreeWidgetItem *> gone;
     for (ClassesViewItem *item : std::as_const(oldOrder)) {
         if (!seen.contains(item->text(0)))
-            delete item;
+            gone.append(item);
+    }
+    TreeLevel::removeChildren(this, parent, gone);
+    parent->addChildren(added);
+    // Only an item in the view can open: the children of a new item open with it.
+    if (parent->treeWidget())
+        openNewItems(added, openNew);
+}
+
+void ClassesView::openNewItems(const QList<QTreeWidgetItem *> &items, bool open)
+{
+    for (QTreeWidgetItem *item : items) {
+        if (open)
+            item->setExpanded(true);
+        QList<QTreeWidgetItem *> children;
+        for (int i = 0; i < item->childCount(); ++i)
+            children.append(item->child(i));
+        openNewItems(children, true);
     }
 }
 

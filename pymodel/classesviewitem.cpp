@@ -4,6 +4,12 @@
 
 namespace ravo {
 
+ClassesViewItem::ClassesViewItem(const QString &name)
+    : QTreeWidgetItem(Type)
+{
+    setText(0, name);
+}
+
 ClassesViewItem::ClassesViewItem(QTreeWidget *view, const QString &name)
     : QTreeWidgetItem(view, Type)
 {

@@ -12,6 +12,8 @@ public:
     // The type by which a ClassesView knows its own items.
     enum { Type = 1200341 };
 
+    // An item of no view yet.
+    explicit ClassesViewItem(const QString &name);
     ClassesViewItem(QTreeWidget *view, const QString &name);
     ClassesViewItem(QTreeWidgetItem *parent, const QString &name);
 

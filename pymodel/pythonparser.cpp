@@ -276,12 +276,39 @@ PythonParser::Outline PythonParser::parseChecked(quint64 checksum, const LineSou
         if (cached->checksum == checksum)
             return cached->tree;
     }
+    const Outline tree = build(lines);
+    cache(key, checksum, tree);
+    return tree;
+}
+
+PythonParser::Outline PythonParser::build(const LineSource &lines)
+{
     Walk walk;
     lines([&walk](QStringView line) { walk.read(line); });
-    Outline tree(walk.take());
+    return Outline(walk.take());
+}
+
+void PythonParser::cache(const QString &key, quint64 checksum, const Outline &tree)
+{
     d->cache.insert(key, new Cached{checksum, tree});
     emit reparsed(key);
-    return tree;
+}
+
+PythonParser::Parsed PythonParser::parseApart(const QString &fileName)
+{
+    const QString text = readSource(fileName);
+    return Parsed{fileName, textChecksum(text), build([&text](const LineReader &read) { readLines(text, read); })};
+}
+
+PythonParser::Outline PythonParser::store(const Parsed &parsed)
+{
+    const QString key = parsed.fileName.isEmpty() ? QStringLiteral("Untitled") : parsed.fileName;
+    if (Cached *cached = d->cache.object(key)) {
+        if (cached->checksum == parsed.checksum)
+            return cached->tree;
+    }
+    cache(key, parsed.checksum, parsed.tree);
+    return parsed.tree;
 }
 
 PythonParser::Outline PythonParser::stored(const QString &fileName)

@@ -47,6 +47,18 @@ public:
     // when there is none; parses nothing.
     Outline stored(const QString &fileName);
 
+    // A file read and parsed apart from the parser, on any thread; store() takes it in.
+    struct Parsed
+    {
+        QString fileName;
+        quint64 checksum = 0;
+        Outline tree;
+    };
+    static Parsed parseApart(const QString &fileName);
+    // The outline parseFileShared() would give for the text `parsed` was made from: the
+    // one cached for that text, else `parsed`'s, cached and announced.
+    Outline store(const Parsed &parsed);
+
     // The text of a file as an editor shows it: UTF-8 (Latin-1 when it is not valid
     // UTF-8) with "\r\n" line ends read as "\n", so outline offsets of a file on disk
     // fall on the same lines in its editor. Empty when the file cannot be read.
@@ -67,6 +79,8 @@ Q_SIGNALS:
 
 private:
     Outline parseChecked(quint64 checksum, const LineSource &lines, const QString &fileName);
+    static Outline build(const LineSource &lines);
+    void cache(const QString &key, quint64 checksum, const Outline &tree);
 
     class Private;
     Private *d;

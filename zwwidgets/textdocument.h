@@ -131,7 +131,8 @@ public:
     QString selectionAction(int flags);
     void completeWord(const QString &word);
     QString wordAt(int line, int column, int *start, int *end) const;
-    // Every distinct word ("[\w_]+") of the text that starts with prefix, in text order.
+    // Every distinct word ("[\w_]+") of the text that starts with prefix, sorted. The
+    // first call indexes the words, which edits keep up to date from then on.
     QStringList words(const QString &prefix) const;
     // The document's words starting with prefix (or the word before the cursor), sorted,
     // then the manager's completion words whose key the prefix length reaches.

@@ -397,30 +397,7 @@ void TextDocument::completeWord(const QString &word)
 
 QStringList TextDocument::words(const QString &prefix) const
 {
-    QStringList words;
-    QSet<QString> seen;
-    for (int i = 0; i < d->lines.size(); ++i) {
-        const QStringView text = d->lines.at(i)->text();
-        int j = 0;
-        while (j < text.length()) {
-            if (!isWordChar(text.at(j))) {
-                ++j;
-                continue;
-            }
-            const int from = j;
-            while (j < text.length() && isWordChar(text.at(j)))
-                ++j;
-            const QStringView word = QStringView(text).mid(from, j - from);
-            if (word.startsWith(prefix)) {
-                const QString w = word.toString();
-                if (!seen.contains(w)) {
-                    seen.insert(w);
-                    words.append(w);
-                }
-            }
-        }
-    }
-    return words;
+    return d->lines.words().startingWith(prefix);
 }
 
 QStringList TextDocument::completionCandidates(const QString &prefix) const
@@ -435,7 +412,6 @@ QStringList TextDocument::completionCandidates(const QString &prefix) const
     if (start.isEmpty())
         return QStringList();
     QStringList candidates = words(start);
-    candidates.sort();
     QSet<QString> seen(candidates.cbegin(), candidates.cend());
     const QMap<int, QStringList> lists = d->manager->completionWords();
     for (auto it = lists.cbegin(); it != lists.cend() && it.key() <= start.length(); ++it) {

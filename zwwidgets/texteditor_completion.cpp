@@ -79,7 +79,6 @@ void TextEditor::completeWord()
     d->popupStart = QPoint(start, cursor.y());
     d->popupPrefix = text.mid(start, cursor.x() - start).toString();
     d->popupWords = d->document->words(d->popupPrefix);
-    d->popupWords.sort();
     d->popupMatches = d->popupWords;
     if (d->popupMatches.isEmpty())
         return;

@@ -54,6 +54,9 @@ TextLine *TextLineArray::insert(int i, QStringView text)
     i = qBound(0, i, size());
     auto *line = new (takeSlot(i)) TextLine(text);
     m_buffer[size_t(m_gapStart++)] = line;
+    if (m_words)
+        m_words->addLine(text);
+    dropSpentWords();
     return line;
 }
 
@@ -69,6 +72,9 @@ TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
     m_buffer[size_t(m_gapStart++)] = line;
     if (line->borrows())
         ++m_borrowers;
+    if (m_words)
+        m_words->addLine(text);
+    dropSpentWords();
     return line;
 }
 
@@ -76,7 +82,11 @@ void TextLineArray::replace(int i, int column, int length, QStringView text)
 {
     TextLine *line = at(i);
     const bool borrowed = line->borrows();
+    const WordIndex::Span span = m_words ? m_words->wordsChanging(line->text(), column, length) : WordIndex::Span();
     line->replace(column, length, text);
+    if (m_words)
+        m_words->wordsChanged(line->text(), span);
+    dropSpentWords();
     stoppedBorrowing(line, borrowed);
 }
 
@@ -84,7 +94,12 @@ void TextLineArray::setText(int i, QStringView text)
 {
     TextLine *line = at(i);
     const bool borrowed = line->borrows();
+    if (m_words)
+        m_words->removeLine(line->text());
     line->setText(text);
+    if (m_words)
+        m_words->addLine(line->text());
+    dropSpentWords();
     stoppedBorrowing(line, borrowed);
 }
 
@@ -104,6 +119,9 @@ void TextLineArray::remove(int i)
     moveGap(i);
     TextLine *line = m_buffer[size_t(m_gapEnd)];
     m_buffer[size_t(m_gapEnd++)] = nullptr;
+    if (m_words)
+        m_words->removeLine(line->text());
+    dropSpentWords();
     const bool borrowed = line->borrows();
     line->~TextLine();
     if (borrowed && --m_borrowers == 0)
@@ -128,6 +146,24 @@ void TextLineArray::clear()
     m_freeCount = m_slotCount = 0;
     m_kept = QString();
     m_borrowers = 0;
+    m_words.reset();
+}
+
+void TextLineArray::dropSpentWords()
+{
+    if (m_words && m_words->overBudget())
+        m_words.reset();
+}
+
+const WordIndex &TextLineArray::words()
+{
+    if (!m_words) {
+        m_words = std::make_unique<WordIndex>();
+        for (int i = 0; i < size(); ++i)
+            m_words->addLine(at(i)->text());
+        m_words->setBudget(m_words->counted() / 8 + 65536);
+    }
+    return *m_words;
 }
 
 void TextLineArray::reserve(int count)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zwwidgets/wordindex.h"
+
 #include <QString>
 
 #include <memory>
@@ -42,8 +44,12 @@ public:
     bool keepsText() const { return !m_kept.isNull(); }
     // Deletes the line at i.
     void remove(int i);
-    // Deletes every line.
+    // Deletes every line, and the index of their words.
     void clear();
+    // The index of the lines' words: made on the first call, kept in step with every
+    // change of the lines from then on, until changes have cost about as much as
+    // making it did (most of a long text deleted), when it goes until asked for again.
+    const WordIndex &words();
     // Makes room for `count` lines in all, so that filling the array up to that size
     // allocates nothing more and leaves no spare room.
     void reserve(int count);
@@ -54,6 +60,7 @@ private:
     void growGap(int extra);
     void *takeSlot(int i);
     void stoppedBorrowing(const TextLine *line, bool borrowed);
+    void dropSpentWords();
 
     // Room for one line, linked to the next free one while unused.
     union Slot {
@@ -71,6 +78,7 @@ private:
     int m_slotCount = 0;
     QString m_kept;
     int m_borrowers = 0;
+    std::unique_ptr<WordIndex> m_words;
 };
 
 } // namespace zwwidgets

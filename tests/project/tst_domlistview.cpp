@@ -54,6 +54,15 @@ struct View
         return items.isEmpty() ? nullptr : static_cast<DomListViewItem *>(items.first());
     }
 
+    // The items below `item` as text, in display order: name, open state, indented.
+    static QString tree(const QTreeWidgetItem *item, int depth = 0)
+    {
+        QString out = QString(depth * 2, QLatin1Char(' ')) + item->text(0) + (item->isExpanded() ? "+" : "") + "\n";
+        for (int i = 0; i < item->childCount(); ++i)
+            out += tree(item->child(i), depth + 1);
+        return out;
+    }
+
     // The texts of the children of `parent`, in display order.
     static QStringList children(const QTreeWidgetItem *parent)
     {
@@ -173,6 +182,102 @@ private Q_SLOTS:
         QCOMPARE(v.view.topLevelItem(0)->childCount(), 1);
         v.view.clear();
         v.view.setRootNode(v.projectNode());
+        QCOMPARE(v.view.topLevelItem(0)->childCount(), 2);
+    }
+
+    // A sync leaves the items a fresh fill of the document makes, whether a few or
+    // many elements come and go (many go in one step).
+    void syncEqualsAFreshFill_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("added");
+        QTest::newRow("a few go") << 30 << 5 << 0;
+        QTest::newRow("most go") << 60 << 50 << 5;
+        QTest::newRow("all go") << 40 << 40 << 40;
+        QTest::newRow("many come") << 5 << 0 << 300;
+    }
+
+    void syncEqualsAFreshFill()
+    {
+        QFETCH(int, files);
+        QFETCH(int, removed);
+        QFETCH(int, added);
+        QString body = "<folder name=\"src\" open=\"1\"><pyfile name=\"inner.py\"/></folder>"
+                       "<folder name=\"shut\" open=\"0\"><pyfile name=\"x.py\"/></folder>";
+        for (int i = 0; i < files; ++i)
+            body += QString("<pyfile name=\"f%1.py\"/>").arg(i, 4, 10, QLatin1Char('0'));
+        View v(body);
+        v.view.setCurrentItem(v.item("inner.py"));
+        for (int i = 0; i < removed; ++i)
+            v.projectNode().removeChild(v.element(QString("f%1.py").arg(i, 4, 10, QLatin1Char('0'))));
+        for (int i = 0; i < added; ++i) {
+            QDomElement file = v.document.createElement(i % 2 ? "file" : "pyfile");
+            file.setAttribute("name", QString("n%1.txt").arg(i));
+            v.projectNode().appendChild(file);
+            QDomElement inner = v.document.createElement("pyfile");
+            inner.setAttribute("name", QString("s%1.py").arg(i));
+            v.element("src").appendChild(inner);
+        }
+        v.view.syncToDom();
+
+        DomListView fresh;
+        fresh.setTags(v.view.tags());
+        fresh.setOrder("folder", 0);
+        fresh.setOrder("uifile", 20);
+        fresh.setOrder("pyfile", 30);
+        fresh.setRootNode(v.projectNode());
+        fresh.topLevelItem(0)->setExpanded(true);
+        QCOMPARE(View::tree(v.view.topLevelItem(0)), View::tree(fresh.topLevelItem(0)));
+        QCOMPARE(v.view.currentItem(), v.item("inner.py"));
+    }
+
+    // The broken check may ask the disk: it runs for the rows painted, not for every
+    // element of a big project, and a sync makes the rows shown check again.
+    void brokenCheckRunsForShownRowsOnly()
+    {
+        QString body;
+        for (int i = 0; i < 2000; ++i)
+            body += QString("<pyfile name=\"%1%2.py\"/>").arg(i % 3 ? "good" : "bad").arg(i, 4, 10, QLatin1Char('0'));
+        View v(body);
+        int checks = 0;
+        v.view.setBrokenCheck(
+            [&checks](const QDomNode &node) {
+                ++checks;
+                return node.toElement().attribute("name").startsWith("bad");
+            },
+            "outside");
+        v.view.syncToDom();
+        v.view.resize(200, 300);
+        v.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v.view));
+        v.view.repaint();
+        QVERIFY(checks > 0);
+        QVERIFY(checks < 200);
+        DomListViewItem *bad = v.item("bad0000.py");
+        DomListViewItem *good = v.item("good0001.py");
+        QVERIFY(bad->isDisabled());
+        QCOMPARE(bad->toolTip(0), QString("outside"));
+        QVERIFY(!good->isDisabled());
+
+        v.view.setBrokenCheck([](const QDomNode &) { return false; }, "outside");
+        v.view.syncToDom();
+        v.view.repaint();
+        QVERIFY(!bad->isDisabled());
+        QVERIFY(bad->toolTip(0).isEmpty());
+    }
+
+    // Painting measures what an item shows: a name of megabytes shows its start.
+    void longNameShowsItsStart()
+    {
+        const QString name = QString(200000, QLatin1Char('n')) + ".py";
+        View v("<pyfile name=\"" + name + "\"/><pyfile name=\"a.py\"/>");
+        // Sorted by the whole name still.
+        QCOMPARE(View::children(v.view.topLevelItem(0)).first(), QString("a.py"));
+        auto *item = static_cast<DomListViewItem *>(v.view.topLevelItem(0)->child(1));
+        QCOMPARE(item->name, name);
+        QCOMPARE(item->text(0), name.left(DomListViewItem::shownLength) + "...");
+        v.view.syncToDom();
         QCOMPARE(v.view.topLevelItem(0)->childCount(), 2);
     }
 

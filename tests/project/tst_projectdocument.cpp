@@ -154,7 +154,11 @@ private Q_SLOTS:
         QVERIFY(p->isOpen());
         QCOMPARE(p->files(), QStringList({p->projectDir() + "/good.py"}));
 
-        // The tree shows the element disabled; the sound one stays usable.
+        // The tree shows the element disabled once it paints its row; the sound one
+        // stays usable.
+        p->view()->expandAll();
+        p->view()->resize(400, 1000);
+        p->view()->grab();
         QTreeWidgetItem *projectItem = p->view()->topLevelItem(0);
         int broken = 0;
         QList<QTreeWidgetItem *> items{projectItem};

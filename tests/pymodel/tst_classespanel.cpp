@@ -218,12 +218,15 @@ private Q_SLOTS:
 
         box->setChecked(true);
         QCOMPARE(stack->currentIndex(), 1);
-        QCOMPARE(progress->value(), 100);
-        QVERIFY(!progress->isVisibleTo(panel));
         QCOMPARE(view("classesViewAll")->sortingMode(), 1);
+        // The files are read on a thread; the bar goes once they are in.
+        QTRY_VERIFY(!progress->isVisibleTo(panel));
+        QCOMPARE(progress->value(), 100);
 
         // The dock toggle shows the progress bar again for a new pass.
         panel->switchShowAllClasses(true);
+        QVERIFY(progress->isVisibleTo(panel));
+        QTRY_VERIFY(!progress->isVisibleTo(panel));
         QCOMPARE(progress->value(), 100);
 
         emit project->closed();

@@ -36,6 +36,37 @@ QString dump(ClassesView *view)
     return out;
 }
 
+// Every field of every item, one a line in view order: what a merge must leave as a
+// fresh fill would.
+void dumpFields(QTreeWidgetItem *item, int depth, QString *out)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        auto *child = static_cast<ClassesViewItem *>(item->child(i));
+        *out += QStringLiteral("%1%2 %3 %4 %5%6 %7\n")
+                    .arg(QString(depth * 2, QLatin1Char(' ')), child->text(0), child->kind)
+                    .arg(child->offset)
+                    .arg(child->fileName, child->isExpanded() ? "+" : "-")
+                    .arg(child->icon(0).isNull() ? "no icon" : "icon");
+        dumpFields(child, depth + 1, out);
+    }
+}
+
+QString fields(ClassesView *view)
+{
+    QString out;
+    dumpFields(view->invisibleRootItem(), 0, &out);
+    return out;
+}
+
+// `count` classes named prefix0, prefix1, ..., each with one method, from `first` on.
+QString classes(const QString &prefix, int first, int count)
+{
+    QString text;
+    for (int i = first; i < first + count; ++i)
+        text += QStringLiteral("class %1%2:\n    def m%2(self):\n        pass\n").arg(prefix).arg(i);
+    return text;
+}
+
 ClassesViewItem *find(ClassesView *view, const QString &name, int which = 0)
 {
     const QList<QTreeWidgetItem *> items = view->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
@@ -151,6 +182,58 @@ private Q_SLOTS:
         show(QStringLiteral("class A:\n    pass\ndef renamed():\n"));
         QCOMPARE(find(view, QStringLiteral("A")), a);
         QCOMPARE(dump(view), QStringLiteral("A+\nrenamed+\n"));
+    }
+
+    // Whatever was shown before, a merge leaves the items a fresh fill of the new outline
+    // makes, whether few or many go (many go in one step).
+    void mergeEqualsAFreshFill_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("all replaced") << classes("C", 0, 40) << classes("D", 0, 40);
+        QTest::newRow("most go, some stay") << classes("C", 0, 60) << classes("C", 0, 10) + classes("E", 0, 5);
+        QTest::newRow("a few go") << classes("C", 0, 20) << classes("C", 0, 15);
+        QTest::newRow("some stay, moved") << classes("C", 0, 60) << "# moved\n" + classes("C", 50, 10) + classes("C", 0, 3);
+        const auto methods = [](int first, int count) {
+            QString text = QStringLiteral("class A:\n");
+            for (int i = first; i < first + count; ++i)
+                text += QStringLiteral("    def b%1(self):\n").arg(i);
+            return text;
+        };
+        QTest::newRow("children replaced") << methods(0, 30) << methods(10, 30);
+        QTest::newRow("from nothing") << QString() << classes("C", 0, 30);
+        QTest::newRow("to nothing") << classes("C", 0, 30) << QString();
+    }
+
+    void mergeEqualsAFreshFill()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        show(before);
+        show(after);
+        ClassesView fresh(nullptr, "classesView");
+        fresh.updateSubTree(nullptr, {parser->parse(after, QStringLiteral("/f.py"))});
+        fresh.show();
+        QCOMPARE(fields(view), fields(&fresh));
+    }
+
+    // Many items go in one step; those that stay keep their items, open state, selection
+    // and the current item.
+    void manyGoingKeepTheStateOfWhatStays()
+    {
+        show(classes("C", 0, 60));
+        ClassesViewItem *c3 = find(view, QStringLiteral("C3"));
+        ClassesViewItem *m5 = find(view, QStringLiteral("m5"));
+        c3->setExpanded(false);
+        view->setCurrentItem(m5);
+        QVERIFY(m5->isSelected());
+        show(classes("C", 0, 10));
+        QCOMPARE(view->topLevelItemCount(), 10);
+        QCOMPARE(find(view, QStringLiteral("C3")), c3);
+        QVERIFY(!c3->isExpanded());
+        QVERIFY(find(view, QStringLiteral("C4"))->isExpanded());
+        QCOMPARE(view->currentItem(), m5);
+        QVERIFY(m5->isSelected());
     }
 
     void emptyOutlinesClearTheLevel()

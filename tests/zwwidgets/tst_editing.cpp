@@ -6,6 +6,9 @@
 #include "zwwidgets/textline.h"
 
 #include <QClipboard>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <set>
 
 using namespace zwwidgets;
 
@@ -36,6 +39,8 @@ private slots:
     void completeWord();
     void completionCandidates_data();
     void completionCandidates();
+    void completionWordsFollowEdits_data();
+    void completionWordsFollowEdits();
 
 private:
     TextEditorManager manager;
@@ -459,6 +464,84 @@ void TestEditing::completionCandidates()
     loadText(&document, QStringLiteral("print(private)\npri\nprint $print"));
     view.cursor = QPoint(3, 1);
     QCOMPARE(document.completionCandidates(prefix), candidates);
+}
+
+namespace {
+// The distinct words of the document's lines as they stand, sorted: what the index of
+// words must give, counted afresh.
+QStringList wordsCounted(const TextDocument &document, const QString &prefix)
+{
+    static const QRegularExpression word(QStringLiteral("[\\w_]+"), QRegularExpression::UseUnicodePropertiesOption);
+    std::set<QString> words;
+    for (int i = 0; i <= document.lastLine(); ++i) {
+        const QString text = document.line(i)->text().toString();
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QString w = it.next().captured();
+            if (w.startsWith(prefix))
+                words.insert(w);
+        }
+    }
+    return QStringList(words.cbegin(), words.cend());
+}
+} // namespace
+
+// Random edits of every kind (typing into and between words, splitting and joining
+// lines, removing, padding past a line's end, undo and redo): after each one the words
+// offered are those of the text.
+void TestEditing::completionWordsFollowEdits_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 4u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+void TestEditing::completionWordsFollowEdits()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("alpha beta_1 gamma\n\tdelta(alpha)\n\nomega_x = beta_1 + 2\n"));
+    QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
+    const QStringList pieces{"a", "b_", "x1 y2", " ", "(", "\n", "alpha\nbe", "ta_1 ", "\u00e9t\u00e9", "__"};
+    for (int step = 0; step < 400; ++step) {
+        const int line = int(random.bounded(document.lastLine() + 1));
+        const int length = int(document.line(line)->length());
+        const int column = int(random.bounded(length + 3)); // now and then past the end
+        switch (random.bounded(7)) {
+        case 0:
+        case 1:
+            document.insertText(pieces.at(int(random.bounded(int(pieces.size())))), line, column);
+            break;
+        case 2:
+            document.deleteChar(line, qMin(column, length));
+            break;
+        case 3:
+            document.backspace(line, qMin(column, length));
+            break;
+        case 4:
+            document.newLine(line, qMin(column, length));
+            break;
+        case 5:
+            document.undo();
+            break;
+        default:
+            document.redo();
+            break;
+        }
+        QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
+        QCOMPARE(document.words(QStringLiteral("b")), wordsCounted(document, QStringLiteral("b")));
+    }
+    // A new text makes a new index.
+    loadText(&document, QStringLiteral("fresh words only"));
+    QCOMPARE(document.words(QString()), (QStringList{"fresh", "only", "words"}));
+    // Removing most of a long text costs the index more than making it anew: it goes,
+    // and the next request makes it again from what is left.
+    loadText(&document, QStringLiteral("word_%1 common\n").repeated(20000).arg(seed));
+    QCOMPARE(document.words(QStringLiteral("w")), QStringList{QStringLiteral("word_%1").arg(seed)});
+    while (document.lastLine() > 0)
+        document.removeLine(0);
+    document.insertText(QStringLiteral("left"), 0, 0);
+    QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
 }
 
 NB_TEST_MAIN(TestEditing)

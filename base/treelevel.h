@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Taking many items out of a level of a QTreeWidget. Each item taken out alone makes
+// the view walk all its siblings, so emptying a level of thousands costs their square;
+// the trees that follow a changing model (the class browser, the project tree) take the
+// level out whole instead and put back what stays.
+namespace TreeLevel {
+
+// So many items or fewer are taken out one by one.
+constexpr int fewItems = 16;
+
+// Deletes `gone`, children of `parent` (the invisible root item for the top level),
+// keeping the other children with their open branches, selection, the current item and
+// the scroll position. With the view's sorting off the kept items go back in one step.
+void removeChildren(QTreeWidget *view, QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &gone);
+
+} // namespace TreeLevel

@@ -1,0 +1,75 @@
+// How long the IDE's window freezes: each case drives the real widgets of a main window
+// under an event-loop latency probe and prints, per step, the longest time the GUI
+// thread did not answer and the step's total time. Cases are named on the command line
+// (a part of the name is enough); none runs them all.
+#include "bench/freeze/stallprobe.h"
+
+#include "base/utils.h"
+#include "shell/shell.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <cstdio>
+
+void FreezeRun::measure(const QString &label, const Step &step)
+{
+    // Quiet this long after the step ends, and it is over.
+    const qint64 quietMs = 300;
+    StallProbe probe;
+    QEventLoop loop;
+    qint64 doneAt = -1;
+    bool started = false;
+    QTimer settle;
+    settle.setInterval(20);
+    QObject::connect(&settle, &QTimer::timeout, [&] {
+        if (doneAt >= 0 && probe.elapsedMs() - qMax(doneAt, probe.lastBusyEndMs()) >= quietMs)
+            loop.quit();
+    });
+    probe.start();
+    settle.start();
+    QTimer::singleShot(0, [&] {
+        started = true;
+        step([&] {
+            if (doneAt < 0)
+                doneAt = probe.elapsedMs();
+        });
+    });
+    loop.exec();
+    probe.stop();
+    const qint64 total = qMax(doneAt, probe.lastBusyEndMs());
+    std::printf("%-14s %-52s longest stall %8lld ms   total %8lld ms\n", qPrintable(caseName), qPrintable(label),
+                probe.longestMs(), total);
+    std::fflush(stdout);
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // No box waits for an answer.
+    Utils::setMessageBoxHandler([](const Utils::MessageBoxRequest &request) { return request.buttonCodes.isEmpty() ? 0 : request.buttonCodes.first(); });
+
+    QStringList wanted;
+    for (int i = 1; i < argc; ++i)
+        wanted.append(QString::fromLocal8Bit(argv[i]));
+    for (FreezeCase *freezeCase : FreezeCase::all()) {
+        const QString name = QString::fromLatin1(freezeCase->name);
+        if (!wanted.isEmpty()
+            && std::none_of(wanted.cbegin(), wanted.cend(), [&](const QString &w) { return name.contains(w); }))
+            continue;
+        QTemporaryDir folder;
+        auto *shell = new ravo::Shell(nullptr, "ravo::Shell");
+        shell->resize(1000, 700);
+        shell->show();
+        FreezeRun run(*shell, folder);
+        run.caseName = name;
+        freezeCase->run(run);
+        delete shell;
+    }
+    return 0;
+}
