@@ -27,6 +27,10 @@ namespace {
 
 const QString pageKey = QStringLiteral("bottomDock/pythonConsole");
 
+// The console keeps this many lines and drops the oldest: a program that prints
+// without end must not fill the memory or slow every later append.
+const int maxLines = 10000;
+
 // Empties `text` without making a null string non-null: a console that has never had
 // input still knows it.
 void emptyKeepingNull(QString &text)
@@ -54,6 +58,7 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setUndoRedoEnabled(false);
+    setMaximumBlockCount(maxLines);
     // The widget itself never edits: every change of the text is the console's own,
     // so drags, middle clicks and the widget's shortcuts cannot split the input line
     // on screen from the one that is sent.

@@ -3,6 +3,7 @@
 #include "debugger/nbpythonmanager.h"
 
 #include <QStringList>
+#include <QTreeWidgetItemIterator>
 
 namespace ravo {
 
@@ -75,9 +76,10 @@ void NBVariableList::refresh(int frame)
 void NBVariableList::fill(bool hideLocals, const QString &name, const QList<NBPyVariable> &variables)
 {
     if (!name.isEmpty()) {
+        // Members of members answer too: the row is looked for at every depth.
         NBVariableItem *found = nullptr;
-        for (int row = 0; row < topLevelItemCount() && !found; ++row) {
-            auto *item = static_cast<NBVariableItem *>(topLevelItem(row));
+        for (QTreeWidgetItemIterator it(this); *it && !found; ++it) {
+            auto *item = static_cast<NBVariableItem *>(*it);
             if (item->path() == name)
                 found = item;
         }

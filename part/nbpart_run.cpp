@@ -35,6 +35,8 @@ QProcess *NBPart::newChild()
     // The end of the stream ends its last line.
     connect(process, &QProcess::finished, this, [this, process] { relayError(process, true); });
     process->setProcessEnvironment(Utils::childProcessEnvironment());
+    // Programs run from here have no standard input: input() ends with EOFError.
+    process->setStandardInputFile(QProcess::nullDevice());
     return process;
 }
 

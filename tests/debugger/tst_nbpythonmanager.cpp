@@ -77,7 +77,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::newRow("8") << 8 << QStringLiteral("Python Version")
-                           << QStringLiteral("Nimbrel requires Python version 2.0 or later to be installed.\n"
+                           << QStringLiteral("Nimbrel requires Python version 3 with PyQt6 to be installed.\n"
                                              "The version found was earlier than this.");
         QTest::newRow("9") << 9 << QStringLiteral("Qt Installation")
                            << QStringLiteral("The Python Qt module cannot be loaded. This means that you will not be\n"
@@ -234,6 +234,19 @@ private Q_SLOTS:
         intruder.write("guess\n");
         QTRY_COMPARE(intruder.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(fixture.record.running.isEmpty() || !fixture.record.running.contains(true));
+    }
+
+    // A connection that says nothing is closed after a few seconds, while the
+    // interpreter is still starting.
+    void silentClientClosed()
+    {
+        fixture.start(ManagerFixture::fakePython(), {{"FAKE_PYTHON_SILENT", "1"}});
+        QTRY_COMPARE(fixture.events(QStringLiteral("start")).size(), 1);
+        QTcpSocket silent;
+        silent.connectToHost(QHostAddress::LocalHost, fixture.manager->serverPort());
+        QVERIFY(silent.waitForConnected(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 8000);
+        QVERIFY(fixture.record.running.isEmpty());
     }
 };
 
