@@ -3,7 +3,6 @@
 #include "debugger/nbpythonmanager.h"
 
 #include <QStringList>
-#include <QTreeWidgetItemIterator>
 
 namespace ravo {
 
@@ -76,10 +75,9 @@ void NBVariableList::refresh(int frame)
 void NBVariableList::fill(bool hideLocals, const QString &name, const QList<NBPyVariable> &variables)
 {
     if (!name.isEmpty()) {
-        // Members of members answer too: the row is looked for at every depth.
         NBVariableItem *found = nullptr;
-        for (QTreeWidgetItemIterator it(this); *it && !found; ++it) {
-            auto *item = static_cast<NBVariableItem *>(*it);
+        for (int row = 0; row < topLevelItemCount() && !found; ++row) {
+            auto *item = static_cast<NBVariableItem *>(topLevelItem(row));
             if (item->path() == name)
                 found = item;
         }

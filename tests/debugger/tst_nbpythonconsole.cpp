@@ -249,6 +249,8 @@ private Q_SLOTS:
             lines += QStringLiteral("line %1\n").arg(i);
         console->write(lines);
         console->write(QStringLiteral("last\n"));
+        // Fast output waits for the end of a short interval.
+        QTRY_VERIFY(text().contains(QStringLiteral("last\n")));
         QCOMPARE(console->document()->blockCount(), 10000);
         QVERIFY(!text().contains(QStringLiteral("line 1999\n")));
         QVERIFY(text().endsWith(QStringLiteral("line 11999\nlast\n6*")));
