@@ -32,11 +32,12 @@ public:
 
     // Starts a run of `script` in `folder`: ends the run before, loads the script and
     // sends the breakpoints, those of the project for a project run, else those of
-    // the current editor.
+    // the current editor. The run executes until it reports its stop at the
+    // program's first line.
     void startSession(const QString &script, const QString &arguments, const QString &folder, bool projectRun);
     // Starts a run when none is active: of the current file, or of the project's
-    // target when a project is open.
-    void ensureSession();
+    // target when a project is open. True when it started one.
+    bool ensureSession();
 
     NBWatch *watch() const;
     NBFrameStack *frameStack() const;

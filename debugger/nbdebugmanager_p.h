@@ -19,6 +19,8 @@ public:
     bool remoteRunning = false;
     // A step or continue command was sent and no stop has come back yet.
     bool executing = false;
+    // The run was started by Continue, which goes on from the first stop.
+    bool continueFromStart = false;
 };
 
 } // namespace ravo

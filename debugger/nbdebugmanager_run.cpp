@@ -26,11 +26,23 @@ Editor *currentEditor()
     return editors ? editors->currentEditor() : nullptr;
 }
 
+// Execution stands nowhere any more, or somewhere else.
+void clearMarks()
+{
+    if (Editors *editors = Editors::self()) {
+        const QList<Editor *> open = editors->editors();
+        for (Editor *editor : open)
+            editor->clearMarkedLine();
+    }
+}
+
 // Opens the file of `frame` (an editor already on it becomes current), puts the
-// cursor on the frame's line at `column` and marks the line. A place that is no
-// readable file, such as the text of an exec(), is passed over.
+// cursor on the frame's line at `column` and marks the line, the only mark in any
+// editor. A place that is no readable file, such as the text of an exec(), is
+// passed over.
 void showPlace(const NBStackTrace &frame, int column = 0)
 {
+    clearMarks();
     const QFileInfo file(frame.file);
     if (frame.line < 1 || !file.isFile())
         return;
@@ -59,6 +71,9 @@ void NBDebugManager::debugScript()
         Utils::information(tr("Warning"), tr("Can't debug the Untitled file.\nSave the file before start debug mode."));
         return;
     }
+    // As for a run: the marks must point at the code that runs.
+    if (editor->isModified())
+        Editors::self()->save();
     startSession(fileName, QString(), QFileInfo(fileName).path(), false);
 }
 
@@ -71,6 +86,9 @@ void NBDebugManager::debugProject()
     }
     if (target.isEmpty())
         return;
+    Editor *editor = currentEditor();
+    if (editor && editor->isModified())
+        Editors::self()->save();
     // A target read from the project file runs only inside the project folder.
     if (ProjectLink::targetScript(target).isEmpty()) {
         Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
@@ -98,22 +116,25 @@ void NBDebugManager::startSession(const QString &script, const QString &argument
         for (int line : lines)
             setBreakpoint(editorFile, unsigned(line + 1), true);
     }
+    // The interpreter starts the program and reports its stop at the first line.
+    setExecuting(true);
 }
 
-void NBDebugManager::ensureSession()
+bool NBDebugManager::ensureSession()
 {
     if (d->debugging)
-        return;
+        return false;
     if (ProjectLink::isOpen())
         debugProject();
     else
         debugScript();
+    return d->debugging;
 }
 
 void NBDebugManager::singleStep()
 {
-    ensureSession();
-    if (!d->executing && d->debugging) {
+    // A run that this starts stops at the program's first line: that is the step.
+    if (!ensureSession() && !d->executing && d->debugging) {
         setExecuting(true);
         d->python->remoteStep();
     }
@@ -121,8 +142,7 @@ void NBDebugManager::singleStep()
 
 void NBDebugManager::stepOver()
 {
-    ensureSession();
-    if (!d->executing && d->debugging) {
+    if (!ensureSession() && !d->executing && d->debugging) {
         setExecuting(true);
         d->python->remoteStepOver();
     }
@@ -130,7 +150,10 @@ void NBDebugManager::stepOver()
 
 void NBDebugManager::continueExecution()
 {
-    ensureSession();
+    if (ensureSession()) {
+        d->continueFromStart = true;
+        return;
+    }
     if (!d->executing && d->debugging) {
         setExecuting(true);
         d->python->remoteContinue();
@@ -143,17 +166,14 @@ void NBDebugManager::cancel()
     d->frameStack->clear();
     d->watch->clear();
     d->trace.clear();
+    d->continueFromStart = false;
     if (d->remoteRunning)
         d->python->remoteRestart();
     d->executing = false;
     emit executing(false);
     emit acceptingCommands(false);
     setDebugging(false);
-    if (Editors *editors = Editors::self()) {
-        const QList<Editor *> open = editors->editors();
-        for (Editor *editor : open)
-            editor->clearMarkedLine();
-    }
+    clearMarks();
 }
 
 void NBDebugManager::remoteStateChanged(bool running)
@@ -165,10 +185,18 @@ void NBDebugManager::remoteStateChanged(bool running)
 
 void NBDebugManager::programLine(QList<NBStackTrace> &trace)
 {
+    if (d->continueFromStart) {
+        // The run was started by Continue: it goes on from its first line at once.
+        d->continueFromStart = false;
+        d->python->remoteContinue();
+        return;
+    }
     setExecuting(false);
     // The stop is where the innermost frame stands, whatever file that is in.
     if (!trace.isEmpty())
         showPlace(trace.constFirst());
+    else
+        clearMarks();
     d->trace = trace;
     d->frameStack->setTrace(d->trace);
     makeVisibleStack();
@@ -197,6 +225,7 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
                                         .arg(type.toHtmlEscaped(), value.toHtmlEscaped(), place,
                                              frame.file.toHtmlEscaped(), QString::number(frame.line))));
     } else {
+        clearMarks();
         Utils::information(tr("Exception"), richText(tr("An exception %1: %2 was raised.")
                                                          .arg(type.toHtmlEscaped(), value.toHtmlEscaped())));
     }
@@ -206,6 +235,7 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
 void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigned int column, const QString &text)
 {
     if (file.isEmpty()) {
+        clearMarks();
         Utils::information(tr("Syntax Error"), tr("There was a syntax error but no other information is available."));
     } else {
         NBStackTrace place;

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QSpacerItem>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ravo {
@@ -26,6 +27,26 @@ namespace ravo {
 namespace {
 
 const QString pageKey = QStringLiteral("bottomDock/pythonConsole");
+
+// The console keeps this many lines and drops the oldest: a program that prints
+// without end must not fill the memory or slow every later append.
+const int maxLines = 10000;
+
+// Output that comes faster than this is appended in one piece per interval, so that a
+// program printing without end costs one layout per interval, not one per read.
+const int outputInterval = 50;
+
+// The end of `text` that holds its last `lines` line breaks at most.
+QStringView lastLines(const QString &text, int lines)
+{
+    qsizetype at = text.size();
+    for (int count = 0; count <= lines; ++count) {
+        at = at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) : -1;
+        if (at < 0)
+            return text;
+    }
+    return QStringView(text).mid(at + 1);
+}
 
 // Empties `text` without making a null string non-null: a console that has never had
 // input still knows it.
@@ -41,6 +62,9 @@ class NBPythonConsole::Private
 {
 public:
     QToolButton *clearButton = nullptr;
+    // Output waiting for the interval to end.
+    QString pendingOutput;
+    QTimer outputTimer;
 };
 
 NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
@@ -54,6 +78,7 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setUndoRedoEnabled(false);
+    setMaximumBlockCount(maxLines);
     // The widget itself never edits: every change of the text is the console's own,
     // so drags, middle clicks and the widget's shortcuts cannot split the input line
     // on screen from the one that is sent.
@@ -65,6 +90,10 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
                     "execute any Python command while the program being debugged is running.</p><p>You can use the "
                     "cursor keys while entering commands. There is also a history of commands that can be recalled "
                     "using the up and down cursor keys.</p>"));
+
+    d->outputTimer.setSingleShot(true);
+    d->outputTimer.setInterval(outputInterval);
+    connect(&d->outputTimer, &QTimer::timeout, this, &NBPythonConsole::flushOutput);
 
     init(true);
     historyPosition = -1;
@@ -123,6 +152,20 @@ void NBPythonConsole::setFontAndColor(const QFont &font, const QColor &colour)
 
 void NBPythonConsole::write(const QString &text)
 {
+    d->pendingOutput += text;
+    if (d->outputTimer.isActive())
+        return;
+    flushOutput();
+    d->outputTimer.start();
+}
+
+void NBPythonConsole::flushOutput()
+{
+    if (d->pendingOutput.isEmpty())
+        return;
+    // Lines the limit would drop at once are never laid out.
+    const QString text = lastLines(d->pendingOutput, maxLines).toString();
+    d->pendingOutput.clear();
     QTextCursor cursor(document());
     if (inputLine.isEmpty()) {
         cursor.movePosition(QTextCursor::End);
@@ -144,6 +187,7 @@ void NBPythonConsole::makeVisible()
 
 void NBPythonConsole::clearText()
 {
+    flushOutput();
     clear();
     inputStart = 0;
     QTextCursor cursor(document());
@@ -155,6 +199,7 @@ void NBPythonConsole::clearText()
 
 void NBPythonConsole::init(bool)
 {
+    flushOutput();
     emptyKeepingNull(inputLine);
     inputPosition = 0;
     // What was typed stays on screen as text; a new input line begins after it.
@@ -295,6 +340,8 @@ void NBPythonConsole::typeText(const QString &text)
 
 void NBPythonConsole::sendInput()
 {
+    // What the interpreter said before stands above the statement.
+    flushOutput();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n"));

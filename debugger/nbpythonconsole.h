@@ -15,7 +15,9 @@ class NBPythonManager;
 // keeps one input line at the end of its text, which Return hands to the interpreter.
 // The input line on screen is always the one that is sent: typing and pastes go into
 // it wherever the caret was clicked, and output that arrives while a statement is
-// half typed is shown above it. Up and Down browse the statements sent before.
+// half typed is shown above it. Up and Down browse the statements sent before. It
+// keeps the last 10,000 lines; output that comes fast is appended in pieces, one per
+// short interval.
 class NBPythonConsole : public QPlainTextEdit
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ protected:
 
 private Q_SLOTS:
     void init(bool running);
+    // Appends the output that waited.
+    void flushOutput();
 
 private:
     void typeText(const QString &text);

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace ravo {
 
@@ -21,6 +22,10 @@ const QString tokenVariable = QStringLiteral("NB_DEBUGGER_TOKEN");
 
 // A token line longer than this is not from our script.
 const qint64 maxTokenLine = 128;
+
+// Our script sends the token as soon as it connects; a connection that has not shown
+// it by then is closed.
+const int tokenWait = 3000;
 
 NBPythonManager *manager()
 {
@@ -113,6 +118,7 @@ void NBPythonManager::incomingConnection(qintptr descriptor)
     d->candidates.append(socket);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { d->checkToken(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() { d->refuse(socket); });
+    QTimer::singleShot(tokenWait, socket, [this, socket]() { d->refuse(socket); });
     d->checkToken(socket);
 }
 
@@ -190,6 +196,9 @@ void NBPythonManager::Private::startInterpreter()
     QProcessEnvironment environment = Utils::childProcessEnvironment();
     environment.insert(tokenVariable, QString::fromLatin1(token));
     interpreter->setProcessEnvironment(environment);
+    // The console and the debugged programs have no standard input: input() ends at
+    // once with EOFError instead of waiting for what nobody can type.
+    interpreter->setStandardInputFile(QProcess::nullDevice());
     connect(interpreter, &QProcess::readyReadStandardOutput, owner, &NBPythonManager::readDataStdout);
     connect(interpreter, &QProcess::readyReadStandardError, owner, &NBPythonManager::readDataStderr);
     connect(interpreter, &QProcess::finished, owner, &NBPythonManager::handleDeath);

@@ -14,8 +14,6 @@ namespace ravo {
 
 namespace {
 
-const QString prompt = QStringLiteral(">>> ");
-
 // The reply markers, in the order of Private::handleReply.
 const QString markers[] = {
     QStringLiteral(">SysPath<"), QStringLiteral(">Exception<"), QStringLiteral(">Syntax<"),
@@ -26,36 +24,44 @@ const int markerCount = int(sizeof(markers) / sizeof(markers[0]));
 // The type codes of the values the variable views never show.
 const QString hiddenTypes = QStringLiteral("0.1.2.12.13.14.16.17.22.23.24.26");
 
-// The first reply marker in `line`: its index, and its position in `*at`; -1 when the
-// line holds none. A reply glued to program output without a newline is still found.
-int findMarker(const QString &line, qsizetype *at)
+// Whether `text` begins with `marker` and `token`, or, when `partial`, with a
+// beginning of the two.
+bool startsReply(QStringView text, const QString &marker, const QString &token, bool partial)
 {
-    int found = -1;
-    qsizetype position = -1;
-    for (qsizetype index = line.indexOf(QLatin1Char('>')); index >= 0; index = line.indexOf(QLatin1Char('>'), index + 1)) {
-        const QStringView rest = QStringView(line).mid(index);
-        for (int kind = 0; kind < markerCount; ++kind) {
-            if (rest.startsWith(markers[kind])) {
-                found = kind;
-                position = index;
-                break;
-            }
-        }
-        if (found >= 0)
-            break;
-    }
-    *at = position;
-    return found;
+    if (!text.startsWith(marker))
+        return partial && QStringView(marker).startsWith(text);
+    const QStringView rest = text.mid(marker.size());
+    return rest.startsWith(token) || (partial && QStringView(token).startsWith(rest));
 }
 
-// Where a reply may begin in text that has no newline yet: the first complete marker,
-// or an end of the text that a marker begins with. The text before it can be shown.
-qsizetype possibleReplyStart(const QString &text)
+// The reply in `line`: the index of its marker, and where the marker begins in `*at`;
+// -1 when the line holds none. Only a marker followed by the interpreter's token
+// begins a reply, so nothing the program prints is taken for one; a reply glued to
+// program output without a newline is still found.
+int findReply(QStringView line, const QString &token, qsizetype *at)
+{
+    if (token.isEmpty())
+        return -1;
+    for (qsizetype index = line.indexOf(token); index >= 0; index = line.indexOf(token, index + 1)) {
+        for (int kind = 0; kind < markerCount; ++kind) {
+            const qsizetype begin = index - markers[kind].size();
+            if (begin >= 0 && line.mid(begin, markers[kind].size()) == markers[kind]) {
+                *at = begin;
+                return kind;
+            }
+        }
+    }
+    return -1;
+}
+
+// Where a reply may begin in text that has no newline yet: the end of the text, or
+// the first marker that the token follows or may follow. The text before it can be
+// shown.
+qsizetype possibleReplyStart(QStringView text, const QString &token)
 {
     for (qsizetype index = text.indexOf(QLatin1Char('>')); index >= 0; index = text.indexOf(QLatin1Char('>'), index + 1)) {
-        const QStringView rest = QStringView(text).mid(index);
         for (const QString &marker : markers) {
-            if (rest.startsWith(marker) || QStringView(marker).startsWith(rest))
+            if (startsReply(text.mid(index), marker, token, true))
                 return index;
         }
     }
@@ -121,30 +127,32 @@ void NBPythonManager::remoteBreakpoint(const QString &file, unsigned int line, b
 void NBPythonManager::handleStdout(const QString &chunk)
 {
     d->outputBuffer += chunk;
-    // A handler may show a modal box, during which more output arrives and this runs
-    // again: each line is cut out of the buffer before it is handed on, and the next
-    // newline is looked for afresh.
+    // The output lines up to a reply go to the console in one piece. A handler may
+    // show a modal box, during which more output arrives and this runs again: the text
+    // up to and including a reply is cut out of the buffer before the reply is handed
+    // on, and the buffer is looked at afresh afterwards.
+    qsizetype from = 0;
     for (qsizetype newline = d->outputBuffer.indexOf(QLatin1Char('\n')); newline >= 0;
-         newline = d->outputBuffer.indexOf(QLatin1Char('\n'))) {
-        if (d->outputBuffer.startsWith(prompt)) {
-            d->outputBuffer.remove(0, prompt.size());
-            emit clientOutput(prompt);
-            continue;
-        }
-        const QString line = d->outputBuffer.left(newline);
-        d->outputBuffer.remove(0, newline + 1);
+         newline = d->outputBuffer.indexOf(QLatin1Char('\n'), from)) {
+        const QString token = QString::fromLatin1(d->token);
         qsizetype at = -1;
-        const int kind = findMarker(line, &at);
+        const int kind = findReply(QStringView(d->outputBuffer).mid(from, newline - from), token, &at);
         if (kind < 0) {
-            emit clientOutput(line + QLatin1Char('\n'));
+            from = newline + 1;
             continue;
         }
-        if (at > 0)
-            emit clientOutput(line.left(at));
-        d->handleReply(kind, line.mid(at + markers[kind].size()));
+        const qsizetype restStart = from + at + markers[kind].size() + token.size();
+        const QString shown = d->outputBuffer.left(from + at);
+        const QString rest = d->outputBuffer.mid(restStart, newline - restStart);
+        d->outputBuffer.remove(0, newline + 1);
+        from = 0;
+        if (!shown.isEmpty())
+            emit clientOutput(shown);
+        d->handleReply(kind, rest);
     }
 
-    const qsizetype shown = possibleReplyStart(d->outputBuffer);
+    const qsizetype shown =
+        from + possibleReplyStart(QStringView(d->outputBuffer).mid(from), QString::fromLatin1(d->token));
     if (shown > 0) {
         const QString text = d->outputBuffer.left(shown);
         d->outputBuffer.remove(0, shown);

@@ -32,6 +32,7 @@ void NBPythonManager::runProcess(const QString &script, const QString &arguments
     // Nobody reads the output: a pipe would fill up and stop the script.
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessEnvironment(Utils::childProcessEnvironment());
     connect(process, &QProcess::finished, this, &NBPythonManager::handleDeath);
     process->start();

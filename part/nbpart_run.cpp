@@ -61,6 +61,8 @@ QProcess *NBPart::newChild()
         process->deleteLater();
     });
     process->setProcessEnvironment(Utils::childProcessEnvironment());
+    // Programs run from here have no standard input: input() ends with EOFError.
+    process->setStandardInputFile(QProcess::nullDevice());
     return process;
 }
 

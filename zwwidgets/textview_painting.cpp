@@ -246,13 +246,15 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             fillSpan(left, pixmapWidth, f->background);
     }
 
-    // The line's colour covers the style backgrounds.
+    // The line's colour covers the style backgrounds. A line's own colour (the
+    // debugger's execution mark) wins over the current line's, since a stop puts the
+    // cursor on the marked line.
     const bool currentLine = line == cursor->line() && manager->currentLineColor.isValid()
         && manager->currentLineColor != manager->backgroundColor;
-    if (currentLine)
-        fillSpan(left, pixmapWidth, manager->currentLineColor);
-    else if (l->backgroundColor().isValid())
+    if (l->backgroundColor().isValid())
         fillSpan(left, pixmapWidth, l->backgroundColor());
+    else if (currentLine)
+        fillSpan(left, pixmapWidth, manager->currentLineColor);
 
     const auto xOf = [&](int column) { return document->xOfColumn(line, column) - x0; };
     if (!isEmpty(selection) && line >= selection.top() && line <= selection.bottom()) {

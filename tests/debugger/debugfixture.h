@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
+#include "zwwidgets/textview.h"
 #include "zwwidgets/textline.h"
 
 #include <QFile>

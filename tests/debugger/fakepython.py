@@ -9,7 +9,8 @@ Started with the debugger script (its second argument ends in NBDebugger.py) it 
 as the interpreter: it connects to the port, sends the token (or FAKE_PYTHON_TOKEN in
 its place) and reads command lines. A line "exit N" makes it exit with status N, a
 line "utf8" writes a character split over two writes; every other line is echoed as
-"got LINE". FAKE_PYTHON_EXIT makes it exit at once with that status. When the
+"got LINE". FAKE_PYTHON_EXIT makes it exit at once with that status, FAKE_PYTHON_SILENT
+makes it wait without connecting. When the
 connection is closed on it, it logs that and waits to be killed.
 
 Started with any other script it is a script run: it logs, writes a lot to standard
@@ -41,6 +42,9 @@ def main():
         return 0
     if os.environ.get("FAKE_PYTHON_EXIT"):
         return int(os.environ["FAKE_PYTHON_EXIT"])
+    if os.environ.get("FAKE_PYTHON_SILENT"):
+        time.sleep(600)
+        return 0
 
     connection = socket.create_connection(("127.0.0.1", int(sys.argv[3])))
     connection.sendall((os.environ.get("FAKE_PYTHON_TOKEN", token) + "\n").encode())

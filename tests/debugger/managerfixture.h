@@ -196,4 +196,17 @@ struct ManagerFixture
         const QList<FakeEvent> starts = events(QStringLiteral("start"));
         return starts.isEmpty() ? 0 : starts.constLast().pid;
     }
+
+    // `text` with the token of the interpreter started last after each reply marker,
+    // as the debugger script writes its replies.
+    QString signedReplies(QString text) const
+    {
+        const QList<FakeEvent> starts = events(QStringLiteral("start"));
+        const QString token = starts.isEmpty() ? QString() : starts.constLast().token;
+        for (const char *marker : {">SysPath<", ">Exception<", ">Syntax<", ">Line<", ">Variables<", ">Exit<"}) {
+            const QString name = QString::fromLatin1(marker);
+            text.replace(name, name + token);
+        }
+        return text;
+    }
 };

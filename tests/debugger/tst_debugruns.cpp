@@ -58,7 +58,11 @@ private Q_SLOTS:
     {
         const QString script = f.write(QStringLiteral("prog.py"), program);
         Editor *editor = f.open(script, {1});
+        // A fresh run shows its stop at the program's first line at once.
         f.debug->debugScript();
+        QVERIFY(stopped());
+        QCOMPARE(f.frameRows(), QStringList({"#0 in <module>() at " + script + ":1"}));
+        QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{0, QColor("#bfffbf")}}));
         f.debug->continueExecution();
         QVERIFY(stopped());
         QCOMPARE(f.frameRows(),

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+
 using namespace ravo;
 
 namespace {
@@ -18,7 +20,7 @@ const char program[] = "import os, sys\n"                 // 1
                        "    result = n * n\n"             // 4
                        "    return result\n"              // 5
                        "\n"                               // 6
-                       "values = {'a': 1, 'b': [2]}\n"    // 7
+                       "values = {'a': 1, 'b.c': {'d': 2}}\n" // 7
                        "total = 0\n"                      // 8
                        "for i in range(3):\n"             // 9
                        "    total += square(i)\n"         // 10
@@ -35,6 +37,38 @@ const char waiting[] = "import os, time\n"                                      
                        "    time.sleep(0.02)\n"                                    // 3
                        "x = 1\n"                                                   // 4
                        "x = 2\n";                                                  // 5
+
+// An exception leaving a slot: PyQt ends the process unless sys.excepthook is set.
+const char slotRaising[] = "from PyQt6.QtCore import QTimer\n"            // 1
+                           "from PyQt6.QtGui import QGuiApplication\n"    // 2
+                           "\n"                                           // 3
+                           "def on_timeout():\n"                          // 4
+                           "    raise ValueError('bad value')\n"          // 5
+                           "\n"                                           // 6
+                           "app = QGuiApplication([])\n"                  // 7
+                           "QTimer.singleShot(0, on_timeout)\n"           // 8
+                           "app.exec()\n"                                 // 9
+                           "print('after the loop')\n";                   // 10
+
+// Output that looks like replies, then a breakpoint that must still stop.
+const char forging[] = "print('<td>Exit</td>')\n"         // 1
+                       "print('<i>Syntax</i>')\n"         // 2
+                       "print('<td>Line</td>')\n"         // 3
+                       "print('>Exit<0')\n"               // 4
+                       "x = 1\n"                          // 5
+                       "print('done')\n";                 // 6
+
+// A child that returns normally, a parent that waits for it.
+const char forking[] = "import os\n"                                   // 1
+                       "pid = os.fork()\n"                             // 2
+                       "if pid == 0:\n"                                // 3
+                       "    print('child', flush=True)\n"              // 4
+                       "else:\n"                                       // 5
+                       "    os.waitpid(pid, 0)\n"                      // 6
+                       "    print('parent after the child')\n";        // 7
+
+const char reading[] = "text = input()\n"  // 1
+                       "print(text)\n";    // 2
 
 } // namespace
 
@@ -54,7 +88,7 @@ private:
 
     // Runs one execution command and waits for its report: a reply, or the box of
     // the exit report. Exactly one comes.
-    QString execute(void (NBPythonManager::*command)())
+    QString execute(const std::function<void()> &command)
     {
         const auto count = [this]() {
             qsizetype found = fixture.modal.boxes.size();
@@ -64,7 +98,7 @@ private:
         };
         const qsizetype before = count();
         const qsizetype boxes = fixture.modal.boxes.size();
-        (fixture.manager->*command)();
+        command();
         const auto reports = [&]() { return count() - before; };
         if (!QTest::qWaitFor([&]() { return reports() > 0; }, 20000))
             return QStringLiteral("no report");
@@ -73,6 +107,17 @@ private:
             return QStringLiteral("%1 reports").arg(reports());
         return fixture.modal.boxes.size() > boxes ? fixture.modal.boxes.constLast().text
                                                   : fixture.record.replies.constLast();
+    }
+
+    // Loads `path`; a fresh run reports its stop at the program's first line.
+    QString load(const QString &path, const QString &arguments = QString())
+    {
+        return execute([&] { fixture.manager->remoteLoad(path, {path}, arguments, QDir(fixture.dir.path())); });
+    }
+
+    QString execute(void (NBPythonManager::*command)())
+    {
+        return execute([this, command] { (fixture.manager->*command)(); });
     }
 
     void startInterpreter()
@@ -127,7 +172,7 @@ private Q_SLOTS:
         const QString linked = fixture.dir.filePath(QStringLiteral("link/prog.py"));
         startInterpreter();
 
-        fixture.manager->remoteLoad(path, {path}, QStringLiteral("a 'b c'"), QDir(fixture.dir.path()));
+        QCOMPARE(load(path, QStringLiteral("a 'b c'")), QStringLiteral("line %1:1:<module>:0").arg(path));
         fixture.manager->remoteBreakpoint(linked, 4, true);
         fixture.manager->remoteBreakpoint(path, 8, true);
         fixture.manager->remoteBreakpoint(path, 8, false);
@@ -150,7 +195,10 @@ private Q_SLOTS:
         QTRY_VERIFY(fixture.record.replies.constLast().startsWith(QStringLiteral("variables 0 1  ")));
         fixture.manager->remoteVariables(1, NBPyVariable::Globals, false, QStringLiteral("values"));
         QTRY_COMPARE(fixture.record.replies.constLast(),
-                     QStringLiteral("variables 1 0 values 'a'=1:Integer:3 'b'=[2]:List:10"));
+                     QStringLiteral("variables 1 0 values 'a'=1:Integer:3 'b.c'={'d': 2}:Dictionary:11"));
+        // A key with a point in it is one step of the path.
+        fixture.manager->remoteVariables(1, NBPyVariable::Globals, false, QStringLiteral("values.'b.c'"));
+        QTRY_COMPARE(fixture.record.replies.constLast(), QStringLiteral("variables 1 0 values.'b.c' 'd'=2:Integer:3"));
 
         QCOMPARE(execute(&NBPythonManager::remoteStepOver),
                  QStringLiteral("line %1:5:square:0 %1:10:<module>:1").arg(path));
@@ -178,26 +226,66 @@ private Q_SLOTS:
     {
         const QString path = write(QStringLiteral("prog.py"), program);
         startInterpreter();
-        fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
-        QCOMPARE(execute(&NBPythonManager::remoteStep), QStringLiteral("line %1:1:<module>:0").arg(path));
-        QCOMPARE(execute(&NBPythonManager::remoteStepOver), QStringLiteral("line %1:3:<module>:0").arg(path));
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        QCOMPARE(execute(&NBPythonManager::remoteStep), QStringLiteral("line %1:3:<module>:0").arg(path));
+        QCOMPARE(execute(&NBPythonManager::remoteStepOver), QStringLiteral("line %1:7:<module>:0").arg(path));
     }
 
-    void exception()
+    // Each run ends with one report in the given form; %1 is the program's path.
+    void runs_data()
     {
-        const QString path = write(QStringLiteral("boom.py"), failing);
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("breakpoint");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("exception") << QByteArray(failing) << 0
+                                   << "except ZeroDivisionError|division by zero %1:2:f:0 %1:3:<module>:1" << QString();
+        QTest::newRow("exception in a slot")
+            << QByteArray(slotRaising) << 0 << "except ValueError|bad value %1:5:on_timeout:0" << QString();
+        QTest::newRow("output like replies")
+            << QByteArray(forging) << 5 << "line %1:5:<module>:0"
+            << "<td>Exit</td>\n<i>Syntax</i>\n<td>Line</td>\n>Exit<0\n";
+        QTest::newRow("fork") << QByteArray(forking) << 0
+                              << "The script being debugged terminated with an exit status of 0."
+                              << "child\nparent after the child\n";
+        QTest::newRow("input") << QByteArray(reading) << 0
+                               << "except EOFError|EOF when reading a line %1:1:<module>:0" << QString();
+    }
+    void runs()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, breakpoint);
+        QFETCH(QString, report);
+        QFETCH(QString, output);
+        const QString path = write(QStringLiteral("prog.py"), source);
         startInterpreter();
-        fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
-        QCOMPARE(execute(&NBPythonManager::remoteContinue),
-                 QStringLiteral("except ZeroDivisionError|division by zero %1:2:f:0 %1:3:<module>:1").arg(path));
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        if (breakpoint)
+            fixture.manager->remoteBreakpoint(path, unsigned(breakpoint), true);
+        fixture.record.output.clear();
+        QCOMPARE(execute(&NBPythonManager::remoteContinue), report.contains(QLatin1String("%1")) ? report.arg(path) : report);
+        QVERIFY2(fixture.record.output.contains(output), qPrintable(fixture.record.output));
+        // No other box, such as the question after an interpreter's death.
+        QTest::qWait(300);
+        QCOMPARE(fixture.modal.boxes.size(), report.startsWith(QLatin1String("The ")) ? 1 : 0);
+    }
+
+    // Console text that looks like a reply is shown, and the interpreter lives on.
+    void consoleOutputLikeReplies()
+    {
+        startInterpreter();
+        fixture.record.output.clear();
+        fixture.manager->remoteStatement(QStringLiteral("print('<td>Exit</td>'); print('>Exit<0')"));
+        QTRY_COMPARE(fixture.record.output, QStringLiteral("<td>Exit</td>\n>Exit<0\n>>> "));
+        QVERIFY(fixture.modal.boxes.isEmpty());
+        QCOMPARE(fixture.record.running, QList<bool>{true});
     }
 
     void syntaxError()
     {
         const QString path = write(QStringLiteral("bad.py"), "x = 1\ny = (\n");
         startInterpreter();
-        fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
-        const QString report = execute(&NBPythonManager::remoteStep);
+        const QString report = load(path);
         QVERIFY2(report.startsWith(QStringLiteral("syntax %1|2|").arg(path)), qPrintable(report));
         QVERIFY(report.endsWith(QStringLiteral("|y = (|set")));
     }
@@ -212,16 +300,33 @@ private Q_SLOTS:
     {
         const QString path = write(QStringLiteral("wait.py"), waiting);
         startInterpreter();
-        fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         fixture.manager->remoteContinue();
         QTest::qWait(300);
-        QVERIFY(fixture.record.replies.size() == 1); // only the module path
+        QCOMPARE(fixture.record.replies.size(), 2); // the module path and the first stop
         fixture.manager->remoteBreakpoint(path, 5, true);
         // The script takes breakpoints on a thread of their own, at once.
         QTest::qWait(500);
         QVERIFY(!write(QStringLiteral("go"), "").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(fixture.record.replies.constLast(), QStringLiteral("line %1:5:<module>:0").arg(path),
                                   20000);
+    }
+
+    // A statement typed while the program runs is run when it stops, or before its
+    // end is reported when the breakpoint after it came too late.
+    void statementWhileRunning()
+    {
+        const QString path = write(QStringLiteral("wait.py"), waiting);
+        startInterpreter();
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        fixture.manager->remoteContinue();
+        fixture.manager->remoteStatement(QStringLiteral("print('from the console')"));
+        fixture.manager->remoteBreakpoint(path, 5, true);
+        QTest::qWait(500);
+        QVERIFY(!write(QStringLiteral("go"), "").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.record.output.contains(QStringLiteral("from the console\n>>> ")), 20000);
+        QVERIFY(fixture.record.replies.constLast() == QStringLiteral("line %1:5:<module>:0").arg(path)
+                || fixture.modal.boxes.size() == 1);
     }
 
     void missingQtModule()

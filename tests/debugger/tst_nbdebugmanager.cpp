@@ -51,15 +51,26 @@ private:
     bool enabled(const char *key) const { return Action::find(QString::fromLatin1(key))->isEnabled(); }
 
     // Feeds a reply line to the manager as if the interpreter had written it.
-    void reply(const QString &line) { emit f.fixture.manager->dataStdout(line + QLatin1Char('\n')); }
+    void reply(const QString &line)
+    {
+        emit f.fixture.manager->dataStdout(f.fixture.signedReplies(line) + QLatin1Char('\n'));
+    }
 
-    // Starts a file run of `script` with breakpoints and waits until the stand-in got
-    // the load command.
+    // Starts a file run of `script` with breakpoints, waits until the stand-in got
+    // the load command and answers with the stop at the program's first line.
     void startRun(const QList<int> &breakpoints = {})
     {
         f.open(script, breakpoints);
         f.debug->debugScript();
         QTRY_VERIFY(sent().contains(">Load<"));
+        firstStop();
+    }
+
+    // The first stop, after which the watch asks for the variables.
+    void firstStop()
+    {
+        reply(QStringLiteral(">Line<[%1, '1', '<module>']").arg(quoted(script)));
+        QTRY_VERIFY(sent().contains(">Variables<['0', '1', '', "));
     }
 
     QByteArray loadCommand() const
@@ -144,15 +155,63 @@ private Q_SLOTS:
     void debugFileSendsLoadAndTheEditorsBreakpoints()
     {
         startRun({8, 2});
-        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '9', '1']\n>Break<[%1, '3', '1']\n")
-                                                 .arg(quoted(script))
-                                                 .toUtf8());
+        QVERIFY(sent().startsWith(loadCommand() + QStringLiteral(">Break<[%1, '9', '1']\n>Break<[%1, '3', '1']\n>Variables<")
+                                                      .arg(quoted(script))
+                                                      .toUtf8()));
         QVERIFY(f.debug->isDebugging());
-        QCOMPARE(signalLog, QStringList({"clearTrace", "executing 0", "accepting 0", "debugging 0", "debugging 1"}));
-        // Stopped: the stop commands are on and so are the step commands.
+        // Running to the first line, then stopped there: the stop commands are on and
+        // so are the step commands.
+        QCOMPARE(signalLog, QStringList({"clearTrace", "executing 0", "accepting 0", "debugging 0", "debugging 1",
+                                         "executing 1", "accepting 0", "executing 0", "accepting 1"}));
         QVERIFY(enabled("NBDebug/stopDebug"));
         QVERIFY(enabled("NBDebug/toolbar/stopDebug"));
         QVERIFY(enabled("NBDebug/singleStep"));
+        QCOMPARE(DebugFixture::markedLines(f.editorOf(script)), (QList<QPair<int, QColor>>{{0, QColor("#bfffbf")}}));
+        QCOMPARE(f.frameRows(), QStringList({"#0 in <module>() at " + script + ":1"}));
+    }
+
+    // Until the first stop comes the step commands are off.
+    void runStartsExecuting()
+    {
+        f.open(script);
+        f.debug->debugScript();
+        QTRY_VERIFY(sent().contains(">Load<"));
+        QVERIFY(!enabled("NBDebug/singleStep"));
+        QVERIFY(enabled("NBDebug/stopDebug"));
+        firstStop();
+        QVERIFY(enabled("NBDebug/singleStep"));
+    }
+
+    // The text that is debugged is the text on screen.
+    void modifiedEditorSavedFirst()
+    {
+        Editor *editor = f.open(script);
+        editor->setText(QString::fromLatin1(program) + QStringLiteral("w = 4"));
+        QVERIFY(editor->isModified());
+        f.debug->debugScript();
+        QVERIFY(!editor->isModified());
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY2(saved.contains("z = 3\nw = 4"), saved.constData());
+        QTRY_VERIFY(sent().contains(">Load<"));
+    }
+
+    // At a stop the cursor stands on the marked line; the mark's colour shows.
+    void executionMarkOverTheCurrentLine()
+    {
+        startRun();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        Editor *editor = f.editorOf(script);
+        QCOMPARE(editor->cursorLine(), 3);
+        auto *view = editor->findChild<zwwidgets::TextEditor *>()->view();
+        const QImage image = view->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            colours.insert(image.pixel(image.width() / 2, y));
+        QVERIFY(colours.contains(QColor("#bfffbf").rgb()));
+        QVERIFY(!colours.contains(QColor("#efefff").rgb())); // the current line's colour
     }
 
     void untitledFileOnlyWarns()
@@ -171,11 +230,30 @@ private Q_SLOTS:
         QCOMPARE(sent(), QByteArray());
     }
 
+    // A step without a run starts one, which stops at the first line: that is the step.
     void stepWithoutRunStartsAFileRun()
     {
         f.open(script, {4});
         f.debug->singleStep();
-        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '5', '1']\n>Step<\n").arg(quoted(script)).toUtf8());
+        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '5', '1']\n").arg(quoted(script)).toUtf8());
+        QVERIFY(!enabled("NBDebug/singleStep"));
+        firstStop();
+        QVERIFY(enabled("NBDebug/singleStep"));
+    }
+
+    // Continue without a run goes on from the first stop at once.
+    void continueWithoutRunGoesOn()
+    {
+        f.open(script);
+        f.debug->continueExecution();
+        QTRY_COMPARE(sent(), loadCommand());
+        reply(QStringLiteral(">Line<[%1, '1', '<module>']").arg(quoted(script)));
+        QTRY_COMPARE(sent(), loadCommand() + ">Continue<\n");
+        QVERIFY(!enabled("NBDebug/singleStep"));
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        QVERIFY(enabled("NBDebug/singleStep"));
+        QCOMPARE(DebugFixture::markedLines(f.editorOf(script)), (QList<QPair<int, QColor>>{{3, QColor("#bfffbf")}}));
     }
 
     void stepCommandsAndTheRunningState_data()
@@ -233,16 +311,15 @@ private Q_SLOTS:
         QCOMPARE(f.debug->frameStack()->currentRow(), 0);
         QCOMPARE(f.shell->leftStack()->currentWidget(), f.debug->watch());
         QCOMPARE(f.shell->bottomStack()->currentWidget(), f.debug->frameStack());
-        // ...and the watch asks for frame 0's locals and globals.
-        QTRY_VERIFY(sent().contains(">Variables<['0', '0', '', "));
-        QTRY_VERIFY(sent().contains(">Variables<['0', '1', '', "));
+        // ...and the watch asks for frame 0's locals and globals again.
+        QTRY_VERIFY(sent().mid(before.size()).contains(">Variables<['0', '0', '', "));
+        QTRY_VERIFY(sent().mid(before.size()).contains(">Variables<['0', '1', '', "));
 
         // Choosing row 1 shows its frame and asks for its variables.
         const QByteArray stopped = sent();
         f.debug->frameStack()->setCurrentRow(1);
         QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{6, QColor("#bfffbf")}}));
         QTRY_VERIFY(sent().mid(stopped.size()).contains(">Variables<['1', '0', '', "));
-        QVERIFY(!before.contains(">Variables<"));
 
         // Replies fill the lists, leaving out the interpreter's own names at the top.
         reply(QStringLiteral(">Variables<['0', '', 'n', '1', '3', 'QT_VERSION', '1', '3', 'm', '2', '3']"));
@@ -309,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(editor->breakpoints(), QList<int>{4});
         startRun();
         const QByteArray started = sent();
-        QVERIFY(started.endsWith(QStringLiteral(">Break<[%1, '5', '1']\n").arg(quoted(script)).toUtf8()));
+        QVERIFY(started.contains(QStringLiteral(">Break<[%1, '5', '1']\n>Variables<").arg(quoted(script)).toUtf8()));
         // During a run the editor's own list decides between clear and set.
         editor->setCursorPosition(4, 0);
         f.debug->switchBreakpoint();
@@ -381,7 +458,10 @@ private Q_SLOTS:
                          && DebugFixture::markedLines(editor).value(0).first == 6);
             return 0;
         });
+        const qint64 first = f.fixture.lastStartedPid();
         reply(QStringLiteral(">Syntax<[%1, '7', '4', 'invalid <syntax>']").arg(quoted(script)));
+        // The next report comes from the interpreter started after the first.
+        QTRY_VERIFY(f.fixture.lastStartedPid() != first);
         reply(QStringLiteral(">Syntax<[]"));
         f.fixture.modal.install();
         QCOMPARE(f.fixture.modal.boxes.size(), 2);
@@ -436,7 +516,7 @@ private Q_SLOTS:
             QCOMPARE(sent(), QByteArray());
             return;
         }
-        QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n>Step<\n")
+        QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n")
                                  .arg(quoted(main), quoted(folder), quoted(folder + target))
                                  .toUtf8());
         // Frames below the project folder are listed by their project path.

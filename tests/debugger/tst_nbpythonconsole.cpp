@@ -239,6 +239,27 @@ private Q_SLOTS:
         QTRY_COMPARE(sent(), QByteArray("x\n"));
     }
 
+    // Output past the console's limit drops the oldest lines; the statement being
+    // typed stays whole and is the one sent.
+    void oldestLinesDropped()
+    {
+        type(QStringLiteral("6*"));
+        QString lines;
+        for (int i = 0; i < 12000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        console->write(lines);
+        console->write(QStringLiteral("last\n"));
+        // Fast output waits for the end of a short interval.
+        QTRY_VERIFY(text().contains(QStringLiteral("last\n")));
+        QCOMPARE(console->document()->blockCount(), 10000);
+        QVERIFY(!text().contains(QStringLiteral("line 1999\n")));
+        QVERIFY(text().endsWith(QStringLiteral("line 11999\nlast\n6*")));
+        type(QStringLiteral("7"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), QByteArray("6*7\n"));
+        QTRY_VERIFY(text().endsWith(QStringLiteral("last\n6*7\ngot 6*7\n")));
+    }
+
     void closeEmitsHidden()
     {
         int hidden = 0;

@@ -235,6 +235,19 @@ private Q_SLOTS:
         QTRY_COMPARE(intruder.state(), QAbstractSocket::UnconnectedState);
         QVERIFY(fixture.record.running.isEmpty() || !fixture.record.running.contains(true));
     }
+
+    // A connection that says nothing is closed after a few seconds, while the
+    // interpreter is still starting.
+    void silentClientClosed()
+    {
+        fixture.start(ManagerFixture::fakePython(), {{"FAKE_PYTHON_SILENT", "1"}});
+        QTRY_COMPARE(fixture.events(QStringLiteral("start")).size(), 1);
+        QTcpSocket silent;
+        silent.connectToHost(QHostAddress::LocalHost, fixture.manager->serverPort());
+        QVERIFY(silent.waitForConnected(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QAbstractSocket::UnconnectedState, 8000);
+        QVERIFY(fixture.record.running.isEmpty());
+    }
 };
 
 NB_TEST_MAIN(TestNBPythonManager)

@@ -207,6 +207,24 @@ private Q_SLOTS:
         QCOMPARE(locals->topLevelItemCount(), 0);
     }
 
+    // A dictionary key with a point in it is one name of the path; its members come
+    // back under that path.
+    void keyWithAPoint()
+    {
+        NBVariableList *locals = filledLocals();
+        row(locals, 0)->setOpen(true);
+        QList<NBPyVariable> members = {variable("'b.c'", "{...}", 11)};
+        watch->variables(NBPyVariable::Locals, false, QStringLiteral("config"), members);
+        const QByteArray before = sent();
+        row(locals, 1)->setOpen(true);
+        QCOMPARE(row(locals, 1)->path(), QStringLiteral("config.'b.c'"));
+        QTRY_VERIFY(sent().mid(before.size())
+                        .endsWith(">Variables<['2', '0', \"config.'b.c'\", '0.1.2.12.13.14.16.17.22.23.24.26']\n"));
+        members = {variable("'d'", "2", 3)};
+        watch->variables(NBPyVariable::Locals, false, QStringLiteral("config.'b.c'"), members);
+        QCOMPARE(rows(locals), QStringList({"config={...}", "  'b.c'={...}", "    'd'=2", "obj=<A>", "n=3"}));
+    }
+
     void mouseAndKeysOpenAndClose()
     {
         NBVariableList *locals = filledLocals();

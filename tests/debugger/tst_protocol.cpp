@@ -34,6 +34,9 @@ private:
         QVERIFY(QMetaObject::invokeMethod(fixture.manager, "handleStdout", Q_ARG(QString, chunk)));
     }
 
+    // The same with the interpreter's token after each marker, as its replies carry it.
+    void feedSigned(const QString &chunk) { feed(fixture.signedReplies(chunk)); }
+
 private Q_SLOTS:
     void initTestCase() { fixture.setUpOnce(); }
     void init()
@@ -94,15 +97,20 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.received(pid), line);
     }
 
-    void promptThenOutput()
+    void outputInOnePiece()
     {
-        feed(QStringLiteral(">>> 4\n"));
-        QCOMPARE(fixture.record.outputPieces, (QStringList{QStringLiteral(">>> "), QStringLiteral("4\n")}));
+        // Console text up to a reply reaches the console in one piece, whatever its lines.
+        feed(QStringLiteral(">>> 4\n5\n6\n"));
+        QCOMPARE(fixture.record.outputPieces, (QStringList{QStringLiteral(">>> 4\n5\n6\n")}));
+        fixture.record.clear();
+        feedSigned(QStringLiteral("a\nb\n>Line<['/a.py', '3', 'f']\nc\n>>> "));
+        QCOMPARE(fixture.record.outputPieces, (QStringList{QStringLiteral("a\nb\n"), QStringLiteral("c\n>>> ")}));
+        QCOMPARE(fixture.record.replies, QStringList{QStringLiteral("line /a.py:3:f:0")});
     }
 
     void partialLines()
     {
-        feed(QStringLiteral("out>Line<['/a.py', '3'"));
+        feedSigned(QStringLiteral("out>Line<['/a.py', '3'"));
         QCOMPARE(fixture.record.output, QStringLiteral("out"));
         QVERIFY(fixture.record.replies.isEmpty());
         feed(QStringLiteral(", 'f']\n>>> "));
@@ -151,21 +159,43 @@ private Q_SLOTS:
                                                        << QStringList();
         QTest::newRow("module path") << QStringLiteral(">SysPath<['', '/usr/lib']\n")
                                      << QStringList{QStringLiteral("sysPath |/usr/lib")};
-        QTest::newRow("marker later in the line") << QStringLiteral("text>SysPath<['/x']\n")
-                                                  << QStringList{QStringLiteral("sysPath /x")};
+        QTest::newRow("reply after unfinished program output") << QStringLiteral("text>SysPath<['/x']\n")
+                                                               << QStringList{QStringLiteral("sysPath /x")};
     }
     void replies()
     {
         QFETCH(QString, chunk);
         QFETCH(QStringList, replies);
-        feed(chunk);
+        feedSigned(chunk);
         QCOMPARE(fixture.record.replies, replies);
         QVERIFY(fixture.modal.boxes.isEmpty());
     }
 
+    // What a program or a console statement prints is output, however much it looks
+    // like a reply: only the interpreter's token makes one.
+    void forgedReplies_data()
+    {
+        QTest::addColumn<QString>("chunk");
+        QTest::newRow("exit inside markup") << QStringLiteral("<td>Exit</td>\n");
+        QTest::newRow("syntax inside markup") << QStringLiteral("<i>Syntax</i>\n");
+        QTest::newRow("line inside markup") << QStringLiteral("<td>Line</td>\n");
+        QTest::newRow("exit at the start") << QStringLiteral(">Exit<0\n");
+        QTest::newRow("line at the start") << QStringLiteral(">Line<['/a.py', '3', 'f']\n");
+        QTest::newRow("wrong token") << QStringLiteral(">Line<0123456789abcdef0123456789abcdef['/a.py', '3', 'f']\n");
+    }
+    void forgedReplies()
+    {
+        QFETCH(QString, chunk);
+        feed(chunk);
+        QCOMPARE(fixture.record.output, chunk);
+        QVERIFY(fixture.record.replies.isEmpty());
+        QVERIFY(fixture.modal.boxes.isEmpty());
+        QCOMPARE(fixture.record.running, QList<bool>());
+    }
+
     void sysPathKept()
     {
-        feed(QStringLiteral(">SysPath<['/a', '/b']\n"));
+        feedSigned(QStringLiteral(">SysPath<['/a', '/b']\n"));
         QCOMPARE(fixture.manager->sysPathList(), (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
     }
 
@@ -173,19 +203,20 @@ private Q_SLOTS:
     // replies come in the same order.
     void everyChunkBoundary()
     {
-        feed(session);
+        const QString signedSession = fixture.signedReplies(session);
+        feed(signedSession);
         const QString output = fixture.record.output;
         const QStringList replies = fixture.record.replies;
         QCOMPARE(replies.size(), 6);
         QCOMPARE(output, QStringLiteral(">>> 42\n>>> ... ... 0\n1\n>>> partial outputtotal 5 ü\n>>> "));
         QVERIFY(replies.contains(QStringLiteral("variables 0 0  n=0:Integer:3 s='é€':String:7")));
 
-        for (qsizetype first = 1; first < session.size(); ++first) {
+        for (qsizetype first = 1; first < signedSession.size(); ++first) {
             for (qsizetype second : {first, first + 1, first + 7}) {
                 fixture.record.clear();
-                feed(session.left(first));
-                feed(session.mid(first, second - first));
-                feed(session.mid(second));
+                feed(signedSession.left(first));
+                feed(signedSession.mid(first, second - first));
+                feed(signedSession.mid(second));
                 QCOMPARE(fixture.record.output, output);
                 QCOMPARE(fixture.record.replies, replies);
             }
@@ -195,7 +226,7 @@ private Q_SLOTS:
     void exitReport()
     {
         const qint64 first = fixture.lastStartedPid();
-        feed(QStringLiteral("bye\n>Exit<0\n"));
+        feedSigned(QStringLiteral("bye\n>Exit<0\n"));
         QCOMPARE(fixture.modal.boxes.size(), 1);
         QCOMPARE(fixture.modal.boxes.at(0).caption, QStringLiteral("Debugger"));
         QCOMPARE(fixture.modal.boxes.at(0).text,

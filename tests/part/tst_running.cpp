@@ -50,7 +50,9 @@ private Q_SLOTS:
         qputenv("LD_LIBRARY_PATH", "/usr/local/zarnwick/lib::/opt/lib");
         m_data = path("data") + QLatin1Char('/');
         qputenv("NIMBREL_DATA_DIR", m_data.toLocal8Bit());
-        PartTest::writeScript(path("python"), "echo a; echo b; echo oops >&2\n");
+        // The last line tells whether standard input ends at once (status 0) or stays
+        // open until the time limit (124).
+        PartTest::writeScript(path("python"), "echo a; echo b; echo oops >&2; timeout 2 cat >/dev/null; echo stdin=$?\n");
         Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
         m_answers.install();
         ravo::Shell::self();
@@ -105,7 +107,8 @@ private Q_SLOTS:
 
         // The two streams reach the pane in their colours.
         const QStringList lines = PartTest::colouredLines();
-        for (const char *line : {"#000000 a", "#000000 b", "#800000 oops"})
+        // A program run from the IDE has no standard input: input() fails at once.
+        for (const char *line : {"#000000 a", "#000000 b", "#800000 oops", "#000000 stdin=0"})
             QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
     }
 

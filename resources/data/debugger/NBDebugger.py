@@ -5,15 +5,21 @@ variable NB_DEBUGGER_TOKEN. The script connects to 127.0.0.1:PORT, sends the tok
 its first line, and then reads command lines (UTF-8) from the connection: console
 input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
 and >Continue<. Everything it has to say goes to standard output: console output and
-prompts, and replies, each a line of its own that begins with its marker and carries
-a Python list literal (or, for >Exit<, the exit status).
+prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
+for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
+reply is ours, whatever the program prints.
 
-Exit statuses: 8 when Python is too old, 9 when PyQt6 cannot be loaded.
+>Load< starts the program and stops it at its first line, as pdb does. Only the
+process that was started reports; a child the program forks runs untraced and says
+nothing to the IDE.
+
+Exit statuses: 8 when Python is older than 3, 9 when PyQt6 cannot be loaded.
 """
 
 import sys
 
-if sys.version_info[0] < 2:
+# Kept to the syntax of Python 2, so that an old interpreter gets this far.
+if sys.version_info[0] < 3:
     sys.exit(8)
 
 try:
@@ -55,9 +61,16 @@ def write_raw(text):
         data = data[written:]
 
 
+REPLY_TOKEN = ""  # set from the connection token before the first reply
+
+
 def send_reply(marker, items):
-    """One reply line: the marker and the list literal of the items as strings."""
-    write_raw(marker + repr([str(item) for item in items]) + "\n")
+    """One reply line: the marker, the token, the list literal of the items as strings."""
+    send_reply_text(marker, repr([str(item) for item in items]))
+
+
+def send_reply_text(marker, text):
+    write_raw(marker + REPLY_TOKEN + text + "\n")
 
 
 # Values ----------------------------------------------------------------------------
@@ -162,20 +175,50 @@ def member(value, name):
     return getattr(value, name)
 
 
+def value_at(namespace, path):
+    """The value at a dotted path of display names. A name may hold points itself (a
+    dictionary key such as 'b.c'), so each step takes the fewest parts that name a
+    member."""
+    parts = path.split(".")
+    value = namespace[parts[0]]
+    index = 1
+    while index < len(parts):
+        for end in range(index + 1, len(parts) + 1):
+            try:
+                value = member(value, ".".join(parts[index:end]))
+                break
+            except Exception:
+                if end == len(parts):
+                    raise
+        index = end
+    return value
+
+
 # Debugger --------------------------------------------------------------------------
 
 class Debugger(bdb.Bdb):
     """Runs the loaded program under the tracer and answers for it."""
 
-    def __init__(self, commands, console):
+    def __init__(self, commands, console, connection):
         bdb.Bdb.__init__(self)
         self.commands = commands
         self.console = console
+        self.connection = connection
         self.program = None  # (directory, script, arguments) until it runs
         self.files = set()  # real paths of the program's files
         self.breakpoints = {}  # real path -> frozenset of lines from 1
         self.paths = {}  # code file name -> real path
         self.stack = []  # frames of the last stop, innermost first
+        self.pid = os.getpid()  # a forked child is not the process that reports
+        os.register_at_fork(after_in_child=self.forked)
+
+    def forked(self):
+        # The child runs untraced, and the IDE's connection stays the parent's.
+        sys.settrace(None)
+        try:
+            self.connection.close()
+        except Exception:
+            pass
 
     # Paths and breakpoints
 
@@ -317,6 +360,8 @@ class Debugger(bdb.Bdb):
             # one of its own.
             self._set_stopinfo(sys._getframe(), None, -1)
         status = None
+        saved_hook = sys.excepthook
+        sys.excepthook = self.uncaught
         sys.settrace(self.trace_dispatch)
         try:
             exec(program_code, main.__dict__)
@@ -325,13 +370,56 @@ class Debugger(bdb.Bdb):
             status = exit_status(error)
         except BaseException as error:
             sys.settrace(None)
-            send_reply(">Exception<", [exception_name(error), str(error)] + exception_trace(error))
+            self.report_exception(error, 1)
         finally:
             sys.settrace(None)
+            sys.excepthook = saved_hook
             self.stack = []
             sys.modules["__main__"], sys.argv, sys.path[0] = saved
         if status is not None:
-            write_raw(">Exit<%s\n" % status)
+            if not self.started_here():
+                forked_child_exit(status)
+            self.run_waiting_statements()
+            send_reply_text(">Exit<", str(status))
+
+    def report_exception(self, error, own_frames):
+        if not self.started_here():
+            sys.__excepthook__(type(error), error, error.__traceback__)
+            forked_child_exit(1)
+        self.run_waiting_statements()
+        send_reply(">Exception<", [exception_name(error), str(error)] + exception_trace(error, own_frames))
+
+    def run_waiting_statements(self):
+        """Console lines typed while the program ran are run before its end is
+        reported, after which the IDE starts a fresh interpreter."""
+        others = []
+        while True:
+            try:
+                line = self.commands.get_nowait()
+            except queue.Empty:
+                break
+            if line is None or line.startswith(">"):
+                others.append(line)
+            else:
+                self.console.run_line(line)
+        for line in others:
+            self.commands.put(line)
+
+    def uncaught(self, kind, error, traceback_item):
+        """The program's sys.excepthook: PyQt calls it for an exception that leaves a
+        slot, and aborts the process when none is set. It ends the run as an exception
+        that leaves the program does; the interpreter serves commands from here on."""
+        sys.settrace(None)
+        if error is None:
+            error = kind()
+        if error.__traceback__ is None:
+            error.__traceback__ = traceback_item
+        self.report_exception(error, 0)
+        self.stack = []
+        serve(self.commands, self, self.console, prompt=False)
+
+    def started_here(self):
+        return os.getpid() == self.pid
 
     def variables(self, text):
         try:
@@ -354,11 +442,7 @@ class Debugger(bdb.Bdb):
                     reply_code = 2  # module level: the globals show the same names
             try:
                 if name:
-                    path = name.split(".")
-                    value = namespace[path[0]]
-                    for part in path[1:]:
-                        value = member(value, part)
-                    found = members(value)
+                    found = members(value_at(namespace, name))
                 else:
                     found = list(namespace.items())
             except Exception:
@@ -379,12 +463,14 @@ def exception_name(error):
     return "%s.%s" % (kind.__module__, kind.__qualname__)
 
 
-def exception_trace(error):
-    """The program's frames of an exception's traceback, innermost first."""
+def exception_trace(error, own_frames):
+    """The program's frames of an exception's traceback, innermost first, after the
+    first `own_frames` of ours."""
     frames = []
     traceback_item = error.__traceback__
-    if traceback_item is not None:
-        traceback_item = traceback_item.tb_next  # our own frame, which ran the program
+    for _ in range(own_frames):
+        if traceback_item is not None:
+            traceback_item = traceback_item.tb_next
     while traceback_item is not None:
         code_object = traceback_item.tb_frame.f_code
         frames.append([code_object.co_filename, traceback_item.tb_lineno, code_object.co_name])
@@ -393,6 +479,13 @@ def exception_trace(error):
     for frame in reversed(frames):
         trace += frame
     return trace
+
+
+def forked_child_exit(status):
+    """The end of a child the program forked and that returned: the IDE never hears
+    of it."""
+    flush_streams()
+    os._exit(status)
 
 
 def exit_status(error):
@@ -447,14 +540,17 @@ def next_command(commands):
     return line
 
 
-def serve(commands, debugger, console):
-    write_raw(">>> ")
+def serve(commands, debugger, console, prompt=True):
+    if prompt:
+        write_raw(">>> ")
     while True:
         line = next_command(commands)
         if line in (">Step<", ">StepOver<", ">Continue<"):
             debugger.execute(line)
         elif line.startswith(">Load<"):
+            # A fresh run stops at the program's first line.
             debugger.load(line[len(">Load<"):])
+            debugger.execute(">Step<")
         elif line.startswith(">Variables<"):
             debugger.variables(line[len(">Variables<"):])
         else:
@@ -465,8 +561,10 @@ def main():
     if len(sys.argv) != 2 or not sys.argv[1].isdigit():
         sys.stderr.write("usage: NBDebugger.py PORT\n")
         return 2
+    global REPLY_TOKEN
     port = int(sys.argv[1])
     token = os.environ.pop(TOKEN_VARIABLE, "")
+    REPLY_TOKEN = token
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(encoding="utf-8", errors="backslashreplace")
     # Like the interactive interpreter: the current folder first, not ours.
@@ -477,7 +575,7 @@ def main():
 
     commands = queue.Queue()
     console = Console()
-    debugger = Debugger(commands, console)
+    debugger = Debugger(commands, console, connection)
     reader = threading.Thread(target=read_commands, args=(connection, commands, debugger), daemon=True)
     reader.start()
 
