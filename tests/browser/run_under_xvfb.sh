@@ -17,7 +17,8 @@ shell_tests=$(cd "$(dirname "$0")/../shell" && pwd)
 
 "$launcher" &
 pid=$!
-window=$(xvfb_wait_window "$pid" '^Folian: 2\.0, Documentation: 2\.0 Qt 3\.2\.0$')
+# The caption names the Qt and PyQt versions the pages were generated from.
+window=$(xvfb_wait_window "$pid" '^Folian: 2\.0, Documentation: Qt [0-9.]+ PyQt 6\.[0-9.]+$')
 [ -n "$window" ] || { xvfb_fail_kill "$pid" "no main window appeared"; exit 1; }
 
 # keys KEY...: the keys to the window, after a pause for the page to settle.
