@@ -1,5 +1,6 @@
 #include "base/settings.h"
 
+#include "base/filewriting.h"
 #include "base/utils.h"
 
 #include <QApplication>
@@ -9,9 +10,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace ravo {
 
@@ -39,18 +37,12 @@ SettingsState &state()
 // The largest size a widget can have (QWIDGETSIZE_MAX).
 const int maximumSize = (1 << 24) - 1;
 
-// Why the store or its folder takes no writes, in the system's words; empty when the
-// system names no reason (a full disk shows only when writing).
+// Why the store cannot be replaced, in the system's words: a new file beside it is
+// tried. Empty when that works (a disk that filled up and has room again).
 QString unwritableReason(const QString &path)
 {
-    const QFileInfo info(path);
-    const QByteArray probe = QFile::encodeName(info.exists() ? path : info.absolutePath());
-    if (::access(probe.constData(), W_OK) != 0)
-        return qt_error_string(errno);
-    // A new file replaces the store, so its folder must take one.
-    if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
-        return qt_error_string(errno);
-    return QString();
+    ReplacingFile probe(path);
+    return probe.open() ? QString() : qt_error_string(probe.error());
 }
 
 void reportUnwritable(const QString &path)

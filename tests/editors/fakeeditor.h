@@ -116,10 +116,17 @@ public:
     int loads = 0;
     int writes = 0;
     bool changedOnDisk = false;
+    // A save that the user declines, or that fails for this reason.
+    bool declined = false;
+    QString failure;
+    QString saveError() const override { return failure; }
+    bool saveDeclined() const override { return declined; }
 
 private:
     bool write(const QString &path)
     {
+        if (declined || !failure.isEmpty())
+            return false;
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(m_text.toUtf8()) < 0 || !file.commit())
             return false;

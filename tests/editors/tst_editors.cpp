@@ -516,6 +516,32 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py") + "\ncould not be saved.");
     }
 
+    // A failed save names the reason; a save the user declined shows no second box.
+    void failedSaveSaysWhy_data()
+    {
+        QTest::addColumn<bool>("declined");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full disk") << false << "No space left on device" << "\nNo space left on device";
+        QTest::newRow("read-only") << false << "Read-only file system" << "\nRead-only file system";
+        QTest::newRow("declined") << true << QString() << QString();
+    }
+
+    void failedSaveSaysWhy()
+    {
+        QFETCH(bool, declined);
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        FakeEditor *editor = modifiedFile("a.py", "new");
+        editor->declined = declined;
+        editor->failure = failure;
+        editors->save();
+        QVERIFY(editor->isModified());
+        QCOMPARE(modal.boxes.size(), declined ? 0 : 1);
+        if (!declined)
+            QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py") + "\ncould not be saved." + shown);
+    }
+
     void saveAsksBeforeOverwritingAFileChangedOnDisk_data()
     {
         QTest::addColumn<int>("answer");

@@ -4,10 +4,12 @@
 #include "project/newprojectwizard.h"
 #include "project/projectoptions.h"
 #include "base/action.h"
+#include "base/filewriting.h"
 #include "base/filetypemanager.h"
 #include "base/recentfiles.h"
 
 #include <QMenu>
+#include <cerrno>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -275,9 +277,28 @@ private Q_SLOTS:
         QSignalSpy saved(f.project, &Project::saved);
         const QString target = f.path("missing/folder/x.pro");
         QVERIFY(!f.project->save(target));
-        QCOMPARE(f.boxTexts(), "Error|" + writeText.arg(target));
+        QCOMPARE(f.boxTexts(), "Error|" + writeText.arg(target) + "<br>No such file or directory");
         QCOMPARE(saved.size(), 0);
         QVERIFY(f.project->isOpen());
+    }
+
+    // A disk that fills up while the project is written: the old file stays whole and
+    // the box says why.
+    void fullDiskKeepsTheProjectFile()
+    {
+        const QString file = f.loadProject("");
+        QFile onDisk(file);
+        QVERIFY(onDisk.open(QIODevice::ReadOnly));
+        const QByteArray before = onDisk.readAll();
+        onDisk.close();
+        ravo::FileWriteFault::setHook(
+            [](ravo::FileWriteFault::Step step) { return step == ravo::FileWriteFault::Write ? ENOSPC : 0; });
+        const bool written = f.project->save();
+        ravo::FileWriteFault::setHook({});
+        QVERIFY(!written);
+        QCOMPARE(f.boxTexts(), "Error|" + writeText.arg(file) + "<br>No space left on device");
+        QVERIFY(onDisk.open(QIODevice::ReadOnly));
+        QCOMPARE(onDisk.readAll(), before);
     }
 
     // A project that cannot be written is closed only when the user says so.

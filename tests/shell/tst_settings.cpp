@@ -1,6 +1,7 @@
 #include "tests/common/testmain.h"
 
 #include "base/settings.h"
+#include "base/utils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,9 +120,22 @@ private Q_SLOTS:
             QCOMPARE(Settings::readNumEntry("/x", 7), store.isEmpty() ? 7 : 1);
             if (write)
                 Settings::writeEntry("/y", 2);
+            int boxes = 0;
+            Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+                boxes += request.text.startsWith("The settings could not be written to\n");
+                return 0;
+            });
             Settings::flush();
             const QStringList cannotWrite = WarningLog::messages().filter("cannot write");
             QCOMPARE(cannotWrite.size(), warned ? 1 : 0);
+            QCOMPARE(boxes, warned ? 1 : 0);
+            // The user hears of it once; the program goes on.
+            if (warned) {
+                Settings::writeEntry("/y", 2);
+                Settings::flush();
+                QCOMPARE(boxes, 1);
+            }
+            Utils::setMessageBoxHandler({});
         }
         qputenv("XDG_CONFIG_HOME", config);
         if (folderCanBeMade && write)

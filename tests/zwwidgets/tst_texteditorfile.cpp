@@ -5,7 +5,9 @@
 #include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -332,6 +334,13 @@ void TestTextEditorFile::writableFileInLockedFolderIsSavedInPlace()
     QVERIFY(editor->open(path));
     const ino_t inode = statOf(path).st_ino;
 
+    // The copy of the old text goes to a cache folder the user nobody may write.
+    const QString cache = dir->filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkdir(cache));
+    QVERIFY(QFile::setPermissions(cache, QFileDevice::Permissions(0x7777)));
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    auto restoreCache = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", oldCache); });
     LockedFolder locked(dir->path(), folder, path);
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 04640), 0);
     editor->insertAt(QStringLiteral("x"), 0);

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace BrowserTest {
 
@@ -59,6 +61,22 @@ inline void clickLink(ravo::Shell *shell, const QString &href)
 {
     emit view(shell)->anchorClicked(QUrl(href));
 }
+
+// While it lives, root works as the user nobody for file access (the file system user
+// id of this thread); other users stay themselves.
+struct FileUserNobody
+{
+    FileUserNobody()
+    {
+        if (geteuid() == 0)
+            setfsuid(65534);
+    }
+    ~FileUserNobody()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+    }
+};
 
 inline std::unique_ptr<ravo::Shell> makeShell(bool shown = true)
 {

@@ -3,12 +3,22 @@
 #include "tests/common/testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace BrowserTest;
+
+namespace {
+// The stored width of a first start, kept to the screen.
+int defaultWidth()
+{
+    return qMin(900, QGuiApplication::primaryScreen()->availableVirtualGeometry().width());
+}
+} // namespace
 
 // The browser's main window: its first start, its settings, and the pages it shows
 // through links and the history.
@@ -42,7 +52,7 @@ private Q_SLOTS:
         QCOMPARE(ravo::Shell::self(), shell.get());
         QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: Qt 6.0.0 PyQt 6.0.1"));
         QCOMPARE(shell->pos(), QPoint(50, 50));
-        QCOMPARE(shell->size(), QSize(900, 700));
+        QCOMPARE(shell->size(), QSize(defaultWidth(), 700));
         shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
         const QList<int> sizes = child<QSplitter>(shell.get(), "splitter")->sizes();
@@ -121,9 +131,79 @@ private Q_SLOTS:
         }
         auto shell = makeShell(false);
         QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 0);
-        QCOMPARE(shell->width(), 900);
+        QCOMPARE(shell->width(), defaultWidth());
         // An empty page font: the view's own font one point larger.
         QCOMPARE(view(shell.get())->font().pointSize(), QApplication::font().pointSize() + 1);
+    }
+
+    // A stored size beyond the screen is clamped to it, and the splitter to the window,
+    // so the page keeps its room.
+    void hugeStoredGeometryIsClampedToTheScreen()
+    {
+        {
+            QSettings store(storeFile(), QSettings::IniFormat);
+            store.setValue(QStringLiteral("folian/geom/w"), 2147483647);
+            store.setValue(QStringLiteral("folian/geom/h"), 2147483647);
+            store.setValue(QStringLiteral("folian/geom/s1"), 2147483647);
+        }
+        auto shell = makeShell();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+        QVERIFY(shell->width() <= screen.width());
+        QVERIFY(shell->height() <= screen.height());
+        QVERIFY(child<QSplitter>(shell.get(), "splitter")->sizes().value(1) > 100);
+    }
+
+    // A store whose folder takes no file: a box says so once, and the browser goes on.
+    void unwritableStoreIsReportedOnce()
+    {
+        const QString folder = QFileInfo(storeFile()).absolutePath();
+        QList<Utils::MessageBoxRequest> boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request);
+            return 0;
+        });
+        auto shell = makeShell();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        {
+            // Root passes every permission: it works as the user nobody for files.
+            FileUserNobody nobody;
+            shell->addBookmark();
+            shell->addBookmark();
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.at(0).text.startsWith(QStringLiteral("The settings could not be written to\n") + storeFile()));
+        QCOMPARE(child<QTreeWidget>(shell.get(), "bookmarksView")->topLevelItemCount(), 2);
+    }
+
+    // A store with a line it cannot parse is read as far as it goes and written.
+    void unparsableStoreGivesNoWarning()
+    {
+        {
+            QFile file(storeFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[folian\ngeom=1\n");
+        }
+        QList<Utils::MessageBoxRequest> boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request);
+            return 0;
+        });
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg && text.contains(QLatin1String("cannot write")))
+                warnings.append(text);
+        });
+        {
+            auto shell = makeShell();
+            shell->addBookmark();
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(boxes.size(), 0);
+        QVERIFY(stored(QStringLiteral("folian/bookmarks/names")).isValid());
     }
 
     void linksShowStoredPagesAnchorsAndEmptyPages()
