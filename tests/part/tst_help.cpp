@@ -79,7 +79,14 @@ private Q_SLOTS:
     {
         QStringList seen;
         QList<QObject *> boxes;
+        const QFont font = QApplication::font();
         for (int round = 0; round < 2; ++round) {
+            // The second box with a large font, as a desktop may set it.
+            if (round == 1) {
+                QFont large = font;
+                large.setPointSizeF(font.pointSizeF() * 1.6);
+                QApplication::setFont(large);
+            }
             NbTest::answerNextModal([&](QWidget *modal) {
                 auto *about = qobject_cast<NBAbout *>(modal);
                 QVERIFY(about);
@@ -99,6 +106,7 @@ private Q_SLOTS:
             // The box is gone once it closed.
             QVERIFY(Shell::self()->findChildren<NBAbout *>().isEmpty());
         }
+        QApplication::setFont(font);
         QCOMPARE(boxes.size(), 2);
     }
 
