@@ -154,10 +154,15 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
                 for (ClassesViewItem *item : *matched) {
                     item->offset = node->start;
                     item->fileName = fileName;
-                    if (node->firstChild)
+                    if (node->firstChild) {
+                        const bool wasLeaf = item->childCount() == 0;
                         merge(item, {node->firstChild}, {fileName});
-                    else
+                        // Opens as it would have when new.
+                        if (wasLeaf && openNew)
+                            item->setExpanded(true);
+                    } else {
                         qDeleteAll(item->takeChildren());
+                    }
                 }
             } else {
                 // Filled before it joins the view: its children cost the view nothing.
@@ -185,7 +190,9 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
 void ClassesView::openNewItems(const QList<QTreeWidgetItem *> &items, bool open)
 {
     for (QTreeWidgetItem *item : items) {
-        if (open)
+        // A leaf is not opened: the view would keep a persistent index for each one,
+        // which every row taken out of the tree walks.
+        if (open && item->childCount() > 0)
             item->setExpanded(true);
         QList<QTreeWidgetItem *> children;
         for (int i = 0; i < item->childCount(); ++i)

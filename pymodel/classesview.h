@@ -52,7 +52,8 @@ private Q_SLOTS:
 private:
     void merge(ClassesViewItem *parentItem, const QList<Node *> &nodes, const QStringList &fileNames);
     ClassesViewItem *newItem(const Node *node, const QString &fileName);
-    // Opens new items (`open`) and everything below them, once they are in the view.
+    // Opens new items (`open`) and everything below them that has children, once they
+    // are in the view.
     void openNewItems(const QList<QTreeWidgetItem *> &items, bool open);
 
     class Private;

@@ -11,6 +11,18 @@
 #include <QEventLoop>
 
 #include <cstdio>
+#include <ctime>
+
+namespace {
+// CPU time of the calling thread: on a busy machine the stalls grow with the load,
+// the GUI thread's own work does not.
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+} // namespace
 
 void FreezeRun::measure(const QString &label, const Step &step)
 {
@@ -26,6 +38,7 @@ void FreezeRun::measure(const QString &label, const Step &step)
         if (doneAt >= 0 && probe.elapsedMs() - qMax(doneAt, probe.lastBusyEndMs()) >= quietMs)
             loop.quit();
     });
+    const qint64 cpuBefore = threadCpuMs();
     probe.start();
     settle.start();
     QTimer::singleShot(0, [&] {
@@ -37,9 +50,10 @@ void FreezeRun::measure(const QString &label, const Step &step)
     });
     loop.exec();
     probe.stop();
+    const qint64 cpu = threadCpuMs() - cpuBefore;
     const qint64 total = qMax(doneAt, probe.lastBusyEndMs());
-    std::printf("%-14s %-52s longest stall %8lld ms   total %8lld ms\n", qPrintable(caseName), qPrintable(label),
-                probe.longestMs(), total);
+    std::printf("%-14s %-52s longest stall %8lld ms   total %8lld ms   GUI thread CPU %8lld ms\n",
+                qPrintable(caseName), qPrintable(label), probe.longestMs(), total, cpu);
     std::fflush(stdout);
 }
 

@@ -81,7 +81,8 @@ public:
     {
     }
 
-    // Prints "case: label  longest stall  total".
+    // Prints the case, the label, the longest stall, the total time and the CPU time
+    // the GUI thread spent (which, unlike the others, a busy machine does not stretch).
     void measure(const QString &label, const Step &step);
 
     ravo::Shell &shell;

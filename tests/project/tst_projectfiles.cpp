@@ -425,6 +425,9 @@ private Q_SLOTS:
         const QString victim = f.write("victim.py", "precious");
         f.loadProject("<pyfile name=\"v.py\" type=\"file\" url=\"/../victim.py\"/>");
         ravo::DomListViewItem *item = itemOf("/v.py");
+        // Checked as its row is painted.
+        f.project->view()->resize(400, 400);
+        f.project->view()->grab();
         QVERIFY(item->isDisabled());
         f.project->view()->setCurrentItem(item);
         QVERIFY(f.project->view()->currentItem() != item);

@@ -18,13 +18,19 @@ using ravo::PythonParser;
 
 namespace {
 
+// Whether all below the item shows: a leaf always.
+bool isOpen(const QTreeWidgetItem *item)
+{
+    return item->childCount() == 0 || item->isExpanded();
+}
+
 // The items as text, one a line in view order: name, "+" when open, and children
 // indented by two blanks.
 void dumpItems(QTreeWidgetItem *item, int depth, QString *out)
 {
     for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem *child = item->child(i);
-        *out += QString(depth * 2, QLatin1Char(' ')) + child->text(0) + (child->isExpanded() ? "+" : "") + "\n";
+        *out += QString(depth * 2, QLatin1Char(' ')) + child->text(0) + (isOpen(child) ? "+" : "") + "\n";
         dumpItems(child, depth + 1, out);
     }
 }
@@ -45,7 +51,7 @@ void dumpFields(QTreeWidgetItem *item, int depth, QString *out)
         *out += QStringLiteral("%1%2 %3 %4 %5%6 %7\n")
                     .arg(QString(depth * 2, QLatin1Char(' ')), child->text(0), child->kind)
                     .arg(child->offset)
-                    .arg(child->fileName, child->isExpanded() ? "+" : "-")
+                    .arg(child->fileName, isOpen(child) ? "+" : "-")
                     .arg(child->icon(0).isNull() ? "no icon" : "icon");
         dumpFields(child, depth + 1, out);
     }
