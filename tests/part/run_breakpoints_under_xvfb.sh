@@ -27,7 +27,7 @@ printf 'import sys\n\n\nclass A:\n    def f(self):\n        return 1\n\n\ndef ma
 # The marker margin of the maximized editor, beside line 10, in a main window placed
 # at (50, 50) with no window manager: the count of red pixels there.
 margin_x=329
-line10_y=275
+line10_y=301
 red_pixels() {
     import -window root "$home/shot.png"
     convert "$home/shot.png" -crop 16x16+$((margin_x - 8))+$((line10_y - 8)) \
