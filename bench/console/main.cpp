@@ -3,7 +3,7 @@
 // process's resident memory before, right after, and once the console is cleared,
 // against the same program under pdb. Run with a display (or offscreen); it needs
 // /usr/bin/python with PyQt6.
-#include "bench/console/latencyprobe.h"
+#include "bench/common/stallprobe.h"
 
 #include "base/settings.h"
 #include "base/utils.h"
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         stopped = false;
         python->remoteLoad(program, {program}, QString(), QDir(home.path()));
         python->remoteContinue();
-        LatencyProbe probe;
+        StallProbe probe;
         QElapsedTimer clock;
         clock.start();
         probe.start();
@@ -99,9 +99,11 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([&] { return boxes > boxesBefore; }, 600000))
             return 3;
         const double seconds = clock.nsecsElapsed() / 1e9;
-        const double stall = probe.stop();
+        probe.stop();
+        const double stall = double(probe.longestMs());
         const double after = residentMb();
-        QTest::qWaitFor([&] { return running; }, 30000);
+        if (!QTest::qWaitFor([&] { return running; }, 30000))
+            return 4;
         console->clearText();
         QTest::qWait(500);
         std::printf("run %d: %.2f s, longest stall %.0f ms, console %d lines, resident %.0f MB before, %.0f MB at the "

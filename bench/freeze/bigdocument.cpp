@@ -1,7 +1,7 @@
 // A Python file of 1,000,000 lines (10,000 classes of four methods): opening it, word
 // completion (the popup list and the cycle through candidates, twice each), typing, the
 // save after the first edit, and deleting everything and taking it back.
-#include "bench/freeze/stallprobe.h"
+#include "bench/freeze/freezecase.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"

@@ -1,7 +1,7 @@
 // The class browser when the current file has N top-level classes: opening the file,
 // leaving it for another one and coming back. FREEZE_CLASSES lists the sizes
 // (default 2000,6000,20000).
-#include "bench/freeze/stallprobe.h"
+#include "bench/freeze/freezecase.h"
 
 #include "editors/editors.h"
 

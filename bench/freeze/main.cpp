@@ -2,7 +2,7 @@
 // under an event-loop latency probe and prints, per step, the longest time the GUI
 // thread did not answer and the step's total time. Cases are named on the command line
 // (a part of the name is enough); none runs them all.
-#include "bench/freeze/stallprobe.h"
+#include "bench/freeze/freezecase.h"
 
 #include "base/utils.h"
 #include "shell/shell.h"

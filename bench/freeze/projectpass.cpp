@@ -1,7 +1,7 @@
 // The class browser's pass over all files of an open project of 700 Python files, with
 // "Show all project classes" on: the first pass, one with nothing changed and one after
 // a file changed.
-#include "bench/freeze/stallprobe.h"
+#include "bench/freeze/freezecase.h"
 
 #include "project/project.h"
 #include "pymodel/classespanel.h"

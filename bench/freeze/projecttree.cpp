@@ -2,7 +2,7 @@
 // file, "Remove from project"), a project file of many elements whose files do not
 // exist, and one holding a single name of 50 MB. FREEZE_PRO_ELEMENTS sets the size of
 // the big project (default 715000 elements, about 50 MB).
-#include "bench/freeze/stallprobe.h"
+#include "bench/freeze/freezecase.h"
 
 #include "base/action.h"
 #include "project/domlistview.h"

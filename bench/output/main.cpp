@@ -7,7 +7,7 @@
 //
 // A run that has not ended after NB_BENCH_LIMIT seconds (default 120) is stopped and
 // said so.
-#include "bench/output/stallprobe.h"
+#include "bench/common/stallprobe.h"
 
 #include "base/messageoutput.h"
 #include "base/settings.h"
@@ -122,10 +122,10 @@ int main(int argc, char **argv)
         probe.stop();
         const qsizetype shown = pane->count() ? pane->item(pane->count() - 1)->text().size() : 0;
         if (ended)
-            std::printf("%10lld %13.1f ms %10.2f s %8.2f s %9lld chars\n", count, probe.longestMs(), total,
+            std::printf("%10lld %13.1f ms %10.2f s %8.2f s %9lld chars\n", count, double(probe.longestMs()), total,
                         peerSeconds(script), qint64(shown));
         else
-            std::printf("%10lld %13.1f ms  not ended after %d s\n", count, probe.longestMs(), limit);
+            std::printf("%10lld %13.1f ms  not ended after %d s\n", count, double(probe.longestMs()), limit);
         std::fflush(stdout);
         if (!ended)
             stop();
