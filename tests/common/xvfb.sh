@@ -30,7 +30,10 @@ xvfb_reexec() {
     export NB_UNDER_XVFB=1
     local attempt status
     for attempt in 1 2; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+        # -noreset: by default the server resets when its last client goes, and a
+        # program connecting meanwhile (just after the readiness check's xdotool left)
+        # is refused: Qt then aborts at start-up with "could not connect to display".
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
         status=$?
         [ $status -eq 75 ] || exit $status
         echo "the X server did not answer; trying a new one"
