@@ -104,14 +104,19 @@ NBPart::~NBPart()
 {
     writeSortMode();
     // Programs still running outlive the IDE: their process objects are let go instead
-    // of destroyed, since destroying one would kill its program, and each frees itself
-    // once its program ends.
+    // of destroyed, since destroying one would kill its program. Each stays listed, so
+    // that it is kept and not lost, and frees itself once its program ends.
+    static auto *outliving = new QList<QProcess *>;
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
             child->setParent(nullptr);
-            connect(child, &QProcess::finished, child, &QObject::deleteLater);
+            outliving->append(child);
+            connect(child, &QProcess::finished, child, [child] {
+                outliving->removeOne(child);
+                child->deleteLater();
+            });
         }
     }
     Singleton<NBPart>::release(this);

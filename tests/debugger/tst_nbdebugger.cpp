@@ -117,7 +117,8 @@ private:
 
     QString execute(void (NBPythonManager::*command)())
     {
-        return execute([this, command] { (fixture.manager->*command)(); });
+        NBPythonManager *manager = fixture.manager;
+        return execute([manager, command] { (manager->*command)(); });
     }
 
     void startInterpreter()
