@@ -58,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (describe(byLines.data()) != describe(outline.data()))
         FuzzSupport::fail("an outline read by lines differs", describe(outline.data()), describe(byLines.data()));
 
-    const QList<QByteArray> byteLines = bytes.split('\n');
+    // Stubs go in with the file's own line end.
+    const char end = PythonCode::lineEndOf(bytes);
+    QByteArray fileStubs = stubs;
+    fileStubs.replace('\n', end);
+    const QList<QByteArray> byteLines = bytes.split(end);
     const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
     for (const ravo::Node *node = outline.data(); node; node = node->next) {
         if (node->kind != ravo::Node::Class)
@@ -67,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (source.left(node->start).count(QLatin1Char('\n')) != node->line)
             FuzzSupport::fail("a class's line is not its line in the text", node->name, QString::number(node->line));
         QString lineRead = QString::fromUtf8(byteLines.value(node->line));
-        if (lineRead.endsWith(QLatin1Char('\r')))
+        // A CR before an LF is part of the line end; on a last line without one it is a
+        // character of the line.
+        const bool endedByLf = end == '\n' && node->line < byteLines.size() - 1;
+        if (endedByLf && lineRead.endsWith(QLatin1Char('\r')))
             lineRead.chop(1);
         if (lineRead.startsWith(QChar(0xfeff)))
             lineRead.remove(0, 1);
@@ -75,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzSupport::fail("a class's line is another line in the file", lines.value(node->line), lineRead);
         const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
         // A last line without its line end gets one before the stubs.
-        const qsizetype at = changed.indexOf("\n" + stubs);
-        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, stubs.size() + 1);
-        const bool ended = restored == bytes + '\n' && !bytes.endsWith('\n') && at + 1 + stubs.size() == changed.size();
+        const qsizetype at = changed.indexOf(end + fileStubs);
+        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, fileStubs.size() + 1);
+        const bool ended = restored == bytes + end && !bytes.endsWith(end) && at + 1 + fileStubs.size() == changed.size();
         if (at < 0 || (restored != bytes && !ended))
             FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,

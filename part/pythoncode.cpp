@@ -76,18 +76,30 @@ QString mainScript(const QString &mainClass, const QString &module)
     return text;
 }
 
+char lineEndOf(const QByteArray &text)
+{
+    return !text.contains('\n') && text.contains('\r') ? '\r' : '\n';
+}
+
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs)
 {
+    // A file whose lines end in lone CRs (no LF anywhere, as the editor reads it) keeps
+    // them, in the stubs too: an LF would join all its lines into one.
+    const char end = lineEndOf(text);
+    QByteArray lines = stubs;
+    if (end == '\r')
+        lines.replace('\n', '\r');
+
     // Start of the class line.
     qsizetype at = 0;
     for (int line = 0; line < classLine && at >= 0; ++line) {
-        at = text.indexOf('\n', at);
+        at = text.indexOf(end, at);
         if (at >= 0)
             ++at;
     }
     if (at < 0)
         at = text.size();
-    qsizetype lineEnd = text.indexOf('\n', at);
+    qsizetype lineEnd = text.indexOf(end, at);
     const int classIndent = indentOf(text.mid(at, lineEnd < 0 ? -1 : lineEnd - at));
 
     // The body runs on while lines are more indented than the class line; empty lines
@@ -95,7 +107,7 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     qsizetype insertAt = lineEnd < 0 ? text.size() : lineEnd + 1;
     while (lineEnd >= 0 && lineEnd + 1 < text.size()) {
         const qsizetype start = lineEnd + 1;
-        lineEnd = text.indexOf('\n', start);
+        lineEnd = text.indexOf(end, start);
         const QByteArray line = text.mid(start, lineEnd < 0 ? -1 : lineEnd - start);
         const QByteArray content = line.trimmed();
         const int indent = indentOf(line);
@@ -107,9 +119,9 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
             continue;
         break;
     }
-    QByteArray insert = "\n" + stubs;
-    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith('\n'))
-        insert.prepend('\n');
+    QByteArray insert = end + lines;
+    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith(end))
+        insert.prepend(end);
     return QByteArray(text).insert(insertAt, insert);
 }
 

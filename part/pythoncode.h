@@ -23,9 +23,14 @@ QString addedClassText(const QString &unit, bool newFile, const QString &classNa
 // (no import when it is empty).
 QString mainScript(const QString &mainClass, const QString &module);
 
-// Inserts "\n" and `stubs` at the end of the body of the class whose definition is on
-// the 0-based `classLine` of `text`: after its last indented line, before any blank
-// lines, comments or module-level code that follow it. Every other byte stays.
+// The line end of a file's lines as the editor reads them: a lone CR where the file
+// has no LF but a CR (old Mac files), else LF.
+char lineEndOf(const QByteArray &text);
+
+// Inserts a line end and `stubs` (with the line ends of `text`, see lineEndOf) at the
+// end of the body of the class whose definition is on the 0-based `classLine` of
+// `text`: after its last indented line, before any blank lines, comments or
+// module-level code that follow it. Every other byte stays.
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
 
 } // namespace PythonCode

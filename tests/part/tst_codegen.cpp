@@ -240,6 +240,12 @@ private Q_SLOTS:
         QTest::newRow("CRLF lines")
             << QByteArray("class A:\r\n    pass\r\nx = 1\r\n") << 0
             << "class A:\r\n    pass\r\n\n" + stub + "x = 1\r\n";
+        // Lone CRs end the lines of a file without LF: the stubs take them too, since an
+        // LF would make the editor read the whole file as lines of LF.
+        QTest::newRow("lone CR lines")
+            << QByteArray("class A:\r    def f(self):\r        pass\rclass B(A):\r    pass\r") << 0
+            << "class A:\r    def f(self):\r        pass\r\r" + QByteArray(stub).replace('\n', '\r')
+                   + "class B(A):\r    pass\r";
     }
 
     void stubInsertion()
