@@ -45,13 +45,7 @@ struct DebugFixture
         fixture.manager = nullptr;
     }
 
-    QString write(const QString &name, const QByteArray &text)
-    {
-        QFile file(fixture.dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return QString();
-        return file.fileName();
-    }
+    QString write(const QString &name, const QByteArray &text) { return fixture.write(name, text); }
 
     static ravo::Editor *current() { return ravo::Editors::self()->currentEditor(); }
 

@@ -109,6 +109,15 @@ struct ManagerFixture
 
     QString logPath() const { return dir.filePath(QStringLiteral("fake.log")); }
 
+    // Writes `text` to `name` in the fixture's folder; its path, or empty when it failed.
+    QString write(const QString &name, const QByteArray &text)
+    {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QString();
+        return file.fileName();
+    }
+
     // For initTestCase.
     void setUpOnce()
     {

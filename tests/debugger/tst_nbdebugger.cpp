@@ -78,14 +78,6 @@ class TestNBDebugger : public QObject
 private:
     ManagerFixture fixture;
 
-    QString write(const QString &name, const QByteArray &text)
-    {
-        QFile file(fixture.dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return QString();
-        return file.fileName();
-    }
-
     // Runs one execution command and waits for its report: a reply, or the box of
     // the exit report. Exactly one comes.
     QString execute(const std::function<void()> &command)
@@ -167,7 +159,7 @@ private Q_SLOTS:
 
     void debugRun()
     {
-        const QString path = write(QStringLiteral("prog.py"), program);
+        const QString path = fixture.write(QStringLiteral("prog.py"), program);
         // Breakpoints name files by any path; they are compared by the real one.
         QVERIFY(QFile::link(fixture.dir.path(), fixture.dir.filePath(QStringLiteral("link"))));
         const QString linked = fixture.dir.filePath(QStringLiteral("link/prog.py"));
@@ -225,7 +217,7 @@ private Q_SLOTS:
 
     void stepFromTheStart()
     {
-        const QString path = write(QStringLiteral("prog.py"), program);
+        const QString path = fixture.write(QStringLiteral("prog.py"), program);
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         QCOMPARE(execute(&NBPythonManager::remoteStep), QStringLiteral("line %1:3:<module>:0").arg(path));
@@ -258,7 +250,7 @@ private Q_SLOTS:
         QFETCH(int, breakpoint);
         QFETCH(QString, report);
         QFETCH(QString, output);
-        const QString path = write(QStringLiteral("prog.py"), source);
+        const QString path = fixture.write(QStringLiteral("prog.py"), source);
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         if (breakpoint)
@@ -284,7 +276,7 @@ private Q_SLOTS:
 
     void syntaxError()
     {
-        const QString path = write(QStringLiteral("bad.py"), "x = 1\ny = (\n");
+        const QString path = fixture.write(QStringLiteral("bad.py"), "x = 1\ny = (\n");
         startInterpreter();
         const QString report = load(path);
         QVERIFY2(report.startsWith(QStringLiteral("syntax %1|2|").arg(path)), qPrintable(report));
@@ -299,7 +291,7 @@ private Q_SLOTS:
 
     void breakpointWhileRunning()
     {
-        const QString path = write(QStringLiteral("wait.py"), waiting);
+        const QString path = fixture.write(QStringLiteral("wait.py"), waiting);
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         fixture.manager->remoteContinue();
@@ -308,7 +300,7 @@ private Q_SLOTS:
         fixture.manager->remoteBreakpoint(path, 5, true);
         // The script takes breakpoints on a thread of their own, at once.
         QTest::qWait(500);
-        QVERIFY(!write(QStringLiteral("go"), "").isEmpty());
+        QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(fixture.record.replies.constLast(), QStringLiteral("line %1:5:<module>:0").arg(path),
                                   20000);
     }
@@ -317,14 +309,14 @@ private Q_SLOTS:
     // end is reported when the breakpoint after it came too late.
     void statementWhileRunning()
     {
-        const QString path = write(QStringLiteral("wait.py"), waiting);
+        const QString path = fixture.write(QStringLiteral("wait.py"), waiting);
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         fixture.manager->remoteContinue();
         fixture.manager->remoteStatement(QStringLiteral("print('from the console')"));
         fixture.manager->remoteBreakpoint(path, 5, true);
         QTest::qWait(500);
-        QVERIFY(!write(QStringLiteral("go"), "").isEmpty());
+        QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(fixture.record.output.contains(QStringLiteral("from the console\n>>> ")), 20000);
         QVERIFY(fixture.record.replies.constLast() == QStringLiteral("line %1:5:<module>:0").arg(path)
                 || fixture.modal.boxes.size() == 1);

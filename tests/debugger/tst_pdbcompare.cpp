@@ -55,14 +55,6 @@ class TestPdbCompare : public QObject
 private:
     ManagerFixture fixture;
 
-    QString write(const QString &name, const QByteArray &text)
-    {
-        QFile file(fixture.dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return QString();
-        return file.fileName();
-    }
-
     // Objects show their address, which differs between the two processes.
     static QStringList withoutAddresses(QStringList stops)
     {
@@ -169,7 +161,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, source);
         QFETCH(QString, breakpoints);
         QFETCH(QString, commands);
-        const QString path = write(QStringLiteral("prog.py"), source);
+        const QString path = fixture.write(QStringLiteral("prog.py"), source);
         const QStringList expected = underPdb(path, breakpoints, commands);
         QVERIFY(expected.size() > 3);
         QCOMPARE(withoutAddresses(underTheIde(path, breakpoints, commands)), withoutAddresses(expected));
