@@ -78,6 +78,15 @@ struct FileUserNobody
     }
 };
 
+// Answers every message box with its first button and keeps what each showed.
+inline void answerBoxes(QList<Utils::MessageBoxRequest> *boxes)
+{
+    Utils::setMessageBoxHandler([boxes](const Utils::MessageBoxRequest &request) {
+        boxes->append(request);
+        return 0;
+    });
+}
+
 inline std::unique_ptr<ravo::Shell> makeShell(bool shown = true)
 {
     auto shell = std::make_unique<ravo::Shell>(nullptr, "doc::Marlith");

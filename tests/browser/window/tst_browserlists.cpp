@@ -229,10 +229,7 @@ private Q_SLOTS:
         auto shell = makeShell();
         shell->load(QStringLiteral("qpushbutton.html"));
         QList<Utils::MessageBoxRequest> boxes;
-        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
-            boxes.append(request);
-            return 0;
-        });
+        answerBoxes(&boxes);
         NbTest::answerNextModal([](QWidget *modal) {
             QCOMPARE(modal->objectName(), QStringLiteral("SearchDialog"));
             QCOMPARE(modal->windowTitle(), QStringLiteral("Search Dialog"));
@@ -271,10 +268,7 @@ private Q_SLOTS:
     {
         auto shell = makeShell(false);
         QList<Utils::MessageBoxRequest> boxes;
-        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
-            boxes.append(request);
-            return 0;
-        });
+        answerBoxes(&boxes);
         shell->searchNext();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for "));
@@ -301,10 +295,7 @@ private Q_SLOTS:
         auto shell = makeShell();
         shell->load(QStringLiteral("qpushbutton.html"));
         QList<Utils::MessageBoxRequest> boxes;
-        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
-            boxes.append(request);
-            return 0;
-        });
+        answerBoxes(&boxes);
         NbTest::answerNextModal([typed](QWidget *modal) {
             modal->findChild<QLineEdit *>(QStringLiteral("lineSearch"))->setText(typed);
             qobject_cast<QDialog *>(modal)->accept();

@@ -159,10 +159,7 @@ private Q_SLOTS:
     {
         const QString folder = QFileInfo(storeFile()).absolutePath();
         QList<Utils::MessageBoxRequest> boxes;
-        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
-            boxes.append(request);
-            return 0;
-        });
+        answerBoxes(&boxes);
         auto shell = makeShell();
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         {
@@ -186,10 +183,7 @@ private Q_SLOTS:
             file.write("[folian\ngeom=1\n");
         }
         QList<Utils::MessageBoxRequest> boxes;
-        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
-            boxes.append(request);
-            return 0;
-        });
+        answerBoxes(&boxes);
         static QStringList warnings;
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
@@ -378,10 +372,7 @@ private Q_SLOTS:
         QTemporaryDir empty;
         qputenv("PATH", empty.path().toLocal8Bit());
         QList<Utils::MessageBoxRequest> boxes;
-        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
-            boxes.append(request);
-            return 0;
-        });
+        answerBoxes(&boxes);
         auto shell = makeShell();
         clickLink(shell.get(), QStringLiteral("qpushbutton.html"));
         clickLink(shell.get(), QStringLiteral("http://www.example.org/"));
