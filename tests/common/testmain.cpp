@@ -1,9 +1,11 @@
 #include "tests/common/testmain.h"
 
 #include <QDir>
+#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace NbTest {
@@ -48,6 +50,42 @@ int loopSize(int plain, int sanitized, int soak)
     Q_UNUSED(sanitized)
     return plain;
 #endif
+}
+
+QStringList arguments(const QObject *test, int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList shard = qEnvironmentVariable("NB_TEST_SHARD").split(QLatin1Char('/'));
+    const bool namesFunction = std::any_of(arguments.begin() + 1, arguments.end(), [](const QString &a) {
+        return !a.startsWith(QLatin1Char('-'));
+    });
+    if (shard.size() != 2 || namesFunction)
+        return arguments;
+    const int index = shard.at(0).toInt();
+    const int count = shard.at(1).toInt();
+    if (count < 1 || index < 1 || index > count)
+        qFatal("NB_TEST_SHARD must be I/N with 1 <= I <= N");
+    // The test functions, as QTest finds them: private slots without parameters,
+    // less the fixture's own and the data functions.
+    static const QStringList fixture = {QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"),
+                                        QStringLiteral("init"), QStringLiteral("cleanup")};
+    const QMetaObject *meta = test->metaObject();
+    int found = 0;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QString name = QString::fromLatin1(method.name());
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || method.parameterCount() != 0 || fixture.contains(name)
+            || name.endsWith(QLatin1String("_data")) || name.endsWith(QLatin1String("_data_data")))
+            continue;
+        if (found++ % count == index - 1)
+            arguments.append(name);
+    }
+    if (found < index)
+        qFatal("NB_TEST_SHARD: share %d of %d is empty (%d test functions)", index, count, found);
+    return arguments;
 }
 
 void answerNextModal(std::function<void(QWidget *)> answer)

@@ -29,6 +29,11 @@ QString sourceDir();
 // `soak` when NB_TEST_SOAK is set, for a long run by hand.
 int loopSize(int plain, int sanitized, int soak);
 
+// The program's arguments for QTest. Under NB_TEST_SHARD=I/N with no test function
+// named, the I-th of N shares of the test functions (every N-th, from the I-th), so a
+// long test program runs as N CTest tests side by side (see nb_add_tests' SHARDS).
+QStringList arguments(const QObject *test, int argc, char **argv);
+
 } // namespace NbTest
 
 #define NB_TEST_MAIN(TestObject)                         \
@@ -39,5 +44,5 @@ int loopSize(int plain, int sanitized, int soak);
         app.setAttribute(Qt::AA_Use96Dpi, true);         \
         TestObject tc;                                   \
         QTEST_SET_MAIN_SOURCE_PATH                       \
-        return QTest::qExec(&tc, argc, argv);            \
+        return QTest::qExec(&tc, NbTest::arguments(&tc, argc, argv)); \
     }

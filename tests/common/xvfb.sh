@@ -81,6 +81,17 @@ xvfb_wait_window() {
     echo "$window"
 }
 
+# xvfb_wait_until COMMAND...: runs the command every 0.1 s until it succeeds, for up to
+# 30 s; fails if it never does.
+xvfb_wait_until() {
+    local tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -lt 300 ] || return 1
+        sleep 0.1
+    done
+}
+
 # xvfb_fail_kill PID MESSAGE: reports the failure and ends the program; returns 1.
 xvfb_fail_kill() {
     echo "FAIL: $2"

@@ -70,7 +70,19 @@ private:
     void firstStop()
     {
         reply(QStringLiteral(">Line<[%1, '1', '<module>']").arg(quoted(script)));
-        QTRY_VERIFY(sent().contains(">Variables<['0', '1', '', "));
+        waitForLine(">Variables<['0', '1', '', ");
+    }
+
+    // Waits until the stand-in got a whole line starting with `start` after the first
+    // `from` bytes: it may be read while the line is still coming in.
+    void waitForLine(const char *start, qsizetype from = 0)
+    {
+        const auto got = [&]() {
+            const QByteArray data = sent().mid(from);
+            const qsizetype at = data.indexOf(start);
+            return at >= 0 && data.indexOf('\n', at) >= 0;
+        };
+        QTRY_VERIFY(got());
     }
 
     QByteArray loadCommand() const
@@ -312,8 +324,8 @@ private Q_SLOTS:
         QCOMPARE(f.shell->leftStack()->currentWidget(), f.debug->watch());
         QCOMPARE(f.shell->bottomStack()->currentWidget(), f.debug->frameStack());
         // ...and the watch asks for frame 0's locals and globals again.
-        QTRY_VERIFY(sent().mid(before.size()).contains(">Variables<['0', '0', '', "));
-        QTRY_VERIFY(sent().mid(before.size()).contains(">Variables<['0', '1', '', "));
+        waitForLine(">Variables<['0', '0', '', ", before.size());
+        waitForLine(">Variables<['0', '1', '', ", before.size());
 
         // Choosing row 1 shows its frame and asks for its variables.
         const QByteArray stopped = sent();

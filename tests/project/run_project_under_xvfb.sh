@@ -1,13 +1,17 @@
 #!/bin/bash
-# A user's first project, on a real X server (Xvfb), with keys only: start nimbrel,
-# create a project through the wizard, quit; start again and reopen the project from
-# the recent-projects sub-menu; start a third time with the project file as argument.
-# After each run the project file shows it was open (its project element is written
-# with open="1" only by a project that was loaded). Then, with the project open, an
-# outside file is added through the Project menu's file dialog and opened from the tree.
-# Usage: run_project_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
+# A user's first project, on a real X server (Xvfb), with keys only, in two halves run
+# as two tests:
+# - open: start nimbrel, create a project through the wizard, quit; start again and
+#   reopen the project from the recent-projects sub-menu; start a third time with the
+#   project file as argument. After each run the project file shows it was open (its
+#   project element is written with open="1" only by a project that was loaded).
+# - addfile: with a new project open, an outside file is added through the Project
+#   menu's file dialog and opened from the tree.
+# Usage: run_project_under_xvfb.sh NIMBREL open|addfile
+#        (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 nimbrel=$1
+half=$2
 . "$(dirname "$0")/../common/xvfb.sh"
 xvfb_need xvfb-run xdotool
 xvfb_reexec "$@"
@@ -63,74 +67,81 @@ was_open() {
         || { echo "FAIL: $1"; cat "$project"; exit 1; }
 }
 
-# 1. The wizard, keys only: Project menu, New, the name, Return.
-start
-keys alt+p n
-wizard=$(xvfb_wait_window "" '^New project$' 150)
-[ -n "$wizard" ] || { echo "FAIL: the wizard did not open"; exit 1; }
-xdotool windowfocus --sync "$wizard"
-xdotool type --delay 80 "My Demo"
-sleep 0.3
-shot wizard
-xdotool key --clearmodifiers Return
-sleep 1
-[ -f "$project" ] || { echo "FAIL: no project file at $project"; ls -R "$home"; exit 1; }
-shot created
-quit
-was_open "the created project was not open"
-echo "created $project"
+open_half() {
+    # 1. The wizard, keys only: Project menu, New, the name, Return.
+    start
+    keys alt+p n
+    wizard=$(xvfb_wait_window "" '^New project$' 150)
+    [ -n "$wizard" ] || { echo "FAIL: the wizard did not open"; exit 1; }
+    xdotool windowfocus --sync "$wizard"
+    xdotool type --delay 80 "My Demo"
+    sleep 0.3
+    shot wizard
+    xdotool key --clearmodifiers Return
+    xvfb_wait_until test -f "$project" || { echo "FAIL: no project file at $project"; ls -R "$home"; exit 1; }
+    shot created
+    quit
+    was_open "the created project was not open"
+    echo "created $project"
 
-# 2. Reopened from Project > Open recent project.
-forget_open
-start
-keys alt+p r
-sleep 0.3
-shot recent
-keys Return
-shot reopened
-quit
-was_open "the project did not reopen from the recent-projects sub-menu"
-echo "reopened from the recent-projects sub-menu"
+    # 2. Reopened from Project > Open recent project.
+    forget_open
+    start
+    keys alt+p r
+    sleep 0.3
+    shot recent
+    keys Return
+    shot reopened
+    quit
+    was_open "the project did not reopen from the recent-projects sub-menu"
+    echo "reopened from the recent-projects sub-menu"
 
-# 3. Given on the command line.
-forget_open
-start "$project"
-shot commandline
-quit
-was_open "the project given on the command line did not open"
-echo "opened from the command line"
+    # 3. Given on the command line.
+    forget_open
+    start "$project"
+    shot commandline
+    quit
+    was_open "the project given on the command line did not open"
+    echo "opened from the command line"
+}
 
 # 4. An outside file added through the Project menu's file dialog (path typed), then
-# opened with a double-click in the tree.
-mkdir -p "$home/outside"
-printf 'print("hello")\n' > "$home/outside/hello.py"
-start "$project"
-keys alt+p i
-dialog=$(xvfb_wait_window "" '^Please select files...$' 150)
-[ -n "$dialog" ] || { echo "FAIL: the file dialog did not open"; exit 1; }
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 50 "$home/outside/hello.py"
-sleep 0.3
-xdotool key --clearmodifiers Return
-destination=$(xvfb_wait_window "" '^Select project destination folder$' 150)
-[ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
-shot destination
-xdotool windowfocus --sync "$destination" key --clearmodifiers Return
-copied=$(dirname "$project")/hello.py
-for _ in $(seq 50); do [ -f "$copied" ] && break; sleep 0.1; done
-[ -f "$copied" ] || { echo "FAIL: the file was not copied into the project"; exit 1; }
-sleep 0.5
-shot added
-# The file's row sits below the project's row at the top of the left panel.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + 90)) $((Y + 142)) click --repeat 2 --delay 80 1
-sleep 1
-shot opened
-title=$(xdotool getwindowname "$window")
-case $title in
-*hello.py*) echo "opened in an editor: $title" ;;
-*) echo "FAIL: the double-click did not open the file (title: $title)"; exit 1 ;;
+# opened with a double-click in the tree, in a project as the wizard makes it.
+addfile_half() {
+    mkdir -p "$(dirname "$project")" "$home/outside"
+    printf '<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version="8.0" name="My Demo"/>\n</ravoproject>\n' > "$project"
+    printf 'print("hello")\n' > "$home/outside/hello.py"
+    start "$project"
+    keys alt+p i
+    dialog=$(xvfb_wait_window "" '^Please select files...$' 150)
+    [ -n "$dialog" ] || { echo "FAIL: the file dialog did not open"; exit 1; }
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 50 "$home/outside/hello.py"
+    sleep 0.3
+    xdotool key --clearmodifiers Return
+    destination=$(xvfb_wait_window "" '^Select project destination folder$' 150)
+    [ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
+    shot destination
+    xdotool windowfocus --sync "$destination" key --clearmodifiers Return
+    copied=$(dirname "$project")/hello.py
+    xvfb_wait_until test -f "$copied" || { echo "FAIL: the file was not copied into the project"; exit 1; }
+    sleep 0.5
+    shot added
+    # The file's row sits below the project's row at the top of the left panel.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --sync $((X + 90)) $((Y + 142)) click --repeat 2 --delay 80 1
+    title_shows_file() { case $(xdotool getwindowname "$window") in *hello.py*) ;; *) return 1 ;; esac; }
+    xvfb_wait_until title_shows_file \
+        || { echo "FAIL: the double-click did not open the file (title: $(xdotool getwindowname "$window"))"; exit 1; }
+    shot opened
+    echo "opened in an editor: $(xdotool getwindowname "$window")"
+    quit
+    grep -q '<pyfile name="hello.py" type="file"/>' "$project" || { echo "FAIL: the file is not in the project"; cat "$project"; exit 1; }
+}
+
+case $half in
+open) open_half ;;
+addfile) addfile_half ;;
+*) echo "FAIL: no half named '$half'"; exit 1 ;;
 esac
-quit
-grep -q '<pyfile name="hello.py" type="file"/>' "$project" || { echo "FAIL: the file is not in the project"; cat "$project"; exit 1; }
 echo "PASS"

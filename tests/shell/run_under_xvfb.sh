@@ -53,21 +53,14 @@ typing() {
     # Its standard error stays in the test's output, and in a file for the check below.
     (cd "$home/elsewhere" && exec "$nimbrel" ../work/a.py) 2> >(tee "$home/typing.err" >&2) &
     local pid=$! window tries
+    title_is_untitled() { [ "$(xdotool getwindowname "$window")" = "Nimbrel - [Untitled]" ]; }
     window=$(xvfb_wait_window "$pid" '^Nimbrel - \[a.py\]$')
     [ -n "$window" ] || { xvfb_fail_kill "$pid" "no window showing a.py"; return 1; }
     xdotool windowfocus --sync "$window" type --delay 30 'abc'
     xdotool key --clearmodifiers ctrl+s
-    tries=0
-    until grep -q '^abc' "$home/work/a.py" || [ $tries -ge 300 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
+    xvfb_wait_until grep -q '^abc' "$home/work/a.py"
     xdotool key --clearmodifiers ctrl+w
-    tries=0
-    until [ "$(xdotool getwindowname "$window")" = "Nimbrel - [Untitled]" ] || [ $tries -ge 300 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
+    xvfb_wait_until title_is_untitled
     local title
     title=$(xdotool getwindowname "$window")
     xdotool key --clearmodifiers ctrl+q

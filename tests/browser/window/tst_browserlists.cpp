@@ -410,7 +410,8 @@ private Q_SLOTS:
         const QString file = folder.filePath(QStringLiteral("page.pdf"));
         ravo::Shell::setPrintDialogHandler([](QPrinter *) { return false; });
         auto shell = makeShell(false);
-        shell->load(QStringLiteral("qwidget.html"));
+        // The short page: on the tiny sheet it needs several sheets all the same.
+        shell->load(QStringLiteral("qapplication.html"));
         shell->print();
         QVERIFY(!QFile::exists(file));
         ravo::Shell::setPrintDialogHandler([&](QPrinter *printer) {
