@@ -61,9 +61,9 @@ void FileType::setPixmap(const QPixmap &pixmap)
     d->pixmap = pixmap;
 }
 
-bool FileType::connectOpenFile(QObject *receiver, const char *slot)
+bool FileType::connectOpenFile(QObject *receiver, const std::function<void(const QString &)> &handler)
 {
-    const bool made = connect(this, SIGNAL(openFile(QString)), receiver, slot);
+    const bool made = receiver && handler && connect(this, &FileType::openFile, receiver, handler);
     d->connected = d->connected || made;
     return made;
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QPixmap;
 
 namespace ravo {
@@ -24,10 +26,11 @@ public:
     void setOrder(int order);
     void setPixmap(const QPixmap &pixmap);
 
-    // Hands the files of this kind to `receiver`'s `slot` (in SLOT() notation). The kind
-    // counts as handled only once the connection is made: files of a kind whose handler
-    // could not be connected still open in an editor.
-    bool connectOpenFile(QObject *receiver, const char *slot);
+    // Hands the files of this kind to `handler`, called in `receiver`'s thread while the
+    // receiver lives. The kind counts as handled only once the connection is made: files
+    // of a kind whose handler could not be connected (no receiver, no handler) still
+    // open in an editor.
+    bool connectOpenFile(QObject *receiver, const std::function<void(const QString &)> &handler);
 
     void setAttribute(const QString &key, const QString &value);
     bool hasAttribute(const QString &key) const;

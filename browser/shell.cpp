@@ -1,6 +1,7 @@
 // The browser's main window: construction, commands, settings and the layout timer.
 #include "browser/shell.h"
 
+#include "base/commandtable.h"
 #include "base/settings.h"
 #include "base/utils.h"
 #include "browser/browseraction.h"
@@ -222,54 +223,50 @@ void Shell::makeCommands()
     f->navToolbar = bar;
     bar->setFixedSize(f->toolbarFrame->size());
 
-    struct Command
-    {
-        const char *text;
-        const char *name;
-        QKeySequence key;
-        const char *picture;
-        QObject *receiver;
-        const char *slot;
-    };
-    const Command commands[] = {
-        {QT_TR_NOOP("Hide/Show Left Panel"), "Shell/Panel", QKeySequence(Qt::Key_F9), "leftpanel", this, SLOT(panel())},
-        {QT_TR_NOOP("Back"), "Shell/Back", QKeySequence(Qt::ALT | Qt::Key_Left), "Back", this, SLOT(backward())},
-        {QT_TR_NOOP("Home"), "Shell/Home", QKeySequence(Qt::ALT | Qt::Key_Home), "Home", f->browser, SLOT(home())},
-        {QT_TR_NOOP("Forward"), "Shell/Forward", QKeySequence(Qt::ALT | Qt::Key_Right), "Forward", this, SLOT(forward())},
-        {QT_TR_NOOP("Search"), "Shell/Search", QKeySequence(Qt::CTRL | Qt::Key_F), "find", this, SLOT(search())},
-        {QT_TR_NOOP("Search Next"), "Shell/SearchNext", QKeySequence(Qt::Key_F3), nullptr, this, SLOT(searchNext())},
-        {QT_TR_NOOP("Zoom Out"), "Shell/FontSmaller", QKeySequence(Qt::ALT | Qt::Key_Minus), "textsmaller", this, SLOT(zoomOut())},
-        {QT_TR_NOOP("Font"), "Shell/FontSelect", QKeySequence(Qt::ALT | Qt::Key_F), "textteletext", this, SLOT(fontSelect())},
-        {QT_TR_NOOP("Zoom In"), "Shell/FontLarger", QKeySequence(Qt::ALT | Qt::Key_Equal), "textlarger", this, SLOT(zoomIn())},
-        {QT_TR_NOOP("Print"), "Shell/Print", QKeySequence(Qt::ALT | Qt::Key_P), "Print", this, SLOT(print())},
-        {QT_TR_NOOP("Add Bookmark"), "Shell/AddBookmark", QKeySequence(Qt::ALT | Qt::Key_B), "addBookmark", this, SLOT(addBookmark())},
-    };
-    for (const Command &command : commands) {
-        BrowserAction *action =
-            BrowserAction::create(tr(command.text), command.name, command.key, command.receiver, command.slot);
-        if (command.picture)
-            action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.picture))));
-    }
+    ravo::makeCommands<BrowserAction>(
+        {
+            {QT_TR_NOOP("Hide/Show Left Panel"), "Shell/Panel", Qt::Key_F9, "leftpanel", SLOT(panel()), {}},
+            {QT_TR_NOOP("Back"), "Shell/Back", Qt::ALT | Qt::Key_Left, "Back", SLOT(backward()), {}},
+            {QT_TR_NOOP("Forward"), "Shell/Forward", Qt::ALT | Qt::Key_Right, "Forward", SLOT(forward()), {}},
+            {QT_TR_NOOP("Search"), "Shell/Search", Qt::CTRL | Qt::Key_F, "find", SLOT(search()), {}},
+            {QT_TR_NOOP("Search Next"), "Shell/SearchNext", Qt::Key_F3, nullptr, SLOT(searchNext()), {}},
+            {QT_TR_NOOP("Zoom Out"), "Shell/FontSmaller", Qt::ALT | Qt::Key_Minus, "textsmaller", SLOT(zoomOut()), {}},
+            {QT_TR_NOOP("Font"), "Shell/FontSelect", Qt::ALT | Qt::Key_F, "textteletext", SLOT(fontSelect()), {}},
+            {QT_TR_NOOP("Zoom In"), "Shell/FontLarger", Qt::ALT | Qt::Key_Equal, "textlarger", SLOT(zoomIn()), {}},
+            {QT_TR_NOOP("Print"), "Shell/Print", Qt::ALT | Qt::Key_P, "Print", SLOT(print()), {}},
+            {QT_TR_NOOP("Add Bookmark"), "Shell/AddBookmark", Qt::ALT | Qt::Key_B, "addBookmark", SLOT(addBookmark()),
+             {}},
+            {QT_TR_NOOP("Text Font"), "Shell/FontText", {}, nullptr, SLOT(fontSelect()), {}},
+            {QT_TR_NOOP("Fixed Font"), "Shell/FontFixed", {}, nullptr, SLOT(fixedFontSelect()), {}},
+            {QT_TR_NOOP("Rename Label"), "Bookmarks/Rename", {}, nullptr, SLOT(renameBookmark()), {}},
+            {QT_TR_NOOP("Delete Bookmark"), "Bookmarks/Delete", {}, nullptr, SLOT(deleteBookmark()), {}},
+        },
+        this);
+    // Home is the page view's own.
+    ravo::makeCommands<BrowserAction>({{QT_TR_NOOP("Home"), "Shell/Home", Qt::ALT | Qt::Key_Home, "Home", SLOT(home()), {}}},
+                                f->browser);
 
     auto add = [bar](const char *name) {
-        if (name)
-            BrowserAction::find(QString::fromLatin1(name))->addTo(bar);
-        else
+        if (!name)
             bar->addSeparator();
+        else if (BrowserAction *action = BrowserAction::find(QString::fromLatin1(name)))
+            action->addTo(bar);
     };
     for (const char *name : std::initializer_list<const char *>{"Shell/Panel", nullptr, "Shell/Back", "Shell/Home", "Shell/Forward", nullptr,
                              "Shell/Search", nullptr, "Shell/FontSmaller", "Shell/FontSelect"})
         add(name);
 
     // The Font button opens its menu at once: the page font or the fixed-pitch family.
-    BrowserAction::create(tr("Text Font"), "Shell/FontText", QKeySequence(), this, SLOT(fontSelect()));
-    BrowserAction::create(tr("Fixed Font"), "Shell/FontFixed", QKeySequence(), this, SLOT(fixedFontSelect()));
-    QToolButton *fontButton = BrowserAction::find(QStringLiteral("Shell/FontSelect"))->toolButton();
-    auto *fontMenu = new QMenu(fontButton);
-    fontButton->setMenu(fontMenu);
-    fontButton->setPopupMode(QToolButton::InstantPopup);
-    BrowserAction::find(QStringLiteral("Shell/FontText"))->addTo(fontMenu);
-    BrowserAction::find(QStringLiteral("Shell/FontFixed"))->addTo(fontMenu);
+    BrowserAction *font = BrowserAction::find(QStringLiteral("Shell/FontSelect"));
+    if (QToolButton *fontButton = font ? font->toolButton() : nullptr) {
+        auto *fontMenu = new QMenu(fontButton);
+        fontButton->setMenu(fontMenu);
+        fontButton->setPopupMode(QToolButton::InstantPopup);
+        for (const char *name : {"Shell/FontText", "Shell/FontFixed"}) {
+            if (BrowserAction *action = BrowserAction::find(QString::fromLatin1(name)))
+                action->addTo(fontMenu);
+        }
+    }
 
     for (const char *name : std::initializer_list<const char *>{"Shell/FontLarger", nullptr, "Shell/Print", nullptr, "Shell/AddBookmark"})
         add(name);
@@ -279,22 +276,27 @@ void Shell::makeCommands()
 
     for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"}) {
         BrowserAction *action = BrowserAction::find(QString::fromLatin1(name));
+        if (!action)
+            continue;
         action->showTextLabel();
         d->labelledButtons.append(action->toolButton());
     }
 
-    connect(f->browser, &QTextBrowser::forwardAvailable, BrowserAction::find(QStringLiteral("Shell/Forward")),
-            &QAction::setEnabled);
-    connect(f->browser, &QTextBrowser::backwardAvailable, BrowserAction::find(QStringLiteral("Shell/Back")),
-            &QAction::setEnabled);
-    BrowserAction::find(QStringLiteral("Shell/Forward"))->setEnabled(false);
-    BrowserAction::find(QStringLiteral("Shell/Back"))->setEnabled(false);
+    // Back and Forward follow the page history, off until there is one.
+    const std::pair<const char *, void (QTextBrowser::*)(bool)> history[] = {
+        {"Shell/Forward", &QTextBrowser::forwardAvailable}, {"Shell/Back", &QTextBrowser::backwardAvailable}};
+    for (const auto &[name, available] : history) {
+        if (BrowserAction *action = BrowserAction::find(QString::fromLatin1(name))) {
+            connect(f->browser, available, action, &QAction::setEnabled);
+            action->setEnabled(false);
+        }
+    }
 
     d->bookmarkMenu = new QMenu(this);
-    BrowserAction::create(tr("Rename Label"), "Bookmarks/Rename", QKeySequence(), this, SLOT(renameBookmark()));
-    BrowserAction::create(tr("Delete Bookmark"), "Bookmarks/Delete", QKeySequence(), this, SLOT(deleteBookmark()));
-    BrowserAction::find(QStringLiteral("Bookmarks/Rename"))->addTo(d->bookmarkMenu);
-    BrowserAction::find(QStringLiteral("Bookmarks/Delete"))->addTo(d->bookmarkMenu);
+    for (const char *name : {"Bookmarks/Rename", "Bookmarks/Delete"}) {
+        if (BrowserAction *action = BrowserAction::find(QString::fromLatin1(name)))
+            action->addTo(d->bookmarkMenu);
+    }
 }
 
 void Shell::timeout()

@@ -7,7 +7,7 @@
 #include "debugger/projectlink.h"
 
 #include "base/action.h"
-#include "base/actiongroup.h"
+#include "base/commandtable.h"
 #include "base/dockpages.h"
 #include "base/shellinterface.h"
 #include "base/singleton.h"
@@ -21,38 +21,29 @@ namespace ravo {
 
 namespace {
 
-struct Command
-{
-    const char *key;
-    const char *text;
-    QKeyCombination accel;
-    const char *picture;
-    const char *slot;
-};
-
-// The menu commands, in the order of the Debug section of the Run menu; a separator
-// stands before and after the breakpoint command.
-const Command menuCommands[] = {
-    {"NBDebug/debugScript", "Debug f&ile", QKeyCombination(), nullptr, SLOT(debugScript())},
-    {"NBDebug/debugProject", "Debug p&roject", QKeyCombination(), nullptr, SLOT(debugProject())},
-    {"NBDebug/continue", "Run/Continue &execution", QKeyCombination(Qt::CTRL, Qt::Key_F5), "16x16_Continue",
-     SLOT(continueExecution())},
-    {"NBDebug/singleStep", "Single &step", QKeyCombination(Qt::Key_F6), "16x16_StepInto", SLOT(singleStep())},
-    {"NBDebug/stepOver", "Step &over", QKeyCombination(Qt::Key_F7), "16x16_StepOver", SLOT(stepOver())},
-    {"NBDebug/stopDebug", "S&top debug", QKeyCombination(), "16x16_StopDebug", SLOT(cancel())},
-    {"NBDebug/breakpoint", "Set/Clear &breakpoint", QKeyCombination(Qt::CTRL, Qt::Key_B), "16x16_Breakpoint",
-     SLOT(switchBreakpoint())},
-};
-
-// Their twins of the Run tool bar; a separator stands before the breakpoint command.
-const Command toolbarCommands[] = {
-    {"NBDebug/toolbar/continue", "Run/Continue execution", QKeyCombination(), "22x22_Continue",
-     SLOT(continueExecution())},
-    {"NBDebug/toolbar/singleStep", "Single step", QKeyCombination(), "22x22_StepInto", SLOT(singleStep())},
-    {"NBDebug/toolbar/stepOver", "Step over", QKeyCombination(), "22x22_StepOver", SLOT(stepOver())},
-    {"NBDebug/toolbar/stopDebug", "Stop debug", QKeyCombination(), "22x22_StopDebug", SLOT(cancel())},
-    {"NBDebug/toolbar/breakpoint", "Set/Clear breakpoint", QKeyCombination(), "22x22_Breakpoint",
-     SLOT(switchBreakpoint())},
+// The Debug section of the Run menu, a separator before and after the breakpoint
+// command, and the twins of the Run tool bar.
+const QList<Command> commands = {
+    {"Debug f&ile", "NBDebug/debugScript", {}, nullptr, SLOT(debugScript()), {"menu/Run/Debug"}},
+    {"Debug p&roject", "NBDebug/debugProject", {}, nullptr, SLOT(debugProject()), {"menu/Run/Debug"}},
+    {"Run/Continue &execution", "NBDebug/continue", Qt::CTRL | Qt::Key_F5, "16x16_Continue",
+     SLOT(continueExecution()), {"menu/Run/Debug"}},
+    {"Single &step", "NBDebug/singleStep", Qt::Key_F6, "16x16_StepInto", SLOT(singleStep()), {"menu/Run/Debug"}},
+    {"Step &over", "NBDebug/stepOver", Qt::Key_F7, "16x16_StepOver", SLOT(stepOver()), {"menu/Run/Debug"}},
+    {"S&top debug", "NBDebug/stopDebug", {}, "16x16_StopDebug", SLOT(cancel()), {"menu/Run/Debug"}},
+    separatorIn("menu/Run/Debug"),
+    {"Set/Clear &breakpoint", "NBDebug/breakpoint", Qt::CTRL | Qt::Key_B, "16x16_Breakpoint",
+     SLOT(switchBreakpoint()), {"menu/Run/Debug"}},
+    separatorIn("menu/Run/Debug"),
+    separatorIn("toolbar/Run"),
+    {"Run/Continue execution", "NBDebug/toolbar/continue", {}, "22x22_Continue", SLOT(continueExecution()),
+     {"toolbar/Run"}},
+    {"Single step", "NBDebug/toolbar/singleStep", {}, "22x22_StepInto", SLOT(singleStep()), {"toolbar/Run"}},
+    {"Step over", "NBDebug/toolbar/stepOver", {}, "22x22_StepOver", SLOT(stepOver()), {"toolbar/Run"}},
+    {"Stop debug", "NBDebug/toolbar/stopDebug", {}, "22x22_StopDebug", SLOT(cancel()), {"toolbar/Run"}},
+    separatorIn("toolbar/Run/Debug"),
+    {"Set/Clear breakpoint", "NBDebug/toolbar/breakpoint", {}, "22x22_Breakpoint", SLOT(switchBreakpoint()),
+     {"toolbar/Run"}},
 };
 
 // The commands a run disables while the interpreter executes.
@@ -65,12 +56,6 @@ const char *const executionCommands[] = {
 QIcon pictureIcon(const char *name)
 {
     return QIcon(*Utils::icon(QString::fromLatin1(name)));
-}
-
-Action *makeCommand(const Command &command, QObject *receiver)
-{
-    return Action::create(QString::fromLatin1(command.text), command.key, QKeySequence(command.accel), receiver,
-                          command.slot);
 }
 
 } // namespace
@@ -93,39 +78,16 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
     connect(Editors::self(), &Editors::markerMarginClicked, this, &NBDebugManager::switchBreakpoint);
 
     ShellInterface *shell = ShellInterface::self();
-    ActionGroup *menu = shell->group(QStringLiteral("menu/Run/Debug"));
-    QList<Action *> pictured;
-    for (const Command &command : menuCommands) {
-        const QByteArray key(command.key);
-        if (key == "NBDebug/breakpoint")
-            menu->addSeparator();
-        Action *action = makeCommand(command, this);
-        menu->add(action);
-        if (key == "NBDebug/debugProject") {
-            ProjectLink::watchProject(this, SLOT(cancel()), action);
-            action->setEnabled(false);
-        }
-        if (command.picture)
-            pictured.append(action);
+    makeCommands(commands, this);
+    if (Action *debugProject = Action::find(QStringLiteral("NBDebug/debugProject"))) {
+        ProjectLink::watchProject(this, [this] { cancel(); }, debugProject);
+        debugProject->setEnabled(false);
     }
-    menu->addSeparator();
-    for (int i = 0; i < pictured.size(); ++i)
-        pictured.at(i)->setIcon(pictureIcon(menuCommands[i + 2].picture));
-
-    ActionGroup *toolbar = shell->group(QStringLiteral("toolbar/Run"));
-    toolbar->addSeparator();
-    QList<Action *> twins;
-    for (const Command &command : toolbarCommands) {
-        if (QByteArray(command.key) == "NBDebug/toolbar/breakpoint")
-            shell->group(QStringLiteral("toolbar/Run/Debug"))->addSeparator();
-        twins.append(makeCommand(command, this));
-        toolbar->add(twins.constLast());
-    }
-    for (int i = 0; i < twins.size(); ++i)
-        twins.at(i)->setIcon(pictureIcon(toolbarCommands[i].picture));
 
     for (const char *key : {"NBDebug/stopDebug", "NBDebug/toolbar/stopDebug"}) {
         Action *stop = Action::find(QString::fromLatin1(key));
+        if (!stop)
+            continue;
         connect(this, &NBDebugManager::debugging, stop, &QAction::setEnabled);
         stop->setEnabled(false);
     }

@@ -121,8 +121,8 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
     layout->addItem(new QSpacerItem(0, 1, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 1);
     connect(d->clearButton, &QToolButton::clicked, this, &NBPythonConsole::clearText);
 
-    Action::create(tr("Python console"), "bottomDock/pythonConsole", QKeySequence(), this, SLOT(makeVisible()));
-    Action *toggle = Action::find(pageKey);
+    Action *toggle =
+        Action::create(tr("Python console"), "bottomDock/pythonConsole", QKeySequence(), this, SLOT(makeVisible()));
     toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("16x16_PythonConsole"))));
     DockPages::add(DockPages::Bottom, toggle, this);
 }

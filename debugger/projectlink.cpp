@@ -54,12 +54,12 @@ void toggleBreakpoint(const QString &file, int line)
     NBPart::self()->toggleBreakpoint(file, line);
 }
 
-void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProject)
+void watchProject(QObject *receiver, const std::function<void()> &closed, QAction *debugProject)
 {
     Project *project = Project::self();
     if (!project)
         return;
-    QObject::connect(project, SIGNAL(closed()), receiver, closedSlot);
+    QObject::connect(project, &Project::closed, receiver, closed);
     QObject::connect(project, &Project::enabled, debugProject, &QAction::setEnabled);
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QObject;
 
@@ -33,9 +35,9 @@ QList<QPair<QString, int>> breakpoints();
 // Adds or removes the stored breakpoint of `file` at `line` (from 0).
 void toggleBreakpoint(const QString &file, int line);
 
-// Connects the project's closed() to `receiver`'s `closedSlot` and its enabled(bool)
-// to `debugProject`'s setEnabled(bool), as far as the project has these signals.
-void watchProject(QObject *receiver, const char *closedSlot, QAction *debugProject);
+// Calls `closed` in `receiver`'s thread when the project closes, and follows the
+// project's enabled(bool) with `debugProject`'s setEnabled(bool).
+void watchProject(QObject *receiver, const std::function<void()> &closed, QAction *debugProject);
 
 } // namespace ProjectLink
 } // namespace ravo

@@ -8,11 +8,10 @@
 #include "editors/replacedialog.h"
 #include "editors/searchinfiles.h"
 #include "base/action.h"
-#include "base/actiongroup.h"
+#include "base/commandtable.h"
 #include "base/messageoutput.h"
 #include "base/shellinterface.h"
 #include "base/singleton.h"
-#include "base/utils.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -90,40 +89,26 @@ int lineFromText(const QString &text)
     return int(std::min(number, farthest)) - 1;
 }
 
-const struct
-{
-    const char *text;
-    const char *name;
-    const char *accel;
-    const char *icon;
-    const char *slot;
-} commands[] = {
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Find"), "Search/Find", "Ctrl+F", "16x16_Find", SLOT(findText())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find &Next"), "Search/FindNext", "F3", "16x16_FindNext",
-     SLOT(findNext())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Search in files"), "Search/FindInFiles", "Ctrl+Alt+F",
-     "16x16_FindInFiles", SLOT(findInFiles())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Replace"), "Search/Replace", "Ctrl+R", "16x16_Replace",
-     SLOT(replace())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Go to Line"), "Search/goToLine", "Ctrl+G", nullptr,
-     SLOT(goToLine())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find"), "Search/toolbar/Find", "", "22x22_Find", SLOT(findText())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find Next"), "Search/toolbar/FindNext", "", "22x22_FindNext",
-     SLOT(findNext())},
-    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Search in files"), "Search/toolbar/FindInFiles", "",
-     "22x22_FindInFiles", SLOT(findInFiles())},
-};
-
-// Each group's commands in order; an empty name is a separator.
-const struct
-{
-    const char *group;
-    QList<const char *> entries;
-} places[] = {
-    {"menu/Search/Find", {"Search/Find", "Search/FindNext", "Search/FindInFiles", ""}},
-    {"menu/Search/Replace", {"Search/Replace", ""}},
-    {"menu/Search/Misc", {"Search/goToLine"}},
-    {"toolbar/Search", {"Search/toolbar/Find", "Search/toolbar/FindNext", "", "Search/toolbar/FindInFiles"}},
+const QList<Command> commands = {
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Find"), "Search/Find", Qt::CTRL | Qt::Key_F, "16x16_Find",
+     SLOT(findText()), {"menu/Search/Find"}},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find &Next"), "Search/FindNext", Qt::Key_F3, "16x16_FindNext",
+     SLOT(findNext()), {"menu/Search/Find"}},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Search in files"), "Search/FindInFiles",
+     Qt::CTRL | Qt::ALT | Qt::Key_F, "16x16_FindInFiles", SLOT(findInFiles()), {"menu/Search/Find"}},
+    separatorIn("menu/Search/Find"),
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Replace"), "Search/Replace", Qt::CTRL | Qt::Key_R, "16x16_Replace",
+     SLOT(replace()), {"menu/Search/Replace"}},
+    separatorIn("menu/Search/Replace"),
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Go to Line"), "Search/goToLine", Qt::CTRL | Qt::Key_G, nullptr,
+     SLOT(goToLine()), {"menu/Search/Misc"}},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find"), "Search/toolbar/Find", {}, "22x22_Find", SLOT(findText()),
+     {"toolbar/Search"}},
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find Next"), "Search/toolbar/FindNext", {}, "22x22_FindNext",
+     SLOT(findNext()), {"toolbar/Search"}},
+    separatorIn("toolbar/Search"),
+    {QT_TRANSLATE_NOOP("ravo::SearchManager", "Search in files"), "Search/toolbar/FindInFiles", {},
+     "22x22_FindInFiles", SLOT(findInFiles()), {"toolbar/Search"}},
 };
 } // namespace
 
@@ -145,23 +130,7 @@ SearchManager::SearchManager(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     Singleton<SearchManager>::set(this);
 
-    for (const auto &command : commands) {
-        const QKeySequence accel(QString::fromLatin1(command.accel));
-        Action *action = Action::create(tr(command.text), command.name, accel, this, command.slot);
-        if (command.icon)
-            action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.icon))));
-    }
-
-    ShellInterface *shell = ShellInterface::self();
-    for (const auto &place : places) {
-        ActionGroup *group = shell->group(QString::fromLatin1(place.group));
-        for (const char *entry : place.entries) {
-            if (*entry)
-                group->add(Action::find(QString::fromLatin1(entry)));
-            else
-                group->addSeparator();
-        }
-    }
+    makeCommands(commands, this);
 }
 
 SearchManager::~SearchManager()

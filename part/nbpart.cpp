@@ -2,6 +2,7 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/commandtable.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/installpaths.h"
@@ -20,61 +21,55 @@
 namespace ravo {
 
 namespace {
-const struct
-{
-    const char *text;
-    const char *name;
-    const char *accel;
-    const char *icon;
-    const char *slot;
-    QList<const char *> groups;
-} commands[] = {
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "New from &example"), "Project/createFromExample", "", nullptr,
+const QList<Command> commands = {
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New from &example"), "Project/createFromExample", {}, nullptr,
      SLOT(createProjectFromExample()), {"menu/Project/New"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "New &Form"), "NBPart/newForm", "", "16x16_NewForm", SLOT(newForm()),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New &Form"), "NBPart/newForm", {}, "16x16_NewForm", SLOT(newForm()),
      {"menu/File/New"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "New Form"), "NBPart/toolbar/newForm", "", "22x22_NewForm", SLOT(newForm()),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "New Form"), "NBPart/toolbar/newForm", {}, "22x22_NewForm", SLOT(newForm()),
      {"toolbar/File/New"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run &project"), "NBPart/runProject", "", "16x24_RunProject",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run &project"), "NBPart/runProject", {}, "16x24_RunProject",
      SLOT(runPyProject()), {"menu/Run/Std"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run current &file"), "NBPart/runFile", "", "16x24_Run",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run current &file"), "NBPart/runFile", {}, "16x24_Run",
      SLOT(runPyEditorFile()), {"menu/Run/Std"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run"), "NBPart/runFileProject", "F5", "16x24_Run",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Run"), "NBPart/runFileProject", Qt::Key_F5, "16x24_Run",
      SLOT(runPyFileOrProject()), {"toolbar/Run"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Select t&arget"), "NBPart/selectTarget", "", nullptr, SLOT(selectTarget()),
+    separatorIn("menu/Run/Std"),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Select t&arget"), "NBPart/selectTarget", {}, nullptr, SLOT(selectTarget()),
      {"menu/Run/Misc"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Form Editor"), "NBPart/runDesigner", "", "16x16_Designer",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Form Editor"), "NBPart/runDesigner", {}, "16x16_Designer",
      SLOT(runDesigner()), {"menu/Tools"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Form Editor"), "NBPart/toolbar/runDesigner", "", "22x22_Designer",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Form Editor"), "NBPart/toolbar/runDesigner", {}, "22x22_Designer",
      SLOT(runDesigner()), {"toolbar/Tools"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "&PyQt Documentation"), "NBPart/runFolian", "", "16x16_Folian",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&PyQt Documentation"), "NBPart/runFolian", {}, "16x16_Folian",
      SLOT(runFolian()), {"menu/Tools"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "PyQt Documentation"), "NBPart/toolbar/runFolian", "", "22x22_Folian",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "PyQt Documentation"), "NBPart/toolbar/runFolian", {}, "22x22_Folian",
      SLOT(runFolian()), {"toolbar/Tools"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "&About"), "NBPart/about", "", nullptr, SLOT(about()), {"menu/Help/Std"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Sub-classing"), "NBPart/subClassing", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&About"), "NBPart/about", {}, nullptr, SLOT(about()), {"menu/Help/Std"}},
+    separatorIn("menu/Help/Misc"),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Sub-classing"), "NBPart/subClassing", {}, nullptr,
      SLOT(helpSubClassing()), {"menu/Help/Misc"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Using Qt Designer"), "NBPart/usingQtDesigner", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Using Qt Designer"), "NBPart/usingQtDesigner", {}, nullptr,
      SLOT(helpUsingQtDesigner()), {"menu/Help/Misc"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Generate py with pyuic"), "Project/context/uifile/openimpl", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Generate py with pyuic"), "Project/context/uifile/openimpl", {}, nullptr,
      SLOT(openUiImplInternal()), {"project/context/uifile/open"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Inherit"), "Project/context/uifile/subclass", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Inherit"), "Project/context/uifile/subclass", {}, nullptr,
      SLOT(openUiSubClass()), {"project/context/uifile/open"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add C&lass"), "Project/addClass", "", "16x16_contentsClassQWidget",
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add C&lass"), "Project/addClass", {}, "16x16_contentsClassQWidget",
      SLOT(addClass()), {"project/context/folder/add", "project/context/project/add", "menu/Project/Std"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &Form"), "NBPart/addForm", "", "16x16_NewForm", SLOT(addForm()),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &Form"), "NBPart/addForm", {}, "16x16_NewForm", SLOT(addForm()),
      {"project/context/folder/add", "project/context/project/add", "menu/Project/Std"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &main.py"), "Project/addMainpy", "", nullptr, SLOT(addMainpy()),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Add &main.py"), "Project/addMainpy", {}, nullptr, SLOT(addMainpy()),
      {"project/context/project/add"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyclass/sortByName", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyclass/sortByName", {}, nullptr,
      SLOT(setSortingByNameInProject()), {"project/context/pyclass/Sorting"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyclass/sortByLineNumber", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyclass/sortByLineNumber", {}, nullptr,
      SLOT(setSortingByLineNumberInProject()), {"project/context/pyclass/Sorting"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyfunction/sortByName", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Name"), "Project/pyfunction/sortByName", {}, nullptr,
      SLOT(setSortingByNameInProject()), {"project/context/pyfunction/Sorting"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyfunction/sortByLineNumber", "", nullptr,
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "Line number"), "Project/pyfunction/sortByLineNumber", {}, nullptr,
      SLOT(setSortingByLineNumberInProject()), {"project/context/pyfunction/Sorting"}},
-    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Configure"), "NBPart/configure", "", nullptr, SLOT(configure()),
+    {QT_TRANSLATE_NOOP("ravo::NBPart", "&Configure"), "NBPart/configure", {}, nullptr, SLOT(configure()),
      {"menu/Options/Main"}},
 };
 
@@ -132,36 +127,22 @@ NBPart *NBPart::self()
 
 void NBPart::createActions()
 {
-    ShellInterface *shell = ShellInterface::self();
-    for (const auto &command : commands) {
-        const QKeySequence accel(QString::fromLatin1(command.accel));
-        Action *action = Action::create(tr(command.text), command.name, accel, this, command.slot);
-        if (command.icon)
-            action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(command.icon))));
-        for (const char *group : command.groups)
-            shell->group(QString::fromLatin1(group))->add(action);
-
-        const QByteArray name(command.name);
-        if (name == "NBPart/runFileProject") {
-            shell->group(QStringLiteral("menu/Run/Std"))->addSeparator();
-            action->setUsesTextLabel(true);
-            action->setTextPosition(0);
-        } else if (name == "NBPart/about") {
-            shell->group(QStringLiteral("menu/Help/Misc"))->addSeparator();
-        } else if (name == "NBPart/usingQtDesigner") {
-            // A form opened anywhere goes to the form designer, not into a text editor.
-            FileTypeManager::self()->find(QStringLiteral("ui"))->connectOpenFile(this,
-                                                                               SLOT(runDesigner(const QString &)));
-        } else if (name == "Project/pyfunction/sortByLineNumber") {
-            connectOutline();
-        } else if (name == "NBPart/configure") {
-            connectBreakpoints();
-        }
+    makeCommands(commands, this);
+    if (Action *run = Action::find(QStringLiteral("NBPart/runFileProject"))) {
+        run->setUsesTextLabel(true);
+        run->setTextPosition(0);
     }
+    // A form opened anywhere goes to the form designer, not into a text editor.
+    if (FileType *forms = FileTypeManager::self()->find(QStringLiteral("ui")))
+        forms->connectOpenFile(this, [this](const QString &path) { runDesigner(path); });
+    connectOutline();
+    connectBreakpoints();
 
     Project *project = Project::self();
     for (const char *name : projectCommands) {
         Action *action = Action::find(QString::fromLatin1(name));
+        if (!action)
+            continue;
         action->setEnabled(false);
         if (project)
             connect(project, &Project::enabled, action, &QAction::setEnabled);

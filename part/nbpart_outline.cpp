@@ -180,8 +180,10 @@ void NBPart::setSortingByLineNumberInProject()
 void NBPart::connectOutline()
 {
     for (const char *const *names : {byNameActions, byLineActions}) {
-        for (int i = 0; i < 2; ++i)
-            Action::find(QString::fromLatin1(names[i]))->setCheckable(true);
+        for (int i = 0; i < 2; ++i) {
+            if (Action *action = Action::find(QString::fromLatin1(names[i])))
+                action->setCheckable(true);
+        }
     }
     if (Project *project = Project::self()) {
         // The tree reports selection and expansion in the middle of its own updates

@@ -48,7 +48,7 @@ Project::Project(QObject *parent, const char *name)
     Singleton<Project>::set(this);
 
     if (FileType *projects = FileTypeManager::self()->find(QStringLiteral("project")))
-        projects->connectOpenFile(this, SLOT(load(QString)));
+        projects->connectOpenFile(this, [this](const QString &path) { load(path); });
 
     d->view = new DomListView(ShellInterface::self()->widget(), name);
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));
@@ -124,8 +124,10 @@ void Project::createCommands()
     options->add(command(tr("O&ptions"), "Project/options", this, SLOT(options())));
     const char *const followers[] = {"Project/addfiles", "Project/addfolder", "Project/save", "Project/close",
                                      "Project/options"};
-    for (const char *key : followers)
-        connect(this, &Project::enabled, Action::find(QString::fromLatin1(key)), &QAction::setEnabled);
+    for (const char *key : followers) {
+        if (Action *follower = Action::find(QString::fromLatin1(key)))
+            connect(this, &Project::enabled, follower, &QAction::setEnabled);
+    }
 }
 
 void Project::createContextMenus()

@@ -2,6 +2,7 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/commandtable.h"
 #include "base/dockpages.h"
 #include "base/recentfiles.h"
 #include "base/settings.h"
@@ -133,15 +134,13 @@ void ClassesPanel::createCommands()
     DockPages::add(DockPages::Left, toggle, this);
     connect(toggle, &QAction::toggled, this, &ClassesPanel::switchShowAllClasses);
 
-    Action *prev = Action::create(tr("Prev function/class"), "Editors/prevFunction", QKeySequence(Qt::ALT | Qt::Key_Up),
-                                  this, SLOT(prevFunction()));
-    Action *next = Action::create(tr("Next function/class"), "Editors/nextFunction",
-                                  QKeySequence(Qt::ALT | Qt::Key_Down), this, SLOT(nextFunction()));
+    makeCommands({separatorIn("menu/Edit/std"),
+                  {QT_TR_NOOP("Prev function/class"), "Editors/prevFunction", Qt::ALT | Qt::Key_Up, nullptr,
+                   SLOT(prevFunction()), {"menu/Edit/std"}},
+                  {QT_TR_NOOP("Next function/class"), "Editors/nextFunction", Qt::ALT | Qt::Key_Down, nullptr,
+                   SLOT(nextFunction()), {"menu/Edit/std"}}},
+                 this);
     ShellInterface *shell = ShellInterface::self();
-    ActionGroup *editStd = shell->group(QStringLiteral("menu/Edit/std"));
-    editStd->addSeparator();
-    editStd->add(prev);
-    editStd->add(next);
 
     checkBoxShowAll->setEnabled(false);
     if (Project *project = Project::self()) {
@@ -151,21 +150,18 @@ void ClassesPanel::createCommands()
 
     Action::create(tr("Open"), "Classes/context/open", QKeySequence(), classesView, SLOT(openCurrent()));
     const QString openKey = QStringLiteral("Classes/context/open");
-    const struct
-    {
-        const char *text;
-        const char *key;
-        const char *slot;
-    } sorts[] = {
-        {"Name", "Classes/context/class/sortByName", SLOT(sortByName())},
-        {"Line number", "Classes/context/class/sortByLineNumber", SLOT(sortByLineNumber())},
-        {"Name", "Classes/context/function/sortByName", SLOT(sortByName())},
-        {"Line number", "Classes/context/function/sortByLineNumber", SLOT(sortByLineNumber())},
-        {"Name", "ClassesAll/context/function/sortByName", SLOT(sortByNameClassesAll())},
-        {"Line number", "ClassesAll/context/function/sortByLineNumber", SLOT(sortByLineNumberClassesAll())},
+    const QList<Command> sorts = {
+        {QT_TR_NOOP("Name"), "Classes/context/class/sortByName", {}, nullptr, SLOT(sortByName()), {}},
+        {QT_TR_NOOP("Line number"), "Classes/context/class/sortByLineNumber", {}, nullptr, SLOT(sortByLineNumber()), {}},
+        {QT_TR_NOOP("Name"), "Classes/context/function/sortByName", {}, nullptr, SLOT(sortByName()), {}},
+        {QT_TR_NOOP("Line number"), "Classes/context/function/sortByLineNumber", {}, nullptr, SLOT(sortByLineNumber()),
+         {}},
+        {QT_TR_NOOP("Name"), "ClassesAll/context/function/sortByName", {}, nullptr, SLOT(sortByNameClassesAll()), {}},
+        {QT_TR_NOOP("Line number"), "ClassesAll/context/function/sortByLineNumber", {}, nullptr,
+         SLOT(sortByLineNumberClassesAll()), {}},
     };
-    for (const auto &sort : sorts)
-        Action::create(tr(sort.text), sort.key, QKeySequence(), this, sort.slot)->setCheckable(true);
+    for (Action *sort : makeCommands(sorts, this))
+        sort->setCheckable(true);
 
     // Each context menu is its sections in this order; "plugin" is where the
     // integration part adds its own commands.

@@ -24,6 +24,9 @@ TextLineArray::~TextLineArray()
 
 TextLine *TextLineArray::at(int i) const
 {
+    // An index out of range is the caller's fault: debug builds (the sanitizer build
+    // among them) stop on it, a release build warns and goes on with a line that exists.
+    Q_ASSERT_X(i >= 0 && i < size(), "TextLineArray::at", "index out of range");
     if (i < 0 || i >= size()) {
         qWarning("TextLineArray::at: index %d out of range 0..%d", i, size() - 1);
         if (size() == 0)

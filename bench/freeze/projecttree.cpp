@@ -42,10 +42,18 @@ QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &name)
     return nullptr;
 }
 
+void triggerCommand(const char *key)
+{
+    ravo::Action *command = ravo::Action::find(QString::fromLatin1(key));
+    if (!command)
+        qFatal("no command %s", key);
+    command->trigger();
+}
+
 const FreezeCase projectTree("projecttree", [](FreezeRun &run) {
     ravo::Project *project = ravo::Project::self();
     ravo::DomListView *view = project->view();
-    ravo::Action::find(QStringLiteral("leftDock/project"))->trigger();
+    triggerCommand("leftDock/project");
 
     // 10,000 files of one folder, all on disk.
     const QString root = run.folder.filePath(QStringLiteral("wide"));
@@ -73,7 +81,7 @@ const FreezeCase projectTree("projecttree", [](FreezeRun &run) {
         });
     }
     run.measure(QStringLiteral("10,000 files in a folder: Remove from project"), [&](const FreezeRun::Done &done) {
-        ravo::Action::find(QStringLiteral("Project/context/removefile"))->trigger();
+        triggerCommand("Project/context/removefile");
         done();
     });
     run.measure(QStringLiteral("10,000 files in a folder: close the project"), [&](const FreezeRun::Done &done) {

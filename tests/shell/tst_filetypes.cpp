@@ -160,14 +160,14 @@ private Q_SLOTS:
 
         // A handler that cannot be connected leaves the files with the editors.
         Handler handler;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such slot"));
-        QVERIFY(!probe->connectOpenFile(&handler, SLOT(noSuchSlot(QString))));
+        QVERIFY(!probe->connectOpenFile(&handler, {}));
+        QVERIFY(!probe->connectOpenFile(nullptr, [](const QString &) {}));
         editors->closeAll();
         editors->newEditor();
         FileTypeManager::open(path);
         QCOMPARE(editors->currentEditor()->fileName(), path);
 
-        QVERIFY(probe->connectOpenFile(&handler, SLOT(load(QString))));
+        QVERIFY(probe->connectOpenFile(&handler, [&handler](const QString &path) { handler.load(path); }));
         QSignalSpy openFile(probe, &FileType::openFile);
         editors->closeAll();
         editors->newEditor();

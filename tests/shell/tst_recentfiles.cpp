@@ -219,7 +219,7 @@ private Q_SLOTS:
         recent->addRecentProject(project, "app");
         QTimer projectHandler;
         ravo::FileType *projects = ravo::FileTypeManager::self()->find("project");
-        QVERIFY(projects->connectOpenFile(&projectHandler, SLOT(stop())));
+        QVERIFY(projects->connectOpenFile(&projectHandler, [&projectHandler](const QString &) { projectHandler.stop(); }));
         QSignalSpy projectOpened(projects, &ravo::FileType::openFile);
 
         // The older file, from the sub-menu: it opens and moves to the front.

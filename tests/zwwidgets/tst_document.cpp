@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
+#include <QProcess>
 #include <QTextStream>
 
 using namespace zwwidgets;
@@ -19,6 +20,8 @@ class TestDocument : public QObject
 private slots:
     void lineArrayKeepsOrder();
     void readTextKeptWhileBorrowed();
+    void lineIndexOutOfRange_data();
+    void lineIndexOutOfRange();
     void lineOutOfRange();
     void newDocument();
     void loadAndSave_data();
@@ -104,14 +107,50 @@ void TestDocument::readTextKeptWhileBorrowed()
     QCOMPARE(array.at(0)->text(), QStringLiteral("first!"));
 }
 
+void TestDocument::lineIndexOutOfRange_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::newRow("past the end") << 7;
+    QTest::newRow("negative") << -1;
+}
+
+// A line index out of range is the caller's fault. A release build warns and answers the
+// first line; with asserts on (debug and sanitizer builds) the program stops, which a
+// child process running just this row shows.
+void TestDocument::lineIndexOutOfRange()
+{
+    QFETCH(int, line);
+    TextDocument document(&manager);
+    loadText(&document, QStringLiteral("first\nsecond"));
+#ifdef QT_NO_DEBUG
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of range"));
+    QCOMPARE(document.line(line)->text(), QStringLiteral("first"));
+#else
+    const QString childKey = QStringLiteral("NB_TEST_LINE_INDEX_CHILD");
+    if (qEnvironmentVariableIsSet(qPrintable(childKey))) {
+        document.line(line);
+        return; // not reached: the parent sees a normal exit and fails
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(childKey, QStringLiteral("1"));
+    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QTEST_DISABLE_CORE_DUMP"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("lineIndexOutOfRange:") + QString::fromLatin1(QTest::currentDataTag())});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(child.readAll().contains("index out of range"));
+#endif
+}
+
+// Edits and questions about lines that do not exist change nothing.
 void TestDocument::lineOutOfRange()
 {
     TextDocument document(&manager);
     loadText(&document, QStringLiteral("first\nsecond"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of range"));
-    QCOMPARE(document.line(7)->text(), QStringLiteral("first"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of range"));
-    QCOMPARE(document.line(-1)->text(), QStringLiteral("first"));
     QCOMPARE(document.lineLength(9), 0);
     QCOMPARE(document.xOfColumn(9, 3), 0);
     QCOMPARE(document.lineAsHtml(-4), QString());
