@@ -1,5 +1,6 @@
 // Generated code: form subclasses, stubs put into existing classes, added classes and
 // the main script, compared with golden files.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -10,7 +11,6 @@
 #include "part/subclassingdialog.h"
 #include "project/domlistview.h"
 #include "project/project.h"
-#include "shell/shell.h"
 
 #include <QInputDialog>
 #include <QProcess>
@@ -45,15 +45,11 @@ class TestCodegen : public QObject
     {
         Project::self()->close();
         QDir(m_project).removeRecursively();
-        writeFile(m_project + "/demo.pro",
-                  "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
-                  "        <folder name=\"src\"/>\n"
-                  "        <uifile name=\"dialog.ui\" type=\"file\"/>\n"
-                  "    </project>\n</ravoproject>");
-        writeFile(m_project + "/dialog.ui", "<ui/>");
         QDir().mkpath(m_project + "/src");
-        Project::self()->load(m_project + "/demo.pro");
-        QVERIFY(Project::self()->isOpen());
+        QVERIFY(NbTest::openProject(m_project + "/demo.pro",
+                                    "        <folder name=\"src\"/>\n"
+                                    "        <uifile name=\"dialog.ui\" type=\"file\"/>\n",
+                                    {{"dialog.ui", "<ui/>"}}));
     }
 
     void select(const QString &projectPath)
@@ -133,7 +129,7 @@ private Q_SLOTS:
         PartTest::writeScript(path("pyuic"), "cp '" + fixture("dialog_module.py") + "' \"$5\"\n");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
         // The golden files are indented with four blanks.
         QVERIFY(ravo::Editors::self()->replaceTabs());
         QCOMPARE(ravo::Editors::self()->tabWidth(), 4);
