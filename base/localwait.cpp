@@ -9,11 +9,6 @@ LocalWait::LocalWait(int limitMs)
 {
 }
 
-void LocalWait::end()
-{
-    m_loop.quit();
-}
-
 void LocalWait::exec()
 {
     QTimer limit;

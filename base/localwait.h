@@ -17,8 +17,16 @@ public:
     {
         QObject::connect(sender, signal, &m_loop, &QEventLoop::quit);
     }
-    // Ends the wait from a slot of the caller's own.
-    void end();
+    // Ends the wait when `signal` comes and `done()` then holds. The connection goes
+    // with the wait.
+    template<typename Sender, typename Signal, typename Done>
+    void endOn(const Sender *sender, Signal signal, Done done)
+    {
+        QObject::connect(sender, signal, &m_loop, [this, done] {
+            if (done())
+                m_loop.quit();
+        });
+    }
 
     void exec();
 

@@ -183,10 +183,7 @@ void NBPart::openUiSubClass()
         wait.endOn(pyuic, &QProcess::finished);
         wait.endOn(pyuic, &QObject::destroyed);
         // A converter that failed to start is finished too.
-        QObject::connect(pyuic, &QProcess::errorOccurred, this, [this, &wait] {
-            if (isPyuicFinished())
-                wait.end();
-        });
+        wait.endOn(pyuic, &QProcess::errorOccurred, [this] { return isPyuicFinished(); });
         wait.exec();
     }
 

@@ -334,10 +334,9 @@ bool FileCopyJob::waitForFile(const QString &path, int steps)
     if (QFileInfo::exists(path))
         return true;
     LocalWait wait(steps * 10);
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &watcher, [&] {
+    wait.endOn(&watcher, &QFileSystemWatcher::directoryChanged, [&watchNearest, &path] {
         watchNearest();
-        if (QFileInfo::exists(path))
-            wait.end();
+        return QFileInfo::exists(path);
     });
     wait.exec();
     return QFileInfo::exists(path);

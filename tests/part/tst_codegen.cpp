@@ -12,6 +12,7 @@
 #include "project/domlistview.h"
 #include "project/project.h"
 
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -186,6 +187,34 @@ private Q_SLOTS:
                 top->child(i)->setCheckState(0, Qt::Checked);
         });
         QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("dialogimpl_again.py"));
+    }
+
+    // A converter that cannot start ends the wait for it at once: its message, then
+    // the dialog, with no module to inherit from.
+    void subclassOfAFormWhoseConverterCannotStartDoesNotWait()
+    {
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("no-pyuic"));
+        select("/dialog.ui");
+        bool editable = false;
+        NbTest::answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<SubClassingDialog *>(modal);
+            QVERIFY(dialog);
+            editable = dialog->comboSuperClass->isEditable();
+            dialog->reject();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        NBPart::self()->openUiSubClass();
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(editable);
+        // The console's interpreter, started with the window, may speak up meanwhile.
+        QStringList errors;
+        for (const auto &box : std::as_const(m_answers.boxes)) {
+            if (box.caption == QLatin1String("Error"))
+                errors.append(box.text);
+        }
+        QCOMPARE(errors, QStringList("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'" + path("no-pyuic") + "'</b>."));
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
     }
 
     void subclassIntoAFileWithoutTheClassAppends()
