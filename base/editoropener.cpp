@@ -1,7 +1,5 @@
 #include "base/editoropener.h"
 
-#include "base/shellinterface.h"
-
 namespace ravo {
 namespace EditorOpener {
 
@@ -20,8 +18,6 @@ void set(Function function)
 
 void open(const QString &path, int line)
 {
-    if (!opener())
-        ShellInterface::self();
     if (opener())
         opener()(path, line);
 }

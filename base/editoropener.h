@@ -14,8 +14,7 @@ namespace EditorOpener {
 using Function = void (*)(const QString &path, int line);
 void set(Function function);
 
-// With no opener registered yet, the main window is built first (it makes the editor
-// manager), as any first use of a service does.
+// Does nothing while no editor manager registered its opener.
 void open(const QString &path, int line = -1);
 
 } // namespace EditorOpener

@@ -96,12 +96,6 @@ RecentFiles::~RecentFiles()
 
 RecentFiles *RecentFiles::self()
 {
-    if (!Singleton<RecentFiles>::instance()) {
-        // Making the main window may make the list already.
-        ShellInterface *window = ShellInterface::self();
-        if (!Singleton<RecentFiles>::instance())
-            new RecentFiles(window ? window->widget() : nullptr);
-    }
     return Singleton<RecentFiles>::instance();
 }
 

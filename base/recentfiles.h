@@ -15,10 +15,12 @@ class RecentFiles : public QObject
 {
     Q_OBJECT
 public:
+    // Made by the main window, whose widget carries the menus.
+    explicit RecentFiles(QObject *parent);
     // Writes the lists and flushes the settings store.
     ~RecentFiles() override;
 
-    // Made on the first call, as a child of the main window.
+    // The lists the main window made, or null; never makes one.
     static RecentFiles *self();
 
     // Puts the menus in place once the main window's menus and tool bars exist; returns
@@ -41,8 +43,6 @@ protected Q_SLOTS:
     void openInternal(QAction *item);
 
 private:
-    explicit RecentFiles(QObject *parent);
-
     class Private;
     Private *d;
 };

@@ -6,24 +6,9 @@
 
 namespace ravo {
 
-namespace {
-ShellInterface::Factory &factory()
-{
-    static ShellInterface::Factory made = nullptr;
-    return made;
-}
-} // namespace
-
 ShellInterface *ShellInterface::self()
 {
-    if (auto *window = dynamic_cast<ShellInterface *>(mainWindowInstance()))
-        return window;
-    return factory() ? factory()() : nullptr;
-}
-
-void ShellInterface::setFactory(Factory made)
-{
-    factory() = made;
+    return dynamic_cast<ShellInterface *>(mainWindowInstance());
 }
 
 } // namespace ravo

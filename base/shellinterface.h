@@ -17,12 +17,9 @@ class ActionGroup;
 class ShellInterface
 {
 public:
-    // The main window. Built on the first call through the factory the program
-    // registered when none exists, but never again once the main window's destruction
-    // has begun: then it is null.
+    // The main window the program made; null before it is made and once its
+    // destruction has ended. Nothing below the program makes one.
     static ShellInterface *self();
-    using Factory = ShellInterface *(*)();
-    static void setFactory(Factory factory);
 
     // The window itself, to parent dialogs, boxes and menus on.
     virtual QMainWindow *widget() = 0;

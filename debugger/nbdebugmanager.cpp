@@ -124,8 +124,6 @@ NBDebugManager::~NBDebugManager()
 
 NBDebugManager *NBDebugManager::self()
 {
-    if (!Singleton<NBDebugManager>::instance())
-        new NBDebugManager(ShellInterface::self()->widget());
     return Singleton<NBDebugManager>::instance();
 }
 

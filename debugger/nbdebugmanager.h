@@ -23,7 +23,7 @@ public:
     explicit NBDebugManager(QObject *parent, const char *name = nullptr);
     ~NBDebugManager() override;
 
-    // The debug manager; made with the main window as parent when none exists.
+    // The debug manager the main window made, or null; never makes one.
     static NBDebugManager *self();
 
     bool isDebugging() const;

@@ -2,7 +2,6 @@
 
 #include "base/action.h"
 #include "base/dockpages.h"
-#include "base/shellinterface.h"
 #include "base/singleton.h"
 #include "base/utils.h"
 #include "debugger/nbpythonmanager.h"
@@ -13,7 +12,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
@@ -135,10 +133,6 @@ NBPythonConsole::~NBPythonConsole()
 
 NBPythonConsole *NBPythonConsole::self()
 {
-    if (!Singleton<NBPythonConsole>::instance()) {
-        ShellInterface *shell = ShellInterface::self();
-        new NBPythonConsole(shell ? shell->widget() : nullptr);
-    }
     return Singleton<NBPythonConsole>::instance();
 }
 

@@ -25,7 +25,7 @@ public:
     explicit NBPythonConsole(QWidget *parent, const char *name = nullptr);
     ~NBPythonConsole() override;
 
-    // The console; made with the main window as parent when none exists.
+    // The console the main window made, or null; never makes one.
     static NBPythonConsole *self();
 
     // Shows the text in `font` and `colour`.

@@ -1,12 +1,10 @@
 #include "debugger/nbpythonmanager.h"
 #include "debugger/nbpythonmanager_p.h"
 
-#include "base/shellinterface.h"
+#include "part/nbpart.h"
 #include "base/singleton.h"
 #include "base/utils.h"
-#include "debugger/pythonpaths.h"
 
-#include <QMainWindow>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -74,10 +72,6 @@ NBPythonManager::~NBPythonManager()
 
 NBPythonManager *NBPythonManager::self()
 {
-    if (!Singleton<NBPythonManager>::instance()) {
-        ShellInterface *shell = ShellInterface::self();
-        Singleton<NBPythonManager>::set(new NBPythonManager(shell ? shell->widget() : nullptr));
-    }
     return Singleton<NBPythonManager>::instance();
 }
 
@@ -185,8 +179,8 @@ void NBPythonManager::Private::startInterpreter()
     stdoutDecoder = QStringDecoder(QStringConverter::Utf8);
     stderrDecoder = QStringDecoder(QStringConverter::Utf8);
 
-    const QString python = PythonPaths::pythonPath();
-    const QString script = PythonPaths::debuggerScript();
+    const QString python = NBPart::pythonPath();
+    const QString script = NBPart::debuggerScript();
     if (!owner->isListening())
         owner->listen(QHostAddress::LocalHost, 0);
 

@@ -26,7 +26,7 @@ public:
     explicit NBPythonManager(QObject *parent, const char *name = nullptr);
     ~NBPythonManager() override;
 
-    // The manager; made with the main window as parent when none exists.
+    // The manager the main window made, or null; never makes one.
     static NBPythonManager *self();
 
     // The module search path the debugger script reported last.

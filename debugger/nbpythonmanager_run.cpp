@@ -3,9 +3,9 @@
 #include "debugger/nbpythonmanager.h"
 
 #include "debugger/pylist.h"
-#include "debugger/pythonpaths.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "part/nbpart.h"
 #include "base/utils.h"
 
 #include <QFileInfo>
@@ -26,7 +26,7 @@ void NBPythonManager::runScript()
 void NBPythonManager::runProcess(const QString &script, const QString &arguments, const QString &directory)
 {
     auto *process = new QProcess(this);
-    process->setProgram(PythonPaths::pythonPath());
+    process->setProgram(NBPart::pythonPath());
     process->setArguments(QStringList{QStringLiteral("-u"), script} + splitArguments(arguments));
     process->setWorkingDirectory(directory);
     // Nobody reads the output: a pipe would fill up and stop the script.

@@ -40,18 +40,22 @@ QString targetScript(const QString &target)
 
 void selectTarget()
 {
-    if (isOpen())
-        NBPart::self()->selectTarget();
+    NBPart *part = NBPart::self();
+    if (isOpen() && part)
+        part->selectTarget();
 }
 
 QList<QPair<QString, int>> breakpoints()
 {
-    return isOpen() ? NBPart::self()->breakpoints() : QList<QPair<QString, int>>();
+    // The part goes first when the main window goes.
+    NBPart *part = NBPart::self();
+    return isOpen() && part ? part->breakpoints() : QList<QPair<QString, int>>();
 }
 
 void toggleBreakpoint(const QString &file, int line)
 {
-    NBPart::self()->toggleBreakpoint(file, line);
+    if (NBPart *part = NBPart::self())
+        part->toggleBreakpoint(file, line);
 }
 
 void watchProject(QObject *receiver, const std::function<void()> &closed, QAction *debugProject)

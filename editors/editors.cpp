@@ -114,13 +114,6 @@ Editors::~Editors()
 
 Editors *Editors::self()
 {
-    if (!instance) {
-        // Building a main window makes the manager on its way; none is built while
-        // the main window goes.
-        ShellInterface *shell = ShellInterface::self();
-        if (!instance && shell)
-            new Editors;
-    }
     return instance;
 }
 

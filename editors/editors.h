@@ -16,15 +16,18 @@ class EditorFactory;
 // one, made through the registered factory inside the main window's workspace. It
 // opens files into editors, saves and closes them with the questions that protect
 // unsaved text, and relays the editors' events. Every road by which a file reaches an
-// editor goes through open(const QString &). Made by the editor tab bar while the main
-// window builds its layout; it goes with that main window.
+// editor goes through open(const QString &). Made by the main window as it builds its
+// layout, before the editor tab bar; it goes with that main window.
 class Editors : public QObject
 {
     Q_OBJECT
 public:
     ~Editors() override;
 
-    // The manager of the main window; null once the main window's destruction began.
+    // Needs the main window and its workspace; deletes itself when the window goes,
+    // before the window's children.
+    Editors();
+    // The manager the main window made, or null; never makes one.
     static Editors *self();
 
     // The current editor; there is one from construction on, as long as a factory is
@@ -118,7 +121,6 @@ protected Q_SLOTS:
     void wrap();
 
 private:
-    Editors();
     void createCommands();
     bool saveEditor(Editor *editor, bool announce);
     bool saveEditorAs(Editor *editor);

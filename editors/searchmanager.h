@@ -16,6 +16,7 @@ public:
     explicit SearchManager(QObject *parent, const char *name = nullptr);
     ~SearchManager() override;
 
+    // The search manager the main window made, or null; never makes one.
     static SearchManager *self();
 
 public Q_SLOTS:

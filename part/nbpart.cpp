@@ -14,7 +14,6 @@
 #include "project/project.h"
 
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
 
@@ -120,8 +119,6 @@ NBPart::~NBPart()
 
 NBPart *NBPart::self()
 {
-    if (!Singleton<NBPart>::instance())
-        new NBPart(ShellInterface::self()->widget());
     return Singleton<NBPart>::instance();
 }
 
@@ -155,14 +152,30 @@ void NBPart::createActions()
     }
 }
 
+namespace {
+// The tools' paths, which the debugger's interpreter shares.
+const QString pythonKey = QStringLiteral("/paths/python");
+const QString pyuicKey = QStringLiteral("/paths/pyuic");
+} // namespace
+
 QString NBPart::pythonPath()
 {
-    return Settings::readEntry(QStringLiteral("/paths/python"), QStringLiteral("/usr/bin/python"));
+    return Settings::readEntry(pythonKey, QStringLiteral("/usr/bin/python"));
+}
+
+void NBPart::setPythonPath(const QString &path)
+{
+    Settings::writeEntry(pythonKey, path);
 }
 
 QString NBPart::pyuicPath()
 {
-    return Settings::readEntry(QStringLiteral("/paths/pyuic"), QStringLiteral("/usr/bin/pyuic"));
+    return Settings::readEntry(pyuicKey, QStringLiteral("/usr/bin/pyuic"));
+}
+
+void NBPart::setPyuicPath(const QString &path)
+{
+    Settings::writeEntry(pyuicKey, path);
 }
 
 QString NBPart::debuggerScript()

@@ -28,12 +28,15 @@ public:
     // Writes "/project/sortMode". Children still running are left running.
     ~NBPart() override;
 
-    // The part; made with the main window as parent when none exists.
+    // The part the main window made, or null; never makes one.
     static NBPart *self();
 
-    // "/paths/python" and "/paths/pyuic" with their defaults.
+    // The interpreter (the part's runs and the debugger's) and pyuic: "/paths/python"
+    // and "/paths/pyuic", with their defaults. Read and written here only.
     static QString pythonPath();
+    static void setPythonPath(const QString &path);
     static QString pyuicPath();
+    static void setPyuicPath(const QString &path);
     // The debugger script in the data directory; warns when it is missing and still
     // gives the path.
     static QString debuggerScript();

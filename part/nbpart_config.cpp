@@ -19,8 +19,6 @@ namespace {
 const QString styleKey = QStringLiteral("/qt/style");
 const QString fontKey = QStringLiteral("/fonts/Application");
 const QString projectsKey = QStringLiteral("/project/projectsDir");
-const QString pythonKey = QStringLiteral("/paths/python");
-const QString pyuicKey = QStringLiteral("/paths/pyuic");
 } // namespace
 
 void NBPart::configure()
@@ -32,8 +30,8 @@ void NBPart::configure()
         stored = QApplication::font();
     dialog.setAppFont(stored);
     dialog.lineNBProjects->setText(Settings::readEntry(projectsKey, QDir::homePath() + QStringLiteral("/projects/")));
-    dialog.linePython->setText(Settings::readEntry(pythonKey, pythonPath()));
-    dialog.linePyuic->setText(Settings::readEntry(pyuicKey, pyuicPath()));
+    dialog.linePython->setText(pythonPath());
+    dialog.linePyuic->setText(pyuicPath());
     if (dialog.exec() != QDialog::Accepted)
         return;
 
@@ -46,8 +44,8 @@ void NBPart::configure()
         Settings::writeEntry(fontKey, font.toString());
     }
     Settings::writeEntry(projectsKey, projects);
-    Settings::writeEntry(pythonKey, dialog.linePython->text());
-    Settings::writeEntry(pyuicKey, dialog.linePyuic->text());
+    setPythonPath(dialog.linePython->text());
+    setPyuicPath(dialog.linePyuic->text());
 }
 
 void NBPart::createStyleMenu()

@@ -1,6 +1,7 @@
 // New forms from the installed templates, and new projects from the installed examples.
 #include "part/nbpart_p.h"
 
+#include "base/localwait.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "part/newformdialog.h"
@@ -8,24 +9,22 @@
 #include "project/project.h"
 #include "project/projectfromexampledialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QFileInfo>
-#include <QPointer>
-#include <QThread>
 
 namespace ravo {
 
 namespace {
 // Waits, handling events, until the job has finished (it deletes itself then): at most
-// 1000 steps of 10 ms, as long as a missing file would be waited for.
+// 10 s, as long as a missing file would be waited for.
 void waitForJob(FileCopyJob *job)
 {
-    const QPointer<FileCopyJob> running(job);
-    for (int step = 0; running && step < 1000; ++step) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
-    }
+    LocalWait wait(10000);
+    wait.endOn(job, &FileCopyJob::finished);
+    wait.endOn(job, &QObject::destroyed);
+    wait.exec();
 }
 
 bool askRewrite(const QString &text)

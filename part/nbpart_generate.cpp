@@ -2,6 +2,7 @@
 #include "part/nbpart_p.h"
 
 #include "base/filewriting.h"
+#include "base/localwait.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "editors/editors.h"
@@ -18,13 +19,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QThread>
 
 namespace ravo {
 
 namespace {
-// How long a form subclass waits for pyuic: 3000 steps of 10 ms.
-constexpr int pyuicWaitSteps = 3000;
+// How long a form subclass waits for pyuic, in ms.
+constexpr int pyuicWait = 30000;
 
 QString withoutParentheses(QString method)
 {
@@ -177,9 +177,14 @@ void NBPart::openUiSubClass()
     const QString proposed = QFileInfo(target).fileName();
 
     openUiImplInternal();
-    for (int step = 0; !isPyuicFinished() && step < pyuicWaitSteps; ++step) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
+    if (!isPyuicFinished()) {
+        LocalWait wait(pyuicWait);
+        QProcess *pyuic = d->pyuic;
+        wait.endOn(pyuic, &QProcess::finished);
+        wait.endOn(pyuic, &QObject::destroyed);
+        // A converter that failed to start is finished too.
+        wait.endOn(pyuic, &QProcess::errorOccurred, [this] { return isPyuicFinished(); });
+        wait.exec();
     }
 
     auto *dialog = new SubClassingDialog(ShellInterface::self()->widget());

@@ -1,6 +1,7 @@
 #include "project/filecopyjob.h"
 
 #include "base/filewriting.h"
+#include "base/localwait.h"
 #include "base/utils.h"
 #include "project/filepaths.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 
@@ -318,12 +320,25 @@ QString FileCopyJob::destination(const QString &source) const
 
 bool FileCopyJob::waitForFile(const QString &path, int steps)
 {
-    for (int i = 0; i < steps; ++i) {
-        if (QFileInfo::exists(path))
-            return true;
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
+    // The file lands whole, by a rename in its folder; a folder still to come is
+    // watched through its nearest ancestor there is, until it comes.
+    QFileSystemWatcher watcher;
+    const auto watchNearest = [&watcher, &path] {
+        QString folder = QFileInfo(path).absolutePath();
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        if (!watcher.directories().contains(folder))
+            watcher.addPath(folder);
+    };
+    watchNearest();
+    if (QFileInfo::exists(path))
+        return true;
+    LocalWait wait(steps * 10);
+    wait.endOn(&watcher, &QFileSystemWatcher::directoryChanged, [&watchNearest, &path] {
+        watchNearest();
+        return QFileInfo::exists(path);
+    });
+    wait.exec();
     return QFileInfo::exists(path);
 }
 

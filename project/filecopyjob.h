@@ -44,7 +44,7 @@ public:
     QString destination(const QString &source) const;
 
     // Waits on the GUI thread, handling events in between, until `path` exists: at most
-    // `steps` times 10 ms. True when the file arrived.
+    // `steps` times 10 ms, woken by changes of its folder. True when the file arrived.
     static bool waitForFile(const QString &path, int steps = 1000);
 
 Q_SIGNALS:

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QGridLayout>
-#include <QMainWindow>
 #include <QPixmap>
 #include <QStackedWidget>
 
@@ -68,8 +67,6 @@ FileExplorer::~FileExplorer()
 
 FileExplorer *FileExplorer::self()
 {
-    if (!Singleton<FileExplorer>::instance())
-        new FileExplorer(ShellInterface::self()->widget());
     return Singleton<FileExplorer>::instance();
 }
 

@@ -20,7 +20,7 @@ public:
     // Writes the list mode and flushes the settings store.
     ~FileExplorer() override;
 
-    // The explorer; made with the main window as parent when none exists.
+    // The explorer the main window made, or null; never makes one.
     static FileExplorer *self();
 
     FilesTreeView *treeView() const;

@@ -32,7 +32,7 @@ public:
     // Saves an open project, writes the three folder settings and flushes the store.
     ~Project() override;
 
-    // The project made by the main window; never makes one.
+    // The project made by the main window, or null; never makes one.
     static Project *self();
 
     bool isOpen() const;

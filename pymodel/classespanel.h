@@ -18,7 +18,7 @@ public:
     explicit ClassesPanel(QWidget *parent, const char *name = nullptr);
     ~ClassesPanel() override;
 
-    // The panel made by the main window.
+    // The panel made by the main window, or null; never makes one.
     static ClassesPanel *self();
 
 public Q_SLOTS:

@@ -2,6 +2,7 @@
 
 #include "debugger/nbdebugmanager.h"
 #include "debugger/nbpythonconsole.h"
+#include "debugger/nbpythonmanager.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "editors/editorstab.h"
@@ -40,14 +41,6 @@
 namespace ravo {
 
 namespace {
-// Set while a main window is being destroyed and after, so that nothing run from the
-// destruction builds a new window.
-bool &shuttingDown()
-{
-    static bool down = false;
-    return down;
-}
-
 // A grid on `widget` with the given margin; spacing -1 keeps the style's.
 QGridLayout *gridOn(QWidget *widget, int margin, int spacing = -1)
 {
@@ -100,7 +93,6 @@ Shell::Shell(QWidget *parent, const char *name)
     , d(new Private)
 {
     setObjectName(QString::fromUtf8(name));
-    shuttingDown() = false;
     setMainWindowInstance(this);
 
     setWindowTitle(tr("Nimbrel"));
@@ -146,8 +138,6 @@ Shell::Shell(QWidget *parent, const char *name)
 
 Shell::~Shell()
 {
-    shuttingDown() = true;
-
     Settings::writeEntry(QStringLiteral("/geometry/x"), x());
     Settings::writeEntry(QStringLiteral("/geometry/y"), y());
     Settings::writeEntry(QStringLiteral("/geometry/w"), width());
@@ -165,18 +155,10 @@ Shell::~Shell()
 
 Shell *Shell::self()
 {
-    if (auto *shell = qobject_cast<Shell *>(mainWindowInstance()))
-        return shell;
-    if (shuttingDown())
-        return nullptr;
-    return new Shell(nullptr, "ravo::Shell");
+    return qobject_cast<Shell *>(mainWindowInstance());
 }
 
-// The subsystems reach the main window through its interface, which builds it on
-// first use as Shell::self() does.
 namespace {
-[[maybe_unused]] const bool factoryRegistered = (ShellInterface::setFactory([]() -> ShellInterface * { return Shell::self(); }), true);
-
 // The editors complete the toolkit's class and method names from the catalogue.
 [[maybe_unused]] const bool catalogueRegistered = (ZWEditor::setCatalogueSource([] {
     return ZWEditor::CatalogueWords{PyQtLib::self()->classes(), PyQtLib::self()->allMethods()};
@@ -427,7 +409,8 @@ void Shell::createLayout()
     d->stackButtonsBar->setObjectName(QStringLiteral("stackButtons"));
     d->stackButtonsBar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     editorsGrid->addWidget(d->stackButtonsBar, 1, 0);
-    // Making the tab bar creates the editor manager and its first editor.
+    // The editor manager, with its first editor, before the tab bar that shows it.
+    new Editors;
     d->editorsTab = new EditorsTab(editors);
     d->editorsTab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     d->editorsTab->setOrientation(zwwidgets::TabBar::Below);
@@ -438,16 +421,20 @@ void Shell::createLayout()
     group(QStringLiteral("stackButtons"))->setExclusive(true);
 }
 
+// The services, each once, in the order they rely on each other; the editor manager
+// came with the editor area. Their self() gives what is made here, and nothing else
+// makes them.
 void Shell::createParts()
 {
-    // Made with the editor tabs already.
-    Editors::self();
     new MessageOutput(this);
     new FileExplorer(this);
+    // The project's menu shows the recent projects from the start.
+    new RecentFiles(this);
     new Project(this);
     new ClassesPanel(this);
     d->part = new NBPart(this);
     new SearchManager(this);
+    new NBPythonManager(this);
     new NBDebugManager(this);
     new NBPythonConsole(this);
 }

@@ -17,8 +17,8 @@ public:
     explicit Shell(QWidget *parent = nullptr, const char *name = nullptr);
     ~Shell() override;
 
-    // The main window. Built on the first call when none exists, but never again once
-    // the main window's destruction has begun: then it is null.
+    // The main window the program made; null before it is made and once its
+    // destruction has ended.
     static Shell *self();
 
     QMainWindow *widget() override;

@@ -4,6 +4,7 @@
 // $NB_RECORD and then do what the test asks.
 
 #include "tests/common/testmain.h"
+#include "tests/project/openproject.h"
 
 #include "base/messageitem.h"
 #include "base/messageoutput.h"
@@ -22,10 +23,7 @@ namespace PartTest {
 // Writes `text` to `file`, making its folders.
 inline void writeFile(const QString &file, const QByteArray &text)
 {
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(out.write(text), qint64(text.size()));
+    QVERIFY2(NbTest::writeFile(file, text), qPrintable(file));
 }
 
 // The bytes of `file`; "<missing>" when it cannot be read, so a comparison says why.

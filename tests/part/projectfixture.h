@@ -29,22 +29,17 @@ inline QByteArray readFile(const QString &file)
 // element, and loads it (closing the open project first).
 inline void loadProject(const QString &dir, const QByteArray &mainElement = QByteArray())
 {
-    ravo::Project::self()->close();
-    writeFile(dir + "/demo.pro",
-              "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
-              "        <pyfile name=\"main.py\" type=\"file\">"
-                  + mainElement
-                  + "</pyfile>\n"
-                    "        <pyfile name=\"main.pyx\" type=\"file\"/>\n"
-                    "        <file name=\"notes.txt\" type=\"file\"/>\n"
-                    "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n"
-                    "    </project>\n</ravoproject>");
-    writeFile(dir + "/main.py", "class A:\n    def f(self):\n        pass\n\n    def __g(self):\n        pass\n");
-    writeFile(dir + "/main.pyx", "def x():\n    pass\n");
-    writeFile(dir + "/notes.txt", "one\ntwo\n");
-    writeFile(dir + "/sub/app.py", "print('app')\n\n\n\n\n\n\n\n\n\n");
-    ravo::Project::self()->load(dir + "/demo.pro");
-    QVERIFY(ravo::Project::self()->isOpen());
+    QVERIFY(NbTest::openProject(
+        dir + "/demo.pro",
+        "        <pyfile name=\"main.py\" type=\"file\">" + mainElement
+            + "</pyfile>\n"
+              "        <pyfile name=\"main.pyx\" type=\"file\"/>\n"
+              "        <file name=\"notes.txt\" type=\"file\"/>\n"
+              "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n",
+        {{"main.py", "class A:\n    def f(self):\n        pass\n\n    def __g(self):\n        pass\n"},
+         {"main.pyx", "def x():\n    pass\n"},
+         {"notes.txt", "one\ntwo\n"},
+         {"sub/app.py", "print('app')\n\n\n\n\n\n\n\n\n\n"}}));
 }
 
 inline QDomElement element(const QString &path)

@@ -1,6 +1,7 @@
 // The breakpoint store in the project document: toggling, listing, the round trip
 // through the project file, and the markers put into editors when a file or the
 // project loads.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 #include "tests/part/projectfixture.h"
@@ -9,7 +10,6 @@
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
-#include "shell/shell.h"
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textview.h"
 
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_project = m_dir.filePath("demo");
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
     }
 
     void init()

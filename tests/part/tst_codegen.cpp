@@ -1,5 +1,6 @@
 // Generated code: form subclasses, stubs put into existing classes, added classes and
 // the main script, compared with golden files.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -10,8 +11,8 @@
 #include "part/subclassingdialog.h"
 #include "project/domlistview.h"
 #include "project/project.h"
-#include "shell/shell.h"
 
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,15 +46,11 @@ class TestCodegen : public QObject
     {
         Project::self()->close();
         QDir(m_project).removeRecursively();
-        writeFile(m_project + "/demo.pro",
-                  "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
-                  "        <folder name=\"src\"/>\n"
-                  "        <uifile name=\"dialog.ui\" type=\"file\"/>\n"
-                  "    </project>\n</ravoproject>");
-        writeFile(m_project + "/dialog.ui", "<ui/>");
         QDir().mkpath(m_project + "/src");
-        Project::self()->load(m_project + "/demo.pro");
-        QVERIFY(Project::self()->isOpen());
+        QVERIFY(NbTest::openProject(m_project + "/demo.pro",
+                                    "        <folder name=\"src\"/>\n"
+                                    "        <uifile name=\"dialog.ui\" type=\"file\"/>\n",
+                                    {{"dialog.ui", "<ui/>"}}));
     }
 
     void select(const QString &projectPath)
@@ -133,7 +130,7 @@ private Q_SLOTS:
         PartTest::writeScript(path("pyuic"), "cp '" + fixture("dialog_module.py") + "' \"$5\"\n");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
         // The golden files are indented with four blanks.
         QVERIFY(ravo::Editors::self()->replaceTabs());
         QCOMPARE(ravo::Editors::self()->tabWidth(), 4);
@@ -190,6 +187,34 @@ private Q_SLOTS:
                 top->child(i)->setCheckState(0, Qt::Checked);
         });
         QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("dialogimpl_again.py"));
+    }
+
+    // A converter that cannot start ends the wait for it at once: its message, then
+    // the dialog, with no module to inherit from.
+    void subclassOfAFormWhoseConverterCannotStartDoesNotWait()
+    {
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("no-pyuic"));
+        select("/dialog.ui");
+        bool editable = false;
+        NbTest::answerNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<SubClassingDialog *>(modal);
+            QVERIFY(dialog);
+            editable = dialog->comboSuperClass->isEditable();
+            dialog->reject();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        NBPart::self()->openUiSubClass();
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(editable);
+        // The console's interpreter, started with the window, may speak up meanwhile.
+        QStringList errors;
+        for (const auto &box : std::as_const(m_answers.boxes)) {
+            if (box.caption == QLatin1String("Error"))
+                errors.append(box.text);
+        }
+        QCOMPARE(errors, QStringList("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'" + path("no-pyuic") + "'</b>."));
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
     }
 
     void subclassIntoAFileWithoutTheClassAppends()

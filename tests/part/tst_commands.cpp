@@ -1,6 +1,7 @@
 // The part's commands: their texts, keys, pictures and places in the menus, tool bars
 // and project context menus, and which of them follow the project.
 #include "tests/common/testmain.h"
+#include "tests/common/mainwindow.h"
 
 #include "base/action.h"
 #include "base/actiongroup.h"
@@ -18,7 +19,7 @@ class TestCommands : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Shell::self(); }
+    void initTestCase() { NbTest::mainWindow(); }
 
     void commands_data()
     {

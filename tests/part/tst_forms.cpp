@@ -1,4 +1,5 @@
 // New forms from the installed templates and new projects from the installed examples.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -7,7 +8,6 @@
 #include "project/domlistview.h"
 #include "project/project.h"
 #include "project/projectfromexampledialog.h"
-#include "shell/shell.h"
 
 #include <QTemporaryDir>
 
@@ -81,7 +81,7 @@ private Q_SLOTS:
         PartTest::writeScript(path("designer"));
         qputenv("NIMBREL_DESIGNER", path("designer").toLocal8Bit());
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
     }
 
     void init()
@@ -150,11 +150,8 @@ private Q_SLOTS:
     void addFormGoesIntoTheCurrentFolder()
     {
         const QString dir = path("formproject");
-        writeFile(dir + "/f.pro", "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"f\" >\n"
-                                  "        <folder name=\"src\"/>\n    </project>\n</ravoproject>");
         QDir().mkpath(dir + "/src");
-        Project::self()->load(dir + "/f.pro");
-        QVERIFY(Project::self()->isOpen());
+        QVERIFY(NbTest::openProject(dir + "/f.pro", "        <folder name=\"src\"/>\n"));
         ravo::DomListView *view = Project::self()->view();
         QTreeWidgetItem *top = view->topLevelItem(0);
         QTreeWidgetItem *src = nullptr;

@@ -1,5 +1,6 @@
 // The help pages in their one window, and the about box.
 #include "tests/common/testmain.h"
+#include "tests/common/mainwindow.h"
 
 #include "base/action.h"
 #include "base/settings.h"
@@ -27,7 +28,7 @@ class TestHelp : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Shell::self(); }
+    void initTestCase() { NbTest::mainWindow(); }
 
     void helpPagesShareOneWindow()
     {

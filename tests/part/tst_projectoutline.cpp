@@ -1,6 +1,7 @@
 // The Python outline in the project tree: built for the selected file, kept or removed
 // as the selection moves and items collapse, rebuilt on each reparse, sorted by name or
 // line, and never written to the project file.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 #include "tests/part/projectfixture.h"
@@ -8,7 +9,6 @@
 #include "base/action.h"
 #include "part/nbpart.h"
 #include "pymodel/pythonparser.h"
-#include "shell/shell.h"
 
 #include <QTemporaryDir>
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_project = m_dir.filePath("demo");
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
         // No stored sort mode: the tree starts in line order.
         QCOMPARE(Project::self()->view()->sortAttribute(), QString("line"));
         QVERIFY(Action::find("Project/pyclass/sortByLineNumber")->isChecked());

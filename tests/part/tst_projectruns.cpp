@@ -1,5 +1,6 @@
 // What needs a project or a form: the target run and its choice, the "NBKEYWORD:"
 // request adding a file, and pyuic with its finished state.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -8,7 +9,6 @@
 #include "part/nbpart.h"
 #include "project/selecttargetdialog.h"
 #include "project/project.h"
-#include "shell/shell.h"
 
 #include <QTemporaryDir>
 
@@ -39,17 +39,10 @@ class TestProjectRuns : public QObject
     // Opens the sample project; skips while the project cannot load one.
     bool openProject()
     {
-        // Loading the open project again would first write its document back.
-        Project::self()->close();
-        writeFile(m_project + "/demo.pro",
-                  "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" >\n"
-                  "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n"
-                  "        <pyfile name=\"main.py\" type=\"file\"/>\n"
-                  "    </project>\n</ravoproject>");
-        writeFile(m_project + "/main.py", "print('main')\n");
-        writeFile(m_project + "/sub/app.py", "print('app')\n");
-        Project::self()->load(m_project + "/demo.pro");
-        return Project::self()->isOpen();
+        return NbTest::openProject(m_project + "/demo.pro",
+                                   "        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\"/></folder>\n"
+                                   "        <pyfile name=\"main.py\" type=\"file\"/>\n",
+                                   {{"main.py", "print('main')\n"}, {"sub/app.py", "print('app')\n"}});
     }
 
     // A stand-in interpreter that sends `request` on its standard error.
@@ -76,7 +69,7 @@ private Q_SLOTS:
         Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
     }
 
     void init()

@@ -2,6 +2,7 @@
 // elsewhere): every installed example, made into a project, runs from the IDE and shows
 // its window; a form compiled by our pyuic adaptor gets a generated subclass and a
 // generated main.py, which runs and shows the form.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -12,7 +13,6 @@
 #include "project/domlistview.h"
 #include "project/project.h"
 #include "project/projectfromexampledialog.h"
-#include "shell/shell.h"
 
 #include <QInputDialog>
 #include <QTemporaryDir>
@@ -68,7 +68,7 @@ private Q_SLOTS:
         ravo::Settings::writeEntry("/paths/python", "/usr/bin/python3");
         ravo::Settings::writeEntry("/paths/pyuic", ravo::InstallPaths::dataDir() + "bin/pyuic");
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
     }
 
     void examplesRun_data()
@@ -107,14 +107,8 @@ private Q_SLOTS:
         const QString folder = path("formapp");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui", folder + "/form.ui"));
-        QFile pro(folder + "/formapp.pro");
-        QVERIFY(pro.open(QIODevice::WriteOnly));
-        pro.write("<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"formapp\" >\n"
-                  "        <uifile name=\"form.ui\" type=\"file\"/>\n    </project>\n</ravoproject>");
-        pro.close();
+        QVERIFY(NbTest::openProject(folder + "/formapp.pro", "        <uifile name=\"form.ui\" type=\"file\"/>\n"));
         Project *project = Project::self();
-        project->load(folder + "/formapp.pro");
-        QVERIFY(project->isOpen());
         QTreeWidgetItem *top = project->view()->topLevelItem(0);
         QCOMPARE(top->child(0)->text(0), QString("form.ui"));
         project->view()->setCurrentItem(top->child(0));

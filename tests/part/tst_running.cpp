@@ -1,5 +1,6 @@
 // Running the current file and the project's target, the form designer, pyuic and the
 // documentation browser through stand-in scripts, with the output in the message pane.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -11,7 +12,6 @@
 #include "editors/editors.h"
 #include "part/nbpart.h"
 #include "project/project.h"
-#include "shell/shell.h"
 
 #include <QTemporaryDir>
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
         PartTest::writeScript(path("python"), "echo a; echo b; echo oops >&2; timeout 2 cat >/dev/null; echo stdin=$?\n");
         Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
         m_answers.install();
-        ravo::Shell::self();
+        NbTest::mainWindow();
     }
 
     void init()

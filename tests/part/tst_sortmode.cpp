@@ -1,5 +1,6 @@
 // The project tree's sort mode is restored from "/project/sortMode" when the part is
 // made and written back when it goes.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -23,7 +24,7 @@ private Q_SLOTS:
     {
         m_answers.install();
         Settings::writeEntry(QStringLiteral("/project/sortMode"), 1);
-        ravo::Shell *shell = ravo::Shell::self();
+        ravo::Shell *shell = NbTest::mainWindow();
         QCOMPARE(ravo::Project::self()->view()->sortAttribute(), QString("name"));
         QVERIFY(Action::find("Project/pyclass/sortByName")->isChecked());
         QVERIFY(Action::find("Project/pyfunction/sortByName")->isChecked());

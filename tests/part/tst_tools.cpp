@@ -1,5 +1,6 @@
 // Our tools in the data directory, started the way the part starts them: the pyuic
 // adaptor over PyQt6's pyuic, and the designer launcher with its wizard forms.
+#include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -7,7 +8,6 @@
 #include "base/settings.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
-#include "shell/shell.h"
 
 #include <QTemporaryDir>
 
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_answers.install();
         qputenv("NB_RECORD", path("record.txt").toLocal8Bit());
-        ravo::Shell::self();
+        NbTest::mainWindow();
     }
 
     void compiledFormImportsAndRuns()

@@ -2,7 +2,18 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/messageoutput.h"
+#include "base/recentfiles.h"
 #include "base/settings.h"
+#include "debugger/nbdebugmanager.h"
+#include "debugger/nbpythonconsole.h"
+#include "debugger/nbpythonmanager.h"
+#include "editors/editors.h"
+#include "editors/searchmanager.h"
+#include "part/nbpart.h"
+#include "project/fileexplorer.h"
+#include "project/project.h"
+#include "pymodel/classespanel.h"
 #include "shell/shell.h"
 
 #include <QGridLayout>
@@ -13,6 +24,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 using ravo::Action;
 using ravo::ActionGroup;
@@ -64,6 +77,28 @@ QWidget *bottomPanel(Shell &shell)
 bool showsTextLabel(const char *key)
 {
     return Action::find(QString::fromLatin1(key))->toolButtons.first()->toolButtonStyle() != Qt::ToolButtonIconOnly;
+}
+
+// The services the main window makes, each by what its self() answers.
+const QList<QPair<const char *, const void *(*)()>> services = {
+    {"ShellInterface", [] { return static_cast<const void *>(ravo::ShellInterface::self()); }},
+    {"Editors", [] { return static_cast<const void *>(ravo::Editors::self()); }},
+    {"MessageOutput", [] { return static_cast<const void *>(ravo::MessageOutput::self()); }},
+    {"FileExplorer", [] { return static_cast<const void *>(ravo::FileExplorer::self()); }},
+    {"Project", [] { return static_cast<const void *>(ravo::Project::self()); }},
+    {"ClassesPanel", [] { return static_cast<const void *>(ravo::ClassesPanel::self()); }},
+    {"NBPart", [] { return static_cast<const void *>(ravo::NBPart::self()); }},
+    {"SearchManager", [] { return static_cast<const void *>(ravo::SearchManager::self()); }},
+    {"NBPythonManager", [] { return static_cast<const void *>(ravo::NBPythonManager::self()); }},
+    {"NBDebugManager", [] { return static_cast<const void *>(ravo::NBDebugManager::self()); }},
+    {"NBPythonConsole", [] { return static_cast<const void *>(ravo::NBPythonConsole::self()); }},
+    {"RecentFiles", [] { return static_cast<const void *>(ravo::RecentFiles::self()); }},
+};
+
+bool anyShellWindow()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](QWidget *window) { return qobject_cast<Shell *>(window); });
 }
 
 // An object that reports, as it is destroyed, what Shell::self() answers then.
@@ -294,6 +329,29 @@ private Q_SLOTS:
         QCOMPARE(Shell::self(), nullptr);
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<Shell *>(window));
+    }
+
+    // Only the main window makes the services: before it and after it, each is null,
+    // and asking for one builds no window.
+    void servicesLiveWithTheWindowOnly_data()
+    {
+        QTest::addColumn<int>("service");
+        for (int i = 0; i < services.size(); ++i)
+            QTest::newRow(services.at(i).first) << i;
+    }
+
+    void servicesLiveWithTheWindowOnly()
+    {
+        QFETCH(int, service);
+        const auto self = services.at(service).second;
+        QCOMPARE(self(), nullptr);
+        QVERIFY(!anyShellWindow());
+        {
+            Shell shell;
+            QVERIFY(self());
+        }
+        QCOMPARE(self(), nullptr);
+        QVERIFY(!anyShellWindow());
     }
 };
 
