@@ -28,7 +28,23 @@ void note(QTreeWidgetItem *item, State *state)
         note(item->child(i), state);
 }
 
+// Reaches the view's protected request for a layout later.
+struct LayoutLater : QTreeView
+{
+    using QAbstractItemView::scheduleDelayedItemsLayout;
+};
+
 } // namespace
+
+void expand(QTreeView *view, const QModelIndexList &indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    // While a layout is pending, an expanded row is only noted.
+    (view->*&LayoutLater::scheduleDelayedItemsLayout)();
+    for (const QModelIndex &index : indexes)
+        view->expand(index);
+}
 
 void removeChildren(QTreeWidget *view, QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &gone)
 {
@@ -55,6 +71,8 @@ void removeChildren(QTreeWidget *view, QTreeWidgetItem *parent, const QList<QTre
     parent->takeChildren();
     qDeleteAll(gone);
     parent->addChildren(kept);
+    if (!state.open.isEmpty())
+        (view->*&LayoutLater::scheduleDelayedItemsLayout)();
     for (QTreeWidgetItem *item : std::as_const(state.open))
         item->setExpanded(true);
     for (QTreeWidgetItem *item : std::as_const(state.selected))

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QModelIndexList>
 
+class QModelIndex;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -18,5 +21,10 @@ constexpr int fewItems = 16;
 // keeping the other children with their open branches, selection, the current item and
 // the scroll position. With the view's sorting off the kept items go back in one step.
 void removeChildren(QTreeWidget *view, QTreeWidgetItem *parent, const QList<QTreeWidgetItem *> &gone);
+
+// Expands the rows `indexes` of `view`. The view lays itself out once afterwards:
+// expanded one by one in a laid-out view, each row is looked for among all the rows
+// shown. An index rather than an item: finding an item's row walks its siblings.
+void expand(QTreeView *view, const QModelIndexList &indexes);
 
 } // namespace TreeLevel

@@ -161,17 +161,28 @@ void NBPythonConsole::flushOutput()
     const QString text = lastLines(d->pendingOutput, maxLines).toString();
     d->pendingOutput.clear();
     QTextCursor cursor(document());
-    if (inputLine.isEmpty()) {
+    // One edit: the lines over the limit go before the document would drop them
+    // itself, which lays out (shapes) every line it drops.
+    cursor.beginEditBlock();
+    if (inputLine.isEmpty())
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
-        inputStart = cursor.position();
-    } else {
-        // Above the statement being typed, which stays whole at the end.
+    else // Above the statement being typed, which stays whole at the end.
         cursor.setPosition(inputStart);
-        cursor.insertText(text);
-        inputStart = cursor.position();
-    }
+    cursor.insertText(text);
+    dropOldestLines();
+    cursor.endEditBlock();
+    inputStart = cursor.position();
     showInputCaret();
+}
+
+void NBPythonConsole::dropOldestLines()
+{
+    const int over = document()->blockCount() - maxLines;
+    if (over <= 0)
+        return;
+    QTextCursor oldest(document());
+    oldest.setPosition(document()->findBlockByNumber(over).position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
 }
 
 void NBPythonConsole::makeVisible()

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void flushOutput();
 
 private:
+    // Removes the lines over the limit, oldest first, laying none of them out.
+    void dropOldestLines();
     void typeText(const QString &text);
     void sendInput();
     void recall();

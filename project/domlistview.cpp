@@ -58,7 +58,10 @@ DomListView::DomListView(QWidget *parent, const char *name)
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         mouseRightClick(itemAt(position), viewport()->mapToGlobal(position));
     });
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { userExpanded(item, true); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        static_cast<DomListViewItem *>(item)->buildChildren();
+        userExpanded(item, true);
+    });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { userExpanded(item, false); });
 }
 
@@ -378,13 +381,43 @@ void DomListViewItem::build()
     if (!icon.isNull())
         setIcon(0, icon);
     applyLook();
+    // A closed branch gets its items when it first opens: a big project has hundreds
+    // of thousands of elements in branches nobody opens.
+    if (node.toElement().attribute(QStringLiteral("open")) == QLatin1String("1")) {
+        m_built = true;
+        addChildren(shownChildren());
+    } else {
+        showIndicator();
+    }
+}
+
+QList<QTreeWidgetItem *> DomListViewItem::shownChildren()
+{
     const QStringList shown = m_owner->tags();
     QList<QTreeWidgetItem *> children;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement() && shown.contains(child.toElement().tagName()))
             children.append(new DomListViewItem(m_owner, child, true));
     }
-    addChildren(children);
+    return children;
+}
+
+void DomListViewItem::showIndicator()
+{
+    const QStringList shown = m_owner->tags();
+    bool any = false;
+    for (QDomElement child = node.firstChildElement(); !child.isNull() && !any; child = child.nextSiblingElement())
+        any = shown.contains(child.tagName());
+    setChildIndicatorPolicy(any ? ShowIndicator : DontShowIndicatorWhenChildless);
+}
+
+void DomListViewItem::buildChildren()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
+    m_owner->insertItems(this, shownChildren());
 }
 
 void DomListViewItem::applyOpen()
@@ -400,6 +433,11 @@ void DomListViewItem::syncToDom()
 {
     setName(node.toElement().attribute(QStringLiteral("name")));
     applyLook();
+    if (!m_built) {
+        // Its items are made from the elements as they are when it opens.
+        showIndicator();
+        return;
+    }
     if (!node.hasChildNodes() && childCount() == 0)
         return;
 

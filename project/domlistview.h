@@ -102,8 +102,9 @@ private:
 class DomListViewItem : public QTreeWidgetItem
 {
 public:
-    // Each constructor builds the items of the element's shown descendants, inserts
-    // the item and applies the elements' "open" attributes.
+    // Each constructor builds the items of the element's shown descendants in open
+    // branches (a closed branch builds its own when it opens), inserts the item and
+    // applies the elements' "open" attributes.
     DomListViewItem(DomListView *parent, const QDomNode &node);
     DomListViewItem(QTreeWidgetItem *parent, const QDomNode &node);
 
@@ -122,12 +123,20 @@ public:
 
     bool operator<(const QTreeWidgetItem &other) const override;
 
+    // Puts in the items of the element's shown children unless they are there: a
+    // closed branch makes them when it first opens.
+    void buildChildren();
+
 private:
     friend class DomListView;
     // An item of `owner` outside the view, with the items of its shown descendants.
     DomListViewItem(DomListView *owner, const QDomNode &node, bool);
     DomListView *view() const;
     void build();
+    // Items for the element's shown children, outside the view.
+    QList<QTreeWidgetItem *> shownChildren();
+    // Whether the closed item shows it can open.
+    void showIndicator();
     void setName(const QString &name);
     // Whether the element is broken is found when the item is painted.
     void applyLook();
@@ -137,6 +146,9 @@ private:
     mutable QString sortKey;
     DomListView *m_owner = nullptr;
     bool m_checked = false;
+    // Whether the items of the element's children were made; a closed branch makes
+    // them when it first opens.
+    bool m_built = false;
 };
 
 } // namespace ravo

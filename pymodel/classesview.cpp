@@ -108,6 +108,11 @@ ClassesViewItem *ClassesView::newItem(const Node *node, const QString &fileName)
         item->setIcon(0, *icon);
     item->offset = node->start;
     item->fileName = fileName;
+    // A new item's children are new as well: nothing to match.
+    QList<QTreeWidgetItem *> children;
+    for (const Node *child = node->firstChild; child; child = child->next)
+        children.append(newItem(child, fileName));
+    item->addChildren(children);
     return item;
 }
 
@@ -166,10 +171,7 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
                 }
             } else {
                 // Filled before it joins the view: its children cost the view nothing.
-                ClassesViewItem *item = newItem(node, fileName);
-                if (node->firstChild)
-                    merge(item, {node->firstChild}, {fileName});
-                added.append(item);
+                added.append(newItem(node, fileName));
             }
             seen.insert(node->name);
         }
@@ -183,22 +185,27 @@ void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes,
     TreeLevel::removeChildren(this, parent, gone);
     parent->addChildren(added);
     // Only an item in the view can open: the children of a new item open with it.
-    if (parent->treeWidget())
-        openNewItems(added, openNew);
+    if (parent->treeWidget()) {
+        // The new items are the last rows: sorting is off during a merge.
+        const QModelIndex parentIndex = parentItem ? indexFromItem(parentItem) : QModelIndex();
+        QModelIndexList opening;
+        for (int row = parent->childCount() - int(added.size()); row < parent->childCount(); ++row)
+            collectNewBranches(model()->index(row, 0, parentIndex), openNew, &opening);
+        TreeLevel::expand(this, opening);
+    }
 }
 
-void ClassesView::openNewItems(const QList<QTreeWidgetItem *> &items, bool open)
+void ClassesView::collectNewBranches(const QModelIndex &index, bool open, QModelIndexList *out) const
 {
-    for (QTreeWidgetItem *item : items) {
-        // A leaf is not opened: the view would keep a persistent index for each one,
-        // which every row taken out of the tree walks.
-        if (open && item->childCount() > 0)
-            item->setExpanded(true);
-        QList<QTreeWidgetItem *> children;
-        for (int i = 0; i < item->childCount(); ++i)
-            children.append(item->child(i));
-        openNewItems(children, true);
-    }
+    // A leaf is not opened: the view would keep a persistent index for each one,
+    // which every row taken out of the tree walks.
+    const int rows = model()->rowCount(index);
+    if (rows == 0)
+        return;
+    if (open)
+        out->append(index);
+    for (int row = 0; row < rows; ++row)
+        collectNewBranches(model()->index(row, 0, index), true, out);
 }
 
 void ClassesView::mouseClick(QTreeWidgetItem *item)

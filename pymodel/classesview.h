@@ -52,9 +52,9 @@ private Q_SLOTS:
 private:
     void merge(ClassesViewItem *parentItem, const QList<Node *> &nodes, const QStringList &fileNames);
     ClassesViewItem *newItem(const Node *node, const QString &fileName);
-    // Opens new items (`open`) and everything below them that has children, once they
-    // are in the view.
-    void openNewItems(const QList<QTreeWidgetItem *> &items, bool open);
+    // The rows of new items that open once they are in the view: `index` when `open`,
+    // and every row below it, leaves excepted.
+    void collectNewBranches(const QModelIndex &index, bool open, QModelIndexList *out) const;
 
     class Private;
     Private *d;

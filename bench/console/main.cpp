@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,15 @@ double residentMb()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// CPU time of the calling thread: on a busy machine the stall grows with the load, the
+// GUI thread's own work does not.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
 double pdbSeconds(const QString &program)
@@ -94,11 +104,13 @@ int main(int argc, char **argv)
         StallProbe probe;
         QElapsedTimer clock;
         clock.start();
+        const double cpuBefore = threadCpuMs();
         probe.start();
         const int boxesBefore = boxes;
         if (!QTest::qWaitFor([&] { return boxes > boxesBefore; }, 600000))
             return 3;
         const double seconds = clock.nsecsElapsed() / 1e9;
+        const double cpu = threadCpuMs() - cpuBefore;
         probe.stop();
         const double stall = double(probe.longestMs());
         const double after = residentMb();
@@ -106,9 +118,9 @@ int main(int argc, char **argv)
             return 4;
         console->clearText();
         QTest::qWait(500);
-        std::printf("run %d: %.2f s, longest stall %.0f ms, console %d lines, resident %.0f MB before, %.0f MB at the "
-                    "end, %.0f MB after clearing\n",
-                    round, seconds, stall, console->document()->blockCount(), before, after, residentMb());
+        std::printf("run %d: %.2f s, longest stall %.0f ms, GUI thread CPU %.0f ms, console %d lines, resident %.0f MB "
+                    "before, %.0f MB at the end, %.0f MB after clearing\n",
+                    round, seconds, stall, cpu, console->document()->blockCount(), before, after, residentMb());
     }
     std::printf("pdb: %.2f s\n", pdbSeconds(program));
     delete shell;

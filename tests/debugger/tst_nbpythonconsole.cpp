@@ -260,6 +260,43 @@ private Q_SLOTS:
         QTRY_VERIFY(text().endsWith(QStringLiteral("last\n6*7\ngot 6*7\n")));
     }
 
+    // Output over the limit in batches that each wait for an interval: the console
+    // ends with the last lines in order, the statement being typed after them.
+    void lastLinesKeptAcrossBatches_data()
+    {
+        QTest::addColumn<QList<int>>("batches");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("one batch twice the limit") << QList<int>{20000} << QString();
+        QTest::newRow("batches under the limit adding up over it") << QList<int>{4000, 4000, 4000, 4000} << QString();
+        QTest::newRow("a batch over the limit, then small ones") << QList<int>{15000, 10, 1, 9999} << QString();
+        QTest::newRow("while a statement is typed") << QList<int>{9000, 3000, 500} << QStringLiteral("half");
+    }
+    void lastLinesKeptAcrossBatches()
+    {
+        QFETCH(QList<int>, batches);
+        QFETCH(QString, typed);
+        console->clearText();
+        type(typed);
+        QStringList all = {QStringLiteral(">>> ")};
+        int number = 0;
+        for (int size : batches) {
+            QString batch;
+            for (int i = 0; i < size; ++i) {
+                const QString line = QStringLiteral("line %1").arg(number++);
+                batch += line + QLatin1Char('\n');
+                all.last() += line;
+                all.append(QString());
+            }
+            console->write(batch);
+            QTRY_VERIFY(text().contains(batch.right(30)));
+        }
+        QCOMPARE(console->document()->blockCount(), 10000);
+        QCOMPARE(text(), (all.mid(all.size() - 10000).join(QLatin1Char('\n')) + typed));
+        type(QStringLiteral("!"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), (typed + QStringLiteral("!\n")).toUtf8());
+    }
+
     void closeEmitsHidden()
     {
         int hidden = 0;

@@ -47,14 +47,22 @@ inline QDomElement element(const QString &path)
     return ravo::Project::self()->nodeForPath(path).toElement();
 }
 
-// The tree item of the element at `path`; null when the tree shows none.
+// The tree item of the element at `path`, closed branches built on the way; null when
+// the tree shows none.
 inline QTreeWidgetItem *item(const QString &path)
 {
     ravo::DomListView *view = ravo::Project::self()->view();
     const QDomNode node = ravo::Project::self()->nodeForPath(path);
-    for (QTreeWidgetItemIterator it(view); *it; ++it) {
-        if (static_cast<ravo::DomListViewItem *>(*it)->node == node)
-            return *it;
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        items.append(view->topLevelItem(i));
+    while (!items.isEmpty()) {
+        auto *item = static_cast<ravo::DomListViewItem *>(items.takeFirst());
+        if (item->node == node)
+            return item;
+        item->buildChildren();
+        for (int i = 0; i < item->childCount(); ++i)
+            items.append(item->child(i));
     }
     return nullptr;
 }

@@ -48,15 +48,28 @@ struct View
         return QDomElement();
     }
 
+    // The first item named `name`, closed branches built on the way.
     DomListViewItem *item(const QString &name) const
     {
-        const QList<QTreeWidgetItem *> items = view.findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-        return items.isEmpty() ? nullptr : static_cast<DomListViewItem *>(items.first());
+        QList<QTreeWidgetItem *> items;
+        for (int i = 0; i < view.topLevelItemCount(); ++i)
+            items.append(view.topLevelItem(i));
+        while (!items.isEmpty()) {
+            auto *item = static_cast<DomListViewItem *>(items.takeFirst());
+            if (item->text(0) == name)
+                return item;
+            item->buildChildren();
+            for (int i = 0; i < item->childCount(); ++i)
+                items.append(item->child(i));
+        }
+        return nullptr;
     }
 
-    // The items below `item` as text, in display order: name, open state, indented.
-    static QString tree(const QTreeWidgetItem *item, int depth = 0)
+    // The items below `item` as text, in display order: name, open state, indented;
+    // closed branches are built, so every shown element is there.
+    static QString tree(QTreeWidgetItem *item, int depth = 0)
     {
+        static_cast<DomListViewItem *>(item)->buildChildren();
         QString out = QString(depth * 2, QLatin1Char(' ')) + item->text(0) + (item->isExpanded() ? "+" : "") + "\n";
         for (int i = 0; i < item->childCount(); ++i)
             out += tree(item->child(i), depth + 1);
@@ -230,6 +243,53 @@ private Q_SLOTS:
         fresh.topLevelItem(0)->setExpanded(true);
         QCOMPARE(View::tree(v.view.topLevelItem(0)), View::tree(fresh.topLevelItem(0)));
         QCOMPARE(v.view.currentItem(), v.item("inner.py"));
+    }
+
+    // A closed branch gets its items when it first opens, made from its elements as they
+    // are then (a sync meanwhile changes none), in order, open ones opened; until then
+    // it shows it can open when it holds a shown element.
+    void closedBranchBuiltWhenOpened_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("indicator");
+        const QString all = "shut+\n  deep+\n    d.py\n  b.py\n  c.py\n";
+        QTest::newRow("as loaded") << QString() << all << true;
+        QTest::newRow("one added while closed") << "add" << "shut+\n  deep+\n    d.py\n  a.py\n  b.py\n  c.py\n" << true;
+        QTest::newRow("all removed while closed") << "empty" << "shut+\n" << false;
+    }
+    void closedBranchBuiltWhenOpened()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, opened);
+        QFETCH(bool, indicator);
+        View v("<folder name=\"shut\"><pyfile name=\"c.py\"/><breakpoint line=\"1\"/><pyfile name=\"b.py\"/>"
+               "<folder name=\"deep\" open=\"1\"><pyfile name=\"d.py\"/></folder></folder>");
+        QTreeWidgetItem *shut = v.view.topLevelItem(0)->child(0);
+        QCOMPARE(shut->text(0), QString("shut"));
+        QCOMPARE(shut->childCount(), 0);
+        QDomElement folder = v.element("shut");
+        if (edit == "add") {
+            QDomElement file = v.document.createElement("pyfile");
+            file.setAttribute("name", "a.py");
+            folder.appendChild(file);
+        } else if (edit == "empty") {
+            while (folder.hasChildNodes())
+                folder.removeChild(folder.firstChild());
+        }
+        v.view.syncToDom();
+        QCOMPARE(shut->childCount(), 0);
+        QCOMPARE(shut->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator, indicator);
+        QSignalSpy opens(&v.view, &DomListView::setNodeOpen);
+        shut->setExpanded(true);
+        QCOMPARE(View::tree(shut), opened);
+        QCOMPARE(opens.size(), 1);
+        QCOMPARE(folder.attribute("open"), QString("1"));
+        // Closed and opened again, it keeps its items.
+        QTreeWidgetItem *first = shut->child(0);
+        shut->setExpanded(false);
+        shut->setExpanded(true);
+        QCOMPARE(shut->child(0), first);
     }
 
     // The broken check may ask the disk: it runs for the rows painted, not for every

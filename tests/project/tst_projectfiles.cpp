@@ -87,6 +87,7 @@ class TestProjectFiles : public QObject
             auto *item = static_cast<ravo::DomListViewItem *>(items.takeFirst());
             if (item->node == node)
                 return item;
+            item->buildChildren();
             for (int i = 0; i < item->childCount(); ++i)
                 items.append(item->child(i));
         }
