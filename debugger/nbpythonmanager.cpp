@@ -25,11 +25,6 @@ const qint64 maxTokenLine = 128;
 // it by then is closed.
 const int tokenWait = 3000;
 
-NBPythonManager *manager()
-{
-    return Singleton<NBPythonManager>::instance();
-}
-
 QByteArray newToken()
 {
     quint32 words[4];
@@ -168,7 +163,7 @@ NBPythonManager::Private::~Private()
 
 void NBPythonManager::Private::startInterpreter()
 {
-    NBPythonManager *owner = manager();
+    NBPythonManager *owner = NBPythonManager::self();
     outputBuffer.clear();
     emit owner->clientOutput(QStringLiteral("\n"));
 
@@ -214,7 +209,7 @@ void NBPythonManager::Private::startInterpreter()
 void NBPythonManager::Private::stopInterpreter(bool detachOnly)
 {
     if (interpreter) {
-        NBPythonManager *owner = manager();
+        NBPythonManager *owner = NBPythonManager::self();
         disconnect(interpreter, &QProcess::readyReadStandardOutput, owner, &NBPythonManager::readDataStdout);
         disconnect(interpreter, &QProcess::readyReadStandardError, owner, &NBPythonManager::readDataStderr);
         QProcess *process = interpreter;
@@ -256,7 +251,7 @@ void NBPythonManager::Private::send(const QString &command)
 void NBPythonManager::Private::setRunning(bool value)
 {
     running = value;
-    emit manager()->remoteRunning(value);
+    emit NBPythonManager::self()->remoteRunning(value);
 }
 
 void NBPythonManager::Private::checkToken(QTcpSocket *socket)
@@ -281,7 +276,7 @@ void NBPythonManager::Private::refuse(QTcpSocket *socket)
 {
     if (!candidates.removeOne(socket))
         return;
-    disconnect(socket, nullptr, manager(), nullptr);
+    disconnect(socket, nullptr, NBPythonManager::self(), nullptr);
     socket->abort();
     // We may be inside one of its own signals.
     socket->deleteLater();
@@ -291,7 +286,7 @@ void NBPythonManager::Private::accept(QTcpSocket *socket)
 {
     candidates.removeOne(socket);
     // From now on nothing is read from the connection.
-    disconnect(socket, nullptr, manager(), nullptr);
+    disconnect(socket, nullptr, NBPythonManager::self(), nullptr);
     client = socket;
     if (!pendingCommands.isEmpty()) {
         const QString commands = pendingCommands;

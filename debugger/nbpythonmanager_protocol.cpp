@@ -75,11 +75,6 @@ bool isUnsigned(const QString &text, unsigned int *value)
     return ok && !text.startsWith(QLatin1Char('+'));
 }
 
-NBPythonManager *manager()
-{
-    return Singleton<NBPythonManager>::instance();
-}
-
 } // namespace
 
 void NBPythonManager::remoteStatement(const QString &text)
@@ -187,7 +182,7 @@ void NBPythonManager::Private::handleReply(int kind, const QString &rest)
 void NBPythonManager::Private::handleSysPath(const QString &rest)
 {
     sysPathList = parsePyList(rest);
-    emit manager()->sysPath(sysPathList);
+    emit NBPythonManager::self()->sysPath(sysPathList);
 }
 
 void NBPythonManager::Private::handleException(const QString &rest)
@@ -195,27 +190,27 @@ void NBPythonManager::Private::handleException(const QString &rest)
     const QStringList list = parsePyList(rest);
     QList<NBStackTrace> trace;
     if (parseStackTrace(list, trace, 2))
-        emit manager()->except(list.value(0), list.value(1), trace);
+        emit NBPythonManager::self()->except(list.value(0), list.value(1), trace);
 }
 
 void NBPythonManager::Private::handleSyntax(const QString &rest)
 {
     const QStringList list = parsePyList(rest);
     if (list.isEmpty()) {
-        emit manager()->syntaxError(QString(), 0, 0, QString());
+        emit NBPythonManager::self()->syntaxError(QString(), 0, 0, QString());
         return;
     }
     unsigned int line = 0;
     unsigned int column = 0;
     if (list.size() == 4 && isUnsigned(list.at(1), &line) && isUnsigned(list.at(2), &column))
-        emit manager()->syntaxError(list.at(0), line, column, list.at(3));
+        emit NBPythonManager::self()->syntaxError(list.at(0), line, column, list.at(3));
 }
 
 void NBPythonManager::Private::handleLine(const QString &rest)
 {
     QList<NBStackTrace> trace;
     if (parseStackTrace(parsePyList(rest), trace, 0))
-        emit manager()->programLine(trace);
+        emit NBPythonManager::self()->programLine(trace);
 }
 
 void NBPythonManager::Private::handleVariables(const QString &rest)
@@ -226,7 +221,7 @@ void NBPythonManager::Private::handleVariables(const QString &rest)
     QList<NBPyVariable> found;
     if (!ok || !parseVariables(list, found, 2))
         return;
-    emit manager()->variables(code == 1 ? NBPyVariable::Globals : NBPyVariable::Locals, code == 2, list.value(1),
+    emit NBPythonManager::self()->variables(code == 1 ? NBPyVariable::Globals : NBPyVariable::Locals, code == 2, list.value(1),
                               found);
 }
 
@@ -235,7 +230,7 @@ void NBPythonManager::Private::handleExit(const QString &rest)
     setRunning(false);
     Utils::information(NBPythonManager::tr("Debugger"),
                        NBPythonManager::tr("The script being debugged terminated with an exit status of %1.").arg(rest));
-    manager()->remoteRestart();
+    NBPythonManager::self()->remoteRestart();
 }
 
 bool NBPythonManager::Private::parseStackTrace(const QStringList &list, QList<NBStackTrace> &trace, int start)

@@ -33,10 +33,10 @@ Editor *currentEditor()
 }
 
 // The find and replace forms share the names of their search fields.
-struct SearchOptions
+struct FormOptions
 {
     template<class Form>
-    explicit SearchOptions(const Form *form)
+    explicit FormOptions(const Form *form)
         : text(form->findString->currentText())
         , caseSensitive(form->caseSensitive->isChecked())
         , wholeWords(form->wholeWordsOnly->isChecked())
@@ -175,13 +175,13 @@ void SearchManager::findText()
     dialog->findString->lineEdit()->selectAll();
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
-    const SearchOptions options(dialog.data());
+    const FormOptions options(dialog.data());
     options.search(options.fromCursor, true);
 }
 
 void SearchManager::findNext()
 {
-    const SearchOptions options(madeOnce(d->find));
+    const FormOptions options(madeOnce(d->find));
     if (options.text.isEmpty())
         return;
     options.search(true, true);
@@ -192,7 +192,7 @@ void SearchManager::replace()
     QPointer<ReplaceDialog> dialog = madeOnce(d->replace);
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
-    const SearchOptions options(dialog.data());
+    const FormOptions options(dialog.data());
     const QString replacement = dialog->replaceString->currentText();
     bool withoutAsking = dialog->replaceAll->isChecked();
 

@@ -9,9 +9,6 @@
 namespace ravo {
 
 namespace {
-const QString nameKey = QStringLiteral("name");
-const QString urlKey = QStringLiteral("url");
-const QString typeKey = QStringLiteral("type");
 
 // The deepest folder or file of `path` that exists, resolved through symbolic links.
 QString canonicalExisting(const QString &path)

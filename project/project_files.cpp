@@ -24,9 +24,6 @@
 namespace ravo {
 
 namespace {
-const QString nameKey = QStringLiteral("name");
-const QString typeKey = QStringLiteral("type");
-const QString urlKey = QStringLiteral("url");
 const QString containerKey = QStringLiteral("container");
 
 QString normalised(const QString &path)

@@ -7,6 +7,11 @@
 
 namespace ravo {
 
+// Attributes of the project file's elements.
+inline const QString nameKey = QStringLiteral("name");
+inline const QString typeKey = QStringLiteral("type");
+inline const QString urlKey = QStringLiteral("url");
+
 class DomListView;
 class FileType;
 

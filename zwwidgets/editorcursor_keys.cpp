@@ -15,7 +15,7 @@ namespace zwwidgets {
 namespace {
 
 // Word moves take letters, digits, "_" and "=" as word characters.
-bool isWordChar(QChar c)
+bool isMoveWordChar(QChar c)
 {
     const ushort u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_'
@@ -25,9 +25,9 @@ bool isWordChar(QChar c)
 int wordRight(QStringView text, int column)
 {
     const int length = int(text.length());
-    while (column < length && isWordChar(text.at(column)))
+    while (column < length && isMoveWordChar(text.at(column)))
         ++column;
-    while (column < length && !isWordChar(text.at(column)))
+    while (column < length && !isMoveWordChar(text.at(column)))
         ++column;
     return column;
 }
@@ -35,7 +35,7 @@ int wordRight(QStringView text, int column)
 int wordLeft(QStringView text, int column)
 {
     int p = qMin(column - 1, int(text.length()));
-    const auto wordAt = [&text](int i) { return i < text.length() && isWordChar(text.at(i)); };
+    const auto wordAt = [&text](int i) { return i < text.length() && isMoveWordChar(text.at(i)); };
     if (!wordAt(p)) {
         // Back over the run of other characters, then to the start of the word before.
         while (p > 0 && !wordAt(p - 1))

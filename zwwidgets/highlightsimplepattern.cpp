@@ -8,7 +8,7 @@ namespace {
 
 using Ascii = std::bitset<128>;
 
-bool isWordChar(char16_t c)
+bool isAsciiWordChar(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
         || c == u'_';
@@ -26,7 +26,7 @@ Ascii classMembers(char16_t name)
     Ascii set;
     for (char16_t c = 0; c < 128; ++c) {
         if (name == u'w')
-            set[c] = isWordChar(c);
+            set[c] = isAsciiWordChar(c);
         else if (name == u's')
             set[c] = (c >= 9 && c <= 13) || c == u' ';
         else
@@ -43,7 +43,7 @@ bool isClassName(char16_t c)
 // A punctuation character that an escape makes stand for itself.
 bool isEscapable(char16_t c)
 {
-    return c > 0x20 && c < 0x7f && !isWordChar(c);
+    return c > 0x20 && c < 0x7f && !isAsciiWordChar(c);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textposition.h"
+#include "zwwidgets/wordindex.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,16 +16,6 @@
 namespace zwwidgets {
 
 namespace {
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-bool isEmpty(const QRect &range)
-{
-    return range.topLeft() == range.bottomRight();
-}
 
 } // namespace
 
@@ -199,7 +191,7 @@ void TextDocument::Private::indentedLines(int *first, int *last) const
     const QPoint cursor = currentView->cursorPosition();
     const QRect selection = currentView->selection();
     *first = *last = cursor.y();
-    if (!isEmpty(selection)) {
+    if (!isEmptyRange(selection)) {
         *first = selection.topLeft().y();
         *last = selection.bottomRight().y();
         if (selection.bottomRight().x() == 0 && *last > *first)
@@ -258,9 +250,9 @@ QString TextDocument::selectionAction(int flags)
             return QString();
     }
     const QRect found = d->currentView->foundSelection();
-    const bool useFound = !isEmpty(found);
+    const bool useFound = !isEmptyRange(found);
     const QRect range = useFound ? found : d->currentView->selection();
-    if (isEmpty(range))
+    if (isEmptyRange(range))
         return QString();
     const bool block = !useFound && d->manager->verticalSelection;
     const QString text = d->takeRange(range, block, flags);
@@ -350,8 +342,8 @@ QString TextDocument::wordAt(int line, int column, int *start, int *end) const
     if (!d->validLine(line) || column < 0 || column >= lineLength(line))
         return QString();
     const QStringView text = d->lines.at(line)->text();
-    const auto inWord = [](QChar c) { return isWordChar(c) || c == QLatin1Char('$'); };
-    const auto inPunctuation = [](QChar c) { return !isWordChar(c) && !c.isSpace(); };
+    const auto inWord = [](QChar c) { return WordIndex::isWordChar(c) || c == QLatin1Char('$'); };
+    const auto inPunctuation = [](QChar c) { return !WordIndex::isWordChar(c) && !c.isSpace(); };
     bool (*inClass)(QChar);
     if (inWord(text.at(column)))
         inClass = inWord;
@@ -383,10 +375,10 @@ void TextDocument::completeWord(const QString &word)
         return;
     const QStringView text = d->lines.at(line)->text();
     start = qMin(column, int(text.length()));
-    while (start > 0 && isWordChar(text.at(start - 1)))
+    while (start > 0 && WordIndex::isWordChar(text.at(start - 1)))
         --start;
     end = column;
-    while (end < text.length() && isWordChar(text.at(end)))
+    while (end < text.length() && WordIndex::isWordChar(text.at(end)))
         ++end;
     beginGroup(line, column);
     if (end > start)

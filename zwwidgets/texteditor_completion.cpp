@@ -6,6 +6,7 @@
 #include "zwwidgets/texteditor_p.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
+#include "zwwidgets/wordindex.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,11 +21,6 @@ namespace {
 constexpr QEvent::Type FinishCompletionEvent = QEvent::Type(1001);
 
 const QSize popupSize(100, 100);
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
 
 } // namespace
 
@@ -74,7 +70,7 @@ void TextEditor::completeWord()
     const QPoint cursor = d->view->cursorPosition();
     const QStringView text = d->document->line(cursor.y())->text();
     int start = qMin(cursor.x(), int(text.length()));
-    while (start > 0 && isWordChar(text.at(start - 1)))
+    while (start > 0 && WordIndex::isWordChar(text.at(start - 1)))
         --start;
     d->popupStart = QPoint(start, cursor.y());
     d->popupPrefix = text.mid(start, cursor.x() - start).toString();

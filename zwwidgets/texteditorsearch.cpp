@@ -2,6 +2,7 @@
 
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textposition.h"
 
 #include <QRect>
 #include <QRegularExpression>
@@ -14,11 +15,6 @@ bool isAsciiWordChar(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
-}
-
-bool before(QPoint a, QPoint b)
-{
-    return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
 }
 
 } // namespace
@@ -47,7 +43,7 @@ SearchScope SearchScope::inSelection(const QRect &selection, bool block, QPoint 
                                               : QPoint(qMax(start.x(), scope.m_left), start.y());
     } else {
         scope.m_endColumn = last.x();
-        scope.m_start = before(start, first) ? first : start;
+        scope.m_start = positionBefore(start, first) ? first : start;
     }
     return scope;
 }

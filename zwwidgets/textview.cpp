@@ -9,6 +9,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texthighlight.h"
 #include "zwwidgets/textview_p.h"
+#include "zwwidgets/textposition.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,17 +22,7 @@ namespace zwwidgets {
 
 namespace {
 
-bool isEmpty(const QRect &range)
-{
-    return range.topLeft() == range.bottomRight();
-}
-
 const QRect emptyRange{QPoint(0, 0), QPoint(0, 0)};
-
-bool before(const QPoint &a, const QPoint &b)
-{
-    return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
-}
 
 // The platform's selection clipboard, null where there is none (offscreen, Windows).
 QClipboard *selectionClipboard()
@@ -194,12 +185,12 @@ void TextView::setCursorPosition(int line, int column, bool select)
 void TextView::updateSelection(int line, int column, bool select)
 {
     if (select) {
-        if (isEmpty(d->selection))
+        if (isEmptyRange(d->selection))
             d->anchor = d->cursor->position();
         d->end = QPoint(column, line);
         setSelection(d->anchor, d->end);
     } else {
-        if (!d->dragging && (!isEmpty(d->selection) || !isEmpty(d->found)))
+        if (!d->dragging && (!isEmptyRange(d->selection) || !isEmptyRange(d->found)))
             clearSelections();
         d->anchor = d->end = QPoint(0, 0);
     }
@@ -213,14 +204,14 @@ void TextView::updateSelection(int line, int column, bool select)
 
 void TextView::Private::markDirty(const QRect &range)
 {
-    if (!isEmpty(range))
+    if (!isEmptyRange(range))
         dirty.unite(qMax(0, range.top()), qMax(0, range.bottom()));
 }
 
 void TextView::setSelection(const QPoint &anchor, const QPoint &end)
 {
     d->markDirty(d->selection);
-    d->selection = before(end, anchor) ? QRect(end, anchor) : QRect(anchor, end);
+    d->selection = positionBefore(end, anchor) ? QRect(end, anchor) : QRect(anchor, end);
     d->markDirty(d->selection);
     const QString text = d->document->selectionAction(4);
     if (!text.isEmpty()) {
@@ -244,13 +235,13 @@ QRect TextView::foundSelection() const
 
 bool TextView::selectionExists(bool user, bool found) const
 {
-    return (user && !isEmpty(d->selection)) || (found && !isEmpty(d->found));
+    return (user && !isEmptyRange(d->selection)) || (found && !isEmptyRange(d->found));
 }
 
 bool TextView::isInSelection(int line, int column) const
 {
     const auto inRange = [line, column](const QRect &range, bool block) {
-        if (isEmpty(range))
+        if (isEmptyRange(range))
             return false;
         const QPoint first = range.topLeft();
         const QPoint last = range.bottomRight();
@@ -269,11 +260,11 @@ bool TextView::isInSelection(int line, int column) const
 
 void TextView::clearSelections()
 {
-    if (!d->holdSelection && !isEmpty(d->selection)) {
+    if (!d->holdSelection && !isEmptyRange(d->selection)) {
         d->markDirty(d->selection);
         d->selection = emptyRange;
     }
-    if (!isEmpty(d->found)) {
+    if (!isEmptyRange(d->found)) {
         d->markDirty(d->found);
         d->found = emptyRange;
     }
@@ -283,7 +274,7 @@ void TextView::clearSelections()
 
 void TextView::clearFoundSelection()
 {
-    if (!isEmpty(d->found)) {
+    if (!isEmptyRange(d->found)) {
         d->markDirty(d->found);
         d->found = emptyRange;
     }

@@ -10,6 +10,7 @@
 #include "zwwidgets/texthighlight.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview_p.h"
+#include "zwwidgets/textposition.h"
 
 #include <QPaintEvent>
 #include <QPixmap>
@@ -19,11 +20,6 @@
 namespace zwwidgets {
 
 namespace {
-
-bool isEmpty(const QRect &range)
-{
-    return range.topLeft() == range.bottomRight();
-}
 
 int nextTabStop(int x, int tabPixels)
 {
@@ -257,7 +253,7 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         fillSpan(left, pixmapWidth, manager->currentLineColor);
 
     const auto xOf = [&](int column) { return document->xOfColumn(line, column) - x0; };
-    if (!isEmpty(selection) && line >= selection.top() && line <= selection.bottom()) {
+    if (!isEmptyRange(selection) && line >= selection.top() && line <= selection.bottom()) {
         const QPoint a = selection.topLeft();
         const QPoint b = selection.bottomRight();
         const QColor &color = manager->selectionColor;
@@ -278,7 +274,7 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
             fillSpan(left, pixmapWidth, color);
         }
     }
-    if (!isEmpty(found) && line >= found.top() && line <= found.bottom()) {
+    if (!isEmptyRange(found) && line >= found.top() && line <= found.bottom()) {
         const QPoint a = found.topLeft();
         const QPoint b = found.bottomRight();
         const QColor &color = manager->foundColor;
