@@ -7,6 +7,7 @@
 #include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textsnapshot.h"
 #include "zwwidgets/textview.h"
 
 #include <QGridLayout>
@@ -106,6 +107,14 @@ void ZWEditor::readLines(const std::function<void(QStringView line)> &read) cons
     const int last = d->document->lastLine();
     for (int i = 0; i <= last; ++i)
         read(d->document->line(i)->text());
+}
+
+Editor::LineSource ZWEditor::linesSnapshot() const
+{
+    return [snapshot = d->document->snapshot()](const std::function<void(QStringView line)> &read) {
+        for (int i = 0; i < snapshot->lineCount(); ++i)
+            read(snapshot->line(i));
+    };
 }
 
 bool ZWEditor::load(const QString &path)

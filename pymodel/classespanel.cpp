@@ -14,6 +14,7 @@
 #include "pymodel/classesview.h"
 #include "pymodel/node.h"
 #include "pymodel/outlinescan.h"
+#include "pymodel/outlineworker.h"
 #include "pymodel/pythonparser.h"
 
 #include <QPixmap>
@@ -78,6 +79,8 @@ public:
     QTimer *timer = nullptr;
     // The files of the all-files page, read and parsed away from the window.
     OutlineScan *scan = nullptr;
+    // The current editor's text, parsed away from the window.
+    OutlineWorker *outline = nullptr;
 };
 
 ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
@@ -99,6 +102,9 @@ ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
     d->scan = new OutlineScan(this);
     connect(d->scan, &OutlineScan::progress, progressBar, &QProgressBar::setValue);
     connect(d->scan, &OutlineScan::finished, this, &ClassesPanel::allClassesScanned);
+
+    d->outline = new OutlineWorker(this);
+    connect(d->outline, &OutlineWorker::parsed, this, &ClassesPanel::outlineParsed);
 
     d->timer = new QTimer(this);
     connect(d->timer, &QTimer::timeout, this, &ClassesPanel::reparse);
@@ -271,12 +277,16 @@ void ClassesPanel::reparse()
     if (!editor)
         return;
     // Parsed on either page, so the cache and its listeners stay current.
-    const PythonParser::Outline tree = PythonParser::self()->parseLines(linesOf(editor), editor->fileName());
-    if (widgetStack->currentIndex() == AllFiles) {
+    d->outline->parse(editor->linesSnapshot(), editor->fileName());
+    if (widgetStack->currentIndex() == AllFiles)
         showAllClasses();
-        return;
-    }
-    if (tree == d->lastTree)
+}
+
+void ClassesPanel::outlineParsed(const QString &fileName, const PythonParser::Outline &tree)
+{
+    Editors *editors = Editors::self();
+    Editor *editor = editors ? editors->currentEditor() : nullptr;
+    if (!editor || editor->fileName() != fileName || widgetStack->currentIndex() == AllFiles || tree == d->lastTree)
         return;
     d->lastTree = tree;
     classesView->updateSubTree(nullptr, {tree.data()});

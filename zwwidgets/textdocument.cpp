@@ -5,6 +5,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textsnapshot.h"
 
 #include <QTextStream>
 
@@ -15,6 +16,8 @@ namespace zwwidgets {
 TextDocument::TextDocument(TextEditorManager *manager)
     : d(new Private(this, manager))
 {
+    d->wordIndex = std::make_unique<DocumentWords>(d->lines);
+    connect(d->wordIndex.get(), &DocumentWords::ready, this, &TextDocument::wordsReady);
     d->tabWidth = qBound(1, manager->tabWidth(), 16);
     d->lineWrap = manager->lineWrap;
     clear();
@@ -269,6 +272,11 @@ bool TextDocument::save(QTextStream &stream, bool finalLineBreak)
         return false;
     setModified(false);
     return true;
+}
+
+std::shared_ptr<const TextSnapshot> TextDocument::snapshot() const
+{
+    return std::make_shared<const TextSnapshot>(d->lines);
 }
 
 QString TextDocument::text() const

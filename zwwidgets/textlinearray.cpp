@@ -155,15 +155,21 @@ void TextLineArray::dropSpentWords()
         m_words.reset();
 }
 
-const WordIndex &TextLineArray::words()
+quint64 TextLineArray::startWords(qsizetype characters)
 {
-    if (!m_words) {
-        m_words = std::make_unique<WordIndex>();
-        for (int i = 0; i < size(); ++i)
-            m_words->addLine(at(i)->text());
-        m_words->setBudget(m_words->counted() / 8 + 65536);
-    }
-    return *m_words;
+    m_words = std::make_unique<WordIndex>();
+    m_words->setBudget(characters / 8 + 65536);
+    m_wordsReady = false;
+    return ++m_wordsRequest;
+}
+
+bool TextLineArray::finishWords(quint64 request, WordIndex &&counted)
+{
+    if (!m_words || m_wordsReady || request != m_wordsRequest)
+        return false;
+    m_words->add(std::move(counted));
+    m_wordsReady = true;
+    return true;
 }
 
 void TextLineArray::reserve(int count)

@@ -26,10 +26,13 @@ public:
         setModified(true);
     }
     QString textLine(int line) const override { return m_text.split(QLatin1Char('\n')).value(line); }
-    void readLines(const std::function<void(QStringView line)> &read) const override
+    void readLines(const std::function<void(QStringView line)> &read) const override { linesSnapshot()(read); }
+    LineSource linesSnapshot() const override
     {
-        for (const QString &line : m_text.split(QLatin1Char('\n')))
-            read(line);
+        return [text = m_text](const std::function<void(QStringView line)> &read) {
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                read(line);
+        };
     }
 
     bool load(const QString &path) override

@@ -5,6 +5,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textlinearray.h"
+#include "zwwidgets/textsnapshot.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -19,6 +20,8 @@ class TestDocument : public QObject
 private slots:
     void lineArrayKeepsOrder();
     void readTextKeptWhileBorrowed();
+    void snapshotKeepsTheLinesAsTaken_data();
+    void snapshotKeepsTheLinesAsTaken();
     void lineOutOfRange();
     void newDocument();
     void loadAndSave_data();
@@ -102,6 +105,45 @@ void TestDocument::readTextKeptWhileBorrowed()
     QVERIFY(!array.keepsText());
     QCOMPARE(array.at(2)->text(), QStringLiteral("hird"));
     QCOMPARE(array.at(0)->text(), QStringLiteral("first!"));
+}
+
+// A snapshot holds the lines as they were when taken, whichever of them still read the
+// text of the file, while the document changes them all and lets that text go.
+void TestDocument::snapshotKeepsTheLinesAsTaken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("changed");
+    QTest::newRow("as read") << "first\nsecond\n\nthird" << 0;
+    QTest::newRow("some lines changed") << "first\nsecond\n\nthird" << 1;
+    QTest::newRow("every line changed") << "first\nsecond\n\nthird" << 2;
+    QTest::newRow("CRLF line ends") << "one\r\ntwo\r\n" << 1;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestDocument::snapshotKeepsTheLinesAsTaken()
+{
+    QFETCH(QString, text);
+    QFETCH(int, changed);
+    TextDocument document(&manager);
+    loadText(&document, text);
+    if (changed == 1) {
+        document.insertText(QStringLiteral("!"), 0, 1);
+        document.newLine(0, 2);
+    }
+    for (int i = 0; changed == 2 && i <= document.lastLine(); ++i)
+        document.insertText(QStringLiteral("x"), i, 0);
+    QStringList expected;
+    for (int i = 0; i <= document.lastLine(); ++i)
+        expected.append(document.line(i)->text().toString());
+    const std::shared_ptr<const TextSnapshot> snapshot = document.snapshot();
+    for (int i = 0; i <= document.lastLine(); ++i)
+        document.insertText(QStringLiteral("later"), i, 0);
+    loadText(&document, QStringLiteral("another text"));
+    QStringList taken;
+    for (int i = 0; i < snapshot->lineCount(); ++i)
+        taken.append(snapshot->line(i).toString());
+    QCOMPARE(taken, expected);
+    QCOMPARE(snapshot->characters(), expected.join(QString()).size());
 }
 
 void TestDocument::lineOutOfRange()
