@@ -112,8 +112,7 @@ void ZWEditor::readLines(const std::function<void(QStringView line)> &read) cons
 Editor::LineSource ZWEditor::linesSnapshot() const
 {
     return [snapshot = d->document->snapshot()](const std::function<void(QStringView line)> &read) {
-        for (int i = 0; i < snapshot->lineCount(); ++i)
-            read(snapshot->line(i));
+        snapshot->readLines(read);
     };
 }
 

@@ -81,6 +81,8 @@ public:
     OutlineScan *scan = nullptr;
     // The current editor's text, parsed away from the window.
     OutlineWorker *outline = nullptr;
+    // Editor events come in bursts (opening a file sends three): one snapshot for all.
+    QTimer *burst = nullptr;
 };
 
 ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
@@ -103,6 +105,10 @@ ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
     connect(d->scan, &OutlineScan::progress, progressBar, &QProgressBar::setValue);
     connect(d->scan, &OutlineScan::finished, this, &ClassesPanel::allClassesScanned);
 
+    d->burst = new QTimer(this);
+    d->burst->setSingleShot(true);
+    d->burst->setInterval(0);
+    connect(d->burst, &QTimer::timeout, this, &ClassesPanel::parseCurrent);
     d->outline = new OutlineWorker(this);
     connect(d->outline, &OutlineWorker::parsed, this, &ClassesPanel::outlineParsed);
 
@@ -271,6 +277,11 @@ void ClassesPanel::readSettings()
 }
 
 void ClassesPanel::reparse()
+{
+    d->burst->start();
+}
+
+void ClassesPanel::parseCurrent()
 {
     Editors *editors = Editors::self();
     Editor *editor = editors ? editors->currentEditor() : nullptr;

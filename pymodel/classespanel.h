@@ -40,6 +40,7 @@ public Q_SLOTS:
     void switchShowAllClasses(bool on);
 
 private:
+    void parseCurrent();
     void allClassesScanned(bool changed);
     void outlineParsed(const QString &fileName, const ravo::PythonParser::Outline &tree);
     void createCommands();

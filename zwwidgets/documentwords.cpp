@@ -16,11 +16,14 @@ constexpr qsizetype countedOnTheSpot = 1 << 19;
 
 void countWords(const TextSnapshot &snapshot, WordIndex *counted)
 {
-    for (int i = 0; i < snapshot.lineCount(); ++i) {
-        if (i % 4096 == 0 && QThread::currentThread()->isInterruptionRequested())
-            return;
-        counted->addLine(snapshot.line(i));
-    }
+    int lines = 0;
+    bool stopped = false;
+    snapshot.readLines([&](QStringView line) {
+        if (++lines % 4096 == 0)
+            stopped = stopped || QThread::currentThread()->isInterruptionRequested();
+        if (!stopped)
+            counted->addLine(line);
+    });
 }
 
 } // namespace

@@ -258,14 +258,8 @@ bool TextDocument::save(QTextStream &stream, bool finalLineBreak)
 {
     if (d->readOnly)
         return false;
-    static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
-    const int last = d->lines.size() - 1;
-    for (int i = 0; i <= last; ++i) {
-        const TextLine *line = d->lines.at(i);
-        stream << line->text();
-        if (i < last || finalLineBreak)
-            stream << ends[int(line->end())];
-    }
+    // One write: a write per line costs the stream more than the characters.
+    stream << d->joinLines(true, finalLineBreak);
     stream.flush();
     // A failed write must not pass for a save.
     if (stream.status() != QTextStream::Ok)
@@ -281,16 +275,25 @@ std::shared_ptr<const TextSnapshot> TextDocument::snapshot() const
 
 QString TextDocument::text() const
 {
+    return d->joinLines(false, false);
+}
+
+QString TextDocument::Private::joinLines(bool ownEnds, bool finalLineBreak) const
+{
+    static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
+    const int last = lines.size() - 1;
+    const auto endOf = [&](int i) {
+        return i < last || finalLineBreak ? (ownEnds ? ends[int(lines.at(i)->end())] : ends[0]) : QStringView();
+    };
     // Sized first: growing by appending would hold up to twice a large text's size.
-    qsizetype size = d->lines.size() - 1;
-    for (int i = 0; i < d->lines.size(); ++i)
-        size += d->lines.at(i)->length();
+    qsizetype size = 0;
+    for (int i = 0; i <= last; ++i)
+        size += lines.at(i)->length() + endOf(i).size();
     QString result;
     result.reserve(size);
-    for (int i = 0; i < d->lines.size(); ++i) {
-        if (i > 0)
-            result += QLatin1Char('\n');
-        result += d->lines.at(i)->text();
+    for (int i = 0; i <= last; ++i) {
+        result += lines.at(i)->text();
+        result += endOf(i);
     }
     return result;
 }

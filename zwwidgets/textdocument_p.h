@@ -99,6 +99,9 @@ public:
     int visualColumn(int line, int column) const;
     void indentedLines(int *first, int *last) const;
     QString takeRange(const QRect &range, bool block, int flags);
+    // The lines joined, each followed by its own line end (`ownEnds`) or by "\n"; the
+    // last one only with `finalLineBreak`.
+    QString joinLines(bool ownEnds, bool finalLineBreak) const;
 
     TextDocument *q;
     TextEditorManager *manager;

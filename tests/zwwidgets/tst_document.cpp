@@ -113,10 +113,15 @@ void TestDocument::snapshotKeepsTheLinesAsTaken_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("changed");
-    QTest::newRow("as read") << "first\nsecond\n\nthird" << 0;
-    QTest::newRow("some lines changed") << "first\nsecond\n\nthird" << 1;
-    QTest::newRow("every line changed") << "first\nsecond\n\nthird" << 2;
-    QTest::newRow("CRLF line ends") << "one\r\ntwo\r\n" << 1;
+    const QString lf = QStringLiteral("first\nsecond\n\n\nthird\r\n\n\rfourth\r\n");
+    QTest::newRow("as read") << lf << 0;
+    QTest::newRow("some lines changed") << lf << 1;
+    QTest::newRow("every line changed") << lf << 2;
+    QTest::newRow("lines removed and inserted between") << lf << 3;
+    QTest::newRow("CRLF line ends") << "one\r\n\r\ntwo\r\n\r\n" << 0;
+    QTest::newRow("CRLF, lines removed") << "one\r\n\r\ntwo\r\n\r\nthree" << 3;
+    QTest::newRow("CR line ends") << "one\r\rtwo\rthree\r" << 0;
+    QTest::newRow("CR, lines removed") << "one\r\rtwo\rthree\r\r" << 3;
     QTest::newRow("empty") << "" << 0;
 }
 
@@ -132,6 +137,13 @@ void TestDocument::snapshotKeepsTheLinesAsTaken()
     }
     for (int i = 0; changed == 2 && i <= document.lastLine(); ++i)
         document.insertText(QStringLiteral("x"), i, 0);
+    if (changed == 3) {
+        // The lines around keep reading the text, no longer one after the other there.
+        document.removeLine(1);
+        document.removeLine(2);
+        document.newLine(0, int(document.line(0)->length()));
+        document.newLine(document.lastLine(), 0);
+    }
     QStringList expected;
     for (int i = 0; i <= document.lastLine(); ++i)
         expected.append(document.line(i)->text().toString());
@@ -140,9 +152,9 @@ void TestDocument::snapshotKeepsTheLinesAsTaken()
         document.insertText(QStringLiteral("later"), i, 0);
     loadText(&document, QStringLiteral("another text"));
     QStringList taken;
-    for (int i = 0; i < snapshot->lineCount(); ++i)
-        taken.append(snapshot->line(i).toString());
+    snapshot->readLines([&taken](QStringView line) { taken.append(line.toString()); });
     QCOMPARE(taken, expected);
+    QCOMPARE(snapshot->lineCount(), expected.size());
     QCOMPARE(snapshot->characters(), expected.join(QString()).size());
 }
 
