@@ -116,6 +116,11 @@ Editor::LineSource ZWEditor::linesSnapshot() const
     };
 }
 
+quint64 ZWEditor::textRevision() const
+{
+    return d->document->textRevision();
+}
+
 bool ZWEditor::load(const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();

@@ -18,6 +18,7 @@
 #include "pymodel/pythonparser.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -83,6 +84,10 @@ public:
     OutlineWorker *outline = nullptr;
     // Editor events come in bursts (opening a file sends three): one snapshot for all.
     QTimer *burst = nullptr;
+    // What was parsed last: a text unchanged since is not taken again.
+    QPointer<Editor> parsedEditor;
+    QString parsedName;
+    quint64 parsedRevision = 0;
 };
 
 ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
@@ -288,7 +293,13 @@ void ClassesPanel::parseCurrent()
     if (!editor)
         return;
     // Parsed on either page, so the cache and its listeners stay current.
-    d->outline->parse(editor->linesSnapshot(), editor->fileName());
+    if (editor != d->parsedEditor || editor->fileName() != d->parsedName
+        || editor->textRevision() != d->parsedRevision) {
+        d->parsedEditor = editor;
+        d->parsedName = editor->fileName();
+        d->parsedRevision = editor->textRevision();
+        d->outline->parse(editor->linesSnapshot(), editor->fileName());
+    }
     if (widgetStack->currentIndex() == AllFiles)
         showAllClasses();
 }

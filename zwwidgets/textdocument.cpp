@@ -273,6 +273,11 @@ std::shared_ptr<const TextSnapshot> TextDocument::snapshot() const
     return std::make_shared<const TextSnapshot>(d->lines);
 }
 
+quint64 TextDocument::textRevision() const
+{
+    return d->lines.revision();
+}
+
 QString TextDocument::text() const
 {
     return d->joinLines(false, false);

@@ -147,6 +147,8 @@ public:
 
     // The lines as they stand now, for reading on another thread.
     std::shared_ptr<const TextSnapshot> snapshot() const;
+    // A number that every change of the text makes grow.
+    quint64 textRevision() const;
 
 Q_SIGNALS:
     void wordsReady();

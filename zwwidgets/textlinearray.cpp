@@ -51,6 +51,7 @@ void *TextLineArray::takeSlot(int i)
 
 TextLine *TextLineArray::insert(int i, QStringView text)
 {
+    ++m_revision;
     i = qBound(0, i, size());
     auto *line = new (takeSlot(i)) TextLine(text);
     m_buffer[size_t(m_gapStart++)] = line;
@@ -67,6 +68,7 @@ void TextLineArray::keep(const QString &text)
 
 TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
 {
+    ++m_revision;
     i = qBound(0, i, size());
     auto *line = new (takeSlot(i)) TextLine(text, TextLine::Borrowed());
     m_buffer[size_t(m_gapStart++)] = line;
@@ -80,6 +82,7 @@ TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
 
 void TextLineArray::replace(int i, int column, int length, QStringView text)
 {
+    ++m_revision;
     TextLine *line = at(i);
     const bool borrowed = line->borrows();
     const WordIndex::Span span = m_words ? m_words->wordsChanging(line->text(), column, length) : WordIndex::Span();
@@ -92,6 +95,7 @@ void TextLineArray::replace(int i, int column, int length, QStringView text)
 
 void TextLineArray::setText(int i, QStringView text)
 {
+    ++m_revision;
     TextLine *line = at(i);
     const bool borrowed = line->borrows();
     if (m_words)
@@ -116,6 +120,7 @@ void TextLineArray::remove(int i)
 {
     if (i < 0 || i >= size())
         return;
+    ++m_revision;
     moveGap(i);
     TextLine *line = m_buffer[size_t(m_gapEnd)];
     m_buffer[size_t(m_gapEnd++)] = nullptr;
@@ -134,6 +139,7 @@ void TextLineArray::remove(int i)
 
 void TextLineArray::clear()
 {
+    ++m_revision;
     for (int i = 0; i < int(m_buffer.size()); ++i) {
         if (i < m_gapStart || i >= m_gapEnd)
             m_buffer[size_t(i)]->~TextLine();

@@ -43,6 +43,8 @@ public:
     // Whether a text read is still kept for lines borrowing from it.
     bool keepsText() const { return !m_kept.isNull(); }
     const QString &keptText() const { return m_kept; }
+    // A number that every change of the lines makes grow.
+    quint64 revision() const { return m_revision; }
     // Deletes the line at i.
     void remove(int i);
     // Deletes every line, and the index of their words.
@@ -88,6 +90,7 @@ private:
     QString m_kept;
     int m_borrowers = 0;
     std::unique_ptr<WordIndex> m_words;
+    quint64 m_revision = 0;
     // Until ready, m_words holds the changes since the snapshot of m_wordsRequest.
     bool m_wordsReady = false;
     quint64 m_wordsRequest = 0;

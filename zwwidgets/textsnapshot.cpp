@@ -9,6 +9,14 @@ TextSnapshot::TextSnapshot(const TextLineArray &lines)
     : m_kept(lines.keptText())
     , m_lineCount(lines.size())
 {
+    // Sized once: grown by appending, a long copy would be moved again and again.
+    qsizetype copied = 0;
+    for (int i = 0; i < m_lineCount; ++i) {
+        const TextLine *line = lines.at(i);
+        if (!line->borrows())
+            copied += line->length();
+    }
+    m_copied.reserve(copied);
     for (int i = 0; i < m_lineCount; ++i) {
         const TextLine *line = lines.at(i);
         const QStringView text = line->text();
