@@ -433,6 +433,9 @@ void ClassesPanel::checkShowAllClasses(bool on)
         showAllClasses();
     } else {
         widgetStack->setCurrentIndex(CurrentFile);
+        // Its view was left as it was while the other page showed.
+        d->parsedEditor = nullptr;
+        reparse();
     }
 }
 

@@ -210,6 +210,27 @@ private Q_SLOTS:
         QCOMPARE(current()->cursorColumn(), expectedColumn);
     }
 
+    // An edit parsed while the all-files page shows reaches the current-file view when
+    // that page comes back, with no further edit.
+    void currentFileViewCatchesUpAfterTheOtherPage()
+    {
+        auto *box = panel->findChild<QCheckBox *>(QStringLiteral("checkBoxShowAll"));
+        emit ravo::Project::self()->loaded();
+        current()->setText(QString::fromLatin1(sample));
+        panel->reparse();
+        QTRY_VERIFY(item("classesView", QStringLiteral("top")));
+        box->setChecked(true);
+        current()->setText(QStringLiteral("class Later:\n    pass\n"));
+        panel->reparse();
+        QTRY_COMPARE(PythonParser::self()->storedChecksum(current()->fileName()),
+                     PythonParser::textChecksum(current()->text()));
+        QVERIFY(item("classesView", QStringLiteral("top")));
+        box->setChecked(false);
+        QTRY_VERIFY(item("classesView", QStringLiteral("Later")));
+        QVERIFY(!item("classesView", QStringLiteral("top")));
+        emit ravo::Project::self()->closed();
+    }
+
     void allFilesViewFollowsTheProject()
     {
         auto *box = panel->findChild<QCheckBox *>(QStringLiteral("checkBoxShowAll"));
