@@ -30,6 +30,12 @@ public:
     // Hands every line, without its line end, to `read`, first to last, without
     // joining them into one text; a view lives only during its call.
     virtual void readLines(const std::function<void(QStringView line)> &read) const = 0;
+    // The lines as they stand now: the source hands them to its reader as readLines()
+    // does, later and on any thread, whatever edits come meanwhile.
+    using LineSource = std::function<void(const std::function<void(QStringView line)> &read)>;
+    virtual LineSource linesSnapshot() const = 0;
+    // A number that every change of the text makes grow: the same number, the same text.
+    virtual quint64 textRevision() const = 0;
 
     // Reads the file. On success the file name becomes `path` through setFileName()
     // and fileLoaded() follows. A path that names no readable file gives false after

@@ -7,6 +7,7 @@
 #include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textsnapshot.h"
 #include "zwwidgets/textview.h"
 
 #include <QGridLayout>
@@ -106,6 +107,18 @@ void ZWEditor::readLines(const std::function<void(QStringView line)> &read) cons
     const int last = d->document->lastLine();
     for (int i = 0; i <= last; ++i)
         read(d->document->line(i)->text());
+}
+
+Editor::LineSource ZWEditor::linesSnapshot() const
+{
+    return [snapshot = d->document->snapshot()](const std::function<void(QStringView line)> &read) {
+        snapshot->readLines(read);
+    };
+}
+
+quint64 ZWEditor::textRevision() const
+{
+    return d->document->textRevision();
 }
 
 bool ZWEditor::load(const QString &path)

@@ -22,6 +22,8 @@ public:
     void setText(const QString &text) override;
     QString textLine(int line) const override;
     void readLines(const std::function<void(QStringView line)> &read) const override;
+    LineSource linesSnapshot() const override;
+    quint64 textRevision() const override;
 
     bool load(const QString &path) override;
     bool save() override;

@@ -15,9 +15,11 @@
 #include "pymodel/classesview.h"
 #include "pymodel/node.h"
 #include "pymodel/outlinescan.h"
+#include "pymodel/outlineworker.h"
 #include "pymodel/pythonparser.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -79,6 +81,14 @@ public:
     QTimer *timer = nullptr;
     // The files of the all-files page, read and parsed away from the window.
     OutlineScan *scan = nullptr;
+    // The current editor's text, parsed away from the window.
+    OutlineWorker *outline = nullptr;
+    // Editor events come in bursts (opening a file sends three): one snapshot for all.
+    QTimer *burst = nullptr;
+    // What was parsed last: a text unchanged since is not taken again.
+    QPointer<Editor> parsedEditor;
+    QString parsedName;
+    quint64 parsedRevision = 0;
 };
 
 ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
@@ -100,6 +110,13 @@ ClassesPanel::ClassesPanel(QWidget *parent, const char *name)
     d->scan = new OutlineScan(this);
     connect(d->scan, &OutlineScan::progress, progressBar, &QProgressBar::setValue);
     connect(d->scan, &OutlineScan::finished, this, &ClassesPanel::allClassesScanned);
+
+    d->burst = new QTimer(this);
+    d->burst->setSingleShot(true);
+    d->burst->setInterval(0);
+    connect(d->burst, &QTimer::timeout, this, &ClassesPanel::parseCurrent);
+    d->outline = new OutlineWorker(this);
+    connect(d->outline, &OutlineWorker::parsed, this, &ClassesPanel::outlineParsed);
 
     d->timer = new QTimer(this);
     connect(d->timer, &QTimer::timeout, this, &ClassesPanel::reparse);
@@ -262,17 +279,32 @@ void ClassesPanel::readSettings()
 
 void ClassesPanel::reparse()
 {
+    d->burst->start();
+}
+
+void ClassesPanel::parseCurrent()
+{
     Editors *editors = Editors::self();
     Editor *editor = editors ? editors->currentEditor() : nullptr;
     if (!editor)
         return;
     // Parsed on either page, so the cache and its listeners stay current.
-    const PythonParser::Outline tree = PythonParser::self()->parseLines(linesOf(editor), editor->fileName());
-    if (widgetStack->currentIndex() == AllFiles) {
-        showAllClasses();
-        return;
+    if (editor != d->parsedEditor || editor->fileName() != d->parsedName
+        || editor->textRevision() != d->parsedRevision) {
+        d->parsedEditor = editor;
+        d->parsedName = editor->fileName();
+        d->parsedRevision = editor->textRevision();
+        d->outline->parse(editor->linesSnapshot(), editor->fileName());
     }
-    if (tree == d->lastTree)
+    if (widgetStack->currentIndex() == AllFiles)
+        showAllClasses();
+}
+
+void ClassesPanel::outlineParsed(const QString &fileName, const PythonParser::Outline &tree)
+{
+    Editors *editors = Editors::self();
+    Editor *editor = editors ? editors->currentEditor() : nullptr;
+    if (!editor || editor->fileName() != fileName || widgetStack->currentIndex() == AllFiles || tree == d->lastTree)
         return;
     d->lastTree = tree;
     classesView->updateSubTree(nullptr, {tree.data()});
@@ -397,6 +429,9 @@ void ClassesPanel::checkShowAllClasses(bool on)
         showAllClasses();
     } else {
         widgetStack->setCurrentIndex(CurrentFile);
+        // Its view was left as it was while the other page showed.
+        d->parsedEditor = nullptr;
+        reparse();
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "pymodel/classespanelbase.h"
+#include "pymodel/pythonparser.h"
 
 namespace ravo {
 
 // The "Classes" page of the left panel, with the dock toggle "leftDock/classes". It
 // shows the outline of the current editor's text, refreshed on every editor event and
-// every 5 seconds, and, while a project is open and "Show all project classes" is
+// every 5 seconds and parsed on a thread from a snapshot of the editor's lines
+// (OutlineWorker), and, while a project is open and "Show all project classes" is
 // checked, the outlines of every Python file of the project, read and parsed on a
 // thread (OutlineScan) with only changed files read again. A click on a definition
 // puts the cursor on its line; Alt+Up and Alt+Down move to the previous and the next
@@ -38,7 +40,9 @@ public Q_SLOTS:
     void switchShowAllClasses(bool on);
 
 private:
+    void parseCurrent();
     void allClassesScanned(bool changed);
+    void outlineParsed(const QString &fileName, const ravo::PythonParser::Outline &tree);
     void createCommands();
     void readSettings();
     void moveToDefinition(bool forward);

@@ -24,6 +24,12 @@ struct Cached
     PythonParser::Outline tree;
 };
 
+// The cache's name for a text: its file name, "Untitled" for none.
+QString cacheKey(const QString &fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("Untitled") : fileName;
+}
+
 const QRegularExpression &defLine()
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(?:async\\s+)?def\\s+(\\w+)\\s*\\("),
@@ -271,7 +277,7 @@ PythonParser::Outline PythonParser::parseLines(const LineSource &lines, const QS
 
 PythonParser::Outline PythonParser::parseChecked(quint64 checksum, const LineSource &lines, const QString &fileName)
 {
-    const QString key = fileName.isEmpty() ? QStringLiteral("Untitled") : fileName;
+    const QString key = cacheKey(fileName);
     if (Cached *cached = d->cache.object(key)) {
         if (cached->checksum == checksum)
             return cached->tree;
@@ -300,9 +306,21 @@ PythonParser::Parsed PythonParser::parseApart(const QString &fileName)
     return Parsed{fileName, textChecksum(text), build([&text](const LineReader &read) { readLines(text, read); })};
 }
 
+PythonParser::Parsed PythonParser::parseApart(const LineSource &lines, const QString &fileName, quint64 unless)
+{
+    const quint64 checksum = linesChecksum(lines);
+    return Parsed{fileName, checksum, checksum == unless ? Outline() : build(lines)};
+}
+
+quint64 PythonParser::storedChecksum(const QString &fileName)
+{
+    const Cached *cached = d->cache.object(cacheKey(fileName));
+    return cached ? cached->checksum : 0;
+}
+
 PythonParser::Outline PythonParser::store(const Parsed &parsed)
 {
-    const QString key = parsed.fileName.isEmpty() ? QStringLiteral("Untitled") : parsed.fileName;
+    const QString key = cacheKey(parsed.fileName);
     if (Cached *cached = d->cache.object(key)) {
         if (cached->checksum == parsed.checksum)
             return cached->tree;
@@ -313,7 +331,7 @@ PythonParser::Outline PythonParser::store(const Parsed &parsed)
 
 PythonParser::Outline PythonParser::stored(const QString &fileName)
 {
-    const Cached *cached = d->cache.object(fileName.isEmpty() ? QStringLiteral("Untitled") : fileName);
+    const Cached *cached = d->cache.object(cacheKey(fileName));
     return cached ? cached->tree : Outline();
 }
 

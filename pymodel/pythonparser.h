@@ -55,6 +55,12 @@ public:
         Outline tree;
     };
     static Parsed parseApart(const QString &fileName);
+    // The same for a text's lines; when their checksum is `unless` (that of the
+    // outline stored for the name, see storedChecksum()) nothing is built: the tree is
+    // null and store() gives the stored outline.
+    static Parsed parseApart(const LineSource &lines, const QString &fileName, quint64 unless);
+    // The checksum of the text whose outline is stored under `fileName`, 0 when none.
+    quint64 storedChecksum(const QString &fileName);
     // The outline parseFileShared() would give for the text `parsed` was made from: the
     // one cached for that text, else `parsed`'s, cached and announced.
     Outline store(const Parsed &parsed);

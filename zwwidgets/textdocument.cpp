@@ -5,6 +5,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textsnapshot.h"
 
 #include <QTextStream>
 
@@ -15,6 +16,8 @@ namespace zwwidgets {
 TextDocument::TextDocument(TextEditorManager *manager)
     : d(new Private(this, manager))
 {
+    d->wordIndex = std::make_unique<DocumentWords>(d->lines);
+    connect(d->wordIndex.get(), &DocumentWords::ready, this, &TextDocument::wordsReady);
     d->tabWidth = qBound(1, manager->tabWidth(), 16);
     d->lineWrap = manager->lineWrap;
     clear();
@@ -255,14 +258,8 @@ bool TextDocument::save(QTextStream &stream, bool finalLineBreak)
 {
     if (d->readOnly)
         return false;
-    static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
-    const int last = d->lines.size() - 1;
-    for (int i = 0; i <= last; ++i) {
-        const TextLine *line = d->lines.at(i);
-        stream << line->text();
-        if (i < last || finalLineBreak)
-            stream << ends[int(line->end())];
-    }
+    // One write: a write per line costs the stream more than the characters.
+    stream << d->joinLines(true, finalLineBreak);
     stream.flush();
     // A failed write must not pass for a save.
     if (stream.status() != QTextStream::Ok)
@@ -271,18 +268,37 @@ bool TextDocument::save(QTextStream &stream, bool finalLineBreak)
     return true;
 }
 
+std::shared_ptr<const TextSnapshot> TextDocument::snapshot() const
+{
+    return std::make_shared<const TextSnapshot>(d->lines);
+}
+
+quint64 TextDocument::textRevision() const
+{
+    return d->lines.revision();
+}
+
 QString TextDocument::text() const
 {
+    return d->joinLines(false, false);
+}
+
+QString TextDocument::Private::joinLines(bool ownEnds, bool finalLineBreak) const
+{
+    static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
+    const int last = lines.size() - 1;
+    const auto endOf = [&](int i) {
+        return i < last || finalLineBreak ? (ownEnds ? ends[int(lines.at(i)->end())] : ends[0]) : QStringView();
+    };
     // Sized first: growing by appending would hold up to twice a large text's size.
-    qsizetype size = d->lines.size() - 1;
-    for (int i = 0; i < d->lines.size(); ++i)
-        size += d->lines.at(i)->length();
+    qsizetype size = 0;
+    for (int i = 0; i <= last; ++i)
+        size += lines.at(i)->length() + endOf(i).size();
     QString result;
     result.reserve(size);
-    for (int i = 0; i < d->lines.size(); ++i) {
-        if (i > 0)
-            result += QLatin1Char('\n');
-        result += d->lines.at(i)->text();
+    for (int i = 0; i <= last; ++i) {
+        result += lines.at(i)->text();
+        result += endOf(i);
     }
     return result;
 }

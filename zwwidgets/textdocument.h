@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QTextStream;
 
 namespace zwwidgets {
@@ -15,6 +17,7 @@ namespace zwwidgets {
 class DocumentView;
 class TextEditorManager;
 class TextLine;
+class TextSnapshot;
 
 // The text model of the widget library: the lines of one text, its undo history, the
 // views that show it, and what those views derive from the text (highlight contexts,
@@ -132,11 +135,23 @@ public:
     void completeWord(const QString &word);
     QString wordAt(int line, int column, int *start, int *end) const;
     // Every distinct word ("[\w_]+") of the text that starts with prefix, sorted. The
-    // first call indexes the words, which edits keep up to date from then on.
+    // first call indexes the words, which edits keep up to date from then on; for a
+    // long text that takes a while: prepareWords() first keeps the caller answering.
     QStringList words(const QString &prefix) const;
+    // True when words() answers at once; else the index is made off this thread and
+    // wordsReady() follows.
+    bool prepareWords();
     // The document's words starting with prefix (or the word before the cursor), sorted,
     // then the manager's completion words whose key the prefix length reaches.
     QStringList completionCandidates(const QString &prefix) const;
+
+    // The lines as they stand now, for reading on another thread.
+    std::shared_ptr<const TextSnapshot> snapshot() const;
+    // A number that every change of the text makes grow.
+    quint64 textRevision() const;
+
+Q_SIGNALS:
+    void wordsReady();
 
 private:
     class Private;

@@ -387,9 +387,14 @@ void TextDocument::completeWord(const QString &word)
     endGroup(line, start + int(word.length()), true);
 }
 
+bool TextDocument::prepareWords()
+{
+    return d->wordIndex->prepare();
+}
+
 QStringList TextDocument::words(const QString &prefix) const
 {
-    return d->lines.words().startingWith(prefix);
+    return d->wordIndex->index().startingWith(prefix);
 }
 
 QStringList TextDocument::completionCandidates(const QString &prefix) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zwwidgets/documentwords.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textlinearray.h"
@@ -9,6 +10,7 @@
 #include <QList>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zwwidgets {
@@ -97,6 +99,9 @@ public:
     int visualColumn(int line, int column) const;
     void indentedLines(int *first, int *last) const;
     QString takeRange(const QRect &range, bool block, int flags);
+    // The lines joined, each followed by its own line end (`ownEnds`) or by "\n"; the
+    // last one only with `finalLineBreak`.
+    QString joinLines(bool ownEnds, bool finalLineBreak) const;
 
     TextDocument *q;
     TextEditorManager *manager;
@@ -114,6 +119,8 @@ public:
     bool readOnly = false;
     int tabWidth = 8;
     TextLineArray lines;
+    // Made with the document; goes before the lines it counts.
+    std::unique_ptr<DocumentWords> wordIndex;
     std::map<int, int> widthCounts;
     // The longest line measured so far known to hold no tab, else -1. Kept on the same
     // line while lines come and go.

@@ -33,6 +33,7 @@ TextEditor::TextEditor(TextDocument *document, QWidget *parent, const QString &n
     d->view->installEventFilter(this);
     connect(d->view, &TextView::changed, this, &TextEditor::changed);
     connect(d->view->cursor(), &EditorCursor::changePosition, this, &TextEditor::breakViCompletion);
+    connect(document, &TextDocument::wordsReady, this, [this] { d->wordsReady(); });
     connect(d->view->indicatorMargin(), &IndicatorMargin::lineClicked, this, &TextEditor::indicatorClicked);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFocusProxy(d->view);

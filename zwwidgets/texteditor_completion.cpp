@@ -27,6 +27,12 @@ const QSize popupSize(100, 100);
 void TextEditor::Private::cycleCompletion(int step)
 {
     if (completionCandidates.size() < 2) {
+        if (!document->prepareWords()) {
+            waiting = Waiting::Cycle;
+            waitingStep = step;
+            waitingAt = view->cursorPosition();
+            return;
+        }
         completionIndex = 0;
         completionCandidates = document->completionCandidates(QString());
         if (completionCandidates.size() < 2)
@@ -63,17 +69,40 @@ QStringList TextEditor::completionCandidates(const QString &prefix) const
     return d->document->completionCandidates(prefix);
 }
 
+QPoint TextEditor::Private::wordStart() const
+{
+    const QPoint cursor = view->cursorPosition();
+    const QStringView text = document->line(cursor.y())->text();
+    int start = qMin(cursor.x(), int(text.length()));
+    while (start > 0 && WordIndex::isWordChar(text.at(start - 1)))
+        --start;
+    return QPoint(start, cursor.y());
+}
+
+void TextEditor::Private::wordsReady()
+{
+    const Waiting was = waiting;
+    waiting = Waiting::Nothing;
+    // Typing on in the word keeps the popup's request.
+    if (was == Waiting::Popup && wordStart() == waitingAt)
+        q->completeWord();
+    else if (was == Waiting::Cycle && view->cursorPosition() == waitingAt)
+        cycleCompletion(waitingStep);
+}
+
 void TextEditor::completeWord()
 {
     if (d->popup)
         return;
     const QPoint cursor = d->view->cursorPosition();
     const QStringView text = d->document->line(cursor.y())->text();
-    int start = qMin(cursor.x(), int(text.length()));
-    while (start > 0 && WordIndex::isWordChar(text.at(start - 1)))
-        --start;
-    d->popupStart = QPoint(start, cursor.y());
-    d->popupPrefix = text.mid(start, cursor.x() - start).toString();
+    d->popupStart = d->wordStart();
+    if (!d->document->prepareWords()) {
+        d->waiting = Private::Waiting::Popup;
+        d->waitingAt = d->popupStart;
+        return;
+    }
+    d->popupPrefix = text.mid(d->popupStart.x(), cursor.x() - d->popupStart.x()).toString();
     d->popupWords = d->document->words(d->popupPrefix);
     d->popupMatches = d->popupWords;
     if (d->popupMatches.isEmpty())

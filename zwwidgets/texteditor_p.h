@@ -23,6 +23,11 @@ public:
     void narrowPopup();
     void placePopup();
     bool popupEvent(QEvent *event);
+    // Where the word before the cursor starts on the cursor's line.
+    QPoint wordStart() const;
+    // The document's words are ready: the request that waited for them goes on, unless
+    // the cursor left the word (the popup) or moved (the cycle) meanwhile.
+    void wordsReady();
 
     TextEditor *q;
     TextDocument *document;
@@ -43,6 +48,14 @@ public:
     QStringList popupMatches;
     QStringList popupWords;
     QListWidget *popup = nullptr;
+
+    // A request waiting for the document's words of a long text, which are counted off
+    // the GUI thread: the popup for the word starting at waitingAt, or a step of the
+    // cycle with the cursor at waitingAt.
+    enum class Waiting { Nothing, Popup, Cycle };
+    Waiting waiting = Waiting::Nothing;
+    int waitingStep = 0;
+    QPoint waitingAt;
 };
 
 } // namespace zwwidgets

@@ -5,7 +5,6 @@
 #include "zwwidgets/textline.h"
 
 #include <QFile>
-#include <QTextStream>
 #include <QtEndian>
 
 namespace zwwidgets {
@@ -52,33 +51,46 @@ QString decodeUtf16(QByteArrayView bytes, QStringConverter::Encoding encoding)
     return text;
 }
 
-QByteArray encodeUtf16(const QString &text, const TextFileFormat &format)
+// Each unit in the byte order of the encoding, so that unpaired surrogates survive.
+char *appendUtf16(char *out, QStringView text, bool big)
 {
+    for (const QChar c : text) {
+        if (big)
+            qToBigEndian(c.unicode(), out);
+        else
+            qToLittleEndian(c.unicode(), out);
+        out += 2;
+    }
+    return out;
+}
+
+// The document's lines in the file's encoding, each followed by its own line end (the
+// last one's only when the file ended with one), encoded line by line into room taken
+// once: a text of the whole file first would cost twice its size in memory on top,
+// and every page of it a fault on the first write.
+QByteArray encodeLines(const TextDocument *document, const TextFileFormat &format)
+{
+    static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
+    const bool utf16 = format.isUtf16();
     const bool big = format.encoding == QStringConverter::Utf16BE;
     QByteArray bytes;
     if (format.byteOrderMark)
-        bytes = big ? utf16BeBom : utf16LeBom;
+        bytes = utf16 ? (big ? utf16BeBom : utf16LeBom) : utf8Bom;
+    QStringEncoder encoder(utf16 ? QStringConverter::Utf8 : format.encoding, QStringConverter::Flag::Stateless);
+    const int last = document->lastLine();
+    qsizetype characters = 0;
+    for (int i = 0; i <= last; ++i)
+        characters += document->line(i)->length() + 2;
     const qsizetype start = bytes.size();
-    bytes.resize(start + 2 * text.size());
-    uchar *out = reinterpret_cast<uchar *>(bytes.data() + start);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const quint16 unit = text.at(i).unicode();
-        if (big)
-            qToBigEndian(unit, out + 2 * i);
-        else
-            qToLittleEndian(unit, out + 2 * i);
+    // Not filled: only what is written is ever touched.
+    bytes.resize(start + (utf16 ? 2 * characters : encoder.requiredSpace(characters)));
+    char *out = bytes.data() + start;
+    for (int i = 0; i <= last; ++i) {
+        const TextLine *line = document->line(i);
+        for (const QStringView part : {line->text(), i < last || format.finalLineBreak ? ends[int(line->end())] : QStringView()})
+            out = utf16 ? appendUtf16(out, part, big) : encoder.appendToBuffer(out, part);
     }
-    return bytes;
-}
-
-QByteArray encode(const QString &text, const TextFileFormat &format)
-{
-    if (format.isUtf16())
-        return encodeUtf16(text, format);
-    QStringEncoder encoder(format.encoding, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder(text);
-    if (format.byteOrderMark)
-        bytes.prepend(utf8Bom);
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
@@ -160,18 +172,13 @@ bool writeTextFile(const QString &path, TextDocument *document, const TextFileFo
     // Checked before the file is opened, so a read-only document never touches it.
     if (document->isReadOnly() || !formatHoldsText(document, format))
         return false;
-    QString text;
-    QTextStream stream(&text);
-    if (!document->save(stream, format.finalLineBreak))
-        return false;
-    const ravo::FileWriteResult written = ravo::writeFileBytes(path, encode(text, format));
+    const ravo::FileWriteResult written = ravo::writeFileBytes(path, encodeLines(document, format));
     if (!written.ok()) {
-        // The document cleared its flag when its text went out; the file did not change.
-        document->setModified(true);
         if (error)
             *error = written.message();
         return false;
     }
+    document->setModified(false);
     return true;
 }
 

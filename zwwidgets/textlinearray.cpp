@@ -54,6 +54,7 @@ void *TextLineArray::takeSlot(int i)
 
 TextLine *TextLineArray::insert(int i, QStringView text)
 {
+    ++m_revision;
     i = qBound(0, i, size());
     auto *line = new (takeSlot(i)) TextLine(text);
     m_buffer[size_t(m_gapStart++)] = line;
@@ -70,6 +71,7 @@ void TextLineArray::keep(const QString &text)
 
 TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
 {
+    ++m_revision;
     i = qBound(0, i, size());
     auto *line = new (takeSlot(i)) TextLine(text, TextLine::Borrowed());
     m_buffer[size_t(m_gapStart++)] = line;
@@ -83,6 +85,7 @@ TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
 
 void TextLineArray::replace(int i, int column, int length, QStringView text)
 {
+    ++m_revision;
     TextLine *line = at(i);
     const bool borrowed = line->borrows();
     const WordIndex::Span span = m_words ? m_words->wordsChanging(line->text(), column, length) : WordIndex::Span();
@@ -95,6 +98,7 @@ void TextLineArray::replace(int i, int column, int length, QStringView text)
 
 void TextLineArray::setText(int i, QStringView text)
 {
+    ++m_revision;
     TextLine *line = at(i);
     const bool borrowed = line->borrows();
     if (m_words)
@@ -119,6 +123,7 @@ void TextLineArray::remove(int i)
 {
     if (i < 0 || i >= size())
         return;
+    ++m_revision;
     moveGap(i);
     TextLine *line = m_buffer[size_t(m_gapEnd)];
     m_buffer[size_t(m_gapEnd++)] = nullptr;
@@ -137,6 +142,7 @@ void TextLineArray::remove(int i)
 
 void TextLineArray::clear()
 {
+    ++m_revision;
     for (int i = 0; i < int(m_buffer.size()); ++i) {
         if (i < m_gapStart || i >= m_gapEnd)
             m_buffer[size_t(i)]->~TextLine();
@@ -158,15 +164,21 @@ void TextLineArray::dropSpentWords()
         m_words.reset();
 }
 
-const WordIndex &TextLineArray::words()
+quint64 TextLineArray::startWords(qsizetype characters)
 {
-    if (!m_words) {
-        m_words = std::make_unique<WordIndex>();
-        for (int i = 0; i < size(); ++i)
-            m_words->addLine(at(i)->text());
-        m_words->setBudget(m_words->counted() / 8 + 65536);
-    }
-    return *m_words;
+    m_words = std::make_unique<WordIndex>();
+    m_words->setBudget(characters / 8 + 65536);
+    m_wordsReady = false;
+    return ++m_wordsRequest;
+}
+
+bool TextLineArray::finishWords(quint64 request, WordIndex &&counted)
+{
+    if (!m_words || m_wordsReady || request != m_wordsRequest)
+        return false;
+    m_words->add(std::move(counted));
+    m_wordsReady = true;
+    return true;
 }
 
 void TextLineArray::reserve(int count)

@@ -42,14 +42,25 @@ public:
     void setText(int i, QStringView text);
     // Whether a text read is still kept for lines borrowing from it.
     bool keepsText() const { return !m_kept.isNull(); }
+    const QString &keptText() const { return m_kept; }
+    // A number that every change of the lines makes grow.
+    quint64 revision() const { return m_revision; }
     // Deletes the line at i.
     void remove(int i);
     // Deletes every line, and the index of their words.
     void clear();
-    // The index of the lines' words: made on the first call, kept in step with every
-    // change of the lines from then on, until changes have cost about as much as
-    // making it did (most of a long text deleted), when it goes until asked for again.
-    const WordIndex &words();
+    // The index of the lines' words, null until one is made. Once made it is kept in
+    // step with every change of the lines, until changes have cost about as much as
+    // making it did (most of a long text deleted), when it goes until made again.
+    const WordIndex *words() const { return m_wordsReady ? m_words.get() : nullptr; }
+    // Starts an index whose words are counted elsewhere, in a snapshot of the lines taken
+    // now that holds `characters`: from here on the changes are counted apart. The
+    // number returned goes to finishWords() with the count.
+    quint64 startWords(qsizetype characters);
+    // Makes the index of the count of startWords(`request`)'s snapshot and the changes
+    // since; false, and the count dropped, when that index went meanwhile (changed past
+    // its budget, the lines cleared, or started again).
+    bool finishWords(quint64 request, WordIndex &&counted);
     // Makes room for `count` lines in all, so that filling the array up to that size
     // allocates nothing more and leaves no spare room.
     void reserve(int count);
@@ -79,6 +90,10 @@ private:
     QString m_kept;
     int m_borrowers = 0;
     std::unique_ptr<WordIndex> m_words;
+    quint64 m_revision = 0;
+    // Until ready, m_words holds the changes since the snapshot of m_wordsRequest.
+    bool m_wordsReady = false;
+    quint64 m_wordsRequest = 0;
 };
 
 } // namespace zwwidgets

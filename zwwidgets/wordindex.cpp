@@ -15,15 +15,26 @@ void WordIndex::count(QStringView line, qsizetype from, qsizetype to, int step)
         const qsizetype start = j;
         while (j < to && isWordChar(line.at(j)))
             ++j;
-        const QStringView word = line.mid(start, j - start);
-        if (step > 0) {
-            ++m_counts[word.toString()];
-        } else {
-            const auto found = m_counts.find(word.toString());
-            if (found != m_counts.end() && --found->second <= 0)
-                m_counts.erase(found);
-        }
+        add(line.mid(start, j - start).toString(), step);
     }
+}
+
+void WordIndex::add(const QString &word, qsizetype step)
+{
+    const auto found = m_counts.try_emplace(word, 0).first;
+    found->second += step;
+    if (found->second == 0)
+        m_counts.erase(found);
+}
+
+void WordIndex::add(WordIndex &&other)
+{
+    // The fewer words are looked up in the longer list.
+    if (other.m_counts.size() > m_counts.size())
+        std::swap(m_counts, other.m_counts);
+    for (const auto &[word, count] : other.m_counts)
+        add(word, count);
+    other.m_counts.clear();
 }
 
 WordIndex::Span WordIndex::wordsChanging(QStringView line, qsizetype column, qsizetype length)

@@ -12,7 +12,9 @@ namespace zwwidgets {
 // The distinct words ("[\w_]+") of a text, each with how often it occurs, in sorted
 // order: completion finds the words of a prefix without reading the text. The lines of
 // a document build one on the first request and keep it in step with each change,
-// which re-counts only the words around the characters changed.
+// which re-counts only the words around the characters changed. Counts may go below
+// zero: an index of the changes made while another thread counts the text they were
+// made to, added to that count once it is done, gives the index of the text as it is.
 class WordIndex
 {
 public:
@@ -31,6 +33,10 @@ public:
     Span wordsChanging(QStringView line, qsizetype column, qsizetype length);
     void wordsChanged(QStringView line, Span span);
 
+    // Adds the counts of `other`, which is left empty; budget and characters counted
+    // stay those of this index.
+    void add(WordIndex &&other);
+
     // Re-counting for changes may read this many characters more; past that (deleting
     // or undoing most of a long text) keeping the index costs more than making it anew.
     void setBudget(qsizetype characters) { m_budget = characters; }
@@ -44,6 +50,7 @@ public:
 
 private:
     void count(QStringView line, qsizetype from, qsizetype to, int step);
+    void add(const QString &word, qsizetype step);
 
     std::map<QString, qsizetype> m_counts;
     qsizetype m_budget = std::numeric_limits<qsizetype>::max();

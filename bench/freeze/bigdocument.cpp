@@ -1,15 +1,21 @@
 // A Python file of 1,000,000 lines (10,000 classes of four methods): opening it, word
 // completion (the popup list and the cycle through candidates, twice each), typing, the
-// save after the first edit, and deleting everything and taking it back.
+// save after the first edit, the class browser's periodic refresh after another, and
+// deleting everything and taking it back. The steps that parse the outline end once
+// the new outline is in; the first popup ends once it shows.
 #include "bench/freeze/freezecase.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "pymodel/classespanel.h"
+#include "pymodel/pythonparser.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/textview.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +39,35 @@ QString writeBigFile(const QString &path)
     return path;
 }
 
+// Calls `done` once the parser stores a new outline of the file.
+void whenReparsed(const QString &path, const FreezeRun::Done &done)
+{
+    auto *connection = new QMetaObject::Connection;
+    *connection = QObject::connect(ravo::PythonParser::self(), &ravo::PythonParser::reparsed,
+                                   [connection, path, done](const QString &fileName) {
+                                       if (fileName != path)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       delete connection;
+                                       done();
+                                   });
+}
+
+// Calls `done` once the completion popup shows.
+void whenPopupShows(QWidget *editor, const FreezeRun::Done &done)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, editor, done] {
+        // The last popup, closed, may not be deleted yet.
+        const auto popups = editor->findChildren<QListWidget *>(QStringLiteral("completionPopup"));
+        if (std::none_of(popups.cbegin(), popups.cend(), [](const QListWidget *popup) { return popup->isVisible(); }))
+            return;
+        poll->deleteLater();
+        done();
+    });
+    poll->start(2);
+}
+
 const FreezeCase bigDocument("bigdocument", [](FreezeRun &run) {
     ravo::Editors *editors = ravo::Editors::self();
     const QString path = writeBigFile(run.folder.filePath(QStringLiteral("big.py")));
@@ -48,8 +83,8 @@ const FreezeCase bigDocument("bigdocument", [](FreezeRun &run) {
     for (const char *when : {"first", "second"}) {
         run.measure(QStringLiteral("1,000,000 lines: completion popup, %1").arg(QLatin1String(when)),
                     [&](const FreezeRun::Done &done) {
+                        whenPopupShows(text, done);
                         text->completeWord();
-                        done();
                     });
         QMetaObject::invokeMethod(text, "finishCompletion");
         QCoreApplication::processEvents();
@@ -65,9 +100,18 @@ const FreezeCase bigDocument("bigdocument", [](FreezeRun &run) {
         QTest::keyClicks(view, QStringLiteral(" x"));
         done();
     });
+    // Typed right before the steps that parse, so that no periodic refresh parses the
+    // new text first.
+    const QString name = editor->fileName();
+    QTest::keyClicks(view, QStringLiteral(" x"));
     run.measure(QStringLiteral("1,000,000 lines: save after the first edit"), [&](const FreezeRun::Done &done) {
+        whenReparsed(name, done);
         editors->save();
-        done();
+    });
+    QTest::keyClicks(view, QStringLiteral(" y"));
+    run.measure(QStringLiteral("1,000,000 lines: outline refresh after an edit"), [&](const FreezeRun::Done &done) {
+        whenReparsed(name, done);
+        ravo::ClassesPanel::self()->reparse();
     });
     run.measure(QStringLiteral("1,000,000 lines: select all and Delete"), [&](const FreezeRun::Done &done) {
         editors->selectAll();

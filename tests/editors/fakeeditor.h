@@ -23,13 +23,18 @@ public:
     void setText(const QString &text) override
     {
         m_text = text;
+        ++m_revision;
         setModified(true);
     }
     QString textLine(int line) const override { return m_text.split(QLatin1Char('\n')).value(line); }
-    void readLines(const std::function<void(QStringView line)> &read) const override
+    void readLines(const std::function<void(QStringView line)> &read) const override { linesSnapshot()(read); }
+    quint64 textRevision() const override { return m_revision; }
+    LineSource linesSnapshot() const override
     {
-        for (const QString &line : m_text.split(QLatin1Char('\n')))
-            read(line);
+        return [text = m_text](const std::function<void(QStringView line)> &read) {
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                read(line);
+        };
     }
 
     bool load(const QString &path) override
@@ -41,6 +46,7 @@ public:
         if (!file.open(QIODevice::ReadOnly))
             return false;
         m_text = QString::fromUtf8(file.readAll());
+        ++m_revision;
         setModified(false);
         changedOnDisk = false;
         setFileName(QFileInfo(path).absoluteFilePath());
@@ -137,6 +143,7 @@ private:
     }
 
     QString m_text;
+    quint64 m_revision = 0;
     QString m_fileName;
     bool m_modified = false;
     bool m_wrap = true;

@@ -6,6 +6,7 @@
 #include "pymodel/classespanel.h"
 #include "pymodel/classesview.h"
 #include "pymodel/classesviewitem.h"
+#include "pymodel/pythonparser.h"
 #include "base/action.h"
 #include "base/settings.h"
 
@@ -19,6 +20,7 @@ using ravo::Action;
 using ravo::ClassesPanel;
 using ravo::ClassesView;
 using ravo::ClassesViewItem;
+using ravo::PythonParser;
 
 namespace {
 
@@ -121,17 +123,17 @@ private Q_SLOTS:
     {
         const QString path = writeFile(QStringLiteral("a.py"), sample);
         fx.editors->open(path);
-        QVERIFY(item("classesView", QStringLiteral("g")));
+        QTRY_VERIFY(item("classesView", QStringLiteral("g")));
         ravo::Editor *withFile = fx.editors->currentEditor();
 
         fx.editors->newEditor();
-        QCOMPARE(view("classesView")->topLevelItemCount(), 0);
+        QTRY_COMPARE(view("classesView")->topLevelItemCount(), 0);
         current()->setText(QStringLiteral("class Typed:\n"));
         panel->reparse(); // the timer's refresh
-        QVERIFY(item("classesView", QStringLiteral("Typed")));
+        QTRY_VERIFY(item("classesView", QStringLiteral("Typed")));
 
         fx.editors->setCurrentEditor(withFile);
-        QVERIFY(item("classesView", QStringLiteral("top")));
+        QTRY_VERIFY(item("classesView", QStringLiteral("top")));
         QVERIFY(!item("classesView", QStringLiteral("Typed")));
     }
 
@@ -142,8 +144,8 @@ private Q_SLOTS:
                                                                "class \xc3\x9c:\n\t\"\"\"\xc3\xa4\xc3\xb6\"\"\"\n"
                                                                "\tdef m\xc3\xa9thode(self):\n\t\tpass\n");
         fx.editors->open(path);
+        QTRY_VERIFY(item("classesView", QString::fromUtf8("m\xc3\xa9thode")));
         ClassesViewItem *method = item("classesView", QString::fromUtf8("m\xc3\xa9thode"));
-        QVERIFY(method);
         ClassesView *classes = view("classesView");
         emit classes->itemClicked(method, 0);
         QCOMPARE(current()->cursorLine(), 3);
@@ -200,10 +202,33 @@ private Q_SLOTS:
         QFETCH(int, expectedColumn);
         current()->setText(text);
         panel->reparse();
+        // The outline is parsed on a thread; the panel has it once the parser does.
+        QTRY_COMPARE(PythonParser::self()->storedChecksum(current()->fileName()), PythonParser::textChecksum(text));
         current()->setCursorPosition(line, column);
         Action::find(forward ? QStringLiteral("Editors/nextFunction") : QStringLiteral("Editors/prevFunction"))->trigger();
         QCOMPARE(current()->cursorLine(), expectedLine);
         QCOMPARE(current()->cursorColumn(), expectedColumn);
+    }
+
+    // An edit parsed while the all-files page shows reaches the current-file view when
+    // that page comes back, with no further edit.
+    void currentFileViewCatchesUpAfterTheOtherPage()
+    {
+        auto *box = panel->findChild<QCheckBox *>(QStringLiteral("checkBoxShowAll"));
+        emit ravo::Project::self()->loaded();
+        current()->setText(QString::fromLatin1(sample));
+        panel->reparse();
+        QTRY_VERIFY(item("classesView", QStringLiteral("top")));
+        box->setChecked(true);
+        current()->setText(QStringLiteral("class Later:\n    pass\n"));
+        panel->reparse();
+        QTRY_COMPARE(PythonParser::self()->storedChecksum(current()->fileName()),
+                     PythonParser::textChecksum(current()->text()));
+        QVERIFY(item("classesView", QStringLiteral("top")));
+        box->setChecked(false);
+        QTRY_VERIFY(item("classesView", QStringLiteral("Later")));
+        QVERIFY(!item("classesView", QStringLiteral("top")));
+        emit ravo::Project::self()->closed();
     }
 
     void allFilesViewFollowsTheProject()

@@ -5,6 +5,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textlinearray.h"
+#include "zwwidgets/textsnapshot.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -22,6 +23,8 @@ private slots:
     void readTextKeptWhileBorrowed();
     void lineIndexOutOfRange_data();
     void lineIndexOutOfRange();
+    void snapshotKeepsTheLinesAsTaken_data();
+    void snapshotKeepsTheLinesAsTaken();
     void lineOutOfRange();
     void newDocument();
     void loadAndSave_data();
@@ -144,6 +147,57 @@ void TestDocument::lineIndexOutOfRange()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(child.readAll().contains("index out of range"));
 #endif
+}
+
+// A snapshot holds the lines as they were when taken, whichever of them still read the
+// text of the file, while the document changes them all and lets that text go.
+void TestDocument::snapshotKeepsTheLinesAsTaken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("changed");
+    const QString lf = QStringLiteral("first\nsecond\n\n\nthird\r\n\n\rfourth\r\n");
+    QTest::newRow("as read") << lf << 0;
+    QTest::newRow("some lines changed") << lf << 1;
+    QTest::newRow("every line changed") << lf << 2;
+    QTest::newRow("lines removed and inserted between") << lf << 3;
+    QTest::newRow("CRLF line ends") << "one\r\n\r\ntwo\r\n\r\n" << 0;
+    QTest::newRow("CRLF, lines removed") << "one\r\n\r\ntwo\r\n\r\nthree" << 3;
+    QTest::newRow("CR line ends") << "one\r\rtwo\rthree\r" << 0;
+    QTest::newRow("CR, lines removed") << "one\r\rtwo\rthree\r\r" << 3;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestDocument::snapshotKeepsTheLinesAsTaken()
+{
+    QFETCH(QString, text);
+    QFETCH(int, changed);
+    TextDocument document(&manager);
+    loadText(&document, text);
+    if (changed == 1) {
+        document.insertText(QStringLiteral("!"), 0, 1);
+        document.newLine(0, 2);
+    }
+    for (int i = 0; changed == 2 && i <= document.lastLine(); ++i)
+        document.insertText(QStringLiteral("x"), i, 0);
+    if (changed == 3) {
+        // The lines around keep reading the text, no longer one after the other there.
+        document.removeLine(1);
+        document.removeLine(2);
+        document.newLine(0, int(document.line(0)->length()));
+        document.newLine(document.lastLine(), 0);
+    }
+    QStringList expected;
+    for (int i = 0; i <= document.lastLine(); ++i)
+        expected.append(document.line(i)->text().toString());
+    const std::shared_ptr<const TextSnapshot> snapshot = document.snapshot();
+    for (int i = 0; i <= document.lastLine(); ++i)
+        document.insertText(QStringLiteral("later"), i, 0);
+    loadText(&document, QStringLiteral("another text"));
+    QStringList taken;
+    snapshot->readLines([&taken](QStringView line) { taken.append(line.toString()); });
+    QCOMPARE(taken, expected);
+    QCOMPARE(snapshot->lineCount(), expected.size());
+    QCOMPARE(snapshot->characters(), expected.join(QString()).size());
 }
 
 // Edits and questions about lines that do not exist change nothing.

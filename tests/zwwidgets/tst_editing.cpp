@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <set>
 
 using namespace zwwidgets;
@@ -41,6 +42,8 @@ private slots:
     void completionCandidates();
     void completionWordsFollowEdits_data();
     void completionWordsFollowEdits();
+    void wordsCountedAsideFollowEdits_data();
+    void wordsCountedAsideFollowEdits();
 
 private:
     TextEditorManager manager;
@@ -483,6 +486,37 @@ QStringList wordsCounted(const TextDocument &document, const QString &prefix)
     }
     return QStringList(words.cbegin(), words.cend());
 }
+
+// One edit of a random kind at a random place: typing into and between words,
+// splitting and joining lines, removing, padding past a line's end, undo and redo.
+void editAtRandom(TextDocument &document, QRandomGenerator &random)
+{
+    static const QStringList pieces{"a", "b_", "x1 y2", " ", "(", "\n", "alpha\nbe", "ta_1 ", "\u00e9t\u00e9", "__"};
+    const int line = int(random.bounded(document.lastLine() + 1));
+    const int length = int(document.line(line)->length());
+    const int column = int(random.bounded(length + 3)); // now and then past the end
+    switch (random.bounded(7)) {
+    case 0:
+    case 1:
+        document.insertText(pieces.at(int(random.bounded(int(pieces.size())))), line, column);
+        break;
+    case 2:
+        document.deleteChar(line, qMin(column, length));
+        break;
+    case 3:
+        document.backspace(line, qMin(column, length));
+        break;
+    case 4:
+        document.newLine(line, qMin(column, length));
+        break;
+    case 5:
+        document.undo();
+        break;
+    default:
+        document.redo();
+        break;
+    }
+}
 } // namespace
 
 // Random edits of every kind (typing into and between words, splitting and joining
@@ -502,32 +536,8 @@ void TestEditing::completionWordsFollowEdits()
     TextDocument document(&manager);
     loadText(&document, QStringLiteral("alpha beta_1 gamma\n\tdelta(alpha)\n\nomega_x = beta_1 + 2\n"));
     QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
-    const QStringList pieces{"a", "b_", "x1 y2", " ", "(", "\n", "alpha\nbe", "ta_1 ", "\u00e9t\u00e9", "__"};
     for (int step = 0; step < 400; ++step) {
-        const int line = int(random.bounded(document.lastLine() + 1));
-        const int length = int(document.line(line)->length());
-        const int column = int(random.bounded(length + 3)); // now and then past the end
-        switch (random.bounded(7)) {
-        case 0:
-        case 1:
-            document.insertText(pieces.at(int(random.bounded(int(pieces.size())))), line, column);
-            break;
-        case 2:
-            document.deleteChar(line, qMin(column, length));
-            break;
-        case 3:
-            document.backspace(line, qMin(column, length));
-            break;
-        case 4:
-            document.newLine(line, qMin(column, length));
-            break;
-        case 5:
-            document.undo();
-            break;
-        default:
-            document.redo();
-            break;
-        }
+        editAtRandom(document, random);
         QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
         QCOMPARE(document.words(QStringLiteral("b")), wordsCounted(document, QStringLiteral("b")));
     }
@@ -541,6 +551,57 @@ void TestEditing::completionWordsFollowEdits()
     while (document.lastLine() > 0)
         document.removeLine(0);
     document.insertText(QStringLiteral("left"), 0, 0);
+    QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
+}
+
+// A long text's words are counted on a thread from a snapshot; the edits made meanwhile
+// are counted apart and added: once ready, the words are those of the text as it is,
+// whether the index was waited for or came by itself, and also after edits that drop
+// the count under way (most of the text removed, a new text).
+void TestEditing::wordsCountedAsideFollowEdits_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("waited");
+    QTest::newRow("edits, ready by itself") << "edits" << false;
+    QTest::newRow("edits, waited for") << "edits" << true;
+    QTest::newRow("most removed") << "most removed" << false;
+    QTest::newRow("new text") << "new text" << false;
+}
+
+void TestEditing::wordsCountedAsideFollowEdits()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, waited);
+    QRandomGenerator random(7);
+    TextDocument document(&manager);
+    // Well beyond what is counted on the spot.
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("alpha_%1 beta gamma(delta_%2)\n").arg(i % 3000).arg(i % 7);
+    loadText(&document, text);
+    QSignalSpy ready(&document, &TextDocument::wordsReady);
+    QVERIFY(!document.prepareWords());
+    // The count's result is taken from the event loop, so all of this comes before it.
+    if (meanwhile == QLatin1String("edits")) {
+        for (int step = 0; step < 300; ++step)
+            editAtRandom(document, random);
+    } else if (meanwhile == QLatin1String("most removed")) {
+        document.removeLine(0);
+        while (document.lastLine() > 10)
+            document.removeLine(document.lastLine() / 2);
+        document.insertText(QStringLiteral("left"), 0, 0);
+    } else {
+        loadText(&document, QStringLiteral("fresh words\n").repeated(60000) + QStringLiteral("only"));
+    }
+    if (!waited) {
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 20000);
+        QVERIFY(document.prepareWords());
+    }
+    QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
+    QCOMPARE(document.words(QStringLiteral("alpha_2")), wordsCounted(document, QStringLiteral("alpha_2")));
+    // Kept in step from then on.
+    for (int step = 0; step < 50; ++step)
+        editAtRandom(document, random);
     QCOMPARE(document.words(QString()), wordsCounted(document, QString()));
 }
 

@@ -44,6 +44,8 @@ private slots:
     void popupClosesWhenNothingMatches();
     void popupEscape();
     void popupClick();
+    void completionOfALongTextWaitsForItsWords_data();
+    void completionOfALongTextWaitsForItsWords();
     void indentation();
     void lineIndicator();
     void htmlText();
@@ -330,6 +332,45 @@ void TestTextEditor::popupCompletion()
     QCOMPARE(editor->document()->line(1)->text(), QStringLiteral("print"));
     QCOMPARE(editor->cursorColumn(), 5);
     QTRY_VERIFY(!popup());
+}
+
+// The words of a long text are counted off the GUI thread: the request returns at once
+// and goes on once they are ready, typed on meanwhile, unless the cursor left the word
+// (the popup) or moved (the cycle).
+void TestTextEditor::completionOfALongTextWaitsForItsWords_data()
+{
+    QTest::addColumn<bool>("cycle");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("expectedLine");
+    QTest::addColumn<QStringList>("shown"); // in the popup
+    QTest::newRow("popup") << false << "" << "pri" << QStringList{"pri", "print", "private"};
+    QTest::newRow("popup, typed on in the word") << false << "v" << "priv" << QStringList{"priv", "private"};
+    QTest::newRow("popup, cursor left the word") << false << " " << "pri " << QStringList();
+    QTest::newRow("cycle") << true << "" << "print" << QStringList();
+    QTest::newRow("cycle, cursor moved") << true << " " << "pri " << QStringList();
+}
+
+void TestTextEditor::completionOfALongTextWaitsForItsWords()
+{
+    QFETCH(bool, cycle);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, expectedLine);
+    QFETCH(QStringList, shown);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    editor->setText(QStringLiteral("print(private, common_words)\n").repeated(30000) + QStringLiteral("pri"));
+    editor->moveCursor(30000, 3);
+    QSignalSpy ready(editor->document(), &TextDocument::wordsReady);
+    cycle ? editor->completeWordNext() : editor->completeWord();
+    QVERIFY(!popup());
+    QCOMPARE(editor->document()->line(30000)->text(), QStringLiteral("pri"));
+    editor->document()->insertText(meanwhile, 30000, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 20000);
+    QCOMPARE(editor->document()->line(30000)->text(), expectedLine);
+    QStringList entries;
+    for (int i = 0; popup() && i < popup()->count(); ++i)
+        entries.append(popup()->item(i)->text());
+    QCOMPARE(entries, shown);
 }
 
 void TestTextEditor::popupClosesWhenNothingMatches()
