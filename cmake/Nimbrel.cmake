@@ -17,7 +17,7 @@ function(nb_add_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR}
-                                             UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+                                             UNITY_BUILD ${NB_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # nb_add_tests(LIBS ... [SOURCES ...] [SHARDS NAME=N ...])

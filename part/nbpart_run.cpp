@@ -189,7 +189,7 @@ void NBPart::runPyuic(const QString &form, const QString &formPath)
     d->pyuic = process;
     process->setProperty("finished", false);
     connect(process, &QProcess::finished, this, &NBPart::pyuicFinished);
-    connect(process, &QProcess::errorOccurred, this, [this, process, pyuic](QProcess::ProcessError error) {
+    connect(process, &QProcess::errorOccurred, this, [process, pyuic](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         // A converter that never ran ends every wait for it at once.
