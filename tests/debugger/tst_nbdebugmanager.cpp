@@ -73,6 +73,18 @@ private:
         waitForLine(">Variables<['0', '1', '', ");
     }
 
+    // The step commands (step, step over, continue) the stand-in got after the first
+    // `from` bytes, in order. The watch may ask for variables meanwhile.
+    QList<QByteArray> stepCommandsAfter(qsizetype from) const
+    {
+        QList<QByteArray> commands;
+        for (const QByteArray &line : sent().mid(from).split('\n')) {
+            if (line == ">Step<" || line == ">StepOver<" || line == ">Continue<")
+                commands.append(line + '\n');
+        }
+        return commands;
+    }
+
     // Waits until the stand-in got a whole line starting with `start` after the first
     // `from` bytes: it may be read while the line is still coming in.
     void waitForLine(const char *start, qsizetype from = 0)
@@ -286,7 +298,7 @@ private Q_SLOTS:
         const QByteArray before = sent();
         signalLog.clear();
         Action::find(key)->trigger();
-        QTRY_COMPARE(sent(), before + command);
+        QTRY_COMPARE(stepCommandsAfter(before.size()), QList<QByteArray>{command});
         QCOMPARE(signalLog, QStringList({"executing 1", "accepting 0"}));
         // Running: the eight commands are off, the others keep their state.
         for (const char *off : {"NBDebug/continue", "NBDebug/singleStep", "NBDebug/stepOver", "NBDebug/breakpoint",
@@ -298,7 +310,7 @@ private Q_SLOTS:
         // A command given while one executes goes nowhere.
         f.debug->continueExecution();
         QTest::qWait(200);
-        QCOMPARE(sent(), before + command);
+        QCOMPARE(stepCommandsAfter(before.size()), QList<QByteArray>{command});
 
         signalLog.clear();
         reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
@@ -404,9 +416,9 @@ private Q_SLOTS:
         f.debug->switchBreakpoint();
         editor->setCursorPosition(9, 0);
         f.debug->switchBreakpoint();
-        QTRY_COMPARE(sent(), started + QStringLiteral(">Break<[%1, '5', '0']\n>Break<[%1, '10', '1']\n")
-                                          .arg(quoted(script))
-                                          .toUtf8());
+        QTRY_VERIFY(sent().mid(started.size()).contains(
+            QStringLiteral(">Break<[%1, '5', '0']\n>Break<[%1, '10', '1']\n").arg(quoted(script)).toUtf8()));
+        QCOMPARE(sent().mid(started.size()).count(">Break<"), 2);
         QCOMPARE(editor->breakpoints(), QList<int>{9});
     }
 
