@@ -78,7 +78,7 @@ QStringList arguments(const QObject *test, int argc, char **argv)
         const QString name = QString::fromLatin1(method.name());
         if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
             || method.parameterCount() != 0 || fixture.contains(name)
-            || name.endsWith(QLatin1String("_data")) || name.endsWith(QLatin1String("_data_data")))
+            || name.endsWith(QLatin1String("_data")))
             continue;
         if (found++ % count == index - 1)
             arguments.append(name);

@@ -4,6 +4,7 @@
 // the open project, and ways to reach the tree items of its elements.
 
 #include "tests/part/partfixture.h"
+#include "tests/project/finddomitem.h"
 
 #include "project/domlistview.h"
 #include "project/project.h"
@@ -51,20 +52,9 @@ inline QDomElement element(const QString &path)
 // the tree shows none.
 inline QTreeWidgetItem *item(const QString &path)
 {
-    ravo::DomListView *view = ravo::Project::self()->view();
     const QDomNode node = ravo::Project::self()->nodeForPath(path);
-    QList<QTreeWidgetItem *> items;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        items.append(view->topLevelItem(i));
-    while (!items.isEmpty()) {
-        auto *item = static_cast<ravo::DomListViewItem *>(items.takeFirst());
-        if (item->node == node)
-            return item;
-        item->buildChildren();
-        for (int i = 0; i < item->childCount(); ++i)
-            items.append(item->child(i));
-    }
-    return nullptr;
+    return NbTest::findDomItem(ravo::Project::self()->view(),
+                               [&node](const ravo::DomListViewItem *item) { return item->node == node; });
 }
 
 // Makes the element at `path` the only selected and current item.

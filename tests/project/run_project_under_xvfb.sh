@@ -57,6 +57,15 @@ quit() {
     wait "$pid" || { echo "FAIL: nimbrel ended with $?"; exit 1; }
 }
 
+# focus_dialog TITLE-REGEX WHAT: waits for the dialog and gives it the focus; fails the
+# test, naming WHAT, when it does not open.
+focus_dialog() {
+    local dialog
+    dialog=$(xvfb_wait_window "" "$1" 150)
+    [ -n "$dialog" ] || { echo "FAIL: $2 did not open"; exit 1; }
+    xdotool windowfocus --sync "$dialog"
+}
+
 # forget_open: takes the mark of a loaded project out of the file.
 forget_open() {
     sed -i 's/ open="1"//' "$project"
@@ -71,9 +80,7 @@ open_half() {
     # 1. The wizard, keys only: Project menu, New, the name, Return.
     start
     keys alt+p n
-    wizard=$(xvfb_wait_window "" '^New project$' 150)
-    [ -n "$wizard" ] || { echo "FAIL: the wizard did not open"; exit 1; }
-    xdotool windowfocus --sync "$wizard"
+    focus_dialog '^New project$' "the wizard"
     xdotool type --delay 80 "My Demo"
     sleep 0.3
     shot wizard
@@ -113,16 +120,13 @@ addfile_half() {
     printf 'print("hello")\n' > "$home/outside/hello.py"
     start "$project"
     keys alt+p i
-    dialog=$(xvfb_wait_window "" '^Please select files...$' 150)
-    [ -n "$dialog" ] || { echo "FAIL: the file dialog did not open"; exit 1; }
-    xdotool windowfocus --sync "$dialog"
+    focus_dialog '^Please select files...$' "the file dialog"
     xdotool type --delay 50 "$home/outside/hello.py"
     sleep 0.3
     xdotool key --clearmodifiers Return
-    destination=$(xvfb_wait_window "" '^Select project destination folder$' 150)
-    [ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
+    focus_dialog '^Select project destination folder$' "the destination dialog"
     shot destination
-    xdotool windowfocus --sync "$destination" key --clearmodifiers Return
+    xdotool key --clearmodifiers Return
     copied=$(dirname "$project")/hello.py
     xvfb_wait_until test -f "$copied" || { echo "FAIL: the file was not copied into the project"; exit 1; }
     sleep 0.5

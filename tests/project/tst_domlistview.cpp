@@ -1,6 +1,7 @@
 // The element tree view: items built from the elements, their sort keys, the open
 // state kept in the elements, synchronisation after outside edits and the signals.
 #include "tests/common/testmain.h"
+#include "tests/project/finddomitem.h"
 
 #include "project/domlistview.h"
 #include "base/action.h"
@@ -51,18 +52,7 @@ struct View
     // The first item named `name`, closed branches built on the way.
     DomListViewItem *item(const QString &name) const
     {
-        QList<QTreeWidgetItem *> items;
-        for (int i = 0; i < view.topLevelItemCount(); ++i)
-            items.append(view.topLevelItem(i));
-        while (!items.isEmpty()) {
-            auto *item = static_cast<DomListViewItem *>(items.takeFirst());
-            if (item->text(0) == name)
-                return item;
-            item->buildChildren();
-            for (int i = 0; i < item->childCount(); ++i)
-                items.append(item->child(i));
-        }
-        return nullptr;
+        return NbTest::findDomItem(&view, [&name](const DomListViewItem *item) { return item->text(0) == name; });
     }
 
     // The items below `item` as text, in display order: name, open state, indented;

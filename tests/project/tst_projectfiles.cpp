@@ -1,5 +1,6 @@
 // Adding, removing and deleting project files and folders, the context menus, and
 // opening what the tree lists.
+#include "tests/project/finddomitem.h"
 #include "tests/project/projectfixture.h"
 
 #include "editors/editor.h"
@@ -82,16 +83,8 @@ class TestProjectFiles : public QObject
     ravo::DomListViewItem *itemOf(const QString &path)
     {
         const QDomNode node = f.project->nodeForPath(path);
-        QList<QTreeWidgetItem *> items{f.project->view()->topLevelItem(0)};
-        while (!items.isEmpty()) {
-            auto *item = static_cast<ravo::DomListViewItem *>(items.takeFirst());
-            if (item->node == node)
-                return item;
-            item->buildChildren();
-            for (int i = 0; i < item->childCount(); ++i)
-                items.append(item->child(i));
-        }
-        return nullptr;
+        return NbTest::findDomItem(f.project->view(),
+                                   [&node](const ravo::DomListViewItem *item) { return item->node == node; });
     }
 
     void select(const QString &path)
