@@ -21,39 +21,42 @@ function(nb_add_library name)
 endfunction()
 
 # nb_add_tests(LIBS ... [SOURCES ...] [SHARDS NAME=N ...])
-# One QtTest program per tst_*.cpp in the calling folder, each registered with CTest;
-# a tst_*_xvfb.cpp program runs on its own Xvfb server (see nb_add_xvfb_test).
-# SHARDS: a long program tst_NAME runs as N CTest tests (FOLDER_tst_NAME_1ofN...), each
+# The tst_*.cpp of the calling folder make one QtTest program, FOLDER_tests, compiled
+# in units of up to six files (NB_UNITY_BUILD); each test is registered with CTest as
+# FOLDER_tst_NAME, which runs `FOLDER_tests tst_NAME`. A tst_*_xvfb.cpp test runs on its
+# own Xvfb server (see nb_add_xvfb_test).
+# SHARDS: a long test tst_NAME runs as N CTest tests (FOLDER_tst_NAME_1ofN...), each
 # with every N-th of its test functions (NB_TEST_SHARD), so they run side by side.
 function(nb_add_tests)
     cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;SHARDS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(target ${folder}_tests)
+    add_executable(${target} ${tests} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${NB_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 6)
+    set(environment "QT_QPA_PLATFORM=offscreen;NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/")
     foreach(test_source ${tests})
         get_filename_component(test_name ${test_source} NAME_WE)
-        set(target ${folder}_${test_name})
-        add_executable(${target} ${test_source} ${ARG_SOURCES})
-        target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
         set(shares 1)
         foreach(shard ${ARG_SHARDS})
             if(shard MATCHES "^${test_name}=([0-9]+)$")
                 set(shares ${CMAKE_MATCH_1})
             endif()
         endforeach()
-        set(environment "QT_QPA_PLATFORM=offscreen;NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/")
         foreach(share RANGE 1 ${shares})
-            set(name ${target})
+            set(name ${folder}_${test_name})
             set(share_environment ${environment})
             if(shares GREATER 1)
-                set(name ${target}_${share}of${shares})
+                set(name ${name}_${share}of${shares})
                 list(APPEND share_environment "NB_TEST_SHARD=${share}/${shares}")
             endif()
             if(test_name MATCHES "_xvfb$")
                 add_test(NAME ${name}
-                    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/run_qtest_under_xvfb.sh $<TARGET_FILE:${target}>)
+                    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/run_qtest_under_xvfb.sh $<TARGET_FILE:${target}> ${test_name})
                 set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb)
             else()
-                add_test(NAME ${name} COMMAND ${target})
+                add_test(NAME ${name} COMMAND ${target} ${test_name})
             endif()
             set_tests_properties(${name} PROPERTIES ENVIRONMENT "${share_environment}" TIMEOUT 300)
         endforeach()

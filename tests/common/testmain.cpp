@@ -1,12 +1,16 @@
 #include "tests/common/testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace NbTest {
 
@@ -16,7 +20,32 @@ QTemporaryDir *home()
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/nbtest-XXXXXX"));
     return &dir;
 }
+
+using Run = int (*)(int argc, char **argv);
+
+// The tests of this program by name; filled before main by the registrations.
+QMap<QString, Run> &tests()
+{
+    static QMap<QString, Run> map;
+    return map;
+}
+
+QString &currentName()
+{
+    static QString name;
+    return name;
+}
 } // namespace
+
+Registration::Registration(const char *file, Run run)
+{
+    tests().insert(QFileInfo(QString::fromLocal8Bit(file)).completeBaseName(), run);
+}
+
+QString testName()
+{
+    return currentName();
+}
 
 void prepareEnvironment()
 {
@@ -103,3 +132,23 @@ void answerNextModal(std::function<void(QWidget *)> answer)
 }
 
 } // namespace NbTest
+
+// FOLDER_tests tst_NAME [QtTest arguments]; a program of one test needs no name.
+int main(int argc, char **argv)
+{
+    const QMap<QString, NbTest::Run> &tests = NbTest::tests();
+    std::vector<char *> arguments(argv, argv + argc);
+    if (argc > 1 && tests.contains(QString::fromLocal8Bit(argv[1]))) {
+        NbTest::currentName() = QString::fromLocal8Bit(argv[1]);
+        arguments.erase(arguments.begin() + 1);
+    } else if (tests.size() == 1) {
+        NbTest::currentName() = tests.firstKey();
+    } else {
+        std::fprintf(stderr, "Usage: %s TEST [QtTest arguments]\nTests:\n", argv[0]);
+        for (const QString &name : tests.keys())
+            std::fprintf(stderr, "  %s\n", qPrintable(name));
+        return 2;
+    }
+    arguments.push_back(nullptr);
+    return tests.value(NbTest::currentName())(int(arguments.size()) - 1, arguments.data());
+}

@@ -1,7 +1,11 @@
 #pragma once
-// Test programs start through NB_TEST_MAIN: every process gets its own HOME and
-// XDG_CONFIG_HOME below a temporary folder, the offscreen platform unless a display
-// was asked for, and a data directory in the build tree.
+// The tests of a folder are one program (FOLDER_tests), built in a few translation
+// units, so the Qt headers are read a few times rather than once per test. Each
+// tst_NAME.cpp registers itself through NB_TEST_MAIN (or NB_TEST_MAIN_FUNCTION for a
+// main of its own); `FOLDER_tests tst_NAME [QtTest arguments]` runs that one test.
+// Every process gets its own HOME and XDG_CONFIG_HOME below a temporary folder, the
+// offscreen platform unless a display was asked for, and a data directory in the build
+// tree.
 
 #include <QApplication>
 #include <QTest>
@@ -24,6 +28,15 @@ void answerNextModal(std::function<void(QWidget *)> answer);
 // The source tree, for fixtures and golden files.
 QString sourceDir();
 
+// The name of the test this process runs (tst_NAME), for a test that starts itself again.
+QString testName();
+
+// Adds the test of `file` (tst_NAME.cpp), run by `run` with the program's arguments
+// after the test's name.
+struct Registration {
+    Registration(const char *file, int (*run)(int argc, char **argv));
+};
+
 // The size of a random or exhaustive loop, taken from the build: `plain` in the plain
 // build, `sanitized` under the sanitizers (whose programs run several times slower), and
 // `soak` when NB_TEST_SOAK is set, for a long run by hand.
@@ -36,13 +49,17 @@ QStringList arguments(const QObject *test, int argc, char **argv);
 
 } // namespace NbTest
 
-#define NB_TEST_MAIN(TestObject)                         \
-    int main(int argc, char **argv)                      \
-    {                                                    \
-        NbTest::prepareEnvironment();                    \
-        QApplication app(argc, argv);                    \
-        app.setAttribute(Qt::AA_Use96Dpi, true);         \
-        TestObject tc;                                   \
-        QTEST_SET_MAIN_SOURCE_PATH                       \
-        return QTest::qExec(&tc, NbTest::arguments(&tc, argc, argv)); \
-    }
+#define NB_TEST_MAIN(TestObject)                                                  \
+    static int nbRun##TestObject(int argc, char **argv)                           \
+    {                                                                             \
+        NbTest::prepareEnvironment();                                             \
+        QApplication app(argc, argv);                                             \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                  \
+        TestObject tc;                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                \
+        return QTest::qExec(&tc, NbTest::arguments(&tc, argc, argv));            \
+    }                                                                             \
+    NB_TEST_MAIN_FUNCTION(nbRun##TestObject)
+
+#define NB_TEST_MAIN_FUNCTION(function) \
+    static const NbTest::Registration nbRegistration_##function(__FILE__, function);

@@ -9,9 +9,9 @@ using namespace ravo;
 
 namespace {
 
-const QString python = QStringLiteral("/usr/bin/python");
+const QString runsPython = QStringLiteral("/usr/bin/python");
 
-const char program[] = "def square(n):\n"          // 1
+const char runsProgram[] = "def square(n):\n"          // 1
                        "    result = n * n\n"      // 2
                        "    return result\n"       // 3
                        "\n"                        // 4
@@ -20,7 +20,7 @@ const char program[] = "def square(n):\n"          // 1
                        "    total += square(i)\n"  // 7
                        "print('total', total)\n";  // 8
 
-const char failing[] = "def f():\n"         // 1
+const char runsFailing[] = "def f():\n"         // 1
                        "    return 1 / 0\n" // 2
                        "f()\n";             // 3
 
@@ -46,17 +46,17 @@ private Q_SLOTS:
     void initTestCase()
     {
         QProcess check;
-        check.start(python, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
+        check.start(runsPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
         if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
             QSKIP("no interpreter with PyQt6 at /usr/bin/python");
         f.fixture.setUpOnce();
     }
-    void init() { f.start(python); }
+    void init() { f.start(runsPython); }
     void cleanup() { f.tearDown(); }
 
     void breakpointStepWatchAndExit()
     {
-        const QString script = f.write(QStringLiteral("prog.py"), program);
+        const QString script = f.write(QStringLiteral("prog.py"), runsProgram);
         Editor *editor = f.open(script, {1});
         // A fresh run shows its stop at the program's first line at once.
         f.debug->debugScript();
@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void exceptionNamesTheInnermostFrame()
     {
-        const QString script = f.write(QStringLiteral("fail.py"), failing);
+        const QString script = f.write(QStringLiteral("fail.py"), runsFailing);
         f.open(script);
         f.debug->continueExecution();
         QTRY_COMPARE_WITH_TIMEOUT(f.fixture.modal.boxes.size(), 1, 20000);

@@ -12,9 +12,9 @@ using namespace ravo;
 
 namespace {
 
-const QString python = QStringLiteral("/usr/bin/python");
+const QString debuggerPython = QStringLiteral("/usr/bin/python");
 
-const char program[] = "import os, sys\n"                 // 1
+const char debuggedProgram[] = "import os, sys\n"                 // 1
                        "\n"                               // 2
                        "def square(n):\n"                 // 3
                        "    result = n * n\n"             // 4
@@ -28,7 +28,7 @@ const char program[] = "import os, sys\n"                 // 1
                        "print('total', total)\n"          // 12
                        "sys.exit(3)\n";                   // 13
 
-const char failing[] = "def f():\n"        // 1
+const char debuggedFailing[] = "def f():\n"        // 1
                        "    return 1 / 0\n" // 2
                        "f()\n";            // 3
 
@@ -115,7 +115,7 @@ private:
 
     void startInterpreter()
     {
-        fixture.start(python);
+        fixture.start(debuggerPython);
         QTRY_COMPARE_WITH_TIMEOUT(fixture.record.running, QList<bool>{true}, 20000);
         QTRY_VERIFY(fixture.record.output.endsWith(QStringLiteral(">>> ")));
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QProcess check;
-        check.start(python, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
+        check.start(debuggerPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
         if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
             QSKIP("no interpreter with PyQt6 at /usr/bin/python");
         fixture.setUpOnce();
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void debugRun()
     {
-        const QString path = fixture.write(QStringLiteral("prog.py"), program);
+        const QString path = fixture.write(QStringLiteral("prog.py"), debuggedProgram);
         // Breakpoints name files by any path; they are compared by the real one.
         QVERIFY(QFile::link(fixture.dir.path(), fixture.dir.filePath(QStringLiteral("link"))));
         const QString linked = fixture.dir.filePath(QStringLiteral("link/prog.py"));
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void stepFromTheStart()
     {
-        const QString path = fixture.write(QStringLiteral("prog.py"), program);
+        const QString path = fixture.write(QStringLiteral("prog.py"), debuggedProgram);
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         QCOMPARE(execute(&NBPythonManager::remoteStep), QStringLiteral("line %1:3:<module>:0").arg(path));
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("breakpoint");
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("output");
-        QTest::newRow("exception") << QByteArray(failing) << 0
+        QTest::newRow("exception") << QByteArray(debuggedFailing) << 0
                                    << "except ZeroDivisionError|division by zero %1:2:f:0 %1:3:<module>:1" << QString();
         QTest::newRow("exception in a slot")
             << QByteArray(slotRaising) << 0 << "except ValueError|bad value %1:5:on_timeout:0" << QString();
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(module.open(QIODevice::WriteOnly));
         module.write("raise ImportError('no Qt here')\n");
         module.close();
-        fixture.start(python, {{"PYTHONPATH", shadow.path().toLocal8Bit()}});
+        fixture.start(debuggerPython, {{"PYTHONPATH", shadow.path().toLocal8Bit()}});
         QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
         QCOMPARE(fixture.modal.boxes.at(0).caption, QStringLiteral("Qt Installation"));
     }

@@ -17,7 +17,7 @@ using namespace ravo;
 
 namespace {
 
-const char program[] = "import helper\n" // 1
+const char managedProgram[] = "import helper\n" // 1
                        "\n"              // 2
                        "def f(n):\n"     // 3
                        "    m = n + 1\n" // 4
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void init()
     {
         f.start(ManagerFixture::fakePython());
-        script = f.write(QStringLiteral("prog.py"), program);
+        script = f.write(QStringLiteral("prog.py"), managedProgram);
         helperFile = f.write(QStringLiteral("helper.py"), helper);
         signalLog.clear();
         connect(f.debug, &NBDebugManager::executing, this, [this](bool on) { signalLog << QStringLiteral("executing %1").arg(on); });
@@ -210,7 +210,7 @@ private Q_SLOTS:
     void modifiedEditorSavedFirst()
     {
         Editor *editor = f.open(script);
-        editor->setText(QString::fromLatin1(program) + QStringLiteral("w = 4"));
+        editor->setText(QString::fromLatin1(managedProgram) + QStringLiteral("w = 4"));
         QVERIFY(editor->isModified());
         f.debug->debugScript();
         QVERIFY(!editor->isModified());

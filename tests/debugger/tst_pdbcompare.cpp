@@ -15,7 +15,7 @@ using namespace ravo;
 
 namespace {
 
-const QString python = QStringLiteral("/usr/bin/python");
+const QString pdbPython = QStringLiteral("/usr/bin/python");
 
 const char recursion[] = "def fact(n):\n"                  // 1
                          "    if n <= 1:\n"                // 2
@@ -67,7 +67,7 @@ private:
     static QStringList underPdb(const QString &path, const QString &breakpoints, const QString &commands)
     {
         QProcess pdb;
-        pdb.start(python, {NbTest::sourceDir() + QStringLiteral("/tests/debugger/pdbtrace.py"), path, breakpoints,
+        pdb.start(pdbPython, {NbTest::sourceDir() + QStringLiteral("/tests/debugger/pdbtrace.py"), path, breakpoints,
                            commands});
         if (!pdb.waitForFinished(20000))
             return {QStringLiteral("pdb did not finish")};
@@ -108,7 +108,7 @@ private:
 
     QStringList underTheIde(const QString &path, const QString &breakpoints, const QString &commands)
     {
-        fixture.start(python);
+        fixture.start(pdbPython);
         if (!QTest::qWaitFor([&] { return fixture.record.running == QList<bool>{true}; }, 20000))
             return {QStringLiteral("no interpreter")};
         QStringList stops;
@@ -139,7 +139,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QProcess check;
-        check.start(python, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
+        check.start(pdbPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
         if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
             QSKIP("no interpreter with PyQt6 at /usr/bin/python");
         fixture.setUpOnce();

@@ -2,6 +2,7 @@
 // editor, and the editor commands.
 
 #include "tests/common/testmain.h"
+#include "tests/editors/editorhelpers.h"
 #include "tests/editors/editorsfixture.h"
 
 #include "base/action.h"
@@ -26,17 +27,13 @@ using ravo::Editor;
 using ravo::Editors;
 using ravo::Shell;
 
+using EditorsTest::readFile;
+
 namespace {
 const QString closeQuestionText = QStringLiteral("The current document has been modified.\nWould you like to save it?");
 const QList<int> yesNoCancel = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
 const QString saveFilter = QStringLiteral("Python files (*.py);;Files of project (*.pro);;User-Interface files "
                                           "(*.ui);;Text files (*.txt);;All files (*.*)");
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
-}
 
 QStringList labels(const QList<Editor *> &editors)
 {

@@ -2,6 +2,7 @@
 // keys it shows and writes, and the options reaching every open editor at once.
 
 #include "tests/common/testmain.h"
+#include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
 
 #include "editors/editors.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+using EditorsTest::widgetOf;
 using ravo::Settings;
 using ravo::ZWEditor;
 using zwwidgets::TextEditor;
@@ -37,11 +39,6 @@ namespace {
 const QStringList boolKeys = {"AutoIndent",      "BackspaceIndent",  "SmartHome",       "WrapCursor",
                               "ReplaceTabs",     "RemoveSpacer",     "IndicatorMargin", "LineNumberMargin",
                               "SelectionMargin", "VerticalSelection", "WordWrap",       "IndentationGuides"};
-
-TextEditor *widgetOf(ZWEditor *editor)
-{
-    return editor->findChild<TextEditor *>();
-}
 
 template<typename T>
 T *child(QWidget *dialog, const char *name)

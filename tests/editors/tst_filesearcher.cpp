@@ -1,4 +1,5 @@
 #include "tests/common/testmain.h"
+#include "tests/editors/searchflags.h"
 
 #include "editors/filesearcher.h"
 #include "editors/linematcher.h"
@@ -13,7 +14,6 @@ using ravo::FileSearcher;
 using ravo::SearchOptions;
 
 namespace {
-enum Option { NoOption = 0, WholeWord = 1, CaseSensitive = 2, RegularExpression = 4 };
 
 SearchOptions options(const QString &text, int flags)
 {

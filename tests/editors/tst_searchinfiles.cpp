@@ -1,5 +1,6 @@
 #include "tests/common/testmain.h"
 #include "tests/editors/fakeeditor.h"
+#include "tests/editors/searchflags.h"
 
 #include "editors/namefilter.h"
 #include "editors/searchinfiles.h"
@@ -62,8 +63,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-enum Option { NoOption = 0, WholeWord = 1, CaseSensitive = 2, RegularExpression = 4 };
 
 void setOptions(SearchInFiles &dialog, int options)
 {

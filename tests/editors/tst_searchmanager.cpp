@@ -159,14 +159,14 @@ ModalScript::Answer askAnswer(const QString &answer)
     return press(buttons.value(answer));
 }
 
-enum Option { CaseSensitive = 1, WholeWords = 2, FromCursor = 4, InSelection = 8, RegExp = 16, ReplaceAll = 32 };
+enum FormOption { MatchCase = 1, WholeWords = 2, FromCursor = 4, InSelection = 8, RegExp = 16, ReplaceAll = 32 };
 
 // Fills a find or replace form: the text, the options, the replacement if any.
 template<class Form>
 void fill(Form *form, const QString &text, int options)
 {
     form->findString->setEditText(text);
-    form->caseSensitive->setChecked(options & CaseSensitive);
+    form->caseSensitive->setChecked(options & MatchCase);
     form->wholeWordsOnly->setChecked(options & WholeWords);
     form->fromCursor->setChecked(options & FromCursor);
     form->inSelection->setChecked(options & InSelection);
@@ -418,9 +418,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("plain, from the top") << "foo" << 0 << QStringList({"find(foo wrap)"});
         QTest::newRow("every option")
-            << "foo" << int(CaseSensitive | WholeWords | FromCursor | InSelection)
+            << "foo" << int(MatchCase | WholeWords | FromCursor | InSelection)
             << QStringList({"find(foo case words cursor selection wrap)"});
-        QTest::newRow("regular expression") << "fo+" << int(RegExp | FromCursor | CaseSensitive)
+        QTest::newRow("regular expression") << "fo+" << int(RegExp | FromCursor | MatchCase)
                                             << QStringList({"regexp(fo+ case cursor)"});
         QTest::newRow("no whole words nor selection for expressions")
             << "fo+" << int(RegExp | WholeWords | InSelection) << QStringList({"regexp(fo+)"});
@@ -443,7 +443,7 @@ private Q_SLOTS:
     {
         ravo::Shell shell;
         ScriptedEditor *editor = current<ScriptedEditor>();
-        ModalScript script({findForm("foo", CaseSensitive)});
+        ModalScript script({findForm("foo", MatchCase)});
         SearchManager::self()->findText();
 
         // Shown again with its entries as they were and the text selected; Cancel
@@ -483,7 +483,7 @@ private Q_SLOTS:
         SearchManager::self()->replace();
         editor->calls.clear();
         SearchManager::self()->findNext();
-        fill(form, "a.c", RegExp | CaseSensitive);
+        fill(form, "a.c", RegExp | MatchCase);
         SearchManager::self()->findNext();
         QCOMPARE(editor->calls, QStringList({"find(foo words cursor wrap)", "regexp(a.c case cursor)"}));
         QCOMPARE(script.shown, QStringList({"ReplaceDialog"}));
@@ -513,7 +513,7 @@ private Q_SLOTS:
             << int(ReplaceAll) << QList<bool>{true, true, false} << QStringList()
             << QStringList{first, replace, next, replace, next};
         QTest::newRow("options go with every search")
-            << int(ReplaceAll | CaseSensitive | WholeWords | FromCursor | InSelection)
+            << int(ReplaceAll | MatchCase | WholeWords | FromCursor | InSelection)
             << QList<bool>{true, false} << QStringList()
             << QStringList{"find(foo case words cursor selection wrap)", replace,
                            "find(foo case words cursor selection)"};
@@ -629,7 +629,7 @@ private Q_SLOTS:
         QTest::newRow("whole words") << "one ones one" << QPoint() << "one"
                                      << "1" << int(ReplaceAll | WholeWords) << QStringList() << "1 ones 1";
         QTest::newRow("case") << "One one" << QPoint() << "one"
-                              << "1" << int(ReplaceAll | CaseSensitive) << QStringList() << "One 1";
+                              << "1" << int(ReplaceAll | MatchCase) << QStringList() << "One 1";
         QTest::newRow("regular expression") << "ab abb a" << QPoint() << "ab+"
                                             << "X" << int(RegExp) << QStringList{"Yes", "Yes"} << "X X a";
         QTest::newRow("removing every occurrence") << "xaxbx" << QPoint() << "x"
@@ -683,7 +683,7 @@ private Q_SLOTS:
         ravo::Editor *editor = current<ravo::Editor>();
         editor->setText("Foo bar\nfoo\nbar foo");
         editor->setCursorPosition(1, 0);
-        ModalScript script({findForm("foo", CaseSensitive)});
+        ModalScript script({findForm("foo", MatchCase)});
         SearchManager::self()->findText();
         // From the top, as From cursor is off.
         QVERIFY(editor->hasFound());

@@ -3,6 +3,7 @@
 // the "/zweditor/" options it applies.
 
 #include "tests/common/testmain.h"
+#include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
 
 #include "editors/editors.h"
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+using EditorsTest::readFile;
+using EditorsTest::widgetOf;
 using ravo::Editors;
 using ravo::Settings;
 using ravo::ZWEditor;
@@ -35,20 +38,9 @@ const QString reloadQuestion =
 const QString overwriteQuestion =
     QStringLiteral("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?");
 
-TextEditor *widgetOf(ZWEditor *editor)
-{
-    return editor->findChild<TextEditor *>();
-}
-
 TextEditorManager *managerOf(ZWEditor *editor)
 {
     return widgetOf(editor)->manager();
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
 }
 
 QList<int> coloredLines(ZWEditor *editor)

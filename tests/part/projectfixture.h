@@ -18,13 +18,8 @@
 
 namespace ProjectTest {
 
+using PartTest::readFile;
 using PartTest::writeFile;
-
-inline QByteArray readFile(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
 // Writes the project below `dir` with `mainElement` as the inside of main.py's
 // element, and loads it (closing the open project first).

@@ -29,7 +29,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+static int runProjectCommandLine(int argc, char **argv)
 {
     NbTest::prepareEnvironment();
     const QByteArray file = NbTest::homeDir().toLocal8Bit() + "/x.pro";
@@ -49,5 +49,6 @@ int main(int argc, char **argv)
     TestProjectCommandLine test;
     return QTest::qExec(&test, argc, argv);
 }
+NB_TEST_MAIN_FUNCTION(runProjectCommandLine)
 
 #include "tst_projectcommandline.moc"

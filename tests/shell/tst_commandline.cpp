@@ -55,7 +55,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+static int runCommandLine(int argc, char **argv)
 {
     NbTest::prepareEnvironment();
     const QByteArray home = NbTest::homeDir().toLocal8Bit();
@@ -71,5 +71,6 @@ int main(int argc, char **argv)
     TestCommandLine test;
     return QTest::qExec(&test, argc, argv);
 }
+NB_TEST_MAIN_FUNCTION(runCommandLine)
 
 #include "tst_commandline.moc"

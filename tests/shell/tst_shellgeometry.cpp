@@ -193,7 +193,7 @@ private Q_SLOTS:
 };
 
 // One screen of 1280 by 1024, larger than the default window, as on a real desktop.
-int main(int argc, char **argv)
+static int runShellGeometry(int argc, char **argv)
 {
     NbTest::prepareEnvironment();
     const QString screens = NbTest::homeDir() + "/screens.json";
@@ -211,4 +211,5 @@ int main(int argc, char **argv)
     TestShellGeometry test;
     return QTest::qExec(&test, argc, argv);
 }
+NB_TEST_MAIN_FUNCTION(runShellGeometry)
 #include "tst_shellgeometry.moc"

@@ -35,7 +35,6 @@ QString pythonLine(int length)
     return text + QStringLiteral("# the end");
 }
 
-using Lines = HighlightedLines;
 
 QByteArray styles(const TextHighlight &highlight, TextLine *line)
 {
@@ -45,9 +44,9 @@ QByteArray styles(const TextHighlight &highlight, TextLine *line)
 
 // Every line's contexts, and the styles of the lines after the long one, against a pass
 // over fresh lines of the same text.
-void compareWithFresh(const TextHighlight &highlight, Lines &lines, const QString &step)
+void compareWithFresh(const TextHighlight &highlight, HighlightedLines &lines, const QString &step)
 {
-    const Lines fresh(highlight, lines.texts());
+    const HighlightedLines fresh(highlight, lines.texts());
     for (int i = 0; i < lines.count(); ++i) {
         const QString where = QStringLiteral("%1, line %2").arg(step).arg(i);
         QVERIFY2(lines.at(i)->startContext() == fresh.at(i)->startContext(), qPrintable(where));
@@ -58,7 +57,7 @@ void compareWithFresh(const TextHighlight &highlight, Lines &lines, const QStrin
 }
 
 // Replaces text in line 1 and carries the contexts on, as the document does.
-void edit(Lines &lines, int column, int removed, const QString &text)
+void edit(HighlightedLines &lines, int column, int removed, const QString &text)
 {
     lines.at(1)->replace(column, removed, text);
     lines.rescan(1, 1);
@@ -85,7 +84,7 @@ private:
     void randomEdits(const TextHighlight &highlight, const QStringList &texts,
                      const QStringList &fragments, const QString &opening, const QString &special)
     {
-        Lines lines(highlight, texts);
+        HighlightedLines lines(highlight, texts);
         QRandomGenerator random(28);
         struct Done
         {
@@ -198,7 +197,7 @@ private Q_SLOTS:
         QFETCH(int, removed);
         QFETCH(QString, text);
         const QString original = pythonLine(200000);
-        Lines lines(*python, {QStringLiteral("x = 1"), original, QStringLiteral("y = 2"),
+        HighlightedLines lines(*python, {QStringLiteral("x = 1"), original, QStringLiteral("y = 2"),
                               QStringLiteral("z = 'a'  # b")});
         QVERIFY(lines.at(1)->contextMarks());
         QVERIFY(lines.at(1)->contextMarks()->marks.size() >= 3);
@@ -241,7 +240,7 @@ private Q_SLOTS:
         const auto check = [&f](const char *step) {
             QCoreApplication::processEvents();
             const TextHighlight python(QStringLiteral("python"), HighlightOptions());
-            Lines fresh(python, f.text().split(QLatin1Char('\n')));
+            HighlightedLines fresh(python, f.text().split(QLatin1Char('\n')));
             for (int i = 0; i <= f.document->lastLine(); ++i) {
                 QVERIFY2(f.document->line(i)->startContext() == fresh.at(i)->startContext(), step);
                 QVERIFY2(f.document->line(i)->endContext() == fresh.at(i)->endContext()
@@ -322,7 +321,7 @@ private Q_SLOTS:
     {
         const QString text = QStringLiteral("s = \"") + QStringLiteral("\\\\").repeated(100000)
             + QStringLiteral("\" '''");
-        Lines lines(*python, {QStringLiteral("x = 1"), text, QStringLiteral("y = 'a'")});
+        HighlightedLines lines(*python, {QStringLiteral("x = 1"), text, QStringLiteral("y = 'a'")});
         QVERIFY(lines.at(1)->endContext() != 0);
         edit(lines, 150001, 0, QStringLiteral("ab"));
         compareWithFresh(*python, lines, QStringLiteral("typed after the mark"));
@@ -345,7 +344,7 @@ private Q_SLOTS:
             "</Highlight>");
         QVERIFY(custom);
         const QString text = QStringLiteral("c") + QStringLiteral("a").repeated(70000) + u'b';
-        Lines lines(*custom, {QStringLiteral("c"), text, QStringLiteral("c")});
+        HighlightedLines lines(*custom, {QStringLiteral("c"), text, QStringLiteral("c")});
         QVERIFY(lines.at(1)->contextMarks());
         QCOMPARE(lines.at(1)->contextMarks()->marks.size(), size_t(1));
         edit(lines, 70001, 1, QStringLiteral("!"));

@@ -142,7 +142,7 @@ void TestDocument::lineIndexOutOfRange()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("lineIndexOutOfRange:") + QString::fromLatin1(QTest::currentDataTag())});
+                {NbTest::testName(), QStringLiteral("lineIndexOutOfRange:") + QString::fromLatin1(QTest::currentDataTag())});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY(child.readAll().contains("index out of range"));

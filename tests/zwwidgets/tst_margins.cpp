@@ -28,14 +28,6 @@ private slots:
 
 namespace {
 
-QString numberedLines(int count)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("line %1").arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
 void mouse(QWidget *widget, QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     const QPoint pixel(4, y);

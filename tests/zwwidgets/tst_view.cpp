@@ -64,28 +64,6 @@ void drag(ViewFixture &f, QPoint from, QPoint to, Qt::KeyboardModifiers modifier
     mouse(f.view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
 }
 
-// Collects the areas a widget repaints.
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-    QRegion region;
-};
-
-QString numberedLines(int count, const QString &pattern = QStringLiteral("line %1"))
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << pattern.arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 void TestView::init()
@@ -399,16 +377,16 @@ void TestView::repaintTouchesOnlyChangedRows()
     QTest::keyClicks(f.view, QStringLiteral("x"));
     QCOMPARE(f.lineText(5), QStringLiteral("linxe 5"));
     QCoreApplication::processEvents();
-    QVERIFY(!view.region.isEmpty());
-    QVERIFY2(row5.contains(view.region.boundingRect()), qPrintable(QDebug::toString(view.region)));
-    QVERIFY(numbers.region.boundingRect().top() >= 5 * lh);
-    QVERIFY(numbers.region.boundingRect().bottom() < 6 * lh);
+    QVERIFY(!view.painted.isEmpty());
+    QVERIFY2(row5.contains(view.painted.boundingRect()), qPrintable(QDebug::toString(view.painted)));
+    QVERIFY(numbers.painted.boundingRect().top() >= 5 * lh);
+    QVERIFY(numbers.painted.boundingRect().bottom() < 6 * lh);
 
-    view.region = QRegion();
+    view.painted = QRegion();
     f.key(Qt::Key_Down);
     QCoreApplication::processEvents();
-    QVERIFY(QRect(0, 5 * lh, f.view->width(), 2 * lh).contains(view.region.boundingRect()));
-    QVERIFY(view.region.boundingRect().height() > lh);
+    QVERIFY(QRect(0, 5 * lh, f.view->width(), 2 * lh).contains(view.painted.boundingRect()));
+    QVERIFY(view.painted.boundingRect().height() > lh);
 }
 
 // A line that gains a wrapped row pushes the rows below it down: those are repainted,
@@ -423,7 +401,7 @@ void TestView::repaintFollowsMovedRows()
     QTest::keyClicks(f.view, QStringLiteral(" and a long tail").repeated(6));
     QCoreApplication::processEvents();
     QVERIFY(f.view->pointAt(0, 4).y() > 4 * f.lh());
-    const QRect painted = view.region.boundingRect();
+    const QRect painted = view.painted.boundingRect();
     QCOMPARE(painted.top(), 3 * f.lh());
     QVERIFY(painted.bottom() >= f.view->pointAt(0, 7).y() + f.lh() - 1);
 }

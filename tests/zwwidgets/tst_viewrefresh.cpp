@@ -25,20 +25,6 @@ using namespace zwwidgets;
 
 namespace {
 
-// Collects the area of the paint events a widget receives.
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-    QRegion painted;
-};
-
 // The style numbers of every line, as a fresh highlight of the whole text gives them.
 QList<QByteArray> freshColours(const QString &text)
 {
@@ -114,7 +100,7 @@ void applyEdit(ViewFixture &f, const QString &edit, int line, int column, const 
     }
 }
 
-const QString pythonText = QStringLiteral(
+const QString refreshedText = QStringLiteral(
     "import os\n"
     "\"\"\"A docstring\n"
     "still the docstring\n"
@@ -186,10 +172,10 @@ void TestViewRefresh::colours()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(int, codeLine);
-    ViewFixture f(pythonText, QSize(500, 400));
+    ViewFixture f(refreshedText, QSize(500, 400));
     f.view->setHighlightingForFile(QStringLiteral("a.py"));
     QCoreApplication::processEvents();
-    QCOMPARE(viewColours(f), freshColours(pythonText));
+    QCOMPARE(viewColours(f), freshColours(refreshedText));
     const QList<QByteArray> before = viewColours(f);
     const QStringList linesBefore = f.text().split(QLatin1Char('\n'));
 

@@ -9,6 +9,8 @@
 #include "zwwidgets/textview.h"
 
 #include <QFontDatabase>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
@@ -64,3 +66,26 @@ struct ViewFixture
     QWidget editor;
     zwwidgets::TextView *view = nullptr;
 };
+
+// Collects the area of the paint events a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+// `count` lines from `pattern` with the line's index for %1.
+inline QString numberedLines(int count, const QString &pattern = QStringLiteral("line %1"))
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << pattern.arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
