@@ -32,9 +32,24 @@ function(nb_add_tests)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     set(target ${folder}_tests)
-    add_executable(${target} ${tests} ${ARG_SOURCES})
+    # moc reads each test file alone, without the headers it includes: following them
+    # through Qt's is nearly all of moc's time, and a test class needs nothing of them
+    # (so its declaration must not hang on a macro). tst_NAME.cpp includes tst_NAME.moc.
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    set(mocs)
+    foreach(test_source ${tests})
+        get_filename_component(test_name ${test_source} NAME_WE)
+        add_custom_command(OUTPUT ${moc_dir}/${test_name}.moc
+            COMMAND Qt6::moc ${test_source} -o ${moc_dir}/${test_name}.moc
+            DEPENDS ${test_source} Qt6::moc
+            VERBATIM)
+        list(APPEND mocs ${moc_dir}/${test_name}.moc)
+    endforeach()
+    add_executable(${target} ${tests} ${mocs} ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${moc_dir})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${NB_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 6)
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+                                               UNITY_BUILD ${NB_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 6)
     set(environment "QT_QPA_PLATFORM=offscreen;NB_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/")
     foreach(test_source ${tests})
         get_filename_component(test_name ${test_source} NAME_WE)
