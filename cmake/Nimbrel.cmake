@@ -13,11 +13,52 @@ function(nb_add_library name)
     if(NOT sources)
         return()
     endif()
-    add_library(${name} STATIC ${sources})
+    set(headers ${sources})
+    list(FILTER headers INCLUDE REGEX "\\.h$")
+    nb_moc(mocs ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc ${headers})
+    add_library(${name} STATIC ${sources} ${mocs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR}
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR}
                                              UNITY_BUILD ${NB_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
+# nb_moc(OUT DIR FILE...)
+# Runs moc on each file alone, without the headers it includes: following them through
+# Qt's is nearly all of moc's time, and a meta-object needs nothing of them (so a class
+# declaration must not hang on a macro). A header NAME.h gives DIR/moc_NAME.cpp (next to
+# nothing for a header without a Q_OBJECT), and all of those compile as one unit,
+# DIR/mocs.cpp; a source NAME.cpp gives DIR/NAME.moc, which it includes at its end (DIR
+# is on the include path then). OUT is the list of the sources to add to the target.
+function(nb_moc out dir)
+    set(outputs)
+    set(includes)
+    foreach(file ${ARGN})
+        get_filename_component(base ${file} NAME_WE)
+        if(file MATCHES "\\.h$")
+            set(output ${dir}/moc_${base}.cpp)
+            file(RELATIVE_PATH include ${PROJECT_SOURCE_DIR} ${file})
+            set(options -f ${include})
+            string(APPEND includes "#include \"moc_${base}.cpp\"\n")
+        else()
+            set(output ${dir}/${base}.moc)
+            set(options)
+        endif()
+        add_custom_command(OUTPUT ${output}
+            COMMAND Qt6::moc ${options} ${file} -o ${output}
+            DEPENDS ${file} Qt6::moc
+            VERBATIM)
+        list(APPEND outputs ${output})
+    endforeach()
+    # Made before the target compiles, compiled only through what includes them; only
+    # uic's scan is left to CMake's autogen, and it need not read them.
+    set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON SKIP_AUTOGEN ON)
+    if(includes)
+        file(CONFIGURE OUTPUT ${dir}/mocs.cpp CONTENT "// Generated: the meta-objects of the headers.\n${includes}")
+        set_source_files_properties(${dir}/mocs.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_AUTOGEN ON)
+        list(APPEND outputs ${dir}/mocs.cpp)
+    endif()
+    set(${out} ${outputs} PARENT_SCOPE)
 endfunction()
 
 # nb_add_tests(LIBS ... [SOURCES ...] [SHARDS NAME=N ...])
@@ -32,19 +73,8 @@ function(nb_add_tests)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     set(target ${folder}_tests)
-    # moc reads each test file alone, without the headers it includes: following them
-    # through Qt's is nearly all of moc's time, and a test class needs nothing of them
-    # (so its declaration must not hang on a macro). tst_NAME.cpp includes tst_NAME.moc.
     set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
-    set(mocs)
-    foreach(test_source ${tests})
-        get_filename_component(test_name ${test_source} NAME_WE)
-        add_custom_command(OUTPUT ${moc_dir}/${test_name}.moc
-            COMMAND Qt6::moc ${test_source} -o ${moc_dir}/${test_name}.moc
-            DEPENDS ${test_source} Qt6::moc
-            VERBATIM)
-        list(APPEND mocs ${moc_dir}/${test_name}.moc)
-    endforeach()
+    nb_moc(mocs ${moc_dir} ${tests})
     add_executable(${target} ${tests} ${mocs} ${ARG_SOURCES})
     target_include_directories(${target} PRIVATE ${moc_dir})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
