@@ -120,6 +120,13 @@ private:
         QTRY_VERIFY(fixture.record.output.endsWith(QStringLiteral(">>> ")));
     }
 
+    // The program that waits for the file "go", which an earlier test may have left.
+    QString writeWaitingProgram()
+    {
+        QFile::remove(fixture.dir.filePath(QStringLiteral("go")));
+        return fixture.write(QStringLiteral("wait.py"), waiting);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -291,7 +298,7 @@ private Q_SLOTS:
 
     void breakpointWhileRunning()
     {
-        const QString path = fixture.write(QStringLiteral("wait.py"), waiting);
+        const QString path = writeWaitingProgram();
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         fixture.manager->remoteContinue();
@@ -309,7 +316,7 @@ private Q_SLOTS:
     // end is reported when the breakpoint after it came too late.
     void statementWhileRunning()
     {
-        const QString path = fixture.write(QStringLiteral("wait.py"), waiting);
+        const QString path = writeWaitingProgram();
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         fixture.manager->remoteContinue();
@@ -317,7 +324,10 @@ private Q_SLOTS:
         fixture.manager->remoteBreakpoint(path, 5, true);
         QTest::qWait(500);
         QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.record.output.contains(QStringLiteral("from the console\n>>> ")), 20000);
+        // On failure: the console's text, then the replies.
+        const auto seen = [this] { return fixture.record.output + '|' + fixture.record.replies.join('|'); };
+        QTRY_VERIFY2_WITH_TIMEOUT(fixture.record.output.contains(QStringLiteral("from the console\n>>> ")),
+                                  qPrintable(seen()), 20000);
         QVERIFY(fixture.record.replies.constLast() == QStringLiteral("line %1:5:<module>:0").arg(path)
                 || fixture.modal.boxes.size() == 1);
     }
