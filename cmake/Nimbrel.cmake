@@ -27,7 +27,7 @@ endfunction()
 # Runs moc on each file alone, without the headers it includes: following them through
 # Qt's is nearly all of moc's time, and a meta-object needs nothing of them (so a class
 # declaration must not hang on a macro). A header NAME.h gives DIR/moc_NAME.cpp (next to
-# nothing for a header without a Q_OBJECT), and all of those compile as one unit,
+# nothing, and no note, for a header without a Q_OBJECT), and all of those compile as one unit,
 # DIR/mocs.cpp; a source NAME.cpp gives DIR/NAME.moc, which it includes at its end (DIR
 # is on the include path then). OUT is the list of the sources to add to the target.
 function(nb_moc out dir)
@@ -45,7 +45,7 @@ function(nb_moc out dir)
             set(options)
         endif()
         add_custom_command(OUTPUT ${output}
-            COMMAND Qt6::moc ${options} ${file} -o ${output}
+            COMMAND Qt6::moc --no-notes ${options} ${file} -o ${output}
             DEPENDS ${file} Qt6::moc
             VERBATIM)
         list(APPEND outputs ${output})
