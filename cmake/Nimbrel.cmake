@@ -61,7 +61,7 @@ function(nb_moc out dir)
     set(${out} ${outputs} PARENT_SCOPE)
 endfunction()
 
-# nb_add_tests(LIBS ... [SOURCES ...] [SHARDS NAME=N ...])
+# nb_add_tests(LIBS ... [SHARDS NAME=N ...])
 # The tst_*.cpp of the calling folder make one QtTest program, FOLDER_tests, compiled
 # in units of up to six files (NB_UNITY_BUILD); each test is registered with CTest as
 # FOLDER_tst_NAME, which runs `FOLDER_tests tst_NAME`. A tst_*_xvfb.cpp test runs on its
@@ -69,13 +69,13 @@ endfunction()
 # SHARDS: a long test tst_NAME runs as N CTest tests (FOLDER_tst_NAME_1ofN...), each
 # with every N-th of its test functions (NB_TEST_SHARD), so they run side by side.
 function(nb_add_tests)
-    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;SHARDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;SHARDS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     set(target ${folder}_tests)
     set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
     nb_moc(mocs ${moc_dir} ${tests})
-    add_executable(${target} ${tests} ${mocs} ${ARG_SOURCES})
+    add_executable(${target} ${tests} ${mocs})
     target_include_directories(${target} PRIVATE ${moc_dir})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} nb_testsupport Qt6::Test)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF

@@ -79,20 +79,27 @@ bool showsTextLabel(const char *key)
     return Action::find(QString::fromLatin1(key))->toolButtons.first()->toolButtonStyle() != Qt::ToolButtonIconOnly;
 }
 
+// What a service's self() answers.
+template<class Service>
+const void *instanceOf()
+{
+    return Service::self();
+}
+
 // The services the main window makes, each by what its self() answers.
 const QList<QPair<const char *, const void *(*)()>> services = {
-    {"ShellInterface", [] { return static_cast<const void *>(ravo::ShellInterface::self()); }},
-    {"Editors", [] { return static_cast<const void *>(ravo::Editors::self()); }},
-    {"MessageOutput", [] { return static_cast<const void *>(ravo::MessageOutput::self()); }},
-    {"FileExplorer", [] { return static_cast<const void *>(ravo::FileExplorer::self()); }},
-    {"Project", [] { return static_cast<const void *>(ravo::Project::self()); }},
-    {"ClassesPanel", [] { return static_cast<const void *>(ravo::ClassesPanel::self()); }},
-    {"NBPart", [] { return static_cast<const void *>(ravo::NBPart::self()); }},
-    {"SearchManager", [] { return static_cast<const void *>(ravo::SearchManager::self()); }},
-    {"NBPythonManager", [] { return static_cast<const void *>(ravo::NBPythonManager::self()); }},
-    {"NBDebugManager", [] { return static_cast<const void *>(ravo::NBDebugManager::self()); }},
-    {"NBPythonConsole", [] { return static_cast<const void *>(ravo::NBPythonConsole::self()); }},
-    {"RecentFiles", [] { return static_cast<const void *>(ravo::RecentFiles::self()); }},
+    {"ShellInterface", instanceOf<ravo::ShellInterface>},
+    {"Editors", instanceOf<ravo::Editors>},
+    {"MessageOutput", instanceOf<ravo::MessageOutput>},
+    {"FileExplorer", instanceOf<ravo::FileExplorer>},
+    {"Project", instanceOf<ravo::Project>},
+    {"ClassesPanel", instanceOf<ravo::ClassesPanel>},
+    {"NBPart", instanceOf<ravo::NBPart>},
+    {"SearchManager", instanceOf<ravo::SearchManager>},
+    {"NBPythonManager", instanceOf<ravo::NBPythonManager>},
+    {"NBDebugManager", instanceOf<ravo::NBDebugManager>},
+    {"NBPythonConsole", instanceOf<ravo::NBPythonConsole>},
+    {"RecentFiles", instanceOf<ravo::RecentFiles>},
 };
 
 bool anyShellWindow()
