@@ -10,7 +10,7 @@
 namespace ravo {
 
 namespace {
-FileTypeManager *instance = nullptr;
+FileTypeManager *theManager = nullptr;
 } // namespace
 
 class FileTypeManager::Private
@@ -23,8 +23,8 @@ public:
 FileTypeManager::FileTypeManager()
     : d(new Private)
 {
-    // Each kind registers itself through self(), so the instance is known first.
-    instance = this;
+    // Each kind registers itself through self(), so the manager is known first.
+    theManager = this;
 
     static const struct
     {
@@ -59,9 +59,9 @@ FileTypeManager::~FileTypeManager()
 
 FileTypeManager *FileTypeManager::self()
 {
-    if (!instance)
+    if (!theManager)
         new FileTypeManager;
-    return instance;
+    return theManager;
 }
 
 void FileTypeManager::addType(FileType *type)

@@ -99,7 +99,7 @@ function(nb_add_tests)
             if(test_name MATCHES "_xvfb$")
                 add_test(NAME ${name}
                     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/common/run_qtest_under_xvfb.sh $<TARGET_FILE:${target}> ${test_name})
-                set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK xvfb)
+                set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
             else()
                 add_test(NAME ${name} COMMAND ${target} ${test_name})
             endif()
@@ -109,12 +109,11 @@ function(nb_add_tests)
 endfunction()
 
 # nb_add_xvfb_test(NAME SCRIPT [ARGS...])
-# A script that drives a program on its own Xvfb server (exit code 77: skipped, no
-# Xvfb). Such tests run one at a time: servers started together race for a display.
+# A script that drives a program on its own Xvfb server; a tool it lacks fails it.
+# Such tests run one at a time: servers started together race for a display.
 function(nb_add_xvfb_test name script)
     add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
     set_tests_properties(${name} PROPERTIES
-        SKIP_RETURN_CODE 77
         RESOURCE_LOCK xvfb
         ENVIRONMENT "NIMBREL_DATA_DIR=${PROJECT_BINARY_DIR}/data/"
         TIMEOUT 300)

@@ -20,7 +20,7 @@ namespace ravo {
 
 namespace {
 // The commands of the File, Edit and Options menus and their tool-bar twins.
-const QList<Command> commands = {
+const QList<Command> editorCommands = {
     {"&New", "Editors/new", Qt::ALT | Qt::Key_N, "16x16_New", SLOT(newEditor()), {"menu/File/New"}},
     {"New", "Editors/toolbar/new", {}, "22x22_New", SLOT(newEditor()), {"toolbar/File/New"}},
     {"&Open", "Editors/open", Qt::CTRL | Qt::Key_O, "16x16_Open", SLOT(open()), {"menu/File/Open"}},
@@ -87,7 +87,7 @@ void Editors::createCommands()
     connect(d->workspace, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow *window) { workspaceWidgetRaised(window ? window->widget() : nullptr); });
 
-    makeCommands(commands, this);
+    makeCommands(editorCommands, this);
     if (Action *openButton = Action::find(QStringLiteral("Editors/toolbar/open"))) {
         openButton->setUsesTextLabel(true);
         openButton->setTextPosition(0); // beside the icon

@@ -89,7 +89,7 @@ int lineFromText(const QString &text)
     return int(std::min(number, farthest)) - 1;
 }
 
-const QList<Command> commands = {
+const QList<Command> searchCommands = {
     {QT_TRANSLATE_NOOP("ravo::SearchManager", "&Find"), "Search/Find", Qt::CTRL | Qt::Key_F, "16x16_Find",
      SLOT(findText()), {"menu/Search/Find"}},
     {QT_TRANSLATE_NOOP("ravo::SearchManager", "Find &Next"), "Search/FindNext", Qt::Key_F3, "16x16_FindNext",
@@ -130,7 +130,7 @@ SearchManager::SearchManager(QObject *parent, const char *name)
     setObjectName(QString::fromUtf8(name));
     Singleton<SearchManager>::set(this);
 
-    makeCommands(commands, this);
+    makeCommands(searchCommands, this);
 }
 
 SearchManager::~SearchManager()

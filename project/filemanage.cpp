@@ -5,6 +5,7 @@
 #include "base/mainwindowhook.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
+#include "project/namedicon.h"
 #include "project/propertiesdialog.h"
 
 #include <QApplication>
@@ -28,11 +29,6 @@
 namespace ravo {
 
 namespace {
-
-QIcon namedIcon(const char *name)
-{
-    return QIcon(*Utils::icon(QString::fromLatin1(name)));
-}
 
 // A clipboard entry as a local path: a plain path, or a file URL. Other URLs name
 // nothing on this machine and give an empty string.

@@ -1,8 +1,8 @@
 #include "project/filestreefolder.h"
 
-#include "base/utils.h"
 #include "project/filepaths.h"
 #include "project/filestreefile.h"
+#include "project/namedicon.h"
 #include "project/filestreeview.h"
 
 #include <QDir>
@@ -16,11 +16,6 @@ namespace {
 using FilePaths::withoutSlash;
 
 bool changing = false;
-
-QIcon namedIcon(const char *name)
-{
-    return QIcon(*Utils::icon(QString::fromLatin1(name)));
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "zwwidgets/highlightsimplepattern.h"
 
+#include "zwwidgets/asciiword.h"
+
 #include <QString>
 
 namespace zwwidgets {
@@ -7,12 +9,6 @@ namespace zwwidgets {
 namespace {
 
 using Ascii = std::bitset<128>;
-
-bool isAsciiWordChar(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-        || c == u'_';
-}
 
 bool isLetter(char16_t c)
 {

@@ -1,6 +1,7 @@
 // Line widths and the mapping between columns and pixels.
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/tabstop.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
@@ -10,11 +11,6 @@
 namespace zwwidgets {
 
 namespace {
-
-int nextTabStop(int x, int tabPixels)
-{
-    return tabPixels > 0 ? (x / tabPixels + 1) * tabPixels : x;
-}
 
 // Widths and x positions stop growing here: a line of hundreds of megabytes must not
 // overflow an int, and neither must what a view adds to a width (a caret's room, its

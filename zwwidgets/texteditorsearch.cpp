@@ -1,5 +1,6 @@
 #include "zwwidgets/texteditorsearch.h"
 
+#include "zwwidgets/asciiword.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textposition.h"
@@ -8,16 +9,6 @@
 #include <QRegularExpression>
 
 namespace zwwidgets {
-
-namespace {
-
-bool isAsciiWordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
-}
-
-} // namespace
 
 SearchScope SearchScope::wholeText(const TextDocument *document, QPoint start)
 {
@@ -97,8 +88,8 @@ TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSe
             if (pos < 0 || (limit >= 0 && pos + n > limit))
                 break;
             if (wholeWords
-                && ((pos > 0 && isAsciiWordChar(line.at(pos - 1)))
-                    || (pos + n < line.length() && isAsciiWordChar(line.at(pos + n))))) {
+                && ((pos > 0 && isAsciiWordChar(line.at(pos - 1).unicode()))
+                    || (pos + n < line.length() && isAsciiWordChar(line.at(pos + n).unicode())))) {
                 from = pos + n;
                 continue;
             }

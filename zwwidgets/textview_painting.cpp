@@ -5,6 +5,7 @@
 #include "zwwidgets/linenumbermargin.h"
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/selectionmargin.h"
+#include "zwwidgets/tabstop.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texthighlight.h"
@@ -18,15 +19,6 @@
 #include <limits>
 
 namespace zwwidgets {
-
-namespace {
-
-int nextTabStop(int x, int tabPixels)
-{
-    return tabPixels > 0 ? (x / tabPixels + 1) * tabPixels : x;
-}
-
-} // namespace
 
 void TextView::updateView(bool updateScrollBars)
 {

@@ -5,7 +5,7 @@
 # bookmarks the start page, and closes the window as a window manager does. The run
 # must exit with 0 and leave both bookmarks in the settings: the start page and
 # another.
-# Usage: run_under_xvfb.sh LAUNCHER   (exit code 77: skipped, no Xvfb or xdotool)
+# Usage: run_under_xvfb.sh LAUNCHER
 set -u
 launcher=$1
 . "$(dirname "$0")/../common/xvfb.sh"

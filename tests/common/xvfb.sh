@@ -1,12 +1,26 @@
 # Steps shared by the tests that drive the real programs on an Xvfb server; sourced.
-# Exit codes: 77 skips the test (a tool is missing), 75 means the server never answered.
+# Exit code 75 means the server never answered. A missing tool fails the test:
+# scripts/deps installs every one.
 
-# xvfb_need TOOL...: skips the test when a tool is missing.
+# The command that reads the screen: a picture of it, or where something changed on it
+# (tests/common/screen.py). Debian's python3 with PyQt6 runs it (xvfb_need_pyqt6).
+xvfb_screen="/usr/bin/python3 $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/screen.py"
+
+# xvfb_need TOOL...: fails the test when a tool is missing.
 xvfb_need() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps installs it)"; exit 1; }
     done
+}
+
+# xvfb_need_pyqt6 [MODULE...]: fails the test when Debian's python3 lacks PyQt6's
+# QtWidgets or one of the modules named.
+xvfb_need_pyqt6() {
+    local module imports=PyQt6.QtWidgets
+    for module in "$@"; do imports+=", PyQt6.$module"; done
+    /usr/bin/python3 -c "import $imports" 2>/dev/null \
+        || { echo "FAIL: /usr/bin/python3 cannot import $imports (scripts/deps installs them)"; exit 1; }
 }
 
 # xvfb_wait_server: waits for the X server to answer, else exits 75 for a retry.
@@ -47,7 +61,8 @@ xvfb_reexec() {
 xvfb_temp_home() {
     home=$(mktemp -d)
     trap 'xvfb_report_crashes; rm -rf "$home"' EXIT
-    export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=xcb
+    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/.runtime QT_QPA_PLATFORM=xcb
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
     ulimit -c unlimited 2>/dev/null
     touch "$home/.started"
 }

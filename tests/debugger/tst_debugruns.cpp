@@ -1,9 +1,9 @@
 // Debugging runs on the real interpreter, driven through the debug manager as the
 // commands would: a breakpoint stop, steps, the watch, the exit report and an exception.
 
+#include "tests/common/python.h"
 #include "tests/debugger/debugfixture.h"
 
-#include <QProcess>
 
 using namespace ravo;
 
@@ -45,10 +45,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess check;
-        check.start(runsPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
-        if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
-            QSKIP("no interpreter with PyQt6 at /usr/bin/python");
+        NB_REQUIRE_PYTHON(runsPython, "PyQt6.QtCore");
         f.fixture.setUpOnce();
     }
     void init() { f.start(runsPython); }

@@ -1,10 +1,10 @@
 // The debugger script on the real interpreter, driven through the process manager.
 
+#include "tests/common/python.h"
 #include "tests/debugger/managerfixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <functional>
 
@@ -37,6 +37,13 @@ const char waiting[] = "import os, time\n"                                      
                        "    time.sleep(0.02)\n"                                    // 3
                        "x = 1\n"                                                   // 4
                        "x = 2\n";                                                  // 5
+
+// Says it runs, then passes line 5 until a breakpoint there stops it.
+const char looping[] = "import time\n"                                             // 1
+                       "print('running', flush=True)\n"                            // 2
+                       "while True:\n"                                             // 3
+                       "    time.sleep(0.02)\n"                                    // 4
+                       "    x = 1\n";                                              // 5
 
 // An exception leaving a slot: PyQt ends the process unless sys.excepthook is set.
 const char slotRaising[] = "from PyQt6.QtCore import QTimer\n"            // 1
@@ -127,13 +134,23 @@ private:
         return fixture.write(QStringLiteral("wait.py"), waiting);
     }
 
+    // Loads the looping program and lets it run: it has said so.
+    QString runLoopingProgram()
+    {
+        const QString path = fixture.write(QStringLiteral("loop.py"), looping);
+        startInterpreter();
+        if (load(path) != QStringLiteral("line %1:1:<module>:0").arg(path))
+            return QString();
+        fixture.manager->remoteContinue();
+        if (!QTest::qWaitFor([this] { return fixture.record.output.contains(QStringLiteral("running\n")); }, 20000))
+            return QString();
+        return path;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess check;
-        check.start(debuggerPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
-        if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
-            QSKIP("no interpreter with PyQt6 at /usr/bin/python");
+        NB_REQUIRE_PYTHON(debuggerPython, "PyQt6.QtCore");
         fixture.setUpOnce();
     }
     void cleanup() { fixture.tearDown(); }
@@ -296,40 +313,53 @@ private Q_SLOTS:
         QCOMPARE(execute(&NBPythonManager::remoteContinue), QStringLiteral("except RuntimeError|No program is loaded. "));
     }
 
+    // The script takes breakpoints on a thread of their own, while the program runs.
     void breakpointWhileRunning()
     {
-        const QString path = writeWaitingProgram();
-        startInterpreter();
-        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
-        fixture.manager->remoteContinue();
-        QTest::qWait(300);
+        const QString path = runLoopingProgram();
+        QVERIFY(!path.isEmpty());
         QCOMPARE(fixture.record.replies.size(), 2); // the module path and the first stop
         fixture.manager->remoteBreakpoint(path, 5, true);
-        // The script takes breakpoints on a thread of their own, at once.
-        QTest::qWait(500);
-        QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(fixture.record.replies.constLast(), QStringLiteral("line %1:5:<module>:0").arg(path),
                                   20000);
+        QCOMPARE(fixture.record.replies.size(), 3);
     }
 
-    // A statement typed while the program runs is run when it stops, or before its
-    // end is reported when the breakpoint after it came too late.
+    // A statement typed while the program runs is run when it stops at a breakpoint,
+    // or before its end is reported.
+    void statementWhileRunning_data()
+    {
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("stop") << true;
+        QTest::newRow("end") << false;
+    }
     void statementWhileRunning()
     {
-        const QString path = writeWaitingProgram();
-        startInterpreter();
-        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
-        fixture.manager->remoteContinue();
+        QFETCH(bool, stops);
+        QString path;
+        if (stops) {
+            path = runLoopingProgram();
+            QVERIFY(!path.isEmpty());
+        } else {
+            path = writeWaitingProgram();
+            startInterpreter();
+            QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+            fixture.manager->remoteContinue();
+        }
         fixture.manager->remoteStatement(QStringLiteral("print('from the console')"));
-        fixture.manager->remoteBreakpoint(path, 5, true);
-        QTest::qWait(500);
-        QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
+        if (stops)
+            fixture.manager->remoteBreakpoint(path, 5, true);
+        else
+            QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
         // On failure: the console's text, then the replies.
         const auto seen = [this] { return fixture.record.output + '|' + fixture.record.replies.join('|'); };
         QTRY_VERIFY2_WITH_TIMEOUT(fixture.record.output.contains(QStringLiteral("from the console\n>>> ")),
                                   qPrintable(seen()), 20000);
-        QVERIFY(fixture.record.replies.constLast() == QStringLiteral("line %1:5:<module>:0").arg(path)
-                || fixture.modal.boxes.size() == 1);
+        if (stops)
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.record.replies.constLast(),
+                                      QStringLiteral("line %1:5:<module>:0").arg(path), 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
     }
 
     void missingQtModule()

@@ -1,10 +1,10 @@
+#include "tests/common/python.h"
 #include "tests/debugger/managerfixture.h"
 
 #include "debugger/nbpythonconsole.h"
 #include "shell/shell.h"
 
 #include <QMimeData>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace ravo;
@@ -310,10 +310,7 @@ private Q_SLOTS:
     // The real interpreter answers, and Up recalls the statement.
     void realInterpreter()
     {
-        QProcess check;
-        check.start(QStringLiteral("/usr/bin/python"), {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
-        if (!check.waitForFinished(30000) || check.exitCode() != 0)
-            QSKIP("no interpreter with PyQt6 at /usr/bin/python");
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python"), "PyQt6.QtCore");
         cleanup();
         startWith(QStringLiteral("/usr/bin/python"));
         QTRY_VERIFY(text().endsWith(QStringLiteral(">>> ")));

@@ -2,6 +2,7 @@
 // and commands must give the same stops, frames and local values (pdbtrace.py drives
 // pdb), so that a change of the script cannot drift from pdb unseen.
 
+#include "tests/common/python.h"
 #include "tests/debugger/managerfixture.h"
 
 #include <QDir>
@@ -109,7 +110,11 @@ private:
     QStringList underTheIde(const QString &path, const QString &breakpoints, const QString &commands)
     {
         fixture.start(pdbPython);
-        if (!QTest::qWaitFor([&] { return fixture.record.running == QList<bool>{true}; }, 20000))
+        // Ready once it has sent its module path and shown its prompt: a load before
+        // that would take the module path for its reply.
+        if (!QTest::qWaitFor([&] { return fixture.record.running == QList<bool>{true}
+                                          && fixture.record.output.endsWith(QStringLiteral(">>> ")); },
+                             20000))
             return {QStringLiteral("no interpreter")};
         QStringList stops;
         bool stopped = nextStop([&] { fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path())); });
@@ -138,10 +143,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess check;
-        check.start(pdbPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
-        if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
-            QSKIP("no interpreter with PyQt6 at /usr/bin/python");
+        NB_REQUIRE_PYTHON(pdbPython, "PyQt6.QtCore");
         fixture.setUpOnce();
     }
 

@@ -71,7 +71,7 @@ QListWidget *listBox(EditorsList *list)
     return list->findChild<QListWidget *>();
 }
 
-QStringList entries(EditorsList *list)
+QStringList listEntries(EditorsList *list)
 {
     QStringList texts;
     for (int row = 0; row < listBox(list)->count(); ++row)
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(tabs->labels(), QStringList{"Untitled"});
         QCOMPARE(tabs->currentTab(), 0);
         QVERIFY(!tabs->isBlue(0));
-        QCOMPARE(entries(list), QStringList{"Untitled"});
+        QCOMPARE(listEntries(list), QStringList{"Untitled"});
         QCOMPARE(listBox(list)->currentRow(), 0);
 
         // The main window's own bar, below the workspace with tabs opening upwards.
@@ -140,7 +140,7 @@ private Q_SLOTS:
         openFile("two/same.txt");
         QCOMPARE(tabs->labels(), QStringList({"a.py", "same.txt", "same.txt"}));
         QCOMPARE(tabs->currentTab(), 2);
-        QCOMPARE(entries(list), QStringList({"a.py", "same.txt", "same.txt"}));
+        QCOMPARE(listEntries(list), QStringList({"a.py", "same.txt", "same.txt"}));
         QCOMPARE(listBox(list)->currentRow(), 2);
 
         const QImage python =
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(tabs->labels(), QStringList({"a.py", "c.py", "d.py"}));
         QCOMPARE(tabs->ids(), QList<int>({0, 1, 2}));
         QCOMPARE(tabs->currentTab(), 0);
-        QCOMPARE(entries(list), QStringList({"a.py", "c.py", "d.py"}));
+        QCOMPARE(listEntries(list), QStringList({"a.py", "c.py", "d.py"}));
         QCOMPARE(listBox(list)->currentRow(), 0);
     }
 
@@ -223,7 +223,7 @@ private Q_SLOTS:
         Editor *b = openFile("b.py");
         editors->changeEditorsOrder(a, b);
         QCOMPARE(tabs->labels(), QStringList({"b.py", "a.py"}));
-        QCOMPARE(entries(list), QStringList({"b.py", "a.py"}));
+        QCOMPARE(listEntries(list), QStringList({"b.py", "a.py"}));
         QCOMPARE(tabs->currentTab(), 0);
 
         // A swap asked by the bar reaches the manager without rebuilding the bar.
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(listChanged.count(), 1);
         QCOMPARE(editors->editors(), QList<Editor *>({a, b}));
         QCOMPARE(tabs->labels(), QStringList({"b.py", "a.py"}));
-        QCOMPARE(entries(list), QStringList({"a.py", "b.py"}));
+        QCOMPARE(listEntries(list), QStringList({"a.py", "b.py"}));
         tabs->setCurrentTab(0);
         QCOMPARE(editors->currentEditor(), a);
     }

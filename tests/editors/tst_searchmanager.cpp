@@ -206,7 +206,7 @@ ModalScript::Answer lineForm(const QString &text)
 }
 
 // A menu's or tool bar's entries by command key, "|" for a separator.
-QStringList entries(const QList<QAction *> &actions)
+QStringList actionTexts(const QList<QAction *> &actions)
 {
     QStringList list;
     for (const QAction *action : actions)
@@ -261,13 +261,13 @@ private Q_SLOTS:
 
         QMenu *menu = Action::find("Search/Find")->popups.last();
         QCOMPARE(menu->title(), QString("&Search"));
-        QCOMPARE(entries(menu->actions()), QStringList({"Search/Find", "Search/FindNext", "Search/FindInFiles", "|",
+        QCOMPARE(actionTexts(menu->actions()), QStringList({"Search/Find", "Search/FindNext", "Search/FindInFiles", "|",
                                                         "Search/Replace", "|", "Search/goToLine"}));
         const QList<QToolButton *> buttons = Action::find("Search/toolbar/Find")->toolButtons;
         QCOMPARE(buttons.size(), 1);
         auto *bar = qobject_cast<QToolBar *>(buttons.first()->parentWidget());
         QVERIFY(bar);
-        QCOMPARE(entries(bar->actions()), QStringList({"Search/toolbar/Find", "Search/toolbar/FindNext", "|",
+        QCOMPARE(actionTexts(bar->actions()), QStringList({"Search/toolbar/Find", "Search/toolbar/FindNext", "|",
                                                        "Search/toolbar/FindInFiles"}));
 
         // Each command reaches its slot; the dialogs open modally, and Find Next with

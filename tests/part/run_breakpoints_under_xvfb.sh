@@ -1,14 +1,17 @@
 #!/bin/bash
 # A breakpoint set with the marker margin outlives the program: in a project, a press
 # in the margin beside line 10 of main.py sets the marker; after quitting and starting
-# again the project file holds the breakpoint and the marker stands on the same line.
-# Usage: run_breakpoints_under_xvfb.sh NIMBREL DATADIR   (exit code 77: skipped)
+# again the project file holds the breakpoint and the marker stands on line 10.
+# Where line 10's marker shows is asked of the program, not assumed: Go to Line and the
+# breakpoint key (Ctrl+B) put a marker there, whose place the press then aims at. So
+# the machine's fonts, which set the height of a line, do not matter.
+# Usage: run_breakpoints_under_xvfb.sh NIMBREL DATADIR
 set -u
 nimbrel=$1
 export NIMBREL_DATA_DIR=$2
 . "$(dirname "$0")/../common/xvfb.sh"
-xvfb_need xvfb-run xdotool import convert
-convert -version 2>/dev/null | grep -q ImageMagick || { echo "SKIP: ImageMagick's convert is missing"; exit 77; }
+xvfb_need xvfb-run xdotool /usr/bin/python3
+xvfb_need_pyqt6
 xvfb_reexec "$@"
 xvfb_temp_home
 project=$home/demo
@@ -24,80 +27,96 @@ PRO
 printf 'import sys\n\n\nclass A:\n    def f(self):\n        return 1\n\n\ndef main():\n    print(A().f())\n\n\nmain()\n' \
     > "$project/main.py"
 
-# The marker margin of the maximized editor, beside line 10, in a main window placed
-# at (50, 50) with no window manager: the count of red pixels there.
-margin_x=329
-line10_y=301
-red_pixels() {
-    import -window root "$home/shot.png"
-    convert "$home/shot.png" -crop 16x16+$((margin_x - 8))+$((line10_y - 8)) \
-        -fx '(r>0.6 && g<0.4) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+fail() {
+    echo "FAIL: $1"
+    $xvfb_screen shot /tmp/nb_breakpoints_fail.png && echo "the screen: /tmp/nb_breakpoints_fail.png"
+    xvfb_fail_kill "$pid" "$1" >/dev/null
+    exit 1
 }
 
-# start: runs nimbrel on the project and main.py, and waits for the editor of main.py
-# to be shown.
+# start: runs nimbrel on the project and main.py, and waits for the editor of main.py.
 start() {
     "$nimbrel" "$project/demo.pro" "$project/main.py" &
     pid=$!
     main=$(xvfb_wait_window "$pid" '^Nimbrel - \[main.py\]$' 300)
-    [ -n "$main" ] || { xvfb_fail_kill "$pid" "no main window showing main.py appeared"; exit 1; }
-    wait_still
+    [ -n "$main" ] || fail "no main window showing main.py appeared"
 }
 
-# wait_still: waits up to 30 s for the strip of the screen where the marker margin
-# lies to stay the same for half a second (the editor's caret, which blinks, is right
-# of it), so that the window's layout is final before a press at a fixed place.
-wait_still() {
-    local before= after tries=0
-    after=$(margin_strip)
-    while [ "$before" != "$after" ] && [ $tries -lt 60 ]; do
-        sleep 0.5
-        before=$after
-        after=$(margin_strip)
-        tries=$((tries + 1))
-    done
-}
-margin_strip() {
-    import -window root -crop 16x800+$((margin_x - 8))+100 rgb:- | md5sum
+keys() {
+    xdotool windowfocus --sync "$main" key --clearmodifiers "$@" 2>/dev/null
 }
 
-# wait_red_pixels TEST: waits up to 30 s for the count of red pixels to pass the test
-# (as in "-gt 0"), and prints the last count.
-wait_red_pixels() {
-    local count tries=0
-    count=$(red_pixels)
-    while ! [ "$count" "$@" ] && [ $tries -lt 60 ]; do
-        sleep 0.5
-        tries=$((tries + 1))
-        count=$(red_pixels)
+# go_to_line10: Go to Line (Ctrl+G) puts the cursor on line 10. A key sent while the
+# program still starts can go unanswered: the key again then.
+go_to_line10() {
+    local dialog= attempt
+    for attempt in 1 2 3; do
+        keys ctrl+g
+        dialog=$(xvfb_wait_window "$pid" '^Goto line\.\.\.$' 50)
+        [ -n "$dialog" ] && break
     done
-    echo "$count"
+    [ -n "$dialog" ] || fail "Ctrl+G opened no Goto line dialog"
+    xdotool windowfocus --sync "$dialog" type 10
+    xdotool key --clearmodifiers Return
+    dialog_gone() { [ -z "$(xdotool search --onlyvisible --name '^Goto line\.\.\.$' 2>/dev/null)" ]; }
+    xvfb_wait_until dialog_gone || fail "the Goto line dialog stayed open"
+}
+
+# new_marker BEFORE: waits for red pixels that BEFORE (a picture of the
+# screen) lacks, and prints their place, "X Y".
+new_marker() {
+    local found
+    found_marker() { found=$($xvfb_screen newred "$1"); }
+    xvfb_wait_until found_marker "$1" || return 1
+    echo "${found% *}"
+}
+
+# marker_gone WITH: waits for the red pixels of WITH (a picture of the
+# screen) to go from the screen.
+marker_gone() {
+    local now=$home/now.png
+    gone() { $xvfb_screen shot "$now" && $xvfb_screen newred "$now" "$1" >/dev/null; }
+    xvfb_wait_until gone "$1"
 }
 
 quit() {
     local waited=0
-    xdotool windowfocus --sync "$main" key --clearmodifiers ctrl+q 2>/dev/null
+    keys ctrl+q
     while kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
         sleep 0.1
         waited=$((waited + 1))
-        [ $((waited % 30)) -eq 0 ] && xdotool windowfocus --sync "$main" key --clearmodifiers ctrl+q 2>/dev/null
+        [ $((waited % 30)) -eq 0 ] && keys ctrl+q
     done
-    kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs"; exit 1; }
+    kill -0 "$pid" 2>/dev/null && fail "nimbrel still runs"
 }
 
-status=0
+# 1. Where line 10's marker shows: Ctrl+B on line 10 sets it, and again clears it.
 start
-[ "$(red_pixels)" -eq 0 ] || { echo "FAIL: a marker before any was set"; status=1; }
-xdotool mousemove $margin_x $line10_y click 1
-[ "$(wait_red_pixels -gt 0)" -gt 0 ] && echo "the margin press set the marker" || { echo "FAIL: no marker after the press"; status=1; }
+go_to_line10
+$xvfb_screen shot "$home/plain.png"
+keys ctrl+b
+place=$(new_marker "$home/plain.png") || fail "Ctrl+B on line 10 showed no marker"
+$xvfb_screen shot "$home/marked.png"
+keys ctrl+b
+marker_gone "$home/marked.png" || fail "Ctrl+B again left the marker of line 10"
+echo "line 10's marker shows at $place"
+
+# 2. A press there sets it again, and the project file keeps it.
+xdotool mousemove ${place% *} ${place#* } click 1
+pressed=$(new_marker "$home/plain.png") || fail "no marker after the press"
+echo "the margin press set a marker at $pressed"
 quit
+grep -q '<breakpoint line="9"/>' "$project/demo.pro" && [ "$(grep -c '<breakpoint ' "$project/demo.pro")" -eq 1 ] \
+    && echo "the project file holds the breakpoint" \
+    || { echo "FAIL: the project file holds no breakpoint on line 10 alone"; cat "$project/demo.pro"; exit 1; }
 
-grep -q '<breakpoint line="9"/>' "$project/demo.pro" && echo "the project file holds the breakpoint" \
-    || { echo "FAIL: the project file holds no breakpoint on line 10"; cat "$project/demo.pro"; status=1; }
-
+# 3. After a restart a marker shows, and it is line 10's: Ctrl+B there clears it.
 start
-[ "$(wait_red_pixels -gt 0)" -gt 0 ] && echo "after the restart the marker is back on line 10" \
-    || { echo "FAIL: no marker after the restart"; import -window root /tmp/nb_breakpoints_fail.png; status=1; }
+go_to_line10
+new_marker "$home/plain.png" >/dev/null || fail "no marker after the restart"
+$xvfb_screen shot "$home/restarted.png"
+keys ctrl+b
+marker_gone "$home/restarted.png" || fail "after the restart the marker is not on line 10"
+echo "after the restart the marker is back on line 10"
 quit
-[ $status -eq 0 ] && echo "PASS"
-exit $status
+echo "PASS"

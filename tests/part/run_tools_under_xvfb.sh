@@ -2,13 +2,13 @@
 # The integration part with the real tools on a real X server (Xvfb): F5 runs a small
 # PyQt6 program whose window must appear and which exits by itself; opening a form
 # on the command line starts Qt 6 Designer through our launcher, whose window must appear.
-# Usage: run_tools_under_xvfb.sh NIMBREL DATADIR   (exit code 77: skipped)
+# Usage: run_tools_under_xvfb.sh NIMBREL DATADIR
 set -u
 nimbrel=$1
 export NIMBREL_DATA_DIR=$2
 . "$(dirname "$0")/../common/xvfb.sh"
 xvfb_need xvfb-run xdotool /usr/bin/python3 /usr/lib/qt6/bin/designer
-/usr/bin/python3 -c 'import PyQt6.QtWidgets' 2>/dev/null || { echo "SKIP: PyQt6 is missing"; exit 77; }
+xvfb_need_pyqt6
 xvfb_reexec "$@"
 xvfb_temp_home
 mkdir -p "$home/.config/Zarnwick"

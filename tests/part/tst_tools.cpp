@@ -1,6 +1,7 @@
 // Our tools in the data directory, started the way the part starts them: the pyuic
 // adaptor over PyQt6's pyuic, and the designer launcher with its wizard forms.
 #include "tests/common/mainwindow.h"
+#include "tests/common/python.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -29,11 +30,6 @@ const char *const form = R"(<?xml version="1.0" encoding="UTF-8"?>
  </connections>
 </ui>
 )";
-
-bool hasPyQt6()
-{
-    return QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", "import PyQt6.QtWidgets, PyQt6.uic"}) == 0;
-}
 } // namespace
 
 using PartTest::writeFile;
@@ -65,8 +61,7 @@ private Q_SLOTS:
 
     void compiledFormImportsAndRuns()
     {
-        if (!hasPyQt6())
-            QSKIP("python3 with PyQt6 is not installed");
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.uic");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), ravo::InstallPaths::dataDir() + "bin/pyuic");
         writeFile(path("forms/main.ui"), form);
         QFile::remove(path("forms/main.py"));
@@ -103,8 +98,7 @@ private Q_SLOTS:
 
     void brokenFormIsReportedAndLeavesTheOldModule()
     {
-        if (!hasPyQt6())
-            QSKIP("python3 with PyQt6 is not installed");
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.uic");
         ravo::MessageOutput::self()->clear();
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), ravo::InstallPaths::dataDir() + "bin/pyuic");
         writeFile(path("forms/bad.ui"), "<ui><widget");

@@ -8,19 +8,20 @@
 # - addfile: with a new project open, an outside file is added through the Project
 #   menu's file dialog and opened from the tree.
 # Usage: run_project_under_xvfb.sh NIMBREL open|addfile
-#        (exit code 77: skipped, no Xvfb or xdotool)
 set -u
 nimbrel=$1
 half=$2
 . "$(dirname "$0")/../common/xvfb.sh"
-xvfb_need xvfb-run xdotool
+xvfb_need xvfb-run xdotool /usr/bin/python3
+xvfb_need_pyqt6
 xvfb_reexec "$@"
 xvfb_temp_home
 project=$home/projects/my_demo/my_demo.pro
 shots=${NB_XVFB_SHOTS:-}
 
+# shot NAME: a picture of the screen in $NB_XVFB_SHOTS, when set, for a person to look at.
 shot() {
-    [ -n "$shots" ] && command -v import >/dev/null && import -window root "$shots/$1.png"
+    [ -z "$shots" ] || $xvfb_screen shot "$shots/$1.png"
 }
 
 # start ARGS...: runs nimbrel and waits for its main window ($window).
@@ -131,9 +132,19 @@ addfile_half() {
     xvfb_wait_until test -f "$copied" || { echo "FAIL: the file was not copied into the project"; exit 1; }
     sleep 0.5
     shot added
-    # The file's row sits below the project's row at the top of the left panel.
+    # The file's row, found on the screen whatever the rows' height: a press below the
+    # rows gives the tree the focus, Home selects the project's row and Down the file's
+    # below it; the rows the selection left and reached span the two.
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + 90)) $((Y + 142)) click --repeat 2 --delay 80 1
+    xdotool mousemove --sync $((X + 90)) $((Y + 450)) click 1
+    keys Home
+    $xvfb_screen shot "$home/project-row.png"
+    keys Down
+    $xvfb_screen shot "$home/file-row.png"
+    rows=$($xvfb_screen changed "$home/project-row.png" "$home/file-row.png" $((X + 20)) $((X + 150))) \
+        || { echo "FAIL: Down moved no selection in the tree"; exit 1; }
+    read -r top bottom <<<"$rows"
+    xdotool mousemove --sync $((X + 90)) $((top + 3 * (bottom - top) / 4)) click --repeat 2 --delay 80 1
     title_shows_file() { case $(xdotool getwindowname "$window") in *hello.py*) ;; *) return 1 ;; esac; }
     xvfb_wait_until title_shows_file \
         || { echo "FAIL: the double-click did not open the file (title: $(xdotool getwindowname "$window"))"; exit 1; }

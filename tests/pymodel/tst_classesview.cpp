@@ -65,7 +65,7 @@ QString fields(ClassesView *view)
 }
 
 // `count` classes named prefix0, prefix1, ..., each with one method, from `first` on.
-QString classes(const QString &prefix, int first, int count)
+QString numberedClasses(const QString &prefix, int first, int count)
 {
     QString text;
     for (int i = first; i < first + count; ++i)
@@ -196,10 +196,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("all replaced") << classes("C", 0, 40) << classes("D", 0, 40);
-        QTest::newRow("most go, some stay") << classes("C", 0, 60) << classes("C", 0, 10) + classes("E", 0, 5);
-        QTest::newRow("a few go") << classes("C", 0, 20) << classes("C", 0, 15);
-        QTest::newRow("some stay, moved") << classes("C", 0, 60) << "# moved\n" + classes("C", 50, 10) + classes("C", 0, 3);
+        QTest::newRow("all replaced") << numberedClasses("C", 0, 40) << numberedClasses("D", 0, 40);
+        QTest::newRow("most go, some stay") << numberedClasses("C", 0, 60) << numberedClasses("C", 0, 10) + numberedClasses("E", 0, 5);
+        QTest::newRow("a few go") << numberedClasses("C", 0, 20) << numberedClasses("C", 0, 15);
+        QTest::newRow("some stay, moved") << numberedClasses("C", 0, 60) << "# moved\n" + numberedClasses("C", 50, 10) + numberedClasses("C", 0, 3);
         const auto methods = [](int first, int count) {
             QString text = QStringLiteral("class A:\n");
             for (int i = first; i < first + count; ++i)
@@ -207,8 +207,8 @@ private Q_SLOTS:
             return text;
         };
         QTest::newRow("children replaced") << methods(0, 30) << methods(10, 30);
-        QTest::newRow("from nothing") << QString() << classes("C", 0, 30);
-        QTest::newRow("to nothing") << classes("C", 0, 30) << QString();
+        QTest::newRow("from nothing") << QString() << numberedClasses("C", 0, 30);
+        QTest::newRow("to nothing") << numberedClasses("C", 0, 30) << QString();
     }
 
     void mergeEqualsAFreshFill()
@@ -227,13 +227,13 @@ private Q_SLOTS:
     // and the current item.
     void manyGoingKeepTheStateOfWhatStays()
     {
-        show(classes("C", 0, 60));
+        show(numberedClasses("C", 0, 60));
         ClassesViewItem *c3 = find(view, QStringLiteral("C3"));
         ClassesViewItem *m5 = find(view, QStringLiteral("m5"));
         c3->setExpanded(false);
         view->setCurrentItem(m5);
         QVERIFY(m5->isSelected());
-        show(classes("C", 0, 10));
+        show(numberedClasses("C", 0, 10));
         QCOMPARE(view->topLevelItemCount(), 10);
         QCOMPARE(find(view, QStringLiteral("C3")), c3);
         QVERIFY(!c3->isExpanded());

@@ -36,8 +36,7 @@ private Q_SLOTS:
     void standardLibrary()
     {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty())
-            QSKIP("python3 is not installed");
+        QVERIFY2(!python.isEmpty(), "no python3 on PATH (scripts/deps installs it)");
         // Every file of the library only in a soak; a spread of them otherwise.
         const int every = NbTest::loopSize(4, 16, 1);
         QProcess oracle;

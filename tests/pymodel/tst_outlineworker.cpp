@@ -21,7 +21,7 @@ Parser::LineSource linesOf(const QString &text)
 }
 
 // Classes with methods, one nested class each, enough of them to take the thread a while.
-QString classes(int count)
+QString classSource(int count)
 {
     QString text;
     for (int i = 0; i < count; ++i)
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QTest::newRow("nested, tabs, no line end")
             << QStringLiteral("import os\nclass A(B, C):\n\tdef f(self):\n\t\tdef g():\n\t\t\tpass\n"
                               "    async def h(self): pass\ndef top(x):\n  return x");
-        QTest::newRow("many classes") << classes(300);
+        QTest::newRow("many classes") << classSource(300);
     }
 
     void outlineEqualsADirectParse()
@@ -93,7 +93,7 @@ private Q_SLOTS:
         PythonParser parser(nullptr);
         OutlineWorker worker;
         Results results(worker);
-        const QString text = classes(3);
+        const QString text = classSource(3);
         worker.parse(linesOf(text), QStringLiteral("a.py"));
         QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), 20000);
         QSignalSpy reparsed(&parser, &PythonParser::reparsed);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         OutlineWorker worker;
         Results results(worker);
         const QString newest = QStringLiteral("class Newest:\n    def m(self):\n        pass\n");
-        worker.parse(linesOf(classes(20000)), QStringLiteral("a.py"));
+        worker.parse(linesOf(classSource(20000)), QStringLiteral("a.py"));
         worker.parse(linesOf(QStringLiteral("class Newer:\n    pass\n")), newerName);
         worker.parse(linesOf(newest), newerName);
         QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), 20000);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         PythonParser parser(nullptr);
         auto *worker = new OutlineWorker;
         Results results(*worker);
-        worker->parse(linesOf(classes(20000)), QStringLiteral("a.py"));
+        worker->parse(linesOf(classSource(20000)), QStringLiteral("a.py"));
         delete worker;
         QCoreApplication::processEvents();
         QVERIFY(results.trees.isEmpty());

@@ -4,7 +4,7 @@
 # once by closing the window as a window manager does, once with Ctrl+Q. Each run must
 # exit with 0 and leave the window geometry in the settings. Then a run that types into
 # a file named on the command line and closes its editor with Ctrl+W.
-# Usage: run_under_xvfb.sh NIMBREL   (exit code 77: skipped, no Xvfb or xdotool)
+# Usage: run_under_xvfb.sh NIMBREL
 set -u
 nimbrel=$1
 here=$(cd "$(dirname "$0")" && pwd)

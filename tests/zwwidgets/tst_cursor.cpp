@@ -30,7 +30,7 @@ private slots:
 namespace {
 
 // Keys as "Left Ctrl+Right Shift+Home", and "'text'" for typed text.
-void press(ViewFixture &f, const QString &keys)
+void pressKeys(ViewFixture &f, const QString &keys)
 {
     for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (token.startsWith(QLatin1Char('\''))) {
@@ -135,7 +135,7 @@ void TestCursor::keys()
         f.view->setCursorPosition(start.y(), start.x(), false);
     }
 
-    press(f, keys);
+    pressKeys(f, keys);
     QCOMPARE(f.position(), end);
     QCOMPARE(f.text(), result);
     QCOMPARE(f.document->selectionAction(4), selected);
@@ -208,7 +208,7 @@ void TestCursor::pageMoves()
     QCoreApplication::processEvents();
     QCOMPARE(f.view->height() / f.lh(), 20);
     f.view->setCursorPosition(startLine, 3, false);
-    press(f, keys);
+    pressKeys(f, keys);
     QCOMPARE(f.position(), QPoint(3, endLine));
     // The cursor's row is in view.
     const QPoint p = f.pixel(3, endLine);

@@ -1,3 +1,4 @@
+#include "tests/common/fonts.h"
 #include "tests/common/testmain.h"
 #include "tests/zwwidgets/documenttestview.h"
 
@@ -8,7 +9,6 @@
 #include "zwwidgets/textsnapshot.h"
 
 #include <QBuffer>
-#include <QFontDatabase>
 #include <QProcess>
 #include <QTextStream>
 
@@ -526,7 +526,7 @@ void TestDocument::setModifiedNotifiesTwice()
 
 void TestDocument::columnsAndPixels()
 {
-    manager.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    manager.setFont(NbTest::fixedPitchFont());
     TextDocument document(&manager);
     DocumentTestView view(&document);
     view.stringVariant = 2;
@@ -551,7 +551,7 @@ void TestDocument::columnsAndPixels()
 
 void TestDocument::wrapPositions()
 {
-    manager.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    manager.setFont(NbTest::fixedPitchFont());
     TextDocument document(&manager);
     DocumentTestView view(&document);
     loadText(&document, QStringLiteral("aaaa bbbb cccc dddd"));

@@ -1,3 +1,4 @@
+#include "tests/common/fonts.h"
 #include "tests/common/testmain.h"
 #include "tests/zwwidgets/documenttestview.h"
 
@@ -6,7 +7,6 @@
 #include "zwwidgets/texteditormanager.h"
 
 #include <QDialog>
-#include <QFontDatabase>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QWidget>
@@ -85,23 +85,21 @@ void TestEditorManager::fixedPitchFont()
     TextDocument document(&manager);
     DocumentTestView view(&document);
     manager.registerEditor(&editor, &document);
-    manager.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    manager.setFont(NbTest::fixedPitchFont());
     QCOMPARE(view.fontUpdates, 1);
     for (int variant = 0; variant < 4; ++variant) {
         const int w = manager.fontMetrics(variant).horizontalAdvance(QLatin1Char('W'));
         QCOMPARE(manager.charWidth(variant, QLatin1Char('i')), w);
         QCOMPARE(manager.textWidth(variant, QStringLiteral("abc")), 3 * w);
     }
-    QCOMPARE(manager.baseFont().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QCOMPARE(manager.baseFont().family(), NbTest::fixedPitchFont().family());
 }
 
 void TestEditorManager::proportionalFont()
 {
     TextEditorManager manager;
-    manager.setFont(QFont(QStringLiteral("DejaVu Sans")));
-    const QFontMetrics &metrics = manager.fontMetrics(0);
-    if (metrics.horizontalAdvance(QLatin1Char('W')) == metrics.horizontalAdvance(QLatin1Char('i')))
-        QSKIP("no proportional font installed");
+    NB_REQUIRE_FONT(NbTest::proportionalFont());
+    manager.setFont(NbTest::proportionalFont());
     for (int variant = 0; variant < 4; ++variant) {
         const QFontMetrics &m = manager.fontMetrics(variant);
         QCOMPARE(manager.charWidth(variant, QLatin1Char('i')), m.horizontalAdvance(QLatin1Char('i')));

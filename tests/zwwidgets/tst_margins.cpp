@@ -28,7 +28,7 @@ private slots:
 
 namespace {
 
-void mouse(QWidget *widget, QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
+void mouseAtRow(QWidget *widget, QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     const QPoint pixel(4, y);
     QMouseEvent event(type, pixel, widget->mapToGlobal(pixel), button, buttons, Qt::NoModifier);
@@ -73,13 +73,13 @@ void TestMargins::selectionMarginDrag()
     SelectionMargin *margin = f.view->selectionMargin();
     QVERIFY(margin->isVisible());
     const int lh = f.lh();
-    mouse(margin, QEvent::MouseButtonPress, lines.first() * lh + lh / 2, Qt::LeftButton, Qt::LeftButton);
+    mouseAtRow(margin, QEvent::MouseButtonPress, lines.first() * lh + lh / 2, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i < lines.size(); ++i)
-        mouse(margin, QEvent::MouseMove, lines.at(i) * lh + lh / 2, Qt::NoButton, Qt::LeftButton);
-    mouse(margin, QEvent::MouseButtonRelease, lines.last() * lh + lh / 2, Qt::LeftButton, Qt::NoButton);
+        mouseAtRow(margin, QEvent::MouseMove, lines.at(i) * lh + lh / 2, Qt::NoButton, Qt::LeftButton);
+    mouseAtRow(margin, QEvent::MouseButtonRelease, lines.last() * lh + lh / 2, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(f.view->selection(), selection);
     // Moves after the release select nothing more.
-    mouse(margin, QEvent::MouseMove, 0, Qt::NoButton, Qt::NoButton);
+    mouseAtRow(margin, QEvent::MouseMove, 0, Qt::NoButton, Qt::NoButton);
     QCOMPARE(f.view->selection(), selection);
 }
 
@@ -88,10 +88,10 @@ void TestMargins::selectionMarginIgnores()
     ViewFixture f(numberedLines(3));
     SelectionMargin *margin = f.view->selectionMargin();
     f.view->setCursorPosition(1, 2, false);
-    mouse(margin, QEvent::MouseButtonPress, 10 * f.lh(), Qt::LeftButton, Qt::LeftButton);
-    mouse(margin, QEvent::MouseButtonRelease, 10 * f.lh(), Qt::LeftButton, Qt::NoButton);
-    mouse(margin, QEvent::MouseButtonPress, f.lh() / 2, Qt::RightButton, Qt::RightButton);
-    mouse(margin, QEvent::MouseButtonPress, f.lh() / 2, Qt::MiddleButton, Qt::MiddleButton);
+    mouseAtRow(margin, QEvent::MouseButtonPress, 10 * f.lh(), Qt::LeftButton, Qt::LeftButton);
+    mouseAtRow(margin, QEvent::MouseButtonRelease, 10 * f.lh(), Qt::LeftButton, Qt::NoButton);
+    mouseAtRow(margin, QEvent::MouseButtonPress, f.lh() / 2, Qt::RightButton, Qt::RightButton);
+    mouseAtRow(margin, QEvent::MouseButtonPress, f.lh() / 2, Qt::MiddleButton, Qt::MiddleButton);
     QVERIFY(!f.view->selectionExists(true, true));
     QCOMPARE(f.position(), QPoint(2, 1));
 }

@@ -77,7 +77,7 @@ void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, Qt::M
     QApplication::sendEvent(widget, &event);
 }
 
-void press(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
+void pressAt(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
 {
     sendMouse(widget, QEvent::MouseButtonPress, button, button, pos);
 }
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         auto bar = makeBar(10, 200);
         QVERIFY(bar);
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         release(bar.get(), bar->buttonCenter(1));
         QCOMPARE(bar->firstVisible(), 1);
         bar->removeTab(1);
@@ -412,20 +412,20 @@ private Q_SLOTS:
         QVERIFY(bar);
         QCOMPARE(bar->firstVisible(), 0);
 
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         QCOMPARE(bar->firstVisible(), 0);
         QVERIFY(bar->repeatTimer()->isActive());
         release(bar.get(), bar->buttonCenter(1));
         QCOMPARE(bar->firstVisible(), 1);
         QVERIFY(!bar->repeatTimer()->isActive());
 
-        press(bar.get(), bar->buttonCenter(0));
+        pressAt(bar.get(), bar->buttonCenter(0));
         release(bar.get(), bar->buttonCenter(0));
         QCOMPARE(bar->firstVisible(), 0);
         QCOMPARE(bar->currentTab(), 0);
 
         // The back arrow cannot be held while nothing is scrolled out.
-        press(bar.get(), bar->buttonCenter(0));
+        pressAt(bar.get(), bar->buttonCenter(0));
         QVERIFY(!bar->repeatTimer()->isActive());
         release(bar.get(), bar->buttonCenter(0));
         QCOMPARE(bar->firstVisible(), 0);
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(bar);
         QTimer *timer = bar->repeatTimer();
 
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 250);
         QVERIFY(!timer->isSingleShot());
@@ -449,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(bar->firstVisible(), 3);
 
         // Left to the event loop, the held arrow scrolls by itself.
-        press(bar.get(), bar->buttonCenter(0));
+        pressAt(bar.get(), bar->buttonCenter(0));
         QTRY_VERIFY(bar->firstVisible() < 3);
         const int reached = bar->firstVisible();
         release(bar.get(), bar->buttonCenter(0));
@@ -461,7 +461,7 @@ private Q_SLOTS:
     {
         auto bar = makeBar(10, 200);
         QVERIFY(bar);
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         for (int i = 0; i < 20; ++i)
             QMetaObject::invokeMethod(bar.get(), "breakTimeout");
         release(bar.get(), bar->buttonCenter(1));
@@ -470,7 +470,7 @@ private Q_SLOTS:
         const int first = bar->firstVisible();
         QVERIFY(first > 0 && first < 9);
         QVERIFY(bar->tabRect(bar->prevTab(first)).isNull());
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         QVERIFY(!bar->repeatTimer()->isActive());
         release(bar.get(), bar->buttonCenter(1));
         QCOMPARE(bar->firstVisible(), first);
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(bar);
         QTimer *timer = bar->repeatTimer();
         const QPoint forward = bar->buttonCenter(1);
-        press(bar.get(), forward);
+        pressAt(bar.get(), forward);
         move(bar.get(), forward);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 500);
@@ -506,7 +506,7 @@ private Q_SLOTS:
         QSignalSpy started(bar.get(), &TabBar::startTabDrag);
         QSignalSpy current(bar.get(), &TabBar::currentChanged);
 
-        press(bar.get(), bar->tabCenter(0));
+        pressAt(bar.get(), bar->tabCenter(0));
         move(bar.get(), bar->tabCenter(1));
         move(bar.get(), QPoint(-30, -30));
         release(bar.get(), QPoint(-30, -30));
@@ -516,7 +516,7 @@ private Q_SLOTS:
         // The press still selects the tab on release, wherever that happens.
         QCOMPARE(current.count(), 1);
 
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         move(bar.get(), bar->buttonCenter(1));
         QCOMPARE(bar->repeatTimer()->interval(), 250);
         move(bar.get(), bar->tabCenter(1));
@@ -532,7 +532,7 @@ private Q_SLOTS:
         QSignalSpy order(bar.get(), &TabBar::changeTabsOrder);
         QSignalSpy current(bar.get(), &TabBar::currentChanged);
 
-        press(bar.get(), bar->tabCenter(0));
+        pressAt(bar.get(), bar->tabCenter(0));
         const QPoint target = bar->tabCenter(2);
         move(bar.get(), target);
         QCOMPARE(order.count(), 1);
@@ -547,7 +547,7 @@ private Q_SLOTS:
         QCOMPARE(bar->currentTab(), 0);
         QCOMPARE(current.count(), 1);
 
-        press(bar.get(), bar->tabCenter(0));
+        pressAt(bar.get(), bar->tabCenter(0));
         move(bar.get(), bar->tabCenter(1));
         QCOMPARE(bar->ids(), (QList<int>{0, 1, 2}));
         QCOMPARE(order.at(1).at(0).toInt(), 2);
@@ -567,7 +567,7 @@ private Q_SLOTS:
 
         // Over the far end of the wide tab, the narrow one would not end up under the
         // pointer: the move is undone.
-        press(bar.get(), bar->tabCenter(1));
+        pressAt(bar.get(), bar->tabCenter(1));
         const QRect wide = bar->tabRect(0);
         move(bar.get(), bar->toWidget(wide.right() - 3, 10));
         QCOMPARE(order.count(), 0);
@@ -582,19 +582,19 @@ private Q_SLOTS:
     {
         auto bar = makeBar(10, 200);
         QVERIFY(bar);
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         release(bar.get(), bar->buttonCenter(1));
         QCOMPARE(bar->firstVisible(), 1);
 
         // A tab dragged onto the first visible one becomes the first visible one.
-        press(bar.get(), bar->tabCenter(2));
+        pressAt(bar.get(), bar->tabCenter(2));
         move(bar.get(), bar->tabCenter(1));
         QCOMPARE(bar->ids().mid(0, 4), (QList<int>{0, 2, 1, 3}));
         QCOMPARE(bar->firstVisible(), 2);
         release(bar.get(), bar->tabCenter(2));
 
         // The first visible tab dragged on leaves its successor first.
-        press(bar.get(), bar->tabCenter(2));
+        pressAt(bar.get(), bar->tabCenter(2));
         move(bar.get(), bar->tabCenter(1));
         QCOMPARE(bar->ids().mid(0, 4), (QList<int>{0, 1, 2, 3}));
         QCOMPARE(bar->firstVisible(), 1);
@@ -612,7 +612,7 @@ private Q_SLOTS:
         QSignalSpy current(bar.get(), &TabBar::currentChanged);
         const QPoint outside(20, -40);
 
-        press(bar.get(), bar->tabCenter(1));
+        pressAt(bar.get(), bar->tabCenter(1));
         move(bar.get(), outside);
         QCOMPARE(started.count(), 1);
         QCOMPARE(started.at(0).at(0).toInt(), 1);
@@ -628,7 +628,7 @@ private Q_SLOTS:
         QCOMPARE(current.count(), 0);
 
         // A drag that did not start on a tab reports -1.
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         move(bar.get(), outside);
         QCOMPARE(started.at(2).at(0).toInt(), -1);
         release(bar.get(), outside);
@@ -642,7 +642,7 @@ private Q_SLOTS:
         QSignalSpy current(bar.get(), &TabBar::currentChanged);
         QSignalSpy right(bar.get(), &TabBar::tabRightButtonPressed);
 
-        press(bar.get(), bar->tabCenter(2), Qt::RightButton);
+        pressAt(bar.get(), bar->tabCenter(2), Qt::RightButton);
         QCOMPARE(bar->currentTab(), 2);
         QCOMPARE(current.count(), 1);
         QCOMPARE(right.count(), 0);
@@ -656,7 +656,7 @@ private Q_SLOTS:
         QCOMPARE(right.at(0).at(1).toPoint(), bar->mapToGlobal(bar->tabCenter(0)));
         QCOMPARE(current.count(), 1);
 
-        press(bar.get(), bar->buttonCenter(1), Qt::RightButton);
+        pressAt(bar.get(), bar->buttonCenter(1), Qt::RightButton);
         release(bar.get(), bar->buttonCenter(1), Qt::RightButton);
         QCOMPARE(right.at(1).at(0).toInt(), -1);
     }
@@ -668,7 +668,7 @@ private Q_SLOTS:
         bar->setTabEnabled(1, false);
         QSignalSpy current(bar.get(), &TabBar::currentChanged);
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-            press(bar.get(), bar->tabCenter(1), button);
+            pressAt(bar.get(), bar->tabCenter(1), button);
             release(bar.get(), bar->tabCenter(1), button);
         }
         QCOMPARE(bar->currentTab(), 0);
@@ -683,7 +683,7 @@ private Q_SLOTS:
         QSignalSpy closed(bar.get(), &TabBar::closeTab);
         const int area = bar->length() - 38;
         for (int along = area; along < bar->length(); ++along) {
-            press(bar.get(), bar->toWidget(along, bar->thickness() / 2));
+            pressAt(bar.get(), bar->toWidget(along, bar->thickness() / 2));
             release(bar.get(), bar->toWidget(along, bar->thickness() / 2));
         }
         QCOMPARE(closed.count(), 0);
@@ -692,7 +692,7 @@ private Q_SLOTS:
 
         bar->setOptions(TabBar::CloseButton);
         bar->setCurrentTab(1);
-        press(bar.get(), bar->buttonCenter(2));
+        pressAt(bar.get(), bar->buttonCenter(2));
         QCOMPARE(closed.count(), 0);
         release(bar.get(), bar->buttonCenter(2));
         QCOMPARE(closed.count(), 1);
@@ -813,7 +813,7 @@ private Q_SLOTS:
         QFETCH(int, orientation);
         auto bar = makeBar(10, 300, orientation);
         QVERIFY(bar);
-        press(bar.get(), bar->buttonCenter(1));
+        pressAt(bar.get(), bar->buttonCenter(1));
         release(bar.get(), bar->buttonCenter(1));
         bar->setCurrentTab(2);
         QCOMPARE(bar->firstVisible(), 1);

@@ -49,7 +49,7 @@ private slots:
 namespace {
 
 // Sends a mouse event to a widget at a view pixel, with the buttons held after it.
-void mouse(QWidget *widget, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+void mouseAt(QWidget *widget, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
            Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent event(type, pixel, widget->mapToGlobal(pixel), button, buttons, modifiers);
@@ -58,10 +58,10 @@ void mouse(QWidget *widget, QEvent::Type type, QPoint pixel, Qt::MouseButton but
 
 void drag(ViewFixture &f, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    mouse(f.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
-    mouse(f.view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
-    mouse(f.view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+    mouseAt(f.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+    mouseAt(f.view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+    mouseAt(f.view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
 }
 
 } // namespace
@@ -207,11 +207,11 @@ void TestView::mouseSelection()
     QCOMPARE(f.position(), QPoint(3, 3));
     QVERIFY(changed.contains(QList<QVariant>{3}));
     // A Shift press extends it; a plain press empties it.
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(1, 4), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    mouse(f.view, QEvent::MouseButtonRelease, f.pixel(1, 4), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(1, 4), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    mouseAt(f.view, QEvent::MouseButtonRelease, f.pixel(1, 4), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     QCOMPARE(f.view->selection(), QRect(QPoint(2, 1), QPoint(1, 4)));
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(5, 5), Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseButtonRelease, f.pixel(5, 5), Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, f.pixel(5, 5), Qt::LeftButton, Qt::NoButton);
     QVERIFY(!f.view->selectionExists(true, true));
     QCOMPARE(f.position(), QPoint(5, 5));
     // Dragging upwards stores the positions in text order.
@@ -226,10 +226,10 @@ void TestView::pressBelowTheTextTakesTheLastLine()
     ViewFixture f(QStringLiteral("abc\ndef"));
     f.view->setCursorPosition(0, 1, false);
     const QPoint below(f.pixel(2, 1).x(), 5 * f.lh());
-    mouse(f.view, QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, below, Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, below, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(f.position(), QPoint(2, 1));
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(0, 0), Qt::RightButton, Qt::RightButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(0, 0), Qt::RightButton, Qt::RightButton);
     QCOMPARE(f.position(), QPoint(2, 1));
 }
 
@@ -251,10 +251,10 @@ void TestView::doubleClick()
     QFETCH(QString, selected);
     ViewFixture f(text);
     const QPoint pixel = f.pixel(column, 0) + QPoint(column < text.length() ? 1 : 20, 0);
-    mouse(f.view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
-    mouse(f.view, QEvent::MouseButtonDblClick, pixel, Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonDblClick, pixel, Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(f.document->selectionAction(4), selected);
     if (!selected.isEmpty())
         QCOMPARE(f.position().x(), text.indexOf(selected) + selected.length());
@@ -267,11 +267,11 @@ void TestView::clickInsideSelection()
     ViewFixture f(QStringLiteral("abcdefgh"));
     f.view->setCursorPosition(0, 1, false);
     f.view->setCursorPosition(0, 6, true);
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(3, 0) + QPoint(1, 0), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    mouse(f.view, QEvent::MouseButtonRelease, f.pixel(3, 0) + QPoint(1, 0), Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(3, 0) + QPoint(1, 0), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    mouseAt(f.view, QEvent::MouseButtonRelease, f.pixel(3, 0) + QPoint(1, 0), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(f.view->selection(), QRect(QPoint(1, 0), QPoint(3, 0)));
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(2, 0) + QPoint(1, 0), Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseButtonRelease, f.pixel(2, 0) + QPoint(1, 0), Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(2, 0) + QPoint(1, 0), Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, f.pixel(2, 0) + QPoint(1, 0), Qt::LeftButton, Qt::NoButton);
     QVERIFY(!f.view->selectionExists(true, false));
     QCOMPARE(f.position(), QPoint(2, 0));
 }
@@ -329,10 +329,10 @@ void TestView::dragReleasedInsideChangesNothing()
     f.view->setCursorPosition(0, 6, true);
     const int history = f.document->historySize();
     // Out of the selection and back in before the release.
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(2, 0) + QPoint(1, 0), Qt::LeftButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseMove, f.pixel(7, 0) + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseMove, f.pixel(4, 0) + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-    mouse(f.view, QEvent::MouseButtonRelease, f.pixel(4, 0) + QPoint(1, 0), Qt::LeftButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(2, 0) + QPoint(1, 0), Qt::LeftButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseMove, f.pixel(7, 0) + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseMove, f.pixel(4, 0) + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, f.pixel(4, 0) + QPoint(1, 0), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(f.text(), QStringLiteral("abcdefgh"));
     QCOMPARE(f.document->historySize(), history);
     QCOMPARE(f.view->selection(), QRect(QPoint(1, 0), QPoint(6, 0)));
@@ -355,8 +355,8 @@ void TestView::middleButtonPastes()
     f.manager.lastCopiedText = QStringLiteral("abc");
     if (clipboard->supportsSelection())
         clipboard->setText(QStringLiteral("abc"), QClipboard::Selection);
-    mouse(f.view, QEvent::MouseButtonPress, f.pixel(1, 0), Qt::MiddleButton, Qt::MiddleButton);
-    mouse(f.view, QEvent::MouseButtonRelease, f.pixel(1, 0), Qt::MiddleButton, Qt::NoButton);
+    mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(1, 0), Qt::MiddleButton, Qt::MiddleButton);
+    mouseAt(f.view, QEvent::MouseButtonRelease, f.pixel(1, 0), Qt::MiddleButton, Qt::NoButton);
     QCOMPARE(f.text(), QStringLiteral("abc abc ghi"));
     QCOMPARE(f.position(), QPoint(7, 0));
 }

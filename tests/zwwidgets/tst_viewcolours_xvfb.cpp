@@ -1,3 +1,4 @@
+#include "tests/common/fonts.h"
 #include "tests/common/testmain.h"
 
 #include "zwwidgets/editorcursor.h"
@@ -7,7 +8,6 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QPainter>
 #include <QTextStream>
@@ -76,7 +76,7 @@ private slots:
     void colours()
     {
         TextEditorManager manager;
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QFont font = NbTest::fixedPitchFont();
         font.setPointSize(10);
         manager.setFont(font);
         manager.currentLineColor = QColor(QStringLiteral("#efefff"));

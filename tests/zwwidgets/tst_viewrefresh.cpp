@@ -358,13 +358,13 @@ void TestViewRefresh::farTextIsDrawn()
 {
     QFETCH(bool, fixedPitch);
     ViewFixture f(QString(), QSize(400, 200));
-    QFont font = QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
+    QFont font = fixedPitch ? NbTest::fixedPitchFont() : NbTest::proportionalFont();
+    NB_REQUIRE_FONT(font);
     font.setPixelSize(100);
     f.manager.setFont(font);
     f.document->relayout();
     const int width = f.manager.charWidth(0, QLatin1Char('x'));
-    if (!fixedPitch && f.manager.uniformCharWidth() > 0)
-        QSKIP("no proportional font here");
+    QCOMPARE(f.manager.uniformCharWidth() > 0, fixedPitch);
     const int count = 40000000 / width + 1;
     f.load(QString(count, QLatin1Char('x')));
     f.key(Qt::Key_End);
@@ -389,12 +389,12 @@ void TestViewRefresh::farTextIsDrawn()
 void TestViewRefresh::proportionalPositions()
 {
     ViewFixture f(QString(), QSize(400, 200));
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = NbTest::proportionalFont();
+    NB_REQUIRE_FONT(font);
     font.setPixelSize(13);
     f.manager.setFont(font);
     f.document->relayout();
-    if (f.manager.uniformCharWidth() > 0)
-        QSKIP("no proportional font here");
+    QCOMPARE(f.manager.uniformCharWidth(), -1);
     QString text;
     for (int i = 0; text.size() < 100000; ++i)
         text += QStringLiteral("iWm%1 ").arg(i);

@@ -2,13 +2,14 @@
 // A text view on its own document inside a plain editor widget, shown at a fixed
 // size with a fixed-pitch font, as the editor widget would hold it.
 
+#include "tests/common/fonts.h"
+
 #include "zwwidgets/editorcursor.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
-#include <QFontDatabase>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QSignalSpy>
@@ -21,7 +22,7 @@ struct ViewFixture
 {
     explicit ViewFixture(const QString &text, QSize size = QSize(500, 300))
     {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QFont font = NbTest::fixedPitchFont();
         font.setPointSize(10);
         manager.setFont(font);
         document = std::make_unique<zwwidgets::TextDocument>(&manager);

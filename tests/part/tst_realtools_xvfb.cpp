@@ -1,8 +1,9 @@
-// With the real tools on a real X server (run by run_codegen_under_xvfb.sh; skipped
-// elsewhere): every installed example, made into a project, runs from the IDE and shows
-// its window; a form compiled by our pyuic adaptor gets a generated subclass and a
-// generated main.py, which runs and shows the form.
+// With the real tools on a real X server (ctest runs it under run_qtest_under_xvfb.sh):
+// every installed example, made into a project, runs from the IDE and shows its window;
+// a form compiled by our pyuic adaptor gets a generated subclass and a generated
+// main.py, which runs and shows the form.
 #include "tests/common/mainwindow.h"
+#include "tests/common/python.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -15,6 +16,7 @@
 #include "project/projectfromexampledialog.h"
 
 #include <QInputDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using ravo::NBPart;
@@ -49,7 +51,7 @@ class TestRealTools : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(windowShown(title), 30000);
         qInfo("%s: its window appeared", qPrintable(title));
         if (!qEnvironmentVariableIsEmpty("NB_SCREENSHOTS"))
-            QProcess::execute("import", {"-window", "root", qEnvironmentVariable("NB_SCREENSHOTS") + "/" + screenshot});
+            QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("NB_SCREENSHOTS") + "/" + screenshot);
         const QList<QProcess *> children = NBPart::self()->findChildren<QProcess *>();
         for (QProcess *child : children) {
             if (child->state() != QProcess::NotRunning) {
@@ -62,8 +64,9 @@ class TestRealTools : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("NB_UNDER_XVFB"))
-            QSKIP("needs the real tools on an X server: run_codegen_under_xvfb.sh");
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
+                 "needs an X server: run it through tests/common/run_qtest_under_xvfb.sh");
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.uic");
         QVERIFY(m_dir.isValid());
         ravo::Settings::writeEntry("/paths/python", "/usr/bin/python3");
         ravo::Settings::writeEntry("/paths/pyuic", ravo::InstallPaths::dataDir() + "bin/pyuic");
@@ -139,4 +142,4 @@ private Q_SLOTS:
 };
 
 NB_TEST_MAIN(TestRealTools)
-#include "tst_realtools.moc"
+#include "tst_realtools_xvfb.moc"
