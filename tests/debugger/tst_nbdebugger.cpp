@@ -84,9 +84,12 @@ class TestNBDebugger : public QObject
     Q_OBJECT
 private:
     ManagerFixture fixture;
+    int m_reports = 0;
 
     // Runs one execution command and waits for its report: a reply, or the box of
-    // the exit report. Exactly one comes.
+    // the exit report. Exactly one comes: a second would come before the answer to
+    // what is asked next, the output of a statement after a stop, the restarted
+    // interpreter's prompt after the end.
     QString execute(const std::function<void()> &command)
     {
         const auto count = [this]() {
@@ -97,15 +100,28 @@ private:
         };
         const qsizetype before = count();
         const qsizetype boxes = fixture.modal.boxes.size();
+        const qsizetype starts = fixture.record.running.size();
         command();
         const auto reports = [&]() { return count() - before; };
         if (!QTest::qWaitFor([&]() { return reports() > 0; }, 20000))
             return QStringLiteral("no report");
-        QTest::qWait(200);
+        const bool ended = fixture.modal.boxes.size() > boxes;
+        const QString report = ended ? fixture.modal.boxes.constLast().text : fixture.record.replies.constLast();
+        bool answered = false;
+        if (ended) {
+            answered = QTest::qWaitFor([&] { return fixture.record.running.size() >= starts + 2 && fixture.record.running.constLast()
+                                                    && fixture.record.output.endsWith(QStringLiteral(">>> ")); },
+                                       20000);
+        } else {
+            const QString mark = QStringLiteral("after report %1").arg(++m_reports);
+            fixture.manager->remoteStatement(QStringLiteral("print('%1')").arg(mark));
+            answered = QTest::qWaitFor([&] { return fixture.record.output.contains(mark + QLatin1Char('\n')); }, 20000);
+        }
+        if (!answered)
+            return QStringLiteral("no answer after the report ") + report;
         if (reports() != 1)
             return QStringLiteral("%1 reports").arg(reports());
-        return fixture.modal.boxes.size() > boxes ? fixture.modal.boxes.constLast().text
-                                                  : fixture.record.replies.constLast();
+        return report;
     }
 
     // Loads `path`; a fresh run reports its stop at the program's first line.
@@ -282,8 +298,8 @@ private Q_SLOTS:
         fixture.record.output.clear();
         QCOMPARE(execute(&NBPythonManager::remoteContinue), report.contains(QLatin1String("%1")) ? report.arg(path) : report);
         QVERIFY2(fixture.record.output.contains(output), qPrintable(fixture.record.output));
-        // No other box, such as the question after an interpreter's death.
-        QTest::qWait(300);
+        // No other box, such as the question after an interpreter's death (execute
+        // waited for the answer after the report).
         QCOMPARE(fixture.modal.boxes.size(), report.startsWith(QLatin1String("The ")) ? 1 : 0);
     }
 
