@@ -76,14 +76,11 @@ def defined_name(head, ends_with_brace):
                 return head[i]
             if "(" not in head:
                 return None
-    # A variable: the word before `=`, `[` or `{` at the outer level.
-    depth = 0
+    # A variable: the word before `=` or `[`, ahead of any parenthesis.
     for i, token in enumerate(head):
-        if token in "([" and token != "[":
-            pass
         if token == "(":
             break
-        if token in ("=", "[") or (token == "{"):
+        if token in ("=", "["):
             return head[i - 1] if i and re.match(r"\w+$", head[i - 1]) else None
     # A function: the word before its parameter list (a macro call before it is passed by).
     depth = 0
@@ -106,8 +103,8 @@ def defined_name(head, ends_with_brace):
             if not ends_with_brace and "=" not in head:
                 return None  # a declaration
             return name
-    if not ends_with_brace and head and re.match(r"\w+$", head[-1]) and len(head) > 1:
-        return head[-1]  # `static int count;`
+    if "(" not in head and len(head) > 1 and re.match(r"\w+$", head[-1]):
+        return head[-1]  # `static int count;`, `const QStringList names{...}`
     return None
 
 
