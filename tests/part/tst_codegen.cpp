@@ -397,6 +397,21 @@ private Q_SLOTS:
         QCOMPARE(python.readAllStandardOutput(), QByteArray("Form1Impl\nForm1Impl\n"));
     }
 
+    // A form "main" at the top has its module where the script would go: the script
+    // is refused rather than written over it.
+    void startScriptKeepsTheModuleOfAFormNamedMain()
+    {
+        writeFile(m_project + "/main.ui", "<ui/>");
+        const QByteArray module = "class MainWindow:\n    pass\n";
+        writeFile(m_project + "/main.py", module);
+        Project::self()->addFiles({m_project + "/main.ui", m_project + "/main.py"}, "/", QDomNode());
+        addMainpy("MainWindow");
+        QCOMPARE(readFile(m_project + "/main.py"), module);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+        QVERIFY(m_answers.boxes.at(0).text.contains("move&nbsp;it&nbsp;into&nbsp;a&nbsp;folder"));
+    }
+
     void addedClassWithoutSuperClass()
     {
         addClass("/", "Plain", "plain.py", "");
