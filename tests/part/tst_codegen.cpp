@@ -109,6 +109,20 @@ class TestCodegen : public QObject
         NBPart::self()->addClass();
     }
 
+    // Runs `code` with the IDE's Python in the project folder, offscreen.
+    void runPython(const char *code, const QByteArray &expected)
+    {
+        QProcess python;
+        python.setWorkingDirectory(m_project);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        python.setProcessEnvironment(environment);
+        python.start(NBPart::pythonPath(), {"-B", "-c", QString::fromUtf8(code)});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), expected);
+    }
+
     void addMainpy(const QString &name)
     {
         NbTest::answerNextModal([name](QWidget *modal) {
@@ -333,20 +347,12 @@ private Q_SLOTS:
         QVERIFY2(text.contains("\nfrom mainwinimpl import MainWindowImpl\n\nclass Child(MainWindowImpl):\n"),
                  text.constData());
 
-        QProcess python;
-        python.setWorkingDirectory(m_project);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        python.setProcessEnvironment(environment);
-        python.start(NBPart::pythonPath(), {"-B", "-c",
-                                            "from PyQt6.QtWidgets import QApplication\n"
-                                            "import child\n"
-                                            "application = QApplication([])\n"
-                                            "window = child.Child()\n"
-                                            "print(type(window).__mro__[1].__name__)\n"});
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(python.readAllStandardOutput(), QByteArray("MainWindowImpl\n"));
+        runPython("from PyQt6.QtWidgets import QApplication\n"
+                  "import child\n"
+                  "application = QApplication([])\n"
+                  "window = child.Child()\n"
+                  "print(type(window).__mro__[1].__name__)\n",
+                  "MainWindowImpl\n");
     }
 
     // The start script and the modules it reaches import each other by their paths in
@@ -380,21 +386,13 @@ private Q_SLOTS:
 
         // The script runs with its event loop left at once, the window it shows naming
         // itself; the added class's module imports as well.
-        QProcess python;
-        python.setWorkingDirectory(m_project);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        python.setProcessEnvironment(environment);
-        python.start("/usr/bin/python3", {"-B", "-c",
-                                          "import runpy, PyQt6.QtWidgets as W\n"
-                                          "W.QApplication.exec = lambda self: print(*[type(w).__name__ for w in "
-                                          "self.topLevelWidgets() if w.isVisible()])\n"
-                                          "script = runpy.run_path('main.py', run_name='__main__')\n"
-                                          "import child\n"
-                                          "print(type(child.Child()).__mro__[1].__name__)\n"});
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(python.readAllStandardOutput(), QByteArray("Form1Impl\nForm1Impl\n"));
+        runPython("import runpy, PyQt6.QtWidgets as W\n"
+                  "W.QApplication.exec = lambda self: print(*[type(w).__name__ for w in "
+                  "self.topLevelWidgets() if w.isVisible()])\n"
+                  "script = runpy.run_path('main.py', run_name='__main__')\n"
+                  "import child\n"
+                  "print(type(child.Child()).__mro__[1].__name__)\n",
+                  "Form1Impl\nForm1Impl\n");
     }
 
     // A form "main" at the top has its module where the script would go: the script
