@@ -189,13 +189,18 @@ class DocstringTest(unittest.TestCase):
         merged = model._documented([stub], found['f'], enums, False)
         self.assertEqual(merged[0].params, ["text: str = ''", 'flags: Qt.MatchFlag = Qt.MatchFlag.MatchExactly'])
 
-    def test_cpp_left_in_a_signature_stops_the_build(self):
+    def test_cpp_or_a_missing_overload_stops_the_build(self):
         catalogue = model.Catalogue()
         cls = model.PyClass('QA', 'QtAlpha', [])
         cls.members.append(model.Member('f', 'f( n: int = USHRT_MAX )', model.PUBLIC_METHOD))
         catalogue.classes['QA'] = cls
         with self.assertRaisesRegex(model.ModelError, 'USHRT_MAX'):
-            model._check_python(catalogue)
+            model._check_python(catalogue, {})
+        # An overload the docstring gives and the page lacks stops it too.
+        cls.members[0].signature = 'f( n: int = 65535 )'
+        model._check_python(catalogue, {'QA': {'f': [None]}})
+        with self.assertRaisesRegex(model.ModelError, 'QA.f: 1 of the 2 overloads'):
+            model._check_python(catalogue, {'QA': {'f': [None, None]}})
 
     @unittest.skipUnless(os.path.isdir(os.path.join(PYQT6, 'bindings')) and os.path.exists('/usr/bin/python3'),
                          "needs Debian's PyQt6 with its SIP files")

@@ -419,16 +419,27 @@ _CPP = re.compile(r'::|static_cast|\bnullptr\b|\bQ\w+<|\b[A-Z0-9_]+_MAX\b|\bGL_[
                   r'|\bQChar\(\)|(?<![.\w])QtDebugMsg\b|(?<!\]) = \{\}')
 
 
-def _check_python(catalogue):
-    """Every signature reads as Python: a default that PyQt6's docstrings and our
-    translation of C++ both leave in C++ stops the build."""
+def _check_python(catalogue, docstrings):
+    """The build's check against PyQt6's docstrings: every overload they give of every
+    class documented is on its page, and every signature reads as Python (a default
+    that the docstrings and our translation of C++ both leave in C++ stops the build)."""
     found = []
+    for class_name, members in docstrings.items():
+        cls = catalogue.classes.get(class_name)   # enums are no classes of the model
+        for name, overloads in members.items() if cls else ():
+            shown = cls.name.rpartition('.')[2] if name == '__init__' else name
+            if _is_dunder(shown):
+                continue
+            count = sum(1 for m in cls.members if m.name == shown and m.role in ('constructor', 'method', 'signal'))
+            if count < len(overloads):
+                found.append('%s.%s: %d of the %d overloads of the docstring' % (class_name, name, count,
+                                                                                len(overloads)))
     for owner in list(catalogue.classes.values()) + catalogue.modules:
         for member in getattr(owner, 'members', None) or getattr(owner, 'functions', []):
             if member.role in ('constructor', 'method', 'operator', 'function') and _CPP.search(member.signature):
                 found.append('%s: %s' % (owner.name, member.signature))
     if found:
-        raise ModelError('%d signatures hold C++, first %s' % (len(found), '; '.join(found[:5])))
+        raise ModelError('%d signatures differ from PyQt6\'s, first %s' % (len(found), '; '.join(found[:5])))
 
 
 def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES, docstrings=None):
@@ -473,7 +484,7 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES, docstrings=None
         family = set(order)
         cls.kind = 'W' if 'QWidget' in family else 'O' if 'QObject' in family else 'C'
     if docstrings is not None:
-        _check_python(catalogue)
+        _check_python(catalogue, docstrings)
     pages = {}
     for owner in list(catalogue.classes) + [m.name for m in catalogue.modules]:
         page = page_name(owner)
