@@ -3,8 +3,11 @@
 #include "base/utils.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+
+#include <cerrno>
 
 namespace ravo {
 
@@ -80,7 +83,18 @@ bool Editor::checkReadable(const QString &path)
     const QFileInfo info(path);
     if (info.isFile() && info.isReadable())
         return true;
-    Utils::critical(QStringLiteral("Error"), QStringLiteral("Can not open file\n") + path + QStringLiteral("\n"),
+    // The system's reason follows the path.
+    QString reason;
+    if (info.isDir()) {
+        reason = qt_error_string(EISDIR);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            reason = file.errorString();
+    }
+    Utils::critical(QStringLiteral("Error"),
+                    QStringLiteral("Can not open file\n") + path + QStringLiteral("\n")
+                        + (reason.isEmpty() ? QString() : reason + QStringLiteral("\n")),
                     QStringLiteral("Ok"));
     return false;
 }

@@ -239,14 +239,23 @@ void Editors::open(const QString &given)
             return;
         }
     }
-    if (!d->current || !d->current->fileName().isEmpty() || !d->current->text().isEmpty())
+    Editor *previous = d->current;
+    const bool fresh = !previous || !previous->fileName().isEmpty() || !previous->text().isEmpty();
+    if (fresh)
         newEditor();
-    if (!d->current)
+    Editor *editor = d->current;
+    if (!editor)
         return;
-    // A file that cannot be read leaves the editor as it was; the editor told the user.
-    d->current->load(path);
-    // The empty editor that took the file was current already.
-    d->current->setFocus();
+    // A file that cannot be read leaves the editors as they were (the editor told the
+    // user): an editor made for it goes again.
+    if (!editor->load(path) && fresh) {
+        close(editor);
+        if (previous)
+            setCurrentEditor(previous);
+    } else {
+        // The empty editor that took the file was current already.
+        editor->setFocus();
+    }
 
     // Loaded or not, the path goes to the front of the recent files.
     RecentFiles::self()->addRecent(path);

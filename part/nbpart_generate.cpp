@@ -63,14 +63,22 @@ QStringList pythonFiles()
     return files;
 }
 
-// The module a script imports to reach what the file defines: its name without the
-// extension, found beside the script.
+// The module that code run from the project folder (where the start script lies)
+// imports to reach what the file defines: the file's path inside the project, dotted,
+// without the extension. A bare name would make a form in a folder unreachable, and
+// one named like the script would have the script import itself. A file outside the
+// project is taken to lie beside the script.
 QString moduleOfFile(const QString &file)
 {
-    QString module = QFileInfo(file).fileName();
-    if (module.contains(QLatin1Char('.')))
-        module.truncate(module.lastIndexOf(QLatin1Char('.')));
-    return module;
+    if (file.isEmpty())
+        return QString();
+    QString path = QDir(Project::self()->projectDir()).relativeFilePath(file);
+    if (path.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(path))
+        path = QFileInfo(file).fileName();
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot > path.lastIndexOf(QLatin1Char('/')))
+        path.truncate(dot);
+    return path.replace(QLatin1Char('/'), QLatin1Char('.'));
 }
 
 // The file of the first "name;file" entry of the class, or an empty text.
@@ -262,7 +270,7 @@ void NBPart::openUiSubClass()
     }
     addBelowForm(target, formNode);
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
-                                                  QFileInfo(module).fileName().chopped(3), plainNames(methods));
+                                                  moduleOfFile(module), plainNames(methods));
     writeGenerated(target, text.toUtf8(), exists);
 }
 
@@ -379,6 +387,17 @@ void NBPart::addMainpy()
     const QString module = moduleOfFile(file);
 
     const QString target = project->projectDir() + QStringLiteral("/main.py");
+    // A class or form module named "main" at the top is the script's own place: the
+    // script would replace it and then import itself.
+    const QString formModule = project->projectDir() + QStringLiteral("/main.ui");
+    if ((!file.isEmpty() && QFileInfo(file) == QFileInfo(target)) || project->files().contains(formModule)) {
+        Utils::information(tr("Error"), tr("<b>'%1'</b>&nbsp;is&nbsp;the&nbsp;module&nbsp;of&nbsp;your&nbsp;main&nbsp;"
+                                           "form:&nbsp;a&nbsp;start&nbsp;script&nbsp;there&nbsp;would&nbsp;replace&nbsp;"
+                                           "it.&nbsp;Rename&nbsp;the&nbsp;form&nbsp;or&nbsp;move&nbsp;it&nbsp;into&nbsp;"
+                                           "a&nbsp;folder.")
+                                            .arg(target));
+        return;
+    }
     // An existing start script is the user's work: it is replaced only when they say so.
     if (QFileInfo::exists(target)
         && Utils::warning(tr("Warning"), tr("File: %1\nalready exist.").arg(target), tr("Rewrite"), tr("Cancel"),

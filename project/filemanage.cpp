@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -38,13 +39,6 @@ QString localPath(const QString &entry)
         return entry;
     const QUrl url(entry);
     return url.isLocalFile() ? url.toLocalFile() : QString();
-}
-
-// The one file name a rename accepts: no separator, not "." or "..".
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-        && name != QLatin1String("..");
 }
 
 } // namespace
@@ -107,22 +101,36 @@ void FileManage::slotOpen()
 
 void FileManage::slotCopy()
 {
-    if (currentItem())
-        QApplication::clipboard()->setText(currentFile(), QClipboard::Clipboard);
+    if (!currentItem())
+        return;
+    // The file as a URL (a name may hold a line break, which the text would split), and
+    // as text for the programs that take only text.
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(currentFile())});
+    data->setText(currentFile());
+    QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
 void FileManage::slotPaste()
 {
     if (!currentItem())
         return;
-    // Only line feeds separate entries; a carriage return stays part of one.
-    const QStringList entries = QApplication::clipboard()->text(QClipboard::Clipboard)
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList paths;
-    for (const QString &entry : entries) {
-        const QString path = localPath(entry);
-        if (!path.isEmpty())
-            paths.append(path);
+    const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data && data->hasUrls()) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
+    } else {
+        // Only line feeds separate entries; a carriage return stays part of one.
+        const QStringList entries = QApplication::clipboard()->text(QClipboard::Clipboard)
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString &entry : entries) {
+            const QString path = localPath(entry);
+            if (!path.isEmpty())
+                paths.append(path);
+        }
     }
     if (paths.isEmpty())
         return;
@@ -180,7 +188,12 @@ void FileManage::slotProperties()
     if (accepted && dialog.eName->isModified() && newName != name && info.isDir() && info.isReadable()) {
         const QString folder = info.absolutePath();
         QString failure;
-        if (!isPlainName(newName) || name.isEmpty())
+        if (newName.isEmpty())
+            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>:&nbsp;the&nbsp;new&nbsp;name&nbsp;is&nbsp;empty.");
+        else if (newName == QLatin1String(".") || newName == QLatin1String(".."))
+            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;stands&nbsp;"
+                         "for&nbsp;a&nbsp;folder&nbsp;itself&nbsp;or&nbsp;the&nbsp;folder&nbsp;above&nbsp;it.");
+        else if (newName.contains(QLatin1Char('/')) || name.isEmpty())
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;give&nbsp;one&nbsp;name&nbsp;"
                          "without&nbsp;\"/\".");
         else if (QFileInfo::exists(folder + QLatin1Char('/') + newName) || QFileInfo(folder + QLatin1Char('/') + newName).isSymLink())

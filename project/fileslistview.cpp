@@ -77,16 +77,14 @@ void FilesListView::readDir(const QString &path)
     const QFileInfo info(path);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
         return;
-    const QDir dir(path);
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDot, QDir::Name);
-    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    const FilePaths::FolderEntries entries = FilePaths::readFolder(path, true);
     QList<QTreeWidgetItem *> items;
-    for (const QString &name : files) {
+    for (const QString &name : entries.files) {
         auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), name, m_dir + name);
         item->setTypeIcon();
         items.append(item);
     }
-    for (const QString &name : folders) {
+    for (const QString &name : entries.folders) {
         auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), name, m_dir + name);
         item->setFolder();
         items.append(item);

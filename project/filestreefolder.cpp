@@ -5,7 +5,6 @@
 #include "project/namedicon.h"
 #include "project/filestreeview.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -110,17 +109,15 @@ void FilesTreeFolder::read()
     const bool updates = view && view->updatesEnabled();
     if (view)
         view->setUpdatesEnabled(false);
-    const QDir dir(fullPath());
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    const FilePaths::FolderEntries entries = FilePaths::readFolder(fullPath(), false);
     QList<QTreeWidgetItem *> items;
-    for (const QString &name : folders) {
+    for (const QString &name : entries.folders) {
         auto *folder = new FilesTreeFolder(static_cast<QTreeWidgetItem *>(nullptr), name);
         folder->m_parentFolder = this;
         folder->setIcon(0, namedIcon("16x16_Folder"));
         items.append(folder);
     }
-    for (const QString &name : files) {
+    for (const QString &name : entries.files) {
         auto *file = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), name, fullPath() + name);
         file->setTypeIcon();
         items.append(file);

@@ -426,8 +426,10 @@ void Project::deleteFile(const QString &given)
     QString taken = path;
     if (!removeNode(taken))
         return;
-    if (!QFile::remove(disk))
-        Utils::information(tr("Error"), tr("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>.").arg(disk));
+    QFile file(disk);
+    if (!file.remove())
+        Utils::information(tr("Error"), tr("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>.").arg(disk)
+                                            + FileWriteResult::richText(file.errorString()));
     updateProject();
     Q_EMIT projectChanged();
 }

@@ -158,14 +158,16 @@ private Q_SLOTS:
     void unreadablePathsShowTheErrorBox_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("unreadable") << "unreadable";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("folder") << "folder" << "Is a directory";
+        QTest::newRow("unreadable") << "unreadable" << "Permission denied";
     }
 
     void unreadablePathsShowTheErrorBox()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QString target = path("target.py");
         if (kind == "folder") {
             QVERIFY(QDir().mkdir(target));
@@ -182,7 +184,7 @@ private Q_SLOTS:
         const Utils::MessageBoxRequest &box = modal.boxes.first();
         QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
         QCOMPARE(box.caption, QString("Error"));
-        QCOMPARE(box.text, "Can not open file\n" + target + "\n");
+        QCOMPARE(box.text, "Can not open file\n" + target + "\n" + reason + "\n");
         QCOMPARE(box.buttonTexts, QStringList{"Ok"});
         QCOMPARE(editors->currentEditor(), untitled);
         QVERIFY(untitled->fileName().isEmpty());
@@ -192,6 +194,15 @@ private Q_SLOTS:
         editors->open(target);
         QCOMPARE(modal.boxes.size(), 2);
         QCOMPARE(editors->editors().size(), 1);
+
+        // With a file's editor current, no empty editor is left behind.
+        editors->open(makeFile("shown.py"));
+        Editor *shown = editors->currentEditor();
+        const qsizetype count = editors->editors().size();
+        editors->open(target);
+        QCOMPARE(modal.boxes.size(), 3);
+        QCOMPARE(editors->editors().size(), count);
+        QCOMPARE(editors->currentEditor(), shown);
     }
 
     void closeQuestion_data()

@@ -198,9 +198,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("relative");
-        QTest::newRow("missing") << "missing.py" << false;
-        QTest::newRow("folder") << "folder" << false;
-        QTest::newRow("missing, relative") << "missing.py" << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.py" << false << "No such file or directory";
+        QTest::newRow("folder") << "folder" << false << "Is a directory";
+        QTest::newRow("missing, relative") << "missing.py" << true << "No such file or directory";
     }
 
     // The message names the absolute path, also for a relative one.
@@ -208,6 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, relative);
+        QFETCH(QString, reason);
         QVERIFY(QDir(dir->path()).mkdir("folder"));
         ZWEditor *editor = newEditor();
         editor->setText("kept");
@@ -219,7 +221,7 @@ private Q_SLOTS:
         const Utils::MessageBoxRequest &box = modal.boxes.at(0);
         QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
         QCOMPARE(box.caption, QString("Error"));
-        QCOMPARE(box.text, "Can not open file\n" + path(name) + "\n");
+        QCOMPARE(box.text, "Can not open file\n" + path(name) + "\n" + reason + "\n");
         QCOMPARE(box.buttonTexts, QStringList{"Ok"});
         QCOMPARE(editor->text(), QString("kept"));
         QVERIFY(editor->fileName().isEmpty());

@@ -64,6 +64,8 @@ class TestCodegen : public QObject
                 view->setCurrentItem(item);
                 return;
             }
+            // A closed branch makes its items when it opens.
+            view->setOpen(item, true);
             for (int i = 0; i < item->childCount(); ++i)
                 items.append(item->child(i));
         }
@@ -72,9 +74,9 @@ class TestCodegen : public QObject
 
     // Runs the form-subclass command on /dialog.ui; `answer` fills the dialog, which is
     // then accepted.
-    void inheritForm(std::function<void(SubClassingDialog *)> answer)
+    void inheritForm(std::function<void(SubClassingDialog *)> answer, const QString &form = "/dialog.ui")
     {
-        select("/dialog.ui");
+        select(form);
         NbTest::answerNextModal([answer](QWidget *modal) {
             auto *dialog = qobject_cast<SubClassingDialog *>(modal);
             QVERIFY(dialog);
@@ -105,6 +107,20 @@ class TestCodegen : public QObject
             dialog->accept();
         });
         NBPart::self()->addClass();
+    }
+
+    // Runs `code` with the IDE's Python in the project folder, offscreen.
+    void runPython(const char *code, const QByteArray &expected)
+    {
+        QProcess python;
+        python.setWorkingDirectory(m_project);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        python.setProcessEnvironment(environment);
+        python.start(NBPart::pythonPath(), {"-B", "-c", QString::fromUtf8(code)});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), expected);
     }
 
     void addMainpy(const QString &name)
@@ -313,7 +329,7 @@ private Q_SLOTS:
         // A name that matches no class is imported from the first class's module.
         m_answers.boxAnswers = {0};
         addMainpy("Window");
-        QVERIFY(readFile(m_project + "/main.py").contains("from mydialog import Window\n"));
+        QVERIFY(readFile(m_project + "/main.py").contains("from src.gui.mydialog import Window\n"));
         QCOMPARE(Project::self()->files().count(m_project + "/main.py"), 1);
     }
 
@@ -331,20 +347,67 @@ private Q_SLOTS:
         QVERIFY2(text.contains("\nfrom mainwinimpl import MainWindowImpl\n\nclass Child(MainWindowImpl):\n"),
                  text.constData());
 
-        QProcess python;
-        python.setWorkingDirectory(m_project);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        python.setProcessEnvironment(environment);
-        python.start(NBPart::pythonPath(), {"-B", "-c",
-                                            "from PyQt6.QtWidgets import QApplication\n"
-                                            "import child\n"
-                                            "application = QApplication([])\n"
-                                            "window = child.Child()\n"
-                                            "print(type(window).__mro__[1].__name__)\n"});
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(python.readAllStandardOutput(), QByteArray("MainWindowImpl\n"));
+        runPython("from PyQt6.QtWidgets import QApplication\n"
+                  "import child\n"
+                  "application = QApplication([])\n"
+                  "window = child.Child()\n"
+                  "print(type(window).__mro__[1].__name__)\n",
+                  "MainWindowImpl\n");
+    }
+
+    // The start script and the modules it reaches import each other by their paths in
+    // the project, so that a form in a folder, or one named like the script, runs.
+    void generatedImportsRun_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("formModule");
+        QTest::addColumn<QString>("subclassModule");
+        QTest::newRow("form in a folder, named like the script") << "/forms/main.ui" << "forms.main" << "forms.mainimpl";
+        QTest::newRow("top-level form") << "/dialog.ui" << "dialog" << "dialogimpl";
+    }
+
+    void generatedImportsRun()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, formModule);
+        QFETCH(QString, subclassModule);
+        if (!QFileInfo::exists(m_project + form)) {
+            writeFile(m_project + form, "<ui/>");
+            Project::self()->addFiles({m_project + form}, QFileInfo(form).path(), QDomNode());
+        }
+        inheritForm([](SubClassingDialog *) {}, form);
+        const QString subclass = m_project + form.chopped(3) + "impl.py";
+        QVERIFY(readFile(subclass).contains(("\nfrom " + formModule + " import Form1\n").toUtf8()));
+
+        addClass("/", "Child", "child.py", "Form1Impl");
+        QVERIFY(readFile(m_project + "/child.py").contains(("\nfrom " + subclassModule + " import Form1Impl\n").toUtf8()));
+        addMainpy("Form1Impl");
+        QCOMPARE(readFile(m_project + "/main.py"), readFile(fixture("main_form.py")).replace("MODULE", subclassModule.toUtf8()));
+
+        // The script runs with its event loop left at once, the window it shows naming
+        // itself; the added class's module imports as well.
+        runPython("import runpy, PyQt6.QtWidgets as W\n"
+                  "W.QApplication.exec = lambda self: print(*[type(w).__name__ for w in "
+                  "self.topLevelWidgets() if w.isVisible()])\n"
+                  "script = runpy.run_path('main.py', run_name='__main__')\n"
+                  "import child\n"
+                  "print(type(child.Child()).__mro__[1].__name__)\n",
+                  "Form1Impl\nForm1Impl\n");
+    }
+
+    // A form "main" at the top has its module where the script would go: the script
+    // is refused rather than written over it.
+    void startScriptKeepsTheModuleOfAFormNamedMain()
+    {
+        writeFile(m_project + "/main.ui", "<ui/>");
+        const QByteArray module = "class MainWindow:\n    pass\n";
+        writeFile(m_project + "/main.py", module);
+        Project::self()->addFiles({m_project + "/main.ui", m_project + "/main.py"}, "/", QDomNode());
+        addMainpy("MainWindow");
+        QCOMPARE(readFile(m_project + "/main.py"), module);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+        QVERIFY(m_answers.boxes.at(0).text.contains("move&nbsp;it&nbsp;into&nbsp;a&nbsp;folder"));
     }
 
     void addedClassWithoutSuperClass()

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
+#include "project/project.h"
 
 #include <QTemporaryDir>
 
@@ -118,6 +119,8 @@ private Q_SLOTS:
         qputenv("NIMBREL_DESIGNER", path("designer").toLocal8Bit());
         QFile::remove(path("record.txt"));
         writeFile(path("p/kept.ui"), "<ui>mine</ui>");
+        // The wizard's forms enter the open project, made or found.
+        QVERIFY(NbTest::openProject(path("p/p.pro"), ""));
         NBPart::self()->runDesigner(QStringList{"-DialogWizard", path("p/dialog.ui")});
         NBPart::self()->runDesigner(QStringList{"-MainWindowWizard", path("p/kept.ui")});
         PartTest::waitForChildren(NBPart::self());
@@ -131,6 +134,11 @@ private Q_SLOTS:
         QCOMPARE(runs.at(0).value(1), "arg=" + path("p/dialog.ui"));
         QCOMPARE(runs.at(1).value(1), "arg=" + path("p/kept.ui"));
         QCOMPARE(runs.at(0).size(), 3); // folder, the form, LD_LIBRARY_PATH: "-client" stays with the launcher
+        QVERIFY(!ravo::Project::self()->nodeForPath("/dialog.ui").isNull());
+        QVERIFY(!ravo::Project::self()->nodeForPath("/kept.ui").isNull());
+        // The request is the launcher's word to the IDE, not output.
+        QVERIFY(!PartTest::paneLines().join('\n').contains("NBKEYWORD"));
+        ravo::Project::self()->close();
     }
 };
 

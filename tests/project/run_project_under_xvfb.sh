@@ -72,8 +72,9 @@ forget_open() {
     sed -i 's/ open="1"//' "$project"
 }
 
+# The wizard's form may have entered the project by then: the element may hold it.
 was_open() {
-    grep -q '<project version="8.0" name="My Demo" open="1"/>' "$project" \
+    grep -q '<project version="8.0" name="My Demo" open="1"' "$project" \
         || { echo "FAIL: $1"; cat "$project"; exit 1; }
 }
 

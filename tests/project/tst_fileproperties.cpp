@@ -111,14 +111,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("ok") << "renamed" << true << "renamed" << 0;
-        QTest::newRow("cancel") << "renamed" << false << "old" << 0;
-        QTest::newRow("untouched") << QString() << true << "old" << 0;
-        QTest::newRow("a path") << "../away" << true << "old" << 1;
-        QTest::newRow("absolute") << "/tmp/away" << true << "old" << 1;
-        QTest::newRow("dot dot") << ".." << true << "old" << 1;
-        QTest::newRow("empty") << "" << true << "old" << 1;
-        QTest::newRow("existing") << "other" << true << "old" << 1;
+        QTest::addColumn<QString>("says");
+        QTest::newRow("ok") << "renamed" << true << "renamed" << 0 << "";
+        QTest::newRow("cancel") << "renamed" << false << "old" << 0 << "";
+        QTest::newRow("untouched") << QString() << true << "old" << 0 << "";
+        QTest::newRow("a path") << "../away" << true << "old" << 1 << "without&nbsp;\"/\"";
+        QTest::newRow("absolute") << "/tmp/away" << true << "old" << 1 << "without&nbsp;\"/\"";
+        QTest::newRow("dot dot") << ".." << true << "old" << 1 << "the&nbsp;folder&nbsp;above";
+        QTest::newRow("dot") << "." << true << "old" << 1 << "the&nbsp;folder&nbsp;above";
+        QTest::newRow("empty") << "" << true << "old" << 1 << "name&nbsp;is&nbsp;empty";
+        QTest::newRow("existing") << "other" << true << "old" << 1 << "exists&nbsp;already";
     }
 
     void aFolderIsRenamedOnlyWhenAskedFor()
@@ -127,6 +129,7 @@ private Q_SLOTS:
         QFETCH(bool, accept);
         QFETCH(QString, result);
         QFETCH(int, boxes);
+        QFETCH(QString, says);
         f.file("old/a.py");
         f.file("other/b.py");
         list->setDir(f.path() + "/");
@@ -135,6 +138,8 @@ private Q_SLOTS:
         QCOMPARE(shown.caption, QStringLiteral("Folder properties..."));
         QVERIFY(!shown.readOnly);
         QCOMPARE(f.modal.boxes.size(), boxes);
+        if (boxes)
+            QVERIFY2(f.modal.boxes.first().text.contains(says), qPrintable(f.modal.boxes.first().text));
         QVERIFY(QFileInfo::exists(f.path(result + "/a.py")));
         QVERIFY(QFileInfo::exists(f.path("other/b.py")));
         // The view was read again either way.

@@ -4,12 +4,16 @@
 #include "base/filetype.h"
 #include "project/fileslistview.h"
 #include "project/filestreefile.h"
+#include "project/filestreeview.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using ravo::FilesListView;
 using ravo::FilesTreeFile;
@@ -164,6 +168,43 @@ private Q_SLOTS:
         f.waitForJobs(view);
         QCOMPARE(f.modal.boxes.size(), 0);
         QCOMPARE(f.contents(f.path("two/a.py")), QByteArray("A"));
+
+        // A name with a line break goes whole.
+        f.file("one/line\nbreak.py", "L");
+        view->setDir(f.path("one") + "/");
+        view->setCurrentItem(item("line\nbreak.py"));
+        view->slotCopy();
+        view->setDir(f.path("two") + "/");
+        view->setCurrentItem(item("b.py"));
+        view->slotPaste();
+        f.waitForJobs(view);
+        QCOMPARE(f.modal.boxes.size(), 0);
+        QCOMPARE(f.contents(f.path("two/line\nbreak.py")), QByteArray("L"));
+    }
+
+    // Every entry once, in both views: a name that is no UTF-8, and links to a device
+    // (files, not folders).
+    void oddEntriesShowOnceInBothViews()
+    {
+        f.file("plain.py");
+        const QByteArray folder = QFile::encodeName(f.path());
+        QVERIFY(::close(::open((folder + "/bad\xff\xfename.py").constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+        QVERIFY(QFile::link("/dev/null", f.path("null")));
+        const QString bad = QFile::decodeName("bad\xff\xfename.py");
+        QStringList expected = {"null", "plain.py", bad};
+        expected.sort();
+
+        view->setDir(f.path() + "/");
+        QStringList listed = f.texts(view);
+        QCOMPARE(listed.takeFirst(), QString(".."));
+        listed.sort();
+        QCOMPARE(listed.join('|'), expected.join('|'));
+        QVERIFY(!static_cast<FilesTreeFile *>(item("null"))->isFolder);
+
+        ravo::FilesTreeView tree(f.path() + "/", QStringList(), nullptr);
+        QStringList shown = f.texts(&tree, tree.homeItem());
+        shown.sort();
+        QCOMPARE(shown.join('|'), expected.join('|'));
     }
 
     void deleteAsksFirst_data()

@@ -365,7 +365,7 @@ private Q_SLOTS:
     void removeKeepsTheFileDeleteRemovesIt()
     {
         f.loadProject("<pyfile name=\"keep.py\" type=\"file\"/><pyfile name=\"gone.py\" type=\"file\"/>"
-                      "<folder name=\"f\"><pyfile name=\"in.py\" type=\"file\"/></folder>");
+                      "<pyfile name=\"missing.py\" type=\"file\"/><folder name=\"f\"><pyfile name=\"in.py\" type=\"file\"/></folder>");
         for (const char *name : {"p/keep.py", "p/gone.py", "p/f/in.py"})
             f.write(name, "x");
         QSignalSpy changed(f.project, &Project::projectChanged);
@@ -389,11 +389,18 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(f.path("p/gone.py")));
         QVERIFY(!itemOf("/gone.py"));
 
+        // A file that cannot go is reported with the system's reason.
+        select("/missing.py");
+        f.modal.boxAnswers = {QMessageBox::Yes};
+        ravo::Action::find("Project/context/deletefile")->trigger();
+        QCOMPARE(f.modal.boxes.last().caption, QString("Error"));
+        QVERIFY2(f.modal.boxes.last().text.contains("No such file or directory"), qPrintable(f.modal.boxes.last().text));
+
         select("/f");
         ravo::Action::find("Project/context/removefolder")->trigger();
         QCOMPARE(tree(f.project), QStringList());
         QVERIFY(QFileInfo::exists(f.path("p/f/in.py")));
-        QCOMPARE(changed.size(), 3);
+        QCOMPARE(changed.size(), 4);
     }
 
     void explicitPathsTouchOnlyTheDocument()

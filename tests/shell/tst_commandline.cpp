@@ -49,7 +49,8 @@ private Q_SLOTS:
             const Utils::MessageBoxRequest &box = modal.boxes.at(i);
             QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
             QCOMPARE(box.caption, QString("Error"));
-            QCOMPARE(box.text, "Can not open file\n" + home.filePath(i == 0 ? "missing.py" : "dangling.py") + "\n");
+            QCOMPARE(box.text, "Can not open file\n" + home.filePath(i == 0 ? "missing.py" : "dangling.py")
+                                  + "\nNo such file or directory\n");
             QCOMPARE(box.buttonTexts, QStringList{"Ok"});
         }
     }

@@ -20,9 +20,10 @@ import zlib
 
 import embedfiles
 from pyqtcatalogue import __main__ as cli
-from pyqtcatalogue import highlight, lists, model, sipparser, stubparser
+from pyqtcatalogue import docstrings, highlight, lists, model, sipparser, stubparser
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'data', 'pyqtcatalogue')
+PYQT6 = '/usr/lib/python3/dist-packages/PyQt6'
 MODULES = ('QtAlpha', 'QtBeta')
 
 
@@ -165,6 +166,67 @@ class DefaultTest(unittest.TestCase):
         for cpp, cpp_type, python in cases:
             with self.subTest(cpp):
                 self.assertEqual(model.python_default(cpp, cpp_type, enums), python)
+
+
+class DocstringTest(unittest.TestCase):
+    """The signatures PyQt6's docstrings give, as the model reads them."""
+
+    def test_overloads_are_read_from_the_docstring(self):
+        found = docstrings.parse({'QA': {
+            '__init__': "QA()\nQA(parent: typing.Optional[QtCore.QObject] = None)\n\nSome words.",
+            'f': "f(self, text: str = '', flags: Qt.MatchFlag = "
+                 "static_cast&lt;QFlags&lt;Qt.MatchFlag&gt;&gt;(Qt.MatchExactly)) -> int",
+            'g': 'g(a0: str) -> bool'}})['QA']
+        self.assertEqual([f.params for f in found['__init__']], [[], ['parent: Optional[QObject] = None']])
+        self.assertEqual(found['f'][0].params[0], "text: str = ''")
+        self.assertFalse(found['f'][0].static)
+        self.assertTrue(found['g'][0].static)
+
+        enums = model.Enums()
+        enums.names = {'Qt.MatchFlag'}
+        enums.values = {('Qt', 'MatchExactly'): 'Qt.MatchFlag.MatchExactly'}
+        stub = stubparser.StubFunction('f', ['text: str = ...', 'flags: Qt.MatchFlag = ...'], 'int', False)
+        merged = model._documented([stub], found['f'], enums, False)
+        self.assertEqual(merged[0].params, ["text: str = ''", 'flags: Qt.MatchFlag = Qt.MatchFlag.MatchExactly'])
+
+    def test_cpp_or_a_missing_overload_stops_the_build(self):
+        catalogue = model.Catalogue()
+        cls = model.PyClass('QA', 'QtAlpha', [])
+        cls.members.append(model.Member('f', 'f( n: int = USHRT_MAX )', model.PUBLIC_METHOD))
+        catalogue.classes['QA'] = cls
+        with self.assertRaisesRegex(model.ModelError, 'USHRT_MAX'):
+            model._check_python(catalogue, {})
+        # An overload the docstring gives and the page lacks stops it too.
+        cls.members[0].signature = 'f( n: int = 65535 )'
+        model._check_python(catalogue, {'QA': {'f': [None]}})
+        with self.assertRaisesRegex(model.ModelError, 'QA.f: 1 of the 2 overloads'):
+            model._check_python(catalogue, {'QA': {'f': [None, None]}})
+
+    @unittest.skipUnless(os.path.isdir(os.path.join(PYQT6, 'bindings')) and os.path.exists('/usr/bin/python3'),
+                         "needs Debian's PyQt6 with its SIP files")
+    def test_the_installed_pyqt6_is_documented_as_it_says(self):
+        modules = ['QtCore', 'QtGui', 'QtWidgets', 'QtNetwork', 'QtOpenGL']
+        catalogue = model.build(os.path.join(PYQT6, 'bindings'), PYQT6, modules,
+                                docstrings.read('/usr/bin/python3', modules))
+
+        def signatures(class_name, name):
+            return [m.signature for m in catalogue.classes[class_name].members if m.name == name]
+        for class_name, name, part in [
+                ('QProcess', 'start', 'arguments: Iterable[str] = []'),
+                ('QProcess', 'execute', 'arguments: Iterable[str] = []'),
+                ('QProcess', 'startDetached', 'arguments: Iterable[str] = []'),
+                ('QSslSocket', 'supportedProtocols', "backendName: str = ''"),
+                ('QSslCertificate', 'importPkcs12', 'caCertificates: Optional[Iterable[QSslCertificate]] = []'),
+                ('QSettings', 'value', 'type: type = None'),
+                ('QComboBox', 'findText', 'flags: Qt.MatchFlag = Qt.MatchFlag.MatchExactly|'),
+                ('QColor', 'fromRgba64', 'alpha: int = 65535'),
+                ('Qt', 'mightBeRichText', 'mightBeRichText( a0: str ) -> bool'),
+                ('Qt', 'convertFromPlainText', 'mode: Qt.WhiteSpaceMode = Qt.WhiteSpaceMode.WhiteSpacePre')]:
+            with self.subTest(class_name + '.' + name):
+                self.assertTrue(any(part in text for text in signatures(class_name, name)),
+                                signatures(class_name, name))
+        self.assertEqual(len(signatures('QImage', 'QImage')), 11)
+        self.assertFalse([text for text in signatures('QPainter', 'drawPolygon') if '...' in text])
 
 
 class HighlightTest(unittest.TestCase):

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the browser's reference documents, generated from the installed PyQt6.
 
-Usage: make_reference.py --bindings DIR --stubs DIR --modules A,B --qt-version X.Y.Z --out DIR [--stamp FILE]
+Usage: make_reference.py --bindings DIR --stubs DIR --modules A,B --qt-version X.Y.Z --out DIR
+                         [--python PYTHON] [--stamp FILE]
 
 Reads the model of the PyQt class catalogue and writes every page and both lists into
 the output folder, with "versions.lst", whose one line names the Qt and PyQt versions
-the documents come from (the browser's caption shows it). Pages and lists a former run
+the documents come from (the browser's caption shows it). With --python, an
+interpreter that imports that PyQt6, the signatures take the defaults and the
+overloads that PyQt6's own docstrings give. Pages and lists a former run
 left there that this one does not make are removed. The stamp file is touched when
 everything is written.
 """
@@ -17,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from docs import reference  # noqa: E402
-from pyqtcatalogue import lists, model, sipparser, stubparser  # noqa: E402
+from pyqtcatalogue import docstrings, lists, model, sipparser, stubparser  # noqa: E402
 
 
 def write_folder(folder, documents):
@@ -62,12 +65,14 @@ def main(argv=None):
     parser.add_argument("--modules", default=",".join(model.DEFAULT_MODULES))
     parser.add_argument("--qt-version", required=True, help="version of the Qt that PyQt6 is built for")
     parser.add_argument("--out", required=True, help="folder of the documents")
+    parser.add_argument("--python", help="interpreter with PyQt6, whose docstrings give the signatures")
     parser.add_argument("--stamp", help="file touched when the documents are written")
     args = parser.parse_args(argv)
     started = time.monotonic()
     try:
         modules = [m for m in args.modules.split(",") if m]
-        catalogue = model.build(args.bindings, args.stubs, modules)
+        documented = docstrings.read(args.python, modules) if args.python else None
+        catalogue = model.build(args.bindings, args.stubs, modules, documented)
         documents = reference.documents(catalogue)
         documents["versions.lst"] = versions_list(args.qt_version, args.bindings, modules)
         write_folder(args.out, documents)
@@ -75,7 +80,7 @@ def main(argv=None):
             with open(args.stamp, "w"):
                 pass
     except (OSError, UnicodeError, model.ModelError, lists.ListError,
-            sipparser.SipError, stubparser.StubError) as error:
+            sipparser.SipError, stubparser.StubError, docstrings.DocstringError) as error:
         print("make_reference: %s" % error, file=sys.stderr)
         return 1
     print("make_reference: %d documents, %d bytes, in %.2f s"

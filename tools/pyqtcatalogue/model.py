@@ -6,6 +6,7 @@ catalogue's two lists are one projection of it (see lists.py); the documentation
 pages are another, so both read the same model.
 """
 
+import html
 import re
 
 from . import sipparser
@@ -127,7 +128,9 @@ def python_type(cpp):
 # C++ defaults that read differently in Python.
 _PYTHON_DEFAULTS = {
     'false': 'False', 'true': 'True', 'QString()': "''", 'QStringList()': '[]', 'QVariant()': 'None',
-    'QByteArray()': 'QByteArray()',
+    'QByteArray()': 'QByteArray()', 'QChar()': "'\\x00'", 'USHRT_MAX': '65535', 'UINT64_MAX': '18446744073709551615',
+    'QtDebugMsg': 'QtMsgType.QtDebugMsg', 'GL_TEXTURE_2D': '0x0de1', 'GL_RGBA8': '0x8058',
+    'GL_COLOR_BUFFER_BIT': '0x4000', 'GL_NEAREST': '0x2600',
 }
 
 
@@ -164,6 +167,13 @@ def python_default(cpp, cpp_type, enums):
         return _PYTHON_DEFAULTS[text]
     if re.fullmatch(r'Q(?:List|Vector)<.*>\(\)', text):
         return '[]'
+    if re.fullmatch(r'Q(?:Map|Hash)<.*>\(\)', text):
+        return '{}'
+    latin1 = re.fullmatch(r'QLatin1String\("(.*)"\)', text)
+    if latin1:
+        return repr(latin1.group(1))
+    # A value made of a null pointer is the empty value.
+    text = re.sub(r'\b(Q\w+)\((?:nullptr|NULL|0)\)', r'\1()', text)
     number = re.fullmatch(r'(-?(?:0x[0-9A-Fa-f]+|\d+(?:\.\d*)?(?:[eE][-+]?\d+)?))[uUlLfF]*', text)
     if number:
         return number.group(1)
@@ -186,6 +196,52 @@ def _with_default(param, default, enums):
     if enum and flags and not flags.group(1).endswith(enum):
         default = flags.group(2) or annotation.group(1) + '(0)'
     return param[:-len('...')] + default
+
+
+def _docstring_default(text, enums):
+    """A default as PyQt6's docstrings give it, its enum values named through their enum
+    as the stubs' defaults are."""
+    text = html.unescape(text)
+    # Some keep a C++ cast to the flags type around the value.
+    cast = re.fullmatch(r'static_cast<.*>\((.*)\)', text)
+    if cast:
+        text = cast.group(1)
+    return python_default(re.sub(r'\b([A-Za-z_]\w*)\.(?=[A-Za-z_])', r'\1::', text), '', enums)
+
+
+def _docstring_param(param, enums):
+    head, equals, default = param.partition(' = ')
+    if not equals:
+        return param
+    annotation = head.partition(':')[2].strip()
+    # "{}" is C++'s empty braces unless the parameter takes a dict.
+    if default.strip() == '{}' and not re.match(r'(?:Dict|dict)\[', annotation):
+        default = annotation + '()' if annotation else 'None'
+    return _with_default(head + ' = ...', _docstring_default(default, enums), enums)
+
+
+def _documented(overloads, documented, enums, extra):
+    """The stubs' overloads with the defaults of PyQt6's docstrings, matched by the names
+    of the parameters, then, when `extra`, the docstrings' overloads that the stubs leave
+    out."""
+    if not documented:
+        return overloads
+    merged, matched = [], set()
+    for stub in overloads:
+        names = _parameter_names(stub)
+        at = next((i for i, d in enumerate(documented) if i not in matched and _parameter_names(d) == names), None)
+        if at is None:
+            merged.append(stub)
+            continue
+        matched.add(at)
+        params = [_docstring_param(p.partition(' = ')[0] + ' = ' + d.partition(' = ')[2], enums)
+                  if p.endswith('= ...') and ' = ' in d else p for p, d in zip(stub.params, documented[at].params)]
+        merged.append(stubparser.StubFunction(stub.name, params, stub.result, stub.static))
+    for at, doc in enumerate(documented if extra else []):
+        if at not in matched:
+            merged.append(stubparser.StubFunction(doc.name, [_docstring_param(p, enums) for p in doc.params],
+                                                  doc.result, doc.static))
+    return merged
 
 
 def _signature(name, params, result=''):
@@ -282,7 +338,7 @@ def _methods(cls, name, overloads, sip_functions, enums):
     return members
 
 
-def _class_members(cls, stub, sip, stubs, enums):
+def _class_members(cls, stub, sip, stubs, enums, documented):
     by_name = {}
     for kind, name, payload in stub.members:
         by_name.setdefault(name, []).append((kind, payload))
@@ -294,11 +350,17 @@ def _class_members(cls, stub, sip, stubs, enums):
     if sip is not None:
         for function in sip.functions:
             sip_functions.setdefault(function.name, []).append(function)
+    # Functions that only the docstrings know (those QtGui adds to the Qt namespace).
+    order += [n for n in documented if n not in order]
     for name in order:
-        entries = by_name.get(name)
-        if not entries:
-            continue        # declared for another platform or version
+        entries = by_name.get(name, [])
+        if not entries and (name not in documented or _is_dunder(name)):
+            continue        # declared for another platform or version, or a protocol of sip's
         overloads = [payload for kind, payload in entries if kind == 'def']
+        if overloads or not entries:
+            # The stubs leave out constructors over sip.voidptr; other overloads
+            # they lack are those of Python's own protocols (connect, __getattr__).
+            overloads = _documented(overloads, documented.get(name), enums, name == '__init__' or not entries)
         if overloads:
             cls.members += _methods(cls, name, overloads, sip_functions.get(name, []), enums)
         elif entries[0][0] == 'signal':
@@ -352,8 +414,37 @@ def _resolve_base(base, cls_name, known):
         outer = outer.rpartition('.')[0]
 
 
-def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES):
-    """The catalogue of the given modules, read from the SIP files and the stubs."""
+# What a value written in C++ leaves in a signature.
+_CPP = re.compile(r'::|static_cast|\bnullptr\b|\bQ\w+<|\b[A-Z0-9_]+_MAX\b|\bGL_[A-Z0-9_]+\b|&\w+;|\bQLatin1String\b'
+                  r'|\bQChar\(\)|(?<![.\w])QtDebugMsg\b|(?<!\]) = \{\}')
+
+
+def _check_python(catalogue, docstrings):
+    """The build's check against PyQt6's docstrings: every overload they give of every
+    class documented is on its page, and every signature reads as Python (a default
+    that the docstrings and our translation of C++ both leave in C++ stops the build)."""
+    found = []
+    for class_name, members in docstrings.items():
+        cls = catalogue.classes.get(class_name)   # enums are no classes of the model
+        for name, overloads in members.items() if cls else ():
+            shown = cls.name.rpartition('.')[2] if name == '__init__' else name
+            if _is_dunder(shown):
+                continue
+            count = sum(1 for m in cls.members if m.name == shown and m.role in ('constructor', 'method', 'signal'))
+            if count < len(overloads):
+                found.append('%s.%s: %d of the %d overloads of the docstring' % (class_name, name, count,
+                                                                                len(overloads)))
+    for owner in list(catalogue.classes.values()) + catalogue.modules:
+        for member in getattr(owner, 'members', None) or getattr(owner, 'functions', []):
+            if member.role in ('constructor', 'method', 'operator', 'function') and _CPP.search(member.signature):
+                found.append('%s: %s' % (owner.name, member.signature))
+    if found:
+        raise ModelError('%d signatures differ from PyQt6\'s, first %s' % (len(found), '; '.join(found[:5])))
+
+
+def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES, docstrings=None):
+    """The catalogue of the given modules, read from the SIP files and the stubs, with the
+    defaults and overloads of PyQt6's docstrings when given (see docstrings.py)."""
     catalogue = Catalogue()
     parsed = []
     for module_name in module_names:
@@ -374,7 +465,7 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES):
             catalogue.classes[name] = cls
             stub_bases[name] = stub_class.bases
             module.classes.append(name)
-            _class_members(cls, stub_class, sip_class, stub.classes, enums)
+            _class_members(cls, stub_class, sip_class, stub.classes, enums, (docstrings or {}).get(name, {}))
         for function in stub.functions:
             if not _is_dunder(function.name):
                 module.functions.append(Member(function.name, _signature(function.name, function.params,
@@ -392,6 +483,8 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES):
         cls.ancestors = list(reversed(order[1:]))
         family = set(order)
         cls.kind = 'W' if 'QWidget' in family else 'O' if 'QObject' in family else 'C'
+    if docstrings is not None:
+        _check_python(catalogue, docstrings)
     pages = {}
     for owner in list(catalogue.classes) + [m.name for m in catalogue.modules]:
         page = page_name(owner)

@@ -8,6 +8,10 @@
 -DialogWizard F      make F from our dialog form (buttons at the bottom) first,
                      unless it exists
 
+A wizard's form is announced to the IDE on standard error with the request
+"NBKEYWORD:save:PATH", which adds it to the open project (Qt 6 Designer sends
+no such request), so a new project shows its form.
+
 The program is Qt 6's Designer; NIMBREL_DESIGNER names another one.
 """
 
@@ -50,6 +54,12 @@ def make_from_wizard(template, form):
         fail("cannot make %s: %s" % (form, error))
 
 
+def announce(form):
+    """Asks the IDE to add the form to its project (the IDE reads the request by lines)."""
+    sys.stderr.write("NBKEYWORD:save:%s\n" % os.path.abspath(form))
+    sys.stderr.flush()
+
+
 def main(arguments):
     forms = []
     rest = list(arguments)
@@ -62,6 +72,7 @@ def main(arguments):
                 fail("%s needs a form file" % argument)
             form = rest.pop(0)
             make_from_wizard(WIZARD_FORMS[argument], form)
+            announce(form)
             forms.append(form)
         elif argument.startswith("-"):
             fail("unknown option %s" % argument)

@@ -19,3 +19,6 @@ class Form1(QtWidgets.QDialog):
 class Ui_Form1(object):
     def setupUi(self, Form1):
         pass
+
+
+Form1.setupUi = Ui_Form1.setupUi

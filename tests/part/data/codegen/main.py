@@ -4,7 +4,7 @@ import sys
 from PyQt6.QtCore import *
 from PyQt6.QtGui import *
 from PyQt6.QtWidgets import *
-from mydialog import Child
+from src.gui.mydialog import Child
 
 a = QApplication(sys.argv)
 
