@@ -348,6 +348,20 @@ private Q_SLOTS:
         QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
     }
 
+    // The font dialog starts from the family the page shows, not from another default.
+    void fixedFontDialogStartsFromTheShownFamily()
+    {
+        auto shell = makeShell(false);
+        QVERIFY(view(shell.get())->document()->defaultStyleSheet().contains(QStringLiteral("font-family: \"Unifont\"")));
+        QString started;
+        NbTest::answerNextModal([&started](QWidget *modal) {
+            started = qobject_cast<QFontDialog *>(modal)->currentFont().family();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        shell->fixedFontSelect();
+        QCOMPARE(started, QStringLiteral("Unifont"));
+    }
+
     void panelHidesAndShows()
     {
         auto shell = makeShell();
