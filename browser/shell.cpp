@@ -153,7 +153,7 @@ void Shell::restoreSettings()
     }
     setFixedFamily(storedFixedFamily());
 
-    Utils::placeWindow(this, x, y, w, h);
+    Utils::placeWindow(this, x, y, w, h, Utils::Placement::Whole);
     // A part wider than the window would squeeze the other to nothing.
     d->form->splitter->setSizes({qBound(0, s1, width()), qBound(0, s2, width())});
     if (tab >= 0 && tab < d->form->leftTabs->count())
