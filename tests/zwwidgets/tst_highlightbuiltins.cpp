@@ -25,6 +25,13 @@ QString styleAt(const TextHighlight &highlight, const TextLine &line, int column
     return format ? format->name : QStringLiteral("?");
 }
 
+// Colours a line that is a document of its own.
+void colourAlone(const TextHighlight &highlight, TextLine *line)
+{
+    rehighlightLines({&highlight}, 1, [line](int) { return line; }, 0, 0);
+    highlight.highlightLine(line);
+}
+
 } // namespace
 
 class TestHighlightBuiltins : public QObject
@@ -326,8 +333,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         const TextHighlight highlight(QStringLiteral("python"), HighlightOptions());
         TextLine line(text + QStringLiteral(" name1e5"));
-        rehighlightLines({&highlight}, 1, [&line](int) { return &line; }, 0, 0);
-        highlight.highlightLine(&line);
+        colourAlone(highlight, &line);
         const int start = int(text.indexOf(number));
         const int end = start + int(number.size());
         for (int i = start; i < end; ++i)
@@ -343,8 +349,7 @@ private Q_SLOTS:
     {
         const TextHighlight highlight(QStringLiteral("python"), HighlightOptions());
         TextLine line(QStringLiteral("@pyqtSlot() pyqtSignal"));
-        rehighlightLines({&highlight}, 1, [&line](int) { return &line; }, 0, 0);
-        highlight.highlightLine(&line);
+        colourAlone(highlight, &line);
         QCOMPARE(styleAt(highlight, line, 1), QStringLiteral("QtKeyword"));
         QCOMPARE(styleAt(highlight, line, 12), QStringLiteral("QtKeyword"));
     }
