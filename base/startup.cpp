@@ -32,10 +32,18 @@ void openSettings()
     Settings::setKeyRoot(QStringLiteral("/nb"));
 }
 
+namespace {
+const QString applicationFontKey = QStringLiteral("/fonts/Application");
+} // namespace
+
 QFont applicationFont()
 {
-    return Settings::readFontEntry(QStringLiteral("/fonts/Application"),
-                                   QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0"));
+    return Settings::readFontEntry(applicationFontKey, QStringLiteral("Unifont,14,-1,5,50,0,0,0,0,0"));
+}
+
+void storeApplicationFont(const QFont &font)
+{
+    Settings::writeEntry(applicationFontKey, font.toString());
 }
 
 QSplashScreen *showSplash(const QString &picture)

@@ -21,8 +21,10 @@ void addPluginPath();
 // Opens the settings store below the key root "/nb"; no key is read before.
 void openSettings();
 
-// The application font kept under "/fonts/Application".
+// The application font kept under "/fonts/Application", shared by both programs; the
+// IDE's configuration stores it.
 QFont applicationFont();
+void storeApplicationFont(const QFont &font);
 
 // Shows the splash window with the named picture and the caption "Loading..."; the
 // caller finishes it on its main window and deletes it.

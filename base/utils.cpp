@@ -3,11 +3,13 @@
 #include "base/installpaths.h"
 #include "base/mainwindowhook.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -170,13 +172,42 @@ QPixmap *icon(const QString &name)
 
 QString quoted(const QString &text, int limit)
 {
-    if (text.size() <= limit)
-        return text;
-    int cut = limit - 1;
-    // Never half a surrogate pair.
-    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
+    QString shown = text;
+    if (shown.size() > limit) {
+        int cut = limit - 1;
+        // Never half a surrogate pair.
+        if (cut > 0 && shown.at(cut - 1).isHighSurrogate())
+            --cut;
+        shown = shown.left(cut) + QChar(0x2026);
+    }
+    // A message box breaks its text at blanks only and clips a longer run of letters
+    // mid-letter at its edge; each such run is shortened with an ellipsis to the width
+    // the box always has room for.
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int widest = widestWordInBox();
+    for (qsizetype start = 0; start < shown.size();) {
+        while (start < shown.size() && shown.at(start).isSpace())
+            ++start;
+        qsizetype end = start;
+        while (end < shown.size() && !shown.at(end).isSpace())
+            ++end;
+        const QString word = shown.mid(start, end - start);
+        if (metrics.horizontalAdvance(word) > widest) {
+            const QString elided = metrics.elidedText(word, Qt::ElideRight, widest);
+            shown.replace(start, end - start, elided);
+            end = start + elided.size();
+        }
+        start = end;
+    }
+    return shown;
+}
+
+int widestWordInBox()
+{
+    // Half the screen and at most 500 pixels: a message box's width before it wraps,
+    // which leaves room for its icon below its widest limit on any screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qMin(screen->availableGeometry().width() / 2, 500) : 400;
 }
 
 int information(const QString &caption, const QString &text)
@@ -315,7 +346,35 @@ QProcessEnvironment childProcessEnvironment()
     return environment;
 }
 
-void placeWindow(QWidget *window, int x, int y, int width, int height)
+namespace {
+// The screen the rectangle overlaps most, null when it overlaps none.
+const QScreen *screenMostUnder(const QRect &rect)
+{
+    const QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        const QRect common = screen->geometry().intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// The rectangle moved onto `area`, shrunk where it is larger.
+QRect movedInside(QRect rect, const QRect &area)
+{
+    rect.setSize(rect.size().boundedTo(area.size()));
+    rect.moveLeft(qBound(area.left(), rect.left(), area.right() - rect.width() + 1));
+    rect.moveTop(qBound(area.top(), rect.top(), area.bottom() - rect.height() + 1));
+    return rect;
+}
+} // namespace
+
+void placeWindow(QWidget *window, int x, int y, int width, int height, Placement placement)
 {
     // A size larger than the screens takes memory for a window nobody sees; the far
     // edge of a window near the ends of int overflows.
@@ -330,11 +389,17 @@ void placeWindow(QWidget *window, int x, int y, int width, int height)
         return qint64(x) < qint64(g.left()) + g.width() && qint64(x) + width > g.left()
             && qint64(y) < qint64(g.top()) + g.height() && qint64(y) + height > g.top();
     });
-    if (onScreen)
-        window->move(x, y);
-    else if (primary)
-        window->move(primary->availableGeometry().topLeft() + QPoint(50, 50));
-    window->resize(width, height);
+    // The rectangle is made from the stored position only when it is on a screen,
+    // so its far edge cannot overflow.
+    const QPoint fallback = primary ? primary->availableGeometry().topLeft() + QPoint(50, 50) : QPoint();
+    const QRect placedAt = onScreen ? QRect(x, y, width, height) : QRect(fallback, QSize(width, height));
+    const QScreen *under = onScreen ? screenMostUnder(placedAt) : primary;
+    QRect placed = placedAt;
+    if (placement == Placement::Whole && under)
+        placed = movedInside(placed, under->availableGeometry());
+    if (onScreen || primary)
+        window->move(placed.topLeft());
+    window->resize(placed.size());
 }
 
 } // namespace Utils

@@ -38,8 +38,10 @@ int critical(const QString &caption, const QString &text, const QString &button0
              int defaultButton = 0, int escapeButton = -1);
 
 // A user's text as a message box quotes it: at most `limit` characters, a longer one
-// cut and marked with an ellipsis, so that the box stays within the screen.
+// cut and marked with an ellipsis, so that the box stays within the screen; a word
+// wider than widestWordInBox() pixels in the box's font is shortened the same way.
 QString quoted(const QString &text, int limit = 80);
+int widestWordInBox();
 
 // Everything a message box shows, handed to the modal-answer seam.
 struct MessageBoxRequest
@@ -103,8 +105,10 @@ bool mkdirPath(const QString &path);
 // Moves and resizes a top-level window to a geometry read from the settings, which are
 // input like any other: the size is kept between 100 and the screens' available area,
 // and a window that would touch no screen (a position near the ends of int included)
-// goes onto the primary screen.
-void placeWindow(QWidget *window, int x, int y, int width, int height);
+// goes onto the primary screen. `Whole` moves it further, until all of it lies on
+// the screen it overlaps most.
+enum class Placement { Touching, Whole };
+void placeWindow(QWidget *window, int x, int y, int width, int height, Placement placement = Placement::Touching);
 
 // The environment for the Python interpreter, pyuic and the debugger: the process
 // environment in its order, "NAME=value" entries, with the IDE's own library folder

@@ -1,5 +1,7 @@
 #include "browser/searchdialog.h"
 
+#include "base/textfieldfocus.h"
+
 SearchDialog::SearchDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
 {
@@ -9,6 +11,7 @@ SearchDialog::SearchDialog(QWidget *parent, const char *name, bool modal, Qt::Wi
     setModal(modal);
     languageChange();
     resize(QSize(252, 176).expandedTo(minimumSizeHint()));
+    ravo::focusTextOnShow(lineSearch);
 }
 
 void SearchDialog::languageChange()

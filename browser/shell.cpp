@@ -121,6 +121,8 @@ QString readText(QSettings *settings, const QString &key, const QString &def)
     return value.toString();
 }
 
+const QString fixedFamilyKey = QStringLiteral("/folian/font/fixed");
+
 int readNumber(QSettings *settings, const QString &key, int def)
 {
     bool ok = false;
@@ -149,14 +151,23 @@ void Shell::restoreSettings()
     } else {
         zoomIn();
     }
-    setFixedFamily(
-        readText(s, QStringLiteral("/folian/font/fixed"), QStringLiteral("Unifont,11,-1,5,50,0,0,0,0,0")));
+    setFixedFamily(storedFixedFamily());
 
-    Utils::placeWindow(this, x, y, w, h);
+    Utils::placeWindow(this, x, y, w, h, Utils::Placement::Whole);
     // A part wider than the window would squeeze the other to nothing.
     d->form->splitter->setSizes({qBound(0, s1, width()), qBound(0, s2, width())});
     if (tab >= 0 && tab < d->form->leftTabs->count())
         d->form->leftTabs->setCurrentIndex(tab);
+}
+
+QString Shell::storedFixedFamily() const
+{
+    return readText(d->settings, fixedFamilyKey, QStringLiteral("Unifont,11,-1,5,50,0,0,0,0,0"));
+}
+
+void Shell::storeFixedFamily(const QString &family)
+{
+    d->settings->setValue(fixedFamilyKey, family);
 }
 
 void Shell::saveSettings()

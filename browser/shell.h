@@ -73,6 +73,10 @@ private:
     // The bookmark rows as the settings values; storeBookmarks() writes them too.
     void setBookmarkValues();
     void storeBookmarks();
+    // The text kept under "/folian/font/fixed": a family, or a font description whose
+    // first part is the family.
+    QString storedFixedFamily() const;
+    void storeFixedFamily(const QString &family);
     void setFixedFamily(const QString &family);
     void startOutsideBrowser(const QString &address);
     void addBookmarkRow(const QString &caption, const QString &page);

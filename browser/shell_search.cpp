@@ -48,6 +48,9 @@ void Shell::search(bool next)
     if (backward)
         flags |= QTextDocument::FindBackward;
     const QString text = dialog->lineSearch->text();
+    // An empty text finds nothing and reports nothing.
+    if (text.isEmpty())
+        return;
 
     PageView *view = d->form->browser;
     QTextDocument *document = view->document();
@@ -63,7 +66,7 @@ void Shell::search(bool next)
         else
             from.movePosition(QTextCursor::End);
     }
-    const QTextCursor found = text.isEmpty() ? QTextCursor() : document->find(text, from, flags);
+    const QTextCursor found = document->find(text, from, flags);
     if (!found.isNull()) {
         view->setTextCursor(found);
         view->ensureCursorVisible();

@@ -78,7 +78,7 @@ void Shell::fontSelect()
 void Shell::fixedFontSelect()
 {
     QFont start = QApplication::font();
-    start.setFamily(d->settings->value(QStringLiteral("/folian/font/fixed"), QStringLiteral("fixed")).toString());
+    start.setFamily(storedFixedFamily().section(QLatin1Char(','), 0, 0).trimmed());
     bool accepted = false;
     const QFont font = QFontDialog::getFont(&accepted, start, this);
     if (!accepted)
@@ -88,7 +88,7 @@ void Shell::fixedFontSelect()
     load(QStringLiteral("index.html"));
     // The same page shown again is laid out anew under the new style sheet.
     d->form->browser->reload();
-    d->settings->setValue(QStringLiteral("/folian/font/fixed"), family);
+    storeFixedFamily(family);
 }
 
 void Shell::options()

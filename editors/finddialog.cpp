@@ -1,5 +1,9 @@
 #include "editors/finddialog.h"
 
+#include "base/textfieldfocus.h"
+
+#include <QLineEdit>
+
 FindDialog::FindDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
@@ -8,6 +12,7 @@ FindDialog::FindDialog(QWidget *parent, const char *name, bool modal, Qt::Window
     setupUi(this);
     ButtonGroup1Layout->setAlignment(ButtonGroup1InnerLayout, Qt::AlignTop);
     resize(size().expandedTo(minimumSizeHint()));
+    ravo::focusTextOnShow(findString->lineEdit());
 }
 
 FindDialog::~FindDialog() = default;

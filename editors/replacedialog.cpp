@@ -1,5 +1,9 @@
 #include "editors/replacedialog.h"
 
+#include "base/textfieldfocus.h"
+
+#include <QLineEdit>
+
 ReplaceDialog::ReplaceDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
@@ -8,6 +12,7 @@ ReplaceDialog::ReplaceDialog(QWidget *parent, const char *name, bool modal, Qt::
     setupUi(this);
     ButtonGroup1Layout->setAlignment(ButtonGroup1InnerLayout, Qt::AlignTop);
     resize(size().expandedTo(minimumSizeHint()));
+    ravo::focusTextOnShow(findString->lineEdit());
 }
 
 ReplaceDialog::~ReplaceDialog() = default;

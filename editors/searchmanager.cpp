@@ -172,10 +172,11 @@ void SearchManager::findInFiles()
 void SearchManager::findText()
 {
     QPointer<FindDialog> dialog = madeOnce(d->find);
-    dialog->findString->lineEdit()->selectAll();
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
     const FormOptions options(dialog.data());
+    if (options.text.isEmpty())
+        return;
     options.search(options.fromCursor, true);
 }
 
@@ -193,6 +194,8 @@ void SearchManager::replace()
     if (dialog->exec() != QDialog::Accepted || !dialog)
         return;
     const FormOptions options(dialog.data());
+    if (options.text.isEmpty())
+        return;
     const QString replacement = dialog->replaceString->currentText();
     bool withoutAsking = dialog->replaceAll->isChecked();
 

@@ -4,10 +4,11 @@
 #include "base/action.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
+#include "base/startup.h"
 #include "part/nbconfigdialog.h"
+#include "project/projectsfolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyleFactory>
@@ -17,33 +18,25 @@ namespace ravo {
 namespace {
 // The toolkit's own style key: in the settings store, outside the key root.
 const QString styleKey = QStringLiteral("/qt/style");
-const QString fontKey = QStringLiteral("/fonts/Application");
-const QString projectsKey = QStringLiteral("/project/projectsDir");
 } // namespace
 
 void NBPart::configure()
 {
     NBConfigDialog dialog(ShellInterface::self()->widget());
     dialog.optionsListBox->setCurrentRow(0);
-    QFont stored;
-    if (!stored.fromString(Settings::readEntry(fontKey, QApplication::font().toString())))
-        stored = QApplication::font();
-    dialog.setAppFont(stored);
-    dialog.lineNBProjects->setText(Settings::readEntry(projectsKey, QDir::homePath() + QStringLiteral("/projects/")));
+    dialog.setAppFont(Startup::applicationFont());
+    dialog.lineNBProjects->setText(ProjectsFolder::path());
     dialog.linePython->setText(pythonPath());
     dialog.linePyuic->setText(pyuicPath());
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    QString projects = dialog.lineNBProjects->text();
-    if (!projects.endsWith(QLatin1Char('/')))
-        projects += QLatin1Char('/');
     QFont font;
     if (dialog.appFont(&font)) {
         QApplication::setFont(font);
-        Settings::writeEntry(fontKey, font.toString());
+        Startup::storeApplicationFont(font);
     }
-    Settings::writeEntry(projectsKey, projects);
+    ProjectsFolder::setPath(dialog.lineNBProjects->text());
     setPythonPath(dialog.linePython->text());
     setPyuicPath(dialog.linePyuic->text());
 }

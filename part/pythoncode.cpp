@@ -28,6 +28,13 @@ QString classBody(const QString &unit, const QString &className, const QString &
     return text;
 }
 
+// A slot named for automatic connection: "on_", the object's name, "_", the signal's name.
+bool isAutoConnectedSlot(const QString &method)
+{
+    const int last = int(method.lastIndexOf(QLatin1Char('_')));
+    return method.startsWith(QLatin1String("on_")) && last > 3 && last < method.size() - 1;
+}
+
 int indentOf(const QByteArray &line)
 {
     int i = 0;
@@ -39,7 +46,11 @@ int indentOf(const QByteArray &line)
 
 QString methodStub(const QString &unit, const QString &className, const QString &method)
 {
-    return unit + QStringLiteral("def %1(self, *args):\n").arg(method) + unit + unit
+    // Connected by name, an undecorated slot is connected to every overload of its
+    // signal (clicked() and clicked(bool)) and runs once for each; the decorator
+    // picks the one without arguments.
+    const QString decorator = isAutoConnectedSlot(method) ? unit + QStringLiteral("@pyqtSlot()\n") : QString();
+    return decorator + unit + QStringLiteral("def %1(self, *args):\n").arg(method) + unit + unit
         + QStringLiteral("print(\"%1.%2(): Not implemented yet\")\n").arg(className, method) + unit
         + QLatin1Char('\n');
 }

@@ -8,6 +8,7 @@
 // unit (NBPart::indentString(1)); a method name comes without its "()".
 namespace PythonCode {
 
+// A slot named for automatic connection ("on_okButton_clicked") carries @pyqtSlot().
 QString methodStub(const QString &unit, const QString &className, const QString &method);
 
 // A form subclass: `module` imports `superClass` (no import when it is empty);

@@ -1,9 +1,8 @@
 #include "project/newprojectwizard.h"
 
-#include "base/settings.h"
 #include "base/utils.h"
+#include "project/projectsfolder.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPixmap>
@@ -68,10 +67,7 @@ void NewProjectWizard::projectNameChanged()
         return;
     }
 
-    QString projects = ravo::Settings::readEntry(QStringLiteral("/project/projectsDir"), QDir::homePath());
-    if (!projects.endsWith(QLatin1Char('/')))
-        projects += QLatin1Char('/');
-    projects += QLatin1String("projects/");
+    const QString projects = ravo::ProjectsFolder::path();
 
     QString adjusted = lineName->text().toLower();
     for (QChar &c : adjusted) {

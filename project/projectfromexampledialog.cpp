@@ -1,7 +1,7 @@
 #include "project/projectfromexampledialog.h"
 
 #include "base/installpaths.h"
-#include "base/settings.h"
+#include "project/projectsfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,12 +53,7 @@ void ProjectFromExampleDialog::init()
     if (listBoxExamples->count() > 0)
         listBoxExamples->setCurrentRow(0);
 
-    QString home = QDir::homePath();
-    if (!home.endsWith(QLatin1Char('/')))
-        home += QLatin1Char('/');
-    const QString projects =
-        ravo::Settings::readEntry(QStringLiteral("/project/projectsDir"), home + QStringLiteral("projects/"));
-    lineFolder->setText(projects + QStringLiteral("myproject/"));
+    lineFolder->setText(ravo::ProjectsFolder::path() + QStringLiteral("myproject/"));
 }
 
 void ProjectFromExampleDialog::acceptOk()

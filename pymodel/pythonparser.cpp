@@ -77,6 +77,75 @@ bool mayDefine(QStringView line)
     return rest.at(0) == u'c' && rest.startsWith(u"class");
 }
 
+// Which lines start inside a string that spans lines: a triple-quoted one (a
+// docstring, an f-string), or a quoted one whose line ends in a backslash. Fed every
+// line in turn; it reads quotes, backslashes and comments, nothing else.
+class StringTracker
+{
+public:
+    bool inString() const { return m_quote != 0; }
+
+    void read(QStringView line)
+    {
+        m_carried = false;
+        const QChar *c = line.data();
+        const QChar *const end = c + line.size();
+        while (c < end) {
+            if (m_quote) {
+                c = closing(c, end);
+                continue;
+            }
+            const char16_t u = c->unicode();
+            // Letters, digits and blanks, the most of a line, fall outside '"' to '\''.
+            if (u > u'\'' || u < u'"') {
+                ++c;
+                continue;
+            }
+            if (u == u'#')
+                return;
+            if (u == u'"' || u == u'\'') {
+                m_quote = u;
+                m_triple = end - c >= 3 && c[1] == *c && c[2] == *c;
+                c += m_triple ? 3 : 1;
+                continue;
+            }
+            ++c;
+        }
+        // A quoted string ends with its line unless a backslash carries it on.
+        if (m_quote && !m_triple && !m_carried)
+            m_quote = 0;
+    }
+
+private:
+    // Past the closing quote(s) when they are on this line, else the line's end.
+    const QChar *closing(const QChar *c, const QChar *end)
+    {
+        while (c < end) {
+            const char16_t u = c->unicode();
+            if (u == u'\\') {
+                // The backslash escapes the next character, or the line's end.
+                if (end - c == 1) {
+                    m_carried = true;
+                    return end;
+                }
+                c += 2;
+                continue;
+            }
+            if (u == m_quote && (!m_triple || (end - c >= 3 && c[1] == *c && c[2] == *c))) {
+                c += m_triple ? 3 : 1;
+                m_quote = 0;
+                return c;
+            }
+            ++c;
+        }
+        return end;
+    }
+
+    char16_t m_quote = 0;
+    bool m_triple = false;
+    bool m_carried = false;
+};
+
 // The running hash of a text fed as parts: the characters go through a buffer hashed
 // whenever it is full, so the result depends on the characters only, not on how they
 // were cut (a hash per line would cost more than the characters). A part at least a
@@ -153,7 +222,10 @@ public:
         const int number = m_line;
         m_offset += line.size() + 1;
         ++m_line;
-        if (!mayDefine(line))
+        // A definition inside a string is text, not a definition.
+        const bool inString = m_strings.inString();
+        m_strings.read(line);
+        if (inString || !mayDefine(line))
             return;
         QRegularExpressionMatch match = defLine().match(line);
         int kind = Node::Function;
@@ -210,6 +282,7 @@ private:
     };
 
     std::vector<Open> m_open;
+    StringTracker m_strings;
     Node *m_first = nullptr;
     Node *m_lastTop = nullptr;
     qsizetype m_offset = 0;

@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "zwwidgets/texteditormanager.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -424,7 +425,7 @@ private Q_SLOTS:
                                             << QStringList({"regexp(fo+ case cursor)"});
         QTest::newRow("no whole words nor selection for expressions")
             << "fo+" << int(RegExp | WholeWords | InSelection) << QStringList({"regexp(fo+)"});
-        QTest::newRow("empty text is searched") << "" << int(FromCursor) << QStringList({"find( cursor wrap)"});
+        QTest::newRow("empty text searches nothing") << "" << int(FromCursor) << QStringList();
     }
 
     void findText()
@@ -461,6 +462,49 @@ private Q_SLOTS:
         QCOMPARE(script.shown.size(), 2);
         QVERIFY(editor->calls.isEmpty());
         QCOMPARE(shell.findChildren<FindDialog *>().size(), 1);
+    }
+
+    // Find and Replace open with the text to find focused and selected every time,
+    // also after a check box took the focus through its Alt key; an empty text to
+    // replace searches nothing.
+    void formsFocusTheirTextEveryTime()
+    {
+        ravo::Shell shell;
+        ScriptedEditor *editor = current<ScriptedEditor>();
+        QStringList focused;
+        const auto toggleThenFind = [&focused](QDialog *dialog) {
+            QTRY_VERIFY(dialog->isActiveWindow());
+            focused << dialog->focusWidget()->objectName();
+            auto *caseSensitive = dialog->findChild<QCheckBox *>(QStringLiteral("caseSensitive"));
+            QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
+            QTRY_VERIFY(caseSensitive->isChecked());
+            focused << dialog->focusWidget()->objectName();
+            dialog->findChild<QComboBox *>(QStringLiteral("findString"))->setEditText(QStringLiteral("foo"));
+            dialog->findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+        };
+        QString selected;
+        const auto typeAgain = [&focused, &selected](QDialog *dialog) {
+            QTRY_VERIFY(dialog->isActiveWindow());
+            focused << dialog->focusWidget()->objectName();
+            selected = dialog->findChild<QComboBox *>(QStringLiteral("findString"))->lineEdit()->selectedText();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Backspace);
+            dialog->findChild<QPushButton *>(QStringLiteral("buttonOk"))->click();
+        };
+        ModalScript script({toggleThenFind, typeAgain, toggleThenFind, typeAgain});
+        SearchManager::self()->findText();
+        SearchManager::self()->findText();
+        QCOMPARE(focused, QStringList({"findString", "caseSensitive", "findString"}));
+        QCOMPARE(selected, QStringLiteral("foo"));
+        QCOMPARE(editor->calls, QStringList({"find(foo case wrap)"}));
+
+        focused.clear();
+        editor->calls.clear();
+        SearchManager::self()->replace();
+        SearchManager::self()->replace();
+        QCOMPARE(focused, QStringList({"findString", "caseSensitive", "findString"}));
+        QCOMPARE(selected, QStringLiteral("foo"));
+        QCOMPARE(editor->calls, QStringList({"find(foo case wrap)"}));
+        QCOMPARE(script.unanswered, 0);
     }
 
     void findNext()

@@ -167,6 +167,13 @@ private Q_SLOTS:
         QCOMPARE(NBPart::indentString(2), unit + unit);
         QCOMPARE(NBPart::methodStub("C", "m"),
                  unit + "def m(self, *args):\n" + unit + unit + "print(\"C.m(): Not implemented yet\")\n" + unit + "\n");
+        // A slot PyQt connects by its name takes the overload without arguments only,
+        // or it runs once for clicked() and once for clicked(bool).
+        QCOMPARE(NBPart::methodStub("C", "on_addButton_clicked"),
+                 unit + "@pyqtSlot()\n" + unit + "def on_addButton_clicked(self, *args):\n" + unit + unit
+                     + "print(\"C.on_addButton_clicked(): Not implemented yet\")\n" + unit + "\n");
+        for (const char *plain : {"on_clicked", "on_x_", "one_two_three"})
+            QVERIFY(!NBPart::methodStub("C", plain).contains("@pyqtSlot"));
     }
 
     void formSubclass()
@@ -185,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(proposedFile, QString("dialogimpl.py"));
         QVERIFY(!editable);
         // Every method of the form class except the translation hooks comes checked.
-        QCOMPARE(checked, QStringList({"accept()", "showHelp()"}));
+        QCOMPARE(checked, QStringList({"accept()", "on_okButton_clicked()", "showHelp()"}));
         QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("dialogimpl.py"));
 
         // The module and the subclass hang below the form, with their real place.

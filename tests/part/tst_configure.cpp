@@ -79,8 +79,8 @@ private Q_SLOTS:
             },
             false);
         QCOMPARE(page, QString("General"));
-        const QFont font = QApplication::font();
-        QCOMPARE(shown, QStringList({font.family() + ", " + QString::number(font.pointSizeF()),
+        // The defaults the programs start with.
+        QCOMPARE(shown, QStringList({"Unifont, 14",
                                      NbTest::homeDir() + "/projects/",
                                      "/usr/bin/python", "/usr/bin/pyuic"}));
         for (const QString &key : configKeys)

@@ -2,6 +2,7 @@
 #include "tests/project/projectfixture.h"
 
 #include "project/newprojectwizard.h"
+#include "project/projectfromexampledialog.h"
 #include "project/selecttargetdialog.h"
 
 #include <QPushButton>
@@ -38,8 +39,10 @@ private Q_SLOTS:
         QTest::newRow("default") << QString() << "My App" << "projects/my_app/" << "my_app.pro";
         QTest::newRow("two blanks") << QString() << "a  b" << "projects/a__b/" << "a__b.pro";
         QTest::newRow("tab") << QString() << "a\tB" << "projects/a_b/" << "a_b.pro";
-        QTest::newRow("stored with separator") << "/w/" << "X" << "/w/projects/x/" << "x.pro";
-        QTest::newRow("stored without separator") << "/w" << "X" << "/w/projects/x/" << "x.pro";
+        // The configured folder is the parent of the project's folder, as in the example
+        // dialog; a value written by hand without its "/" still gets one.
+        QTest::newRow("stored with separator") << "/w/" << "X" << "/w/x/" << "x.pro";
+        QTest::newRow("stored without separator") << "/w" << "X" << "/w/x/" << "x.pro";
         QTest::newRow("empty name") << QString() << "" << "projects//" << ".pro";
     }
 
@@ -57,6 +60,27 @@ private Q_SLOTS:
         QCOMPARE(wizard.lineDirectory->text(),
                  directory.startsWith('/') ? directory : QDir::homePath() + "/" + directory);
         QCOMPARE(wizard.lineFileName->text(), file);
+    }
+
+    void bothDialogsProposeInsideTheConfiguredFolder_data()
+    {
+        QTest::addColumn<QString>("projectsDir"); // null: the setting is not stored
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("default") << QString() << QDir::homePath() + "/projects/";
+        QTest::newRow("configured") << "/data/P/" << "/data/P/";
+    }
+
+    void bothDialogsProposeInsideTheConfiguredFolder()
+    {
+        QFETCH(QString, projectsDir);
+        QFETCH(QString, parent);
+        if (!projectsDir.isNull())
+            ravo::Settings::writeEntry("/project/projectsDir", projectsDir);
+        NewProjectWizard wizard;
+        wizard.lineName->setText("Demo");
+        QCOMPARE(wizard.lineDirectory->text(), parent + "demo/");
+        ProjectFromExampleDialog example;
+        QCOMPARE(example.lineFolder->text(), parent + "myproject/");
     }
 
     void editedFieldsStopFollowing()

@@ -84,6 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, type);
         QFETCH(QStringList, designer);
+        // The configured folder holds the new project's folder.
         ravo::Settings::writeEntry("/project/projectsDir", f.dir->path());
         QSignalSpy designerRuns(f.project, &Project::runDesignerRequested);
         QSignalSpy closed(f.project, &Project::closed);
@@ -91,7 +92,7 @@ private Q_SLOTS:
         answerWizard("My App", type);
         f.project->create();
 
-        const QString file = f.path("projects/my_app/my_app.pro");
+        const QString file = f.path("my_app/my_app.pro");
         QCOMPARE(f.project->projectFile(), file);
         QCOMPARE(f.read(file), f.read(NbTest::sourceDir() + "/tests/project/data/newproject.pro"));
         // The load at the end closes the project it has just written.
@@ -102,7 +103,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(designerRuns.size(), 1);
             QCOMPARE(designerRuns.first().first().toStringList(),
-                     QStringList({designer.first(), f.path("projects/my_app/") + designer.last()}));
+                     QStringList({designer.first(), f.path("my_app/") + designer.last()}));
         }
         QCOMPARE(ravo::RecentFiles::self()->recentProjects().value(0), file);
         QCOMPARE(f.project->view()->topLevelItem(0)->text(0), QString("My App"));

@@ -1,7 +1,8 @@
 """Lists the classes and functions of every .py file below a folder (the standard
 library when none is given), or of every Nth with --every N, by Python's own
 parser, for the outline parser's oracle test, together with what a rule that reads
-lines instead of Python cannot agree with.
+lines instead of Python cannot agree with. Each --with FILE (a path below the
+folder, or any path) is listed too, whatever --every leaves out.
 
 Output, one record a line, tab-separated, lines 0-based:
   F <path>                  a file follows
@@ -37,7 +38,7 @@ def header_on_one_line(node, tokens_by_line):
     return False
 
 
-def main(root, every):
+def main(root, every, also):
     out = sys.stdout
     paths = []
     for folder, folders, files in os.walk(root):
@@ -45,7 +46,9 @@ def main(root, every):
         # add nothing the library does not already show.
         folders[:] = [f for f in folders if f not in SKIPPED]
         paths.extend(os.path.join(folder, name) for name in files if name.endswith(".py"))
-    for path in sorted(paths)[::every]:
+    chosen = sorted(paths)[::every]
+    chosen += [p for p in (os.path.join(root, name) for name in also) if p not in chosen]
+    for path in chosen:
         try:
             with open(path, "rb") as f:
                 source = f.read()
@@ -72,7 +75,11 @@ def main(root, every):
 if __name__ == "__main__":
     args = sys.argv[1:]
     every = 1
-    if args[:1] == ["--every"]:
-        every = int(args[1])
+    also = []
+    while args[:1] in (["--every"], ["--with"]):
+        if args[0] == "--every":
+            every = int(args[1])
+        else:
+            also.append(args[1])
         args = args[2:]
-    main(args[0] if args else sysconfig.get_paths()["stdlib"], every)
+    main(args[0] if args else sysconfig.get_paths()["stdlib"], every, also)

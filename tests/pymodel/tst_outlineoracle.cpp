@@ -13,9 +13,9 @@ using ravo::Parser;
 using ravo::PythonParser;
 
 // The outline of the files of Python's standard library against Python's own parser.
-// The two may differ only where reading lines instead of Python says so: a definition
-// line inside a string that spans lines counts for the outline, and a header whose "("
-// or ":" stands on a later line does not.
+// The two may differ only where reading lines instead of Python says so: a header
+// whose "(" or ":" stands on a later line does not count for the outline. Lines inside
+// strings that span lines (docstrings with examples, f-strings) are text to both.
 class TestOutlineOracle : public QObject
 {
     Q_OBJECT
@@ -40,8 +40,13 @@ private Q_SLOTS:
         // Every file of the library only in a soak; a spread of them otherwise.
         const int every = NbTest::loopSize(4, 16, 1);
         QProcess oracle;
+        // Files whose strings hold definition lines, some at column 0 inside a class,
+        // and a fixture of each kind of string, in every run.
         oracle.start(python, {NbTest::sourceDir() + QStringLiteral("/tests/pymodel/outline_oracle.py"),
-                              QStringLiteral("--every"), QString::number(every)});
+                              QStringLiteral("--every"), QString::number(every), QStringLiteral("--with"),
+                              QStringLiteral("typing.py"), QStringLiteral("--with"), QStringLiteral("dataclasses.py"),
+                              QStringLiteral("--with"), QStringLiteral("doctest.py"), QStringLiteral("--with"),
+                              NbTest::sourceDir() + QStringLiteral("/tests/pymodel/data/strings.py")});
         QVERIFY(oracle.waitForFinished(240000));
         QCOMPARE(oracle.exitCode(), 0);
 
@@ -66,7 +71,6 @@ private Q_SLOTS:
 
         PythonParser parser(nullptr);
         int definitions = 0;
-        QStringList inStrings;
         QStringList unseenByLines;
         QStringList faults;
         for (int i = 0; i < files.size(); ++i) {
@@ -83,12 +87,10 @@ private Q_SLOTS:
                 const QString k = key(node->kind == Node::Class ? QStringLiteral("class") : QStringLiteral("def"),
                                       node->name, line);
                 found.insert(k);
-                if (!want.seen.contains(k) && !want.unseen.contains(k)) {
-                    if (want.stringLines.contains(line))
-                        inStrings << path + QStringLiteral(": ") + k;
-                    else
-                        faults << path + QStringLiteral(": only in the outline: ") + k;
-                }
+                if (!want.seen.contains(k) && !want.unseen.contains(k))
+                    faults << path + (want.stringLines.contains(line) ? QStringLiteral(": inside a string: ")
+                                                                       : QStringLiteral(": only in the outline: "))
+                        + k;
                 stack << node->next << node->firstChild;
             }
             for (const QString &k : want.seen) {
@@ -102,8 +104,6 @@ private Q_SLOTS:
             definitions += int(want.seen.size() + want.unseen.size());
         }
         qInfo("%lld files, %d definitions by Python", qlonglong(files.size()), definitions);
-        qInfo("%lld definition lines inside strings, found by the outline only, such as:\n  %s",
-              qlonglong(inStrings.size()), qPrintable(inStrings.mid(0, 5).join(QStringLiteral("\n  "))));
         qInfo("%lld async definitions or headers split over lines, found by Python only, such as:\n  %s",
               qlonglong(unseenByLines.size()), qPrintable(unseenByLines.mid(0, 5).join(QStringLiteral("\n  "))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(QLatin1Char('\n'))));

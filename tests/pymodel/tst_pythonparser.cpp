@@ -76,8 +76,26 @@ private Q_SLOTS:
                                     << "class D @1\n  def p @3\n";
         QTest::newRow("private names") << "class P:\n    def __init__(self):\n        pass\n    def _x(self):\n"
                                        << "class P @0\n  def __init__ @1\n  def _x @3\n";
-        QTest::newRow("definition inside a string counts")
-            << "x = \"\"\"\ndef fake():\n\"\"\"\nclass Real:\n" << "def fake @1\nclass Real @3\n";
+        QTest::newRow("definition inside a string is text")
+            << "x = \"\"\"\ndef fake():\n\"\"\"\nclass Real:\n" << "class Real @3\n";
+        QTest::newRow("docstring with an example")
+            << "def f():\n    '''Use it:\n\n    class C:\n        def m(self): ...\n    '''\n    def g():\n"
+            << "def f @0\n  def g @6\n";
+        QTest::newRow("column 0 class inside a method's string ends no class")
+            << "class Real:\n    def a(self):\n        return \"\"\"\nclass X:\n    def fake(self):\n\"\"\"\n"
+               "    def b(self):\n"
+            << "class Real @0\n  def a @1\n  def b @6\n";
+        QTest::newRow("f-string and byte string")
+            << "s = f'''{x}\ndef no():\n'''\nb = rb\"\"\"\\\"\"\"\nclass No:\n\"\"\"\ndef yes():\n"
+            << "def yes @6\n";
+        QTest::newRow("quotes that open nothing")
+            << "a = \"'''\"  # '''\ndef one():\n    x = '\"\"\"' + \"\\\"\"\ndef two():\n"
+            << "def one @1\ndef two @3\n";
+        QTest::newRow("string carried on by a backslash")
+            << "s = 'one \\\ndef no(): \\\nend'\ndef yes():\n" << "def yes @3\n";
+        QTest::newRow("triple string closed on its line")
+            << "doc = \"\"\"one line\"\"\"\ndef f():\n" << "def f @1\n";
+        QTest::newRow("unclosed quote ends with its line") << "s = 'open\ndef f():\n" << "def f @1\n";
         QTest::newRow("definition text inside a line") << "s = \"def g(): pass\"\nprint('class X:')\n" << "";
         QTest::newRow("look-alike words") << "define(x)\nxdef f(x):\nundefined = 1\nclassify(y)\n" << "";
         QTest::newRow("parenthesis on the next line") << "def f\n(x):\n    pass\nclass A\n(B):\n" << "";

@@ -25,6 +25,13 @@ QString styleAt(const TextHighlight &highlight, const TextLine &line, int column
     return format ? format->name : QStringLiteral("?");
 }
 
+// Colours a line that is a document of its own.
+void colourAlone(const TextHighlight &highlight, TextLine *line)
+{
+    rehighlightLines({&highlight}, 1, [line](int) { return line; }, 0, 0);
+    highlight.highlightLine(line);
+}
+
 } // namespace
 
 class TestHighlightBuiltins : public QObject
@@ -297,6 +304,54 @@ private Q_SLOTS:
             }
         }
         QVERIFY(used.size() >= (key == QLatin1String("nohighlight") ? 1 : 5));
+    }
+
+    void pythonNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number"); // coloured whole, and nothing after it
+        QTest::newRow("hex") << "x = 0x1F + 1" << "0x1F";
+        QTest::newRow("octal") << "mode = 0o17" << "0o17";
+        QTest::newRow("binary") << "mask = 0b101," << "0b101";
+        QTest::newRow("underscores") << "n = 1_000_000" << "1_000_000";
+        QTest::newRow("hex underscores") << "n = 0xFF_FF)" << "0xFF_FF";
+        QTest::newRow("exponent") << "big = 1e10" << "1e10";
+        QTest::newRow("fraction exponent") << "small = 1.5e-3 " << "1.5e-3";
+        QTest::newRow("imaginary") << "z = 3j" << "3j";
+        QTest::newRow("complex float") << "z = 2.5J*x" << "2.5J";
+        QTest::newRow("leading point") << "f(.25)" << ".25";
+        QTest::newRow("trailing point") << "f(1.)" << "1.";
+        QTest::newRow("plain") << "[42]" << "42";
+        QTest::newRow("zero") << "x = 0" << "0";
+    }
+
+    // Each form of a Python 3 number is one Number, from its first character to its
+    // last; an identifier holding digits is no number.
+    void pythonNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        const TextHighlight highlight(QStringLiteral("python"), HighlightOptions());
+        TextLine line(text + QStringLiteral(" name1e5"));
+        colourAlone(highlight, &line);
+        const int start = int(text.indexOf(number));
+        const int end = start + int(number.size());
+        for (int i = start; i < end; ++i)
+            QVERIFY2(styleAt(highlight, line, i) == QLatin1String("Number"),
+                     qPrintable(QStringLiteral("column %1 is %2").arg(i).arg(styleAt(highlight, line, i))));
+        QVERIFY(styleAt(highlight, line, end) != QLatin1String("Number"));
+        for (int i = int(text.size()) + 1; i < line.length(); ++i)
+            QCOMPARE(styleAt(highlight, line, i), QStringLiteral("Text"));
+    }
+
+    // PyQt's decorator for slots is coloured as its signal class is.
+    void pyqtSlotIsColouredLikePyqtSignal()
+    {
+        const TextHighlight highlight(QStringLiteral("python"), HighlightOptions());
+        TextLine line(QStringLiteral("@pyqtSlot() pyqtSignal"));
+        colourAlone(highlight, &line);
+        QCOMPARE(styleAt(highlight, line, 1), QStringLiteral("QtKeyword"));
+        QCOMPARE(styleAt(highlight, line, 12), QStringLiteral("QtKeyword"));
     }
 };
 

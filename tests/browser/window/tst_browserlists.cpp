@@ -264,28 +264,65 @@ private Q_SLOTS:
         QCOMPARE(page->textCursor().selectionStart(), starts.at(0));
     }
 
-    void searchNextBeforeAnySearchWarnsWithAnEmptyText()
+    // An empty text searches nothing: no box, the page's selection stays.
+    void emptyTextSearchesNothing()
     {
         auto shell = makeShell(false);
         QList<Utils::MessageBoxRequest> boxes;
         answerBoxes(&boxes);
         shell->searchNext();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for "));
+        NbTest::answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+        shell->search();
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(!view(shell.get())->textCursor().hasSelection());
+    }
+
+    // The dialog opens with its text field focused every time, also after a check box
+    // took the focus through its Alt key: typed text goes into the field.
+    void searchDialogFocusesItsTextEveryTime()
+    {
+        auto shell = makeShell();
+        shell->load(QStringLiteral("qpushbutton.html"));
+        QList<Utils::MessageBoxRequest> boxes;
+        answerBoxes(&boxes);
+        QStringList focused;
+        NbTest::answerNextModal([&](QWidget *modal) {
+            QTRY_VERIFY(modal->isActiveWindow());
+            focused << modal->focusWidget()->objectName();
+            auto *caseSensitive = modal->findChild<QCheckBox *>(QStringLiteral("checkCaseSensitive"));
+            QTest::keyClick(modal, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(caseSensitive->isChecked());
+            focused << modal->focusWidget()->objectName();
+            modal->findChild<QLineEdit *>(QStringLiteral("lineSearch"))->setText(QStringLiteral("button"));
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        shell->search();
+        NbTest::answerNextModal([&](QWidget *modal) {
+            QTRY_VERIFY(modal->isActiveWindow());
+            focused << modal->focusWidget()->objectName();
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("button text"));
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        shell->search();
+        QCOMPARE(focused, QStringList({"lineSearch", "checkCaseSensitive", "lineSearch"}));
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(view(shell.get())->textCursor().selectedText(), QStringLiteral("button text"));
     }
 
     // A long search text is cut in the box, so that the box and its button stay on
-    // the screen; a surrogate pair is never split by the cut.
+    // the screen: at 80 characters, a surrogate pair never split by the cut, and a
+    // word too wide for the box shortened with an ellipsis rather than clipped.
     void noMatchBoxCutsALongText_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        const QString eighty(80, QLatin1Char('q'));
-        QTest::newRow("at the limit") << eighty << eighty;
-        QTest::newRow("long") << QString(6000, QLatin1Char('q')) << QString(79, QLatin1Char('q')) + QChar(0x2026);
+        QTest::addColumn<QString>("shown"); // null: one word that fits the box, ending in an ellipsis
+        const QString words = QString(QStringLiteral("word ")).repeated(40);
+        QTest::newRow("at the limit") << words.left(80) << words.left(80);
+        QTest::newRow("words") << words << words.left(79) + QChar(0x2026);
         const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
-        QTest::newRow("pair at the cut") << QString(78, QLatin1Char('q')) + pair + eighty
-                                         << QString(78, QLatin1Char('q')) + QChar(0x2026);
+        QTest::newRow("pair at the cut") << words.left(78) + pair + words << words.left(78) + QChar(0x2026);
+        QTest::newRow("one long word") << QString(6000, QLatin1Char('q')) << QString();
+        QTest::newRow("one word of 70") << QString(70, QLatin1Char('W')) << QString();
     }
 
     void noMatchBoxCutsALongText()
@@ -302,7 +339,16 @@ private Q_SLOTS:
         });
         shell->search();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.at(0).text, QStringLiteral("No match found for ") + shown);
+        const QString prefix = QStringLiteral("No match found for ");
+        QVERIFY(boxes.at(0).text.startsWith(prefix));
+        const QString quoted = boxes.at(0).text.mid(prefix.size());
+        if (!shown.isNull()) {
+            QCOMPARE(quoted, shown);
+            return;
+        }
+        QVERIFY2(quoted.endsWith(QChar(0x2026)) && typed.startsWith(quoted.chopped(1)), qPrintable(quoted));
+        QVERIFY(quoted.size() > 10);
+        QVERIFY(QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(quoted) <= Utils::widestWordInBox());
     }
 
     void zoomStopsAtOnePoint()
@@ -346,6 +392,20 @@ private Q_SLOTS:
         NbTest::answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
         shell->fixedFontSelect();
         QCOMPARE(view(shell.get())->address(), QStringLiteral("qwidget.html"));
+    }
+
+    // The font dialog starts from the family the page shows, not from another default.
+    void fixedFontDialogStartsFromTheShownFamily()
+    {
+        auto shell = makeShell(false);
+        QVERIFY(view(shell.get())->document()->defaultStyleSheet().contains(QStringLiteral("font-family: \"Unifont\"")));
+        QString started;
+        NbTest::answerNextModal([&started](QWidget *modal) {
+            started = qobject_cast<QFontDialog *>(modal)->currentFont().family();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        shell->fixedFontSelect();
+        QCOMPARE(started, QStringLiteral("Unifont"));
     }
 
     void panelHidesAndShows()

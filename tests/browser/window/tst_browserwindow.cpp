@@ -51,7 +51,9 @@ private Q_SLOTS:
         auto shell = makeShell(false);
         QCOMPARE(ravo::Shell::self(), shell.get());
         QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: Qt 6.0.0 PyQt 6.0.1"));
-        QCOMPARE(shell->pos(), QPoint(50, 50));
+        // The default place, moved left as far as the window needs to fit the screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(shell->pos(), QPoint(qMin(50, screen.right() + 1 - defaultWidth()), 50));
         QCOMPARE(shell->size(), QSize(defaultWidth(), 700));
         shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
@@ -95,7 +97,7 @@ private Q_SLOTS:
             auto shell = makeShell();
             QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
             shell->move(70, 80);
-            shell->resize(800, 600);
+            shell->resize(600, 450);
             child<QSplitter>(shell.get(), "splitter")->setSizes({200, 580});
             child<QTabWidget>(shell.get(), "leftTabs")->setCurrentIndex(1);
             shell->zoomIn();
@@ -103,7 +105,7 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         QCOMPARE(stored(QStringLiteral("folian/geom/x")).toInt(), 70);
-        QCOMPARE(stored(QStringLiteral("folian/geom/w")).toInt(), 800);
+        QCOMPARE(stored(QStringLiteral("folian/geom/w")).toInt(), 600);
         QCOMPARE(stored(QStringLiteral("folian/geom/t")).toInt(), 1);
         const QList<int> sizes = {stored(QStringLiteral("folian/geom/s1")).toInt(),
                                   stored(QStringLiteral("folian/geom/s2")).toInt()};
@@ -113,7 +115,7 @@ private Q_SLOTS:
 
         auto shell = makeShell(false);
         QCOMPARE(shell->pos(), QPoint(70, 80));
-        QCOMPARE(shell->size(), QSize(800, 600));
+        QCOMPARE(shell->size(), QSize(600, 450));
         QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 1);
         QCOMPARE(view(shell.get())->font().pointSize(), 13);
         shell->show();
@@ -152,6 +154,37 @@ private Q_SLOTS:
         QVERIFY(shell->width() <= screen.width());
         QVERIFY(shell->height() <= screen.height());
         QVERIFY(child<QSplitter>(shell.get(), "splitter")->sizes().value(1) > 100);
+    }
+
+    // A stored place is input too: the whole window lands on the screen, moved as
+    // little as it takes; one that fits stays where it was.
+    void storedPlaceIsMovedWhollyOntoTheScreen_data()
+    {
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("fits") << QRect(30, 40, 300, 200) << QRect(30, 40, 300, 200);
+        QTest::newRow("near the far corner") << QRect(a.right() - 200, a.bottom() - 100, 500, 400)
+                                             << QRect(a.right() + 1 - 500, a.bottom() + 1 - 400, 500, 400);
+        QTest::newRow("screen wide, moved right") << QRect(a.left() + 100, a.top(), a.width(), 300)
+                                                  << QRect(a.left(), a.top(), a.width(), 300);
+        QTest::newRow("past the top left") << QRect(a.left() - 150, a.top() - 50, 400, 300)
+                                           << QRect(a.left(), a.top(), 400, 300);
+    }
+
+    void storedPlaceIsMovedWhollyOntoTheScreen()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, placed);
+        {
+            QSettings store(storeFile(), QSettings::IniFormat);
+            store.setValue(QStringLiteral("folian/geom/x"), stored.x());
+            store.setValue(QStringLiteral("folian/geom/y"), stored.y());
+            store.setValue(QStringLiteral("folian/geom/w"), stored.width());
+            store.setValue(QStringLiteral("folian/geom/h"), stored.height());
+        }
+        auto shell = makeShell(false);
+        QCOMPARE(QRect(shell->pos(), shell->size()), placed);
     }
 
     // A store whose folder takes no file: a box says so once, and the browser goes on.

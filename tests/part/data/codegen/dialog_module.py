@@ -15,6 +15,9 @@ class Form1(QtWidgets.QDialog):
     def accept(self):
         pass
 
+    def on_okButton_clicked(self):
+        pass
+
 
 class Ui_Form1(object):
     def setupUi(self, Form1):

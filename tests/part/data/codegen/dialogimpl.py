@@ -12,6 +12,10 @@ class Form1Impl(Form1):
     def accept(self, *args):
         print("Form1Impl.accept(): Not implemented yet")
     
+    @pyqtSlot()
+    def on_okButton_clicked(self, *args):
+        print("Form1Impl.on_okButton_clicked(): Not implemented yet")
+    
     def showHelp(self, *args):
         print("Form1Impl.showHelp(): Not implemented yet")
     
