@@ -81,9 +81,11 @@ private Q_SLOTS:
         // Back and Forward follow the history; five buttons show their texts.
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Back"))->isEnabled());
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Forward"))->isEnabled());
+        // The labels are fitted on the window's timer once the bar has its final width: a
+        // tick that came while the layout was still settling may have fitted a narrower bar.
         for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"})
-            QCOMPARE(ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton()->toolButtonStyle(),
-                     Qt::ToolButtonTextBesideIcon);
+            QTRY_COMPARE(ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton()->toolButtonStyle(),
+                         Qt::ToolButtonTextBesideIcon);
         QCOMPARE(ravo::BrowserAction::find(QStringLiteral("Shell/Search"))->toolButton()->toolButtonStyle(),
                  Qt::ToolButtonIconOnly);
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/SearchNext"))->toolButton());
