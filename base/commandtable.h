@@ -35,6 +35,9 @@ namespace CommandTable {
 // picture, and its place (or the row's separator) in its groups.
 QString text(const Command &row, const QObject *receiver);
 void finish(const Command &row, QAction *made);
+// Whether `receiver` has the slot the row names. A row whose slot it lacks (misspelt, or
+// renamed in the class) is reported by a warning naming the row, and made all the same.
+bool resolves(const Command &row, const QObject *receiver);
 } // namespace CommandTable
 
 // Makes the commands of a table in the order of its rows through the factory of
@@ -48,6 +51,7 @@ QList<CommandAction *> makeCommands(const QList<Command> &table, QObject *receiv
     for (const Command &row : table) {
         CommandAction *action = nullptr;
         if (row.key) {
+            CommandTable::resolves(row, receiver);
             action = CommandAction::create(CommandTable::text(row, receiver), row.key, row.accel, receiver, row.slot);
             made.append(action);
         }

@@ -48,6 +48,8 @@ private Q_SLOTS:
 
     void firstStartShowsTheDefaults()
     {
+        // Every row of the window's command tables names a slot its receiver has.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("has no slot|No such slot")));
         auto shell = makeShell(false);
         QCOMPARE(ravo::Shell::self(), shell.get());
         QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: Qt 6.0.0 PyQt 6.0.1"));
@@ -102,6 +104,7 @@ private Q_SLOTS:
             shell->zoomIn();
             QTest::qWait(50);
         }
+        QCOMPARE(ravo::Shell::self(), nullptr);
         QCOMPARE(stored(QStringLiteral("folian/geom/x")).toInt(), 70);
         QCOMPARE(stored(QStringLiteral("folian/geom/w")).toInt(), 800);
         QCOMPARE(stored(QStringLiteral("folian/geom/t")).toInt(), 1);
