@@ -60,4 +60,12 @@ QList<CommandAction *> makeCommands(const QList<Command> &table, QObject *receiv
     return made;
 }
 
+// Makes the command of one row that has a key, placed as makeCommands places it: for a
+// command its maker sets up further (a dock page's toggle).
+template<class CommandAction = Action>
+CommandAction *makeCommand(const Command &row, QObject *receiver)
+{
+    return makeCommands<CommandAction>({row}, receiver).constFirst();
+}
+
 } // namespace ravo

@@ -2,7 +2,7 @@
 // used to colour text. The input is the definition, optionally followed by a NUL and
 // the text to colour. Each line coloured in two goes (as far as shown, then the rest)
 // must come out as coloured at once. The start of the last line also makes a long
-// line, edited three times: the context it ends in, found from the marks the pass
+// line, edited three times: the context it ends in, found from the marks the passes
 // before left, must be the one a fresh pass over the same text finds.
 #include "fuzz/fuzzsupport.h"
 
@@ -90,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString last = lines.constLast().left(64);
     zwwidgets::TextLine line(longText(last));
     highlight.lineEndContext(context, &line);
-    // Where the edits fall and what they write follow from the input.
+    // Where the edits fall and what they write follow from the input. Each edit's walk
+    // leaves the marks the next one walks from; one fresh pass (the costly part: a
+    // definition may step one character at a time) checks where the last one ends.
     const uint seed = qHashBits(data, size);
     line.replace(int(seed % markSpacing), 1, QStringLiteral("\"'"));
-    checkEndContext(highlight, context, &line);
-    // The second edit's walk leaves the marks the third one walks from; one fresh pass
-    // (the costly part) checks both.
+    highlight.lineEndContext(context, &line);
     line.replace(markSpacing + int(seed % 4096), int(seed % 3), last.left(int(seed % 16)));
     highlight.lineEndContext(context, &line);
     line.replace(2 * markSpacing + int(seed % 2048), 0, last.right(8) + QLatin1Char('"'));

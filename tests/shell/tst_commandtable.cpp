@@ -3,6 +3,7 @@
 // shortcuts and order, and every command the window holds, compared with a golden
 // file (how the commands are described may change, what the user sees may not).
 #include "tests/common/testmain.h"
+#include "tests/common/unresolvedrows.h"
 
 #include "base/actiongroup.h"
 #include "base/commandtable.h"
@@ -113,9 +114,12 @@ private Q_SLOTS:
     // Every row of every table the main window's parts make.
     void everyRowsSlotIsFound()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("has no slot|No such slot")));
-        Shell shell;
-        QVERIFY(!shell.actions().isEmpty());
+        NbTest::UnresolvedRows unresolved;
+        {
+            Shell shell;
+            QVERIFY(!shell.actions().isEmpty());
+        }
+        QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.reports()));
     }
 
     void menusToolBarsAndCommandsMatchTheGoldenFile()

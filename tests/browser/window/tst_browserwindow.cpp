@@ -1,6 +1,7 @@
 #include "browserfixture.h"
 #include "browser/browseraction.h"
 #include "tests/common/testmain.h"
+#include "tests/common/unresolvedrows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,8 +50,9 @@ private Q_SLOTS:
     void firstStartShowsTheDefaults()
     {
         // Every row of the window's command tables names a slot its receiver has.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("has no slot|No such slot")));
+        NbTest::UnresolvedRows unresolved;
         auto shell = makeShell(false);
+        QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.reports()));
         QCOMPARE(ravo::Shell::self(), shell.get());
         QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: Qt 6.0.0 PyQt 6.0.1"));
         QCOMPARE(shell->pos(), QPoint(50, 50));
