@@ -35,6 +35,19 @@ void expectRecord(const char *what, const ravo::ListRecord &expected, const ravo
         FuzzSupport::fail(what, recordText(expected), recordText(found));
 }
 
+// A name and an address, then a kind unless the name's length is a multiple of
+// `emptyKindEvery` (a kind may be empty); false when the fields are used up.
+bool nextEntry(FuzzSupport::ListFields &fields, int emptyKindEvery, ravo::ListRecord *entry)
+{
+    entry->name = fields.next(separator);
+    entry->address = fields.next(separator);
+    if (entry->address.isNull())
+        return false;
+    if (entry->name.size() % emptyKindEvery)
+        entry->kind = fields.next(separator);
+    return true;
+}
+
 // Index lines: name, address and a kind that may be empty.
 void checkIndex(FuzzSupport::ListFields &fields)
 {
@@ -42,12 +55,8 @@ void checkIndex(FuzzSupport::ListFields &fields)
     QByteArray text;
     while (!fields.atEnd()) {
         ravo::ListRecord record;
-        record.name = fields.next(separator);
-        record.address = fields.next(separator);
-        if (record.address.isNull())
+        if (!nextEntry(fields, 2, &record))
             break;
-        if (record.name.size() % 2)
-            record.kind = fields.next(separator);
         text += QStringList{record.name, record.address, record.kind}.join(separator).toLatin1() + '\n';
         records.append(record);
         if (record.address.size() % 3 == 0)
@@ -75,12 +84,8 @@ void checkClasses(FuzzSupport::ListFields &fields)
         QStringList memberTexts;
         for (int i = 0; i < record.address.size() % 5; ++i) {
             ravo::ListRecord member;
-            member.name = fields.next(separator);
-            member.address = fields.next(separator);
-            if (member.address.isNull())
+            if (!nextEntry(fields, 3, &member))
                 break;
-            if (member.name.size() % 3)
-                member.kind = fields.next(separator);
             const QString flag = member.address.size() % 2 ? QStringLiteral("1") : QStringLiteral("0");
             memberTexts.append(QStringList{member.kind, member.name, member.address, flag}.join(separator));
             members.append(member);

@@ -47,8 +47,12 @@ void fail(const char *what, const QString &expected, const QString &found)
 
 void expectEqual(const char *what, const QStringList &expected, const QStringList &found)
 {
+    // The count too: an empty list and a list of one empty string join alike.
+    const auto shown = [](const QStringList &list) {
+        return QString::number(list.size()) + QLatin1String(": ") + list.join(QLatin1Char('|'));
+    };
     if (expected != found)
-        fail(what, expected.join(QLatin1Char('|')), found.join(QLatin1Char('|')));
+        fail(what, shown(expected), shown(found));
 }
 
 ListFields::ListFields(const QByteArray &input)
