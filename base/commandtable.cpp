@@ -35,4 +35,15 @@ void CommandTable::finish(const Command &row, QAction *made)
     }
 }
 
+bool CommandTable::resolves(const Command &row, const QObject *receiver)
+{
+    // The slot in connect notation: a code digit, then the signature.
+    const QMetaObject *meta = receiver->metaObject();
+    if (row.slot && row.slot[0] == '0' + QSLOT_CODE
+        && meta->indexOfSlot(QMetaObject::normalizedSignature(row.slot + 1).constData()) >= 0)
+        return true;
+    qWarning("Command %s: %s has no slot %s", row.key, meta->className(), row.slot ? row.slot + 1 : "");
+    return false;
+}
+
 } // namespace ravo

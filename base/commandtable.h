@@ -35,6 +35,9 @@ namespace CommandTable {
 // picture, and its place (or the row's separator) in its groups.
 QString text(const Command &row, const QObject *receiver);
 void finish(const Command &row, QAction *made);
+// Whether `receiver` has the slot the row names. A row whose slot it lacks (misspelt, or
+// renamed in the class) is reported by a warning naming the row, and made all the same.
+bool resolves(const Command &row, const QObject *receiver);
 } // namespace CommandTable
 
 // Makes the commands of a table in the order of its rows through the factory of
@@ -48,12 +51,21 @@ QList<CommandAction *> makeCommands(const QList<Command> &table, QObject *receiv
     for (const Command &row : table) {
         CommandAction *action = nullptr;
         if (row.key) {
+            CommandTable::resolves(row, receiver);
             action = CommandAction::create(CommandTable::text(row, receiver), row.key, row.accel, receiver, row.slot);
             made.append(action);
         }
         CommandTable::finish(row, action);
     }
     return made;
+}
+
+// Makes the command of one row that has a key, placed as makeCommands places it: for a
+// command its maker sets up further (a dock page's toggle).
+template<class CommandAction = Action>
+CommandAction *makeCommand(const Command &row, QObject *receiver)
+{
+    return makeCommands<CommandAction>({row}, receiver).constFirst();
 }
 
 } // namespace ravo

@@ -2,6 +2,7 @@
 
 #include "base/editoropener.h"
 #include "base/action.h"
+#include "base/commandtable.h"
 #include "base/dockpages.h"
 #include "base/messageitem.h"
 #include "base/messageitemdelegate.h"
@@ -85,9 +86,9 @@ MessageOutput::MessageOutput(QWidget *parent, const char *name)
     grid->addItem(new QSpacerItem(0, 1, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 1);
     connect(d->clearButton, &QToolButton::clicked, this, &QListWidget::clear);
 
-    Action *toggle = Action::create(tr("Messages"), "bottomDock/messages", QKeySequence(Qt::CTRL | Qt::Key_M), this,
-                                    SLOT(makeVisible()));
-    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Messages"))));
+    Action *toggle = makeCommand({QT_TR_NOOP("Messages"), "bottomDock/messages", Qt::CTRL | Qt::Key_M, "16x16_Messages",
+                                  SLOT(makeVisible()), {}},
+                                 this);
     DockPages::add(DockPages::Bottom, toggle, this);
 }
 

@@ -84,6 +84,9 @@ Shell::~Shell()
     d->settings = nullptr;
     delete d;
     d = nullptr;
+    // Code that runs while the children go finds no window, as in the IDE.
+    if (theWindow == this)
+        theWindow = nullptr;
 }
 
 Shell *Shell::self()

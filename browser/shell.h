@@ -21,7 +21,7 @@ public:
     explicit Shell(QWidget *parent = nullptr, const char *name = nullptr);
     ~Shell() override;
 
-    // The browser's main window; null before one is made.
+    // The browser's main window; null before one is made and once its destructor has run.
     static Shell *self();
 
     // The print set-up dialog, replaceable so tests choose the printer without a

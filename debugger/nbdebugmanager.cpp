@@ -99,15 +99,12 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
     d->frameStack->setWindowIcon(pictureIcon("16x16_Watch"));
 
     // Both toggles carry the text "Watch".
-    Action *watchToggle =
-        Action::create(QStringLiteral("Watch"), "leftDock/watch", QKeySequence(), this, SLOT(makeVisible()));
-    watchToggle->setIcon(pictureIcon("22x22_Watch"));
+    Action *watchToggle = makeCommand({"Watch", "leftDock/watch", {}, "22x22_Watch", SLOT(makeVisible()), {}}, this);
     watchToggle->setUsesTextLabel(true);
     DockPages::add(DockPages::Left, watchToggle, d->watch);
 
-    Action *stackToggle = Action::create(QStringLiteral("Watch"), "bottomDock/frameStack", QKeySequence(), this,
-                                         SLOT(makeVisibleStack()));
-    stackToggle->setIcon(pictureIcon("16x16_Stack"));
+    Action *stackToggle =
+        makeCommand({"Watch", "bottomDock/frameStack", {}, "16x16_Stack", SLOT(makeVisibleStack()), {}}, this);
     stackToggle->setUsesTextLabel(false);
     DockPages::add(DockPages::Bottom, stackToggle, d->frameStack);
 

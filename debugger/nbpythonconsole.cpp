@@ -1,6 +1,7 @@
 #include "debugger/nbpythonconsole.h"
 
 #include "base/action.h"
+#include "base/commandtable.h"
 #include "base/dockpages.h"
 #include "base/singleton.h"
 #include "base/utils.h"
@@ -119,9 +120,9 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
     layout->addItem(new QSpacerItem(0, 1, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 1);
     connect(d->clearButton, &QToolButton::clicked, this, &NBPythonConsole::clearText);
 
-    Action *toggle =
-        Action::create(tr("Python console"), "bottomDock/pythonConsole", QKeySequence(), this, SLOT(makeVisible()));
-    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("16x16_PythonConsole"))));
+    Action *toggle = makeCommand({QT_TR_NOOP("Python console"), "bottomDock/pythonConsole", {}, "16x16_PythonConsole",
+                                  SLOT(makeVisible()), {}},
+                                 this);
     DockPages::add(DockPages::Bottom, toggle, this);
 }
 

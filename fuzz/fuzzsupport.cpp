@@ -45,4 +45,52 @@ void fail(const char *what, const QString &expected, const QString &found)
     std::abort();
 }
 
+void expectEqual(const char *what, const QStringList &expected, const QStringList &found)
+{
+    // The count too: an empty list and a list of one empty string join alike.
+    const auto shown = [](const QStringList &list) {
+        return QString::number(list.size()) + QLatin1String(": ") + list.join(QLatin1Char('|'));
+    };
+    if (expected != found)
+        fail(what, shown(expected), shown(found));
+}
+
+ListFields::ListFields(const QByteArray &input)
+{
+    // By hand: a regular expression allocates a large block at every match.
+    qsizetype start = 0;
+    const auto cut = [&](qsizetype end, qsizetype skip) {
+        if (end > start)
+            m_pieces.append(QString::fromLatin1(input.mid(start, end - start)));
+        start = end + skip;
+    };
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const char c = input.at(i);
+        if (c == '\n' || c == '\0' || c == '@' || c == ';')
+            cut(i, 1);
+        else if (c == '=' && i + 1 < input.size() && input.at(i + 1) == '=')
+            cut(i++, 2);
+    }
+    cut(input.size(), 0);
+}
+
+QString ListFields::next(QStringView separator)
+{
+    const auto writable = [separator](const QString &field) {
+        for (const QChar c : field) {
+            if (c < QLatin1Char(' ') || c > QLatin1Char('~'))
+                return false;
+        }
+        return !field.contains(QLatin1Char(';')) && !field.contains(QLatin1Char('@'))
+            && !field.contains(separator) && !field.startsWith(separator.front())
+            && !field.endsWith(separator.back());
+    };
+    while (m_next < m_pieces.size()) {
+        const QString &piece = m_pieces.at(m_next++);
+        if (writable(piece))
+            return piece;
+    }
+    return QString();
+}
+
 } // namespace FuzzSupport

@@ -1,6 +1,7 @@
 #include "project/fileexplorer.h"
 
 #include "base/action.h"
+#include "base/commandtable.h"
 #include "base/dockpages.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
@@ -51,8 +52,8 @@ FileExplorer::FileExplorer(QObject *parent, const char *name)
     connect(d->treeView, &FileManage::changeMode, this, &FileExplorer::slotSwapLeftPanelMode);
     d->stack->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_FileExplorer"))));
 
-    Action *toggle = Action::create(tr("Files"), "leftDock/files", QKeySequence(), this, SLOT(makeVisible()));
-    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_FileExplorer"))));
+    Action *toggle =
+        makeCommand({QT_TR_NOOP("Files"), "leftDock/files", {}, "22x22_FileExplorer", SLOT(makeVisible()), {}}, this);
     toggle->setUsesTextLabel(true);
     DockPages::add(DockPages::Left, toggle, d->stack);
 }

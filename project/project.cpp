@@ -5,6 +5,7 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/commandtable.h"
 #include "base/dockpages.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
@@ -30,13 +31,55 @@ ActionGroup *group(const char *path)
     return ShellInterface::self()->group(QString::fromLatin1(path));
 }
 
-Action *command(const QString &text, const char *key, QObject *receiver, const char *slot,
-                const char *icon = nullptr)
+// The menu and tool bar commands, then those of the tree's context menus, which
+// createContextMenus places.
+const QList<Command> commands = {
+    {QT_TRANSLATE_NOOP("ravo::Project", "&New"), "Project/create", {}, nullptr, SLOT(create()), {"menu/Project/New"}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "New Project"), "Project/toolbar/create", {}, "22x22_NewProject",
+     SLOT(create()), {"toolbar/File/New"}},
+    separatorIn("menu/Project/Std"),
+    {QT_TRANSLATE_NOOP("ravo::Project", "&Open project"), "Project/open", {}, "16x16_Open", SLOT(load()),
+     {"menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "&Save project"), "Project/save", {}, "16x16_Save", SLOT(save()),
+     {"menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "&Close project"), "Project/close", {}, nullptr, SLOT(close()),
+     {"menu/Project/Std"}},
+    separatorIn("menu/Project/Std"),
+    {QT_TRANSLATE_NOOP("ravo::Project", "Add f&iles"), "Project/addfiles", {}, nullptr, SLOT(addFiles()),
+     {"menu/Project/Std"}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Add f&older"), "Project/addfolder", {}, nullptr, SLOT(addFolder()),
+     {"menu/Project/Std"}},
+    separatorIn("menu/Project/Options"),
+    {QT_TRANSLATE_NOOP("ravo::Project", "O&ptions"), "Project/options", {}, nullptr, SLOT(options()),
+     {"menu/Project/Options"}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "New Folder"), "Project/addfolderto", {}, nullptr, SLOT(addFolderTo()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Add files"), "Project/addfilesto", {}, nullptr, SLOT(addFilesTo()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Remove from project"), "Project/context/removefolder", {}, nullptr,
+     SLOT(removeFolder()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Open"), "Project/context/pyfile/open", {}, nullptr, SLOT(openFileInternal()),
+     {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Remove from project"), "Project/context/removefile", {}, nullptr,
+     SLOT(removeFile()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Delete the file"), "Project/context/deletefile", {}, "16x16_Delete",
+     SLOT(deleteFile()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Open in Form Editor"), "Project/context/uifile/open", {}, "16x16_Designer",
+     SLOT(openFileInternal()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Open"), "Project/context/pyclass/open", {}, nullptr, SLOT(openTempInternal()),
+     {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Open"), "Project/context/pyfunction/open", {}, nullptr,
+     SLOT(openTempInternal()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Open"), "Project/context/file/open", {}, nullptr, SLOT(openFileInternal()),
+     {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Open"), "Project/context/recentproject/open", {}, nullptr,
+     SLOT(openFileInternal()), {}},
+    {QT_TRANSLATE_NOOP("ravo::Project", "Remove bookmark"), "Project/context/recentproject/remove", {}, nullptr,
+     SLOT(openRemoveRecentInternal()), {}},
+};
+
+// A command of the table above, made by then.
+Action *command(const char *key)
 {
-    Action *action = Action::create(text, key, QKeySequence(), receiver, slot);
-    if (icon)
-        action->setIcon(QIcon(*Utils::icon(QString::fromLatin1(icon))));
-    return action;
+    return Action::find(QString::fromLatin1(key));
 }
 } // namespace
 
@@ -56,8 +99,8 @@ Project::Project(QObject *parent, const char *name)
                             tr("This element's path leads outside the project folder: it is not opened, run, "
                                "written or deleted."));
 
-    Action *toggle = Action::create(tr("Project"), "leftDock/project", QKeySequence(), this, SLOT(makeVisible()));
-    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Project"))));
+    Action *toggle =
+        makeCommand({QT_TR_NOOP("Project"), "leftDock/project", {}, "22x22_Project", SLOT(makeVisible()), {}}, this);
     toggle->setUsesTextLabel(true);
     DockPages::add(DockPages::Left, toggle, d->view);
 
@@ -108,20 +151,7 @@ Project::Project(QObject *parent, const char *name)
 
 void Project::createCommands()
 {
-    group("menu/Project/New")->add(command(tr("&New"), "Project/create", this, SLOT(create())));
-    group("toolbar/File/New")
-        ->add(command(tr("New Project"), "Project/toolbar/create", this, SLOT(create()), "22x22_NewProject"));
-    ActionGroup *std = group("menu/Project/Std");
-    std->addSeparator();
-    std->add(command(tr("&Open project"), "Project/open", this, SLOT(load()), "16x16_Open"));
-    std->add(command(tr("&Save project"), "Project/save", this, SLOT(save()), "16x16_Save"));
-    std->add(command(tr("&Close project"), "Project/close", this, SLOT(close())));
-    std->addSeparator();
-    std->add(command(tr("Add f&iles"), "Project/addfiles", this, SLOT(addFiles())));
-    std->add(command(tr("Add f&older"), "Project/addfolder", this, SLOT(addFolder())));
-    ActionGroup *options = group("menu/Project/Options");
-    options->addSeparator();
-    options->add(command(tr("O&ptions"), "Project/options", this, SLOT(options())));
+    makeCommands(commands, this);
     const char *const followers[] = {"Project/addfiles", "Project/addfolder", "Project/save", "Project/close",
                                      "Project/options"};
     for (const char *key : followers) {
@@ -132,25 +162,21 @@ void Project::createCommands()
 
 void Project::createContextMenus()
 {
-    Action *save = Action::find(QStringLiteral("Project/save"));
-    Action *close = Action::find(QStringLiteral("Project/close"));
-    Action *options = Action::find(QStringLiteral("Project/options"));
-    Action *newFolder = command(tr("New Folder"), "Project/addfolderto", this, SLOT(addFolderTo()));
-    Action *addFiles = command(tr("Add files"), "Project/addfilesto", this, SLOT(addFilesTo()));
-    Action *removeFolder =
-        command(tr("Remove from project"), "Project/context/removefolder", this, SLOT(removeFolder()));
-    Action *openPy = command(tr("Open"), "Project/context/pyfile/open", this, SLOT(openFileInternal()));
-    Action *removeFile = command(tr("Remove from project"), "Project/context/removefile", this, SLOT(removeFile()));
-    Action *deleteFile =
-        command(tr("Delete the file"), "Project/context/deletefile", this, SLOT(deleteFile()), "16x16_Delete");
-    Action *openForm = command(tr("Open in Form Editor"), "Project/context/uifile/open", this,
-                               SLOT(openFileInternal()), "16x16_Designer");
-    Action *openClass = command(tr("Open"), "Project/context/pyclass/open", this, SLOT(openTempInternal()));
-    Action *openFunction = command(tr("Open"), "Project/context/pyfunction/open", this, SLOT(openTempInternal()));
-    Action *openFile = command(tr("Open"), "Project/context/file/open", this, SLOT(openFileInternal()));
-    Action *openRecent = command(tr("Open"), "Project/context/recentproject/open", this, SLOT(openFileInternal()));
-    Action *removeRecent = command(tr("Remove bookmark"), "Project/context/recentproject/remove", this,
-                                   SLOT(openRemoveRecentInternal()));
+    Action *save = command("Project/save");
+    Action *close = command("Project/close");
+    Action *options = command("Project/options");
+    Action *newFolder = command("Project/addfolderto");
+    Action *addFiles = command("Project/addfilesto");
+    Action *removeFolder = command("Project/context/removefolder");
+    Action *openPy = command("Project/context/pyfile/open");
+    Action *removeFile = command("Project/context/removefile");
+    Action *deleteFile = command("Project/context/deletefile");
+    Action *openForm = command("Project/context/uifile/open");
+    Action *openClass = command("Project/context/pyclass/open");
+    Action *openFunction = command("Project/context/pyfunction/open");
+    Action *openFile = command("Project/context/file/open");
+    Action *openRecent = command("Project/context/recentproject/open");
+    Action *removeRecent = command("Project/context/recentproject/remove");
 
     // Each tag's menu: its sections in a fixed order, a separator opening a section
     // where one stands before its entries; the integration part fills in the rest.

@@ -144,9 +144,9 @@ ClassesPanel *ClassesPanel::self()
 
 void ClassesPanel::createCommands()
 {
-    Action *toggle = Action::create(tr("Classes"), "leftDock/classes", QKeySequence(), this, SLOT(makeVisible()));
+    Action *toggle =
+        makeCommand({QT_TR_NOOP("Classes"), "leftDock/classes", {}, "22x22_Classes", SLOT(makeVisible()), {}}, this);
     toggle->setCheckable(true);
-    toggle->setIcon(QIcon(*Utils::icon(QStringLiteral("22x22_Classes"))));
     toggle->setUsesTextLabel(true);
     DockPages::add(DockPages::Left, toggle, this);
     connect(toggle, &QAction::toggled, this, &ClassesPanel::switchShowAllClasses);
@@ -165,7 +165,7 @@ void ClassesPanel::createCommands()
         connect(project, &Project::closed, this, &ClassesPanel::disableClassesAll);
     }
 
-    Action::create(tr("Open"), "Classes/context/open", QKeySequence(), classesView, SLOT(openCurrent()));
+    makeCommand({QT_TR_NOOP("Open"), "Classes/context/open", {}, nullptr, SLOT(openCurrent()), {}}, classesView);
     const QString openKey = QStringLiteral("Classes/context/open");
     const QList<Command> sorts = {
         {QT_TR_NOOP("Name"), "Classes/context/class/sortByName", {}, nullptr, SLOT(sortByName()), {}},

@@ -15,6 +15,7 @@
 #include "pymodel/pyqtlib.h"
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/commandtable.h"
 #include "base/filetypemanager.h"
 #include "base/mainwindowhook.h"
 #include "base/messageoutput.h"
@@ -102,9 +103,9 @@ Shell::Shell(QWidget *parent, const char *name)
     createLayout();
     createParts();
 
-    ActionGroup *quit = group(QStringLiteral("menu/File/Quit"));
-    quit->addSeparator();
-    quit->add(Action::create(tr("&Exit"), "Shell/exit", Qt::CTRL | Qt::Key_Q, this, SLOT(exit())));
+    makeCommands({separatorIn("menu/File/Quit"),
+                  {QT_TR_NOOP("&Exit"), "Shell/exit", Qt::CTRL | Qt::Key_Q, nullptr, SLOT(exit()), {"menu/File/Quit"}}},
+                 this);
 
     // Help comes last, after every menu the services named.
     d->menuNames.append(QStringLiteral("Help"));
@@ -379,11 +380,11 @@ void Shell::createLayout()
     bottomGrid->setColumnStretch(0, 0);
     bottomGrid->setColumnStretch(1, 100);
 
-    ActionGroup *window = group(QStringLiteral("menu/Window"));
-    window->add(Action::create(tr("Show/hide &left panel"), "Shell/showHideLeftPanel", Qt::CTRL | Qt::Key_L, this,
-                               SLOT(leftDockShowHide())));
-    window->add(Action::create(tr("Show/hide &bottom panel"), "Shell/showHideBottomPanel", Qt::CTRL | Qt::Key_D,
-                               this, SLOT(bottomDockShowHide())));
+    makeCommands({{QT_TR_NOOP("Show/hide &left panel"), "Shell/showHideLeftPanel", Qt::CTRL | Qt::Key_L, nullptr,
+                   SLOT(leftDockShowHide()), {"menu/Window"}},
+                  {QT_TR_NOOP("Show/hide &bottom panel"), "Shell/showHideBottomPanel", Qt::CTRL | Qt::Key_D, nullptr,
+                   SLOT(bottomDockShowHide()), {"menu/Window"}}},
+                 this);
 
     setCentralWidget(d->vSplitter);
 

@@ -1,6 +1,7 @@
 #include "browserfixture.h"
 #include "browser/browseraction.h"
 #include "tests/common/testmain.h"
+#include "tests/common/unresolvedrows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +49,10 @@ private Q_SLOTS:
 
     void firstStartShowsTheDefaults()
     {
+        // Every row of the window's command tables names a slot its receiver has.
+        NbTest::UnresolvedRows unresolved;
         auto shell = makeShell(false);
+        QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved.reports()));
         QCOMPARE(ravo::Shell::self(), shell.get());
         QCOMPARE(shell->windowTitle(), QStringLiteral("Folian: 2.0, Documentation: Qt 6.0.0 PyQt 6.0.1"));
         // The default place, moved left as far as the window needs to fit the screen.
@@ -106,6 +110,7 @@ private Q_SLOTS:
             shell->zoomIn();
             QTest::qWait(50);
         }
+        QCOMPARE(ravo::Shell::self(), nullptr);
         QCOMPARE(stored(QStringLiteral("folian/geom/x")).toInt(), 70);
         QCOMPARE(stored(QStringLiteral("folian/geom/w")).toInt(), 600);
         QCOMPARE(stored(QStringLiteral("folian/geom/t")).toInt(), 1);
