@@ -34,14 +34,6 @@ private:
 
     QStringList locals() const { return DebugFixture::rows(f.debug->watch()->localsList()); }
 
-    // Waits for the stop after a command: the commands are enabled again.
-    bool stopped() const
-    {
-        return QTest::qWaitFor([this] { return f.debug->isDebugging() && !f.frameRows().isEmpty()
-                                               && Action::find(QStringLiteral("NBDebug/singleStep"))->isEnabled(); },
-                               20000);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -60,18 +52,18 @@ private Q_SLOTS:
         Editor *editor = f.open(script, {1});
         // A fresh run shows its stop at the program's first line at once.
         f.debug->debugScript();
-        QVERIFY(stopped());
+        QVERIFY(f.stopped());
         QCOMPARE(f.frameRows(), QStringList({"#0 in <module>() at " + script + ":1"}));
         QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{0, QColor("#bfffbf")}}));
         f.debug->continueExecution();
-        QVERIFY(stopped());
+        QVERIFY(f.stopped());
         QCOMPARE(f.frameRows(),
                  QStringList({"#0 in square() at " + script + ":2", "#1 in <module>() at " + script + ":7"}));
         QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{1, QColor("#bfffbf")}}));
         QTRY_COMPARE_WITH_TIMEOUT(locals(), QStringList({"n=0"}), 20000);
 
         f.debug->singleStep();
-        QVERIFY(stopped());
+        QVERIFY(f.stopped());
         QCOMPARE(f.frameRows().value(0), "#0 in square() at " + script + ":3");
         QCOMPARE(editor->cursorLine(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(locals(), QStringList({"n=0", "result=0"}), 20000);
