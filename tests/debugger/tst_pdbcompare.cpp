@@ -109,7 +109,11 @@ private:
     QStringList underTheIde(const QString &path, const QString &breakpoints, const QString &commands)
     {
         fixture.start(pdbPython);
-        if (!QTest::qWaitFor([&] { return fixture.record.running == QList<bool>{true}; }, 20000))
+        // The module path's reply, then the prompt, may come after the connection: a
+        // reply counted as the load's would be that one.
+        if (!QTest::qWaitFor([&] { return fixture.record.running == QList<bool>{true}
+                                          && fixture.record.output.endsWith(QLatin1String(">>> ")); },
+                             20000))
             return {QStringLiteral("no interpreter")};
         QStringList stops;
         bool stopped = nextStop([&] { fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path())); });

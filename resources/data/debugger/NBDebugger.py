@@ -4,8 +4,9 @@ Run as: python -u NBDebugger.py PORT, with the connection token in the environme
 variable NB_DEBUGGER_TOKEN. The script connects to 127.0.0.1:PORT, sends the token as
 its first line, and then reads command lines (UTF-8) from the connection: console
 input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
-and >Continue<. Everything it has to say goes to standard output: console output and
-prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
+and >Continue<. Everything it has to say goes to standard output (through a duplicate
+taken at its start, so a program that redirects descriptor 1 does not silence it):
+console output, tracebacks and prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
 for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
 reply is ours, whatever the program prints.
 
