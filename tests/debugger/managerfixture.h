@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -108,6 +109,15 @@ struct ManagerFixture
     static QString fakePython() { return NbTest::sourceDir() + QStringLiteral("/tests/debugger/fakepython.py"); }
 
     QString logPath() const { return dir.filePath(QStringLiteral("fake.log")); }
+
+    // Whether `python` runs and can import PyQt6: the tests of the real interpreter
+    // are skipped without one.
+    static bool hasPyQt(const QString &python)
+    {
+        QProcess check;
+        check.start(python, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
+        return check.waitForFinished(30000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+    }
 
     // Writes `text` to `name` in the fixture's folder; its path, or empty when it failed.
     QString write(const QString &name, const QByteArray &text)

@@ -3,8 +3,6 @@
 
 #include "tests/debugger/debugfixture.h"
 
-#include <QProcess>
-
 using namespace ravo;
 
 namespace {
@@ -37,9 +35,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess check;
-        check.start(runsPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
-        if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+        if (!ManagerFixture::hasPyQt(runsPython))
             QSKIP("no interpreter with PyQt6 at /usr/bin/python");
         f.fixture.setUpOnce();
     }

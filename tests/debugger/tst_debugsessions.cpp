@@ -85,9 +85,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QProcess check;
-        check.start(sessionPython, {QStringLiteral("-c"), QStringLiteral("import PyQt6.QtCore")});
-        if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0)
+        if (!ManagerFixture::hasPyQt(sessionPython))
             QSKIP("no interpreter with PyQt6 at /usr/bin/python");
         f.fixture.setUpOnce();
     }
