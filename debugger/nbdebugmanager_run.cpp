@@ -61,6 +61,13 @@ QString richText(QString text)
     return QStringLiteral("<qt>") + text.replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</qt>");
 }
 
+// The marks must point at the code that runs, and the program may import any file
+// open in an editor.
+void saveProgramFiles()
+{
+    Editors::self()->saveModifiedFiles();
+}
+
 } // namespace
 
 void NBDebugManager::debugScript()
@@ -71,9 +78,7 @@ void NBDebugManager::debugScript()
         Utils::information(tr("Warning"), tr("Can't debug the Untitled file.\nSave the file before start debug mode."));
         return;
     }
-    // As for a run: the marks must point at the code that runs.
-    if (editor->isModified())
-        Editors::self()->save();
+    saveProgramFiles();
     startSession(fileName, QString(), QFileInfo(fileName).path(), false);
 }
 
@@ -86,9 +91,7 @@ void NBDebugManager::debugProject()
     }
     if (target.isEmpty())
         return;
-    Editor *editor = currentEditor();
-    if (editor && editor->isModified())
-        Editors::self()->save();
+    saveProgramFiles();
     // A target read from the project file runs only inside the project folder.
     if (ProjectLink::targetScript(target).isEmpty()) {
         Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
@@ -101,12 +104,20 @@ void NBDebugManager::debugProject()
 void NBDebugManager::startSession(const QString &script, const QString &arguments, const QString &folder,
                                   bool projectRun)
 {
+    // A connected interpreter is restarted for the run; when that start fails the user
+    // has been told, and trying again at once would only say it twice.
+    const bool restarts = d->remoteRunning;
     cancel();
+    if (restarts && !d->python->hasInterpreter())
+        return;
     Editor *editor = currentEditor();
     const QString editorFile = editor ? editor->fileName() : QString();
     const QStringList files = projectRun ? ProjectLink::files() : QStringList{editorFile};
     setDebugging(true);
     d->python->remoteLoad(script, files, arguments, QDir(folder));
+    // An interpreter that could not start has cancelled the run and said so once.
+    if (!d->debugging)
+        return;
     if (projectRun) {
         const QList<QPair<QString, int>> stored = ProjectLink::breakpoints();
         for (const auto &breakpoint : stored)
@@ -255,6 +266,13 @@ void NBDebugManager::switchBreakpoint()
         return;
     const QString file = editor->fileName();
     const int line = editor->cursorLine();
+    // Such a line never runs, so a breakpoint there would never stop; one that is
+    // there already can still be cleared.
+    const QString code = editor->textLine(line).trimmed();
+    if (!editor->breakpoints().contains(line) && (code.isEmpty() || code.startsWith(QLatin1Char('#')))) {
+        Utils::information(tr("Breakpoint"), tr("Blank or comment"));
+        return;
+    }
     // The interpreter learns of the change only during a run; the stored breakpoints
     // reach it at the start of the next one.
     if (d->debugging && !file.isEmpty())

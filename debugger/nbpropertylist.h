@@ -32,6 +32,7 @@ public:
     NBPropertyItem *child(int index) const { return children.value(index); }
     // Appends to the children; inserts nothing into the list.
     void addChild(NBPropertyItem *item) { children.append(item); }
+    void removeChild(NBPropertyItem *item) { children.removeOne(item); }
     // Rows that never get an editor area.
     void setNoEditor(bool on) { noEditorFlag = on; }
     bool noEditor() const { return noEditorFlag; }

@@ -165,14 +165,22 @@ void NBPythonConsole::flushOutput()
     // One edit: the lines over the limit go before the document would drop them
     // itself, which lays out (shapes) every line it drops.
     cursor.beginEditBlock();
-    if (inputLine.isEmpty())
-        cursor.movePosition(QTextCursor::End);
-    else // Above the statement being typed, which stays whole at the end.
-        cursor.setPosition(inputStart);
+    // After the characters typed so far: output shows in the order it comes.
+    cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
     dropOldestLines();
+    if (!inputLine.isEmpty()) {
+        // The statement being typed goes on after the output, whole, as a shell
+        // redraws its input line.
+        if (!text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1String(">>> "))
+            && !text.endsWith(QLatin1String("... ")))
+            cursor.insertText(QStringLiteral("\n"));
+        inputStart = cursor.position();
+        cursor.insertText(inputLine);
+    } else {
+        inputStart = cursor.position();
+    }
     cursor.endEditBlock();
-    inputStart = cursor.position();
     showInputCaret();
 }
 

@@ -75,6 +75,11 @@ QStringList NBPythonManager::sysPathList() const
     return d->sysPathList;
 }
 
+bool NBPythonManager::hasInterpreter() const
+{
+    return d->interpreter != nullptr;
+}
+
 void NBPythonManager::configurationRead()
 {
     d->startInterpreter();

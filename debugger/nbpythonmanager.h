@@ -31,6 +31,8 @@ public:
 
     // The module search path the debugger script reported last.
     QStringList sysPathList() const;
+    // Whether an interpreter process exists, connected or still starting.
+    bool hasInterpreter() const;
 
     // Starts `script` with `arguments` (split as a command line) in `directory`, in
     // an interpreter of its own whose output goes nowhere.

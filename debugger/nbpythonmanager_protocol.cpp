@@ -228,6 +228,9 @@ void NBPythonManager::Private::handleVariables(const QString &rest)
 void NBPythonManager::Private::handleExit(const QString &rest)
 {
     setRunning(false);
+    // The run is over, and an interpreter that ends with its program (SystemExit in a
+    // PyQt slot) has said so: its death is no surprise to report.
+    stopInterpreter(false);
     Utils::information(NBPythonManager::tr("Debugger"),
                        NBPythonManager::tr("The script being debugged terminated with an exit status of %1.").arg(rest));
     NBPythonManager::self()->remoteRestart();

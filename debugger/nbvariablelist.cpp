@@ -10,6 +10,9 @@ namespace {
 
 const int dictionaryCode = 11;
 const int instanceCode = 15;
+// The row that stands for the members of a large value not shown yet: its value is
+// their number, and opening it asks for the next part at its own path.
+const int moreCode = 0;
 
 // Names of the interpreter's own that the top level of a list leaves out.
 bool isInterpreterName(const QString &name)
@@ -31,22 +34,27 @@ NBVariableItem::NBVariableItem(NBVariableList *list, NBPropertyItem *after, cons
     , variableList(list)
     , code(variable.typeCode)
 {
-    setValueText(variable.value);
     setNoEditor(true);
+    if (code == moreCode) {
+        setText(0, QStringLiteral("\u2026"));
+        setValueText(NBVariableList::tr("%1 more: open this row to show them").arg(variable.value));
+    } else {
+        setValueText(variable.value);
+    }
 }
 
 NBVariableItem::~NBVariableItem() = default;
 
 bool NBVariableItem::hasChildItems() const
 {
-    return code == dictionaryCode || code == instanceCode;
+    return code == dictionaryCode || code == instanceCode || code == moreCode;
 }
 
 void NBVariableItem::fillChildItems()
 {
     QStringList names;
     for (NBPropertyItem *row = this; row; row = row->parentProperty())
-        names.prepend(row->text(0));
+        names.prepend(row->name());
     itemPath = names.join(QLatin1Char('.'));
     NBPythonManager::self()->remoteVariables(variableList->frame(), variableList->scope(), code != dictionaryCode,
                                              itemPath);
@@ -85,11 +93,20 @@ void NBVariableList::fill(bool hideLocals, const QString &name, const QList<NBPy
         // reopened since gets them from its own, later request.
         if (!found || !found->isOpen() || found->childCount() > 0)
             return;
+        // The next part of a large value takes the place of the row that stood for it.
+        const bool nextPart = found->typeCode() == moreCode;
+        NBPropertyItem *parent = nextPart ? found->parentProperty() : found;
         NBPropertyItem *after = found;
         for (const NBPyVariable &variable : variables) {
-            auto *item = new NBVariableItem(this, after, variable, found);
-            found->addChild(item);
+            auto *item = new NBVariableItem(this, after, variable, parent);
+            if (parent)
+                parent->addChild(item);
             after = item;
+        }
+        if (nextPart) {
+            if (parent)
+                parent->removeChild(found);
+            delete found;
         }
         return;
     }

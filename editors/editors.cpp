@@ -294,6 +294,15 @@ void Editors::saveAll()
     }
 }
 
+void Editors::saveModifiedFiles()
+{
+    const QList<Editor *> editors = d->editorList;
+    for (Editor *editor : editors) {
+        if (editor->isModified() && !editor->fileName().isEmpty())
+            writeToName(editor);
+    }
+}
+
 void Editors::close()
 {
     close(d->current);

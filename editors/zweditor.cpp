@@ -124,8 +124,13 @@ quint64 ZWEditor::textRevision() const
 bool ZWEditor::load(const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
+    // The breakpoints belong to the file, not to the text: a reload shows them again.
+    const QList<int> kept = breakpoints();
     if (!checkReadable(file) || !d->textEditor->open(file))
         return false;
+    clearBreakpoints();
+    for (int line : kept)
+        setBreakpoint(line);
     setFileName(file);
     watch(fileName());
     warnAboutFormat();

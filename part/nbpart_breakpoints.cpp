@@ -36,10 +36,12 @@ QList<int> storedLines(const QDomElement &element)
     return lines;
 }
 
-// Lines beyond the end of the text are kept in the editor's list and shown nowhere:
-// the editor sets no marker outside its text.
+// The editor shows exactly the stored lines, also after its text was reloaded. Lines
+// beyond the end of the text are kept in the editor's list and shown nowhere: the
+// editor sets no marker outside its text.
 void showStoredLines(Editor *editor, const QDomElement &element)
 {
+    editor->clearBreakpoints();
     for (int line : storedLines(element))
         editor->setBreakpoint(line);
 }
@@ -118,7 +120,6 @@ void NBPart::loadBreakpointsForOpenedFiles()
         const QDomElement element = fileElement(editor->fileName());
         if (element.isNull())
             continue;
-        editor->clearBreakpoints();
         showStoredLines(editor, element);
     }
 }

@@ -83,6 +83,26 @@ struct DebugFixture
         return lines;
     }
 
+    // The lines of `editor` whose marker margin shows a picture.
+    static QList<int> markerLines(ravo::Editor *editor)
+    {
+        QList<int> lines;
+        zwwidgets::TextDocument *document = editor->findChild<zwwidgets::TextEditor *>()->document();
+        for (int i = 0; i <= document->lastLine(); ++i) {
+            if (document->line(i)->indicator())
+                lines.append(i);
+        }
+        return lines;
+    }
+
+    // Waits for the stop after a command: the commands are enabled again.
+    bool stopped() const
+    {
+        return QTest::qWaitFor([this] { return debug->isDebugging() && !frameRows().isEmpty()
+                                               && ravo::Action::find(QStringLiteral("NBDebug/singleStep"))->isEnabled(); },
+                               20000);
+    }
+
     static int markedLineCount()
     {
         int count = 0;

@@ -4,7 +4,6 @@
 #include "tests/common/python.h"
 #include "tests/debugger/debugfixture.h"
 
-
 using namespace ravo;
 
 namespace {

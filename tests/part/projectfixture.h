@@ -35,7 +35,8 @@ inline void loadProject(const QString &dir, const QByteArray &mainElement = QByt
         {{"main.py", "class A:\n    def f(self):\n        pass\n\n    def __g(self):\n        pass\n"},
          {"main.pyx", "def x():\n    pass\n"},
          {"notes.txt", "one\ntwo\n"},
-         {"sub/app.py", "print('app')\n\n\n\n\n\n\n\n\n\n"}}));
+         // Code on every line: a breakpoint may go on any of them.
+         {"sub/app.py", "print('app')\nn = 1\nn = 2\nn = 3\nn = 4\nn = 5\nn = 6\nn = 7\nn = 8\nn = 9\n"}}));
 }
 
 inline QDomElement element(const QString &path)

@@ -4,8 +4,9 @@ Run as: python -u NBDebugger.py PORT, with the connection token in the environme
 variable NB_DEBUGGER_TOKEN. The script connects to 127.0.0.1:PORT, sends the token as
 its first line, and then reads command lines (UTF-8) from the connection: console
 input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
-and >Continue<. Everything it has to say goes to standard output: console output and
-prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
+and >Continue<. Everything it has to say goes to standard output (through a duplicate
+taken at its start, so a program that redirects descriptor 1 does not silence it):
+console output, tracebacks and prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
 for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
 reply is ours, whatever the program prints.
 
@@ -28,6 +29,7 @@ except Exception:
     sys.exit(9)
 
 import ast
+import atexit
 import bdb
 import builtins
 import code
@@ -36,10 +38,19 @@ import os
 import queue
 import socket
 import threading
+import traceback
 import types
 
 TOKEN_VARIABLE = "NB_DEBUGGER_TOKEN"
 VALUE_TEXT_LIMIT = 4096
+
+# Members of a large value go out in parts of this many, each but the last followed by
+# a row that stands for the rest: its name is MORE_MARK and the index of the next part,
+# its value the number of members left, its type code MORE_CODE (which no value has).
+# Asking for the members at the path of that row gives the next part.
+PART_SIZE = 200
+MORE_MARK = "\u2026"
+MORE_CODE = 0
 
 
 # Output ----------------------------------------------------------------------------
@@ -52,12 +63,18 @@ def flush_streams():
             pass
 
 
+# Our own duplicate of the original standard output, taken before any program runs:
+# a program that points descriptor 1 elsewhere still lets its stops be seen. It is the
+# same pipe, so what we write keeps its order with what the program writes.
+OUTPUT_FD = 1
+
+
 def write_raw(text):
     """Writes `text` to standard output in one piece, after what the program wrote."""
     flush_streams()
     data = text.encode("utf-8", "backslashreplace")
     while data:
-        written = os.write(1, data)
+        written = os.write(OUTPUT_FD, data)
         data = data[written:]
 
 
@@ -143,13 +160,14 @@ def value_text(value):
 
 
 def members(value):
-    """(display name, value) pairs of what an expanded value holds."""
+    """(key, value) pairs of what an expanded value holds, in the value's own order,
+    and the function that gives a key's display name."""
     if isinstance(value, dict):
-        return [(repr(key), item) for key, item in list(value.items())]
+        return list(value.items()), repr
     if isinstance(value, (list, tuple)):
-        return [(str(index), item) for index, item in enumerate(value)]
+        return list(enumerate(value)), str
     try:
-        return list(vars(value).items())
+        return list(vars(value).items()), str
     except TypeError:
         pass
     found = []
@@ -160,7 +178,15 @@ def members(value):
             found.append((name, getattr(value, name)))
         except Exception:
             pass
-    return found
+    return found, str
+
+
+def part_request(name):
+    """The path of the value and the index of the first member that `name` asks for."""
+    path, mark, start = name.rpartition("." + MORE_MARK)
+    if mark and start.isdigit():
+        return path, int(start)
+    return name, 0
 
 
 def member(value, name):
@@ -209,6 +235,8 @@ class Debugger(bdb.Bdb):
         self.breakpoints = {}  # real path -> frozenset of lines from 1
         self.paths = {}  # code file name -> real path
         self.stack = []  # frames of the last stop, innermost first
+        self.running = False  # a loaded program is running or stopped
+        self.exit_seen = None  # the last SystemExit that went through the program
         self.pid = os.getpid()  # a forked child is not the process that reports
         os.register_at_fork(after_in_child=self.forked)
 
@@ -265,6 +293,33 @@ class Debugger(bdb.Bdb):
     def set_continue(self):
         # Keep tracing: breakpoints may still be set while the program runs.
         self._set_stopinfo(self.botframe, None, -1)
+
+    def dispatch_exception(self, frame, arg):
+        # PyQt ends the process itself when SystemExit leaves a slot; the exit handler
+        # then reports the status this remembers.
+        if issubclass(arg[0], SystemExit):
+            self.exit_seen = arg[1]
+        return bdb.Bdb.dispatch_exception(self, frame, arg)
+
+    def breakpoint_hook(self, *arguments, **keywords):
+        """The program's breakpoint(): a stop at the line that calls it."""
+        if not self.started_here():
+            return
+        frame = sys._getframe(1)
+        saved = sys.gettrace()
+        sys.settrace(None)  # what the console runs meanwhile is not the program's
+        try:
+            self.user_line(frame)
+        finally:
+            sys.settrace(saved)
+
+    def interpreter_exit(self):
+        """At the interpreter's exit: a run that did not end through us (SystemExit in
+        a PyQt slot ends the process) still reports its status."""
+        if self.running and self.started_here():
+            self.running = False
+            status = 1 if self.exit_seen is None else exit_status(self.exit_seen, False)
+            send_reply_text(">Exit<", str(status))
 
     def user_call(self, frame, argument_list):
         pass
@@ -341,7 +396,7 @@ class Debugger(bdb.Bdb):
                                         (error.text or "").rstrip("\n")])
             return
         except Exception as error:
-            send_reply(">Exception<", [exception_name(error), str(error)])
+            send_reply(">Exception<", [exception_name(error), exception_text(error)])
             return
         self.run_program(program_code, path, script, arguments, command)
 
@@ -360,8 +415,11 @@ class Debugger(bdb.Bdb):
             # one of its own.
             self._set_stopinfo(sys._getframe(), None, -1)
         status = None
-        saved_hook = sys.excepthook
+        saved_hooks = (sys.excepthook, sys.breakpointhook)
         sys.excepthook = self.uncaught
+        sys.breakpointhook = self.breakpoint_hook
+        self.running = True
+        self.exit_seen = None
         sys.settrace(self.trace_dispatch)
         try:
             exec(program_code, main.__dict__)
@@ -370,10 +428,12 @@ class Debugger(bdb.Bdb):
             status = exit_status(error)
         except BaseException as error:
             sys.settrace(None)
+            self.running = False
             self.report_exception(error, 1)
         finally:
             sys.settrace(None)
-            sys.excepthook = saved_hook
+            self.running = False
+            sys.excepthook, sys.breakpointhook = saved_hooks
             self.stack = []
             sys.modules["__main__"], sys.argv, sys.path[0] = saved
         if status is not None:
@@ -386,8 +446,9 @@ class Debugger(bdb.Bdb):
         if not self.started_here():
             sys.__excepthook__(type(error), error, error.__traceback__)
             forked_child_exit(1)
+        self.running = False
         self.run_waiting_statements()
-        send_reply(">Exception<", [exception_name(error), str(error)] + exception_trace(error, own_frames))
+        send_reply(">Exception<", [exception_name(error), exception_text(error)] + exception_trace(error, own_frames))
 
     def run_waiting_statements(self):
         """Console lines typed while the program ran are run before its end is
@@ -432,6 +493,7 @@ class Debugger(bdb.Bdb):
             return
         reply_code = 1 if scope == 1 else 0
         found = []
+        left = 0
         if 0 <= frame_number < len(self.stack):
             frame = self.stack[frame_number]
             if scope == 1:
@@ -442,17 +504,23 @@ class Debugger(bdb.Bdb):
                     reply_code = 2  # module level: the globals show the same names
             try:
                 if name:
-                    found = members(value_at(namespace, name))
+                    path, start = part_request(name)
+                    pairs, display = members(value_at(namespace, path))
+                    found = [(display(key), item) for key, item in pairs[start:start + PART_SIZE]]
+                    left = len(pairs) - start - len(found)
                 else:
-                    found = list(namespace.items())
+                    found = sorted(namespace.items(), key=lambda pair: str(pair[0]))
             except Exception:
                 found = []
+                left = 0
         items = [reply_code, name]
-        for variable_name, value in sorted(found, key=lambda pair: str(pair[0])):
+        for variable_name, value in found:
             code_number = type_code(value)
             if code_number in hidden:
                 continue
             items += [variable_name, value_text(value), code_number]
+        if left > 0:
+            items += [MORE_MARK + str(start + PART_SIZE), left, MORE_CODE]
         send_reply(">Variables<", items)
 
 
@@ -463,17 +531,37 @@ def exception_name(error):
     return "%s.%s" % (kind.__module__, kind.__qualname__)
 
 
+def exception_text(error):
+    try:
+        return str(error)
+    except Exception:
+        return "<exception str() failed>"
+
+
+# The debugger's own files: an exception raised in them (a RecursionError in the
+# tracer, a KeyboardInterrupt while a stop waits) belongs to the program frame that
+# they were serving.
+MACHINERY_FILES = frozenset(os.path.realpath(name) for name in (__file__, bdb.__file__))
+
+
+def is_machinery(code_object):
+    return os.path.realpath(code_object.co_filename) in MACHINERY_FILES
+
+
 def exception_trace(error, own_frames):
     """The program's frames of an exception's traceback, innermost first, after the
-    first `own_frames` of ours."""
+    first `own_frames` of ours and up to the first frame of the debugger's machinery."""
     frames = []
     traceback_item = error.__traceback__
     for _ in range(own_frames):
         if traceback_item is not None:
             traceback_item = traceback_item.tb_next
-    while traceback_item is not None:
-        code_object = traceback_item.tb_frame.f_code
-        frames.append([code_object.co_filename, traceback_item.tb_lineno, code_object.co_name])
+    last_frame = None
+    while traceback_item is not None and not is_machinery(traceback_item.tb_frame.f_code):
+        # An exception raised in the tracer enters its frame's traceback twice.
+        if traceback_item.tb_frame is not last_frame:
+            last_frame = traceback_item.tb_frame
+            frames.append([last_frame.f_code.co_filename, traceback_item.tb_lineno, last_frame.f_code.co_name])
         traceback_item = traceback_item.tb_next
     trace = []
     for frame in reversed(frames):
@@ -488,15 +576,18 @@ def forked_child_exit(status):
     os._exit(status)
 
 
-def exit_status(error):
+def exit_status(error, echo=True):
+    """The status of a SystemExit as Python's own exit gives it; unless `echo` is
+    false, a code that is no number is written to standard error, as Python does."""
     if error.code is None:
         return 0
     if isinstance(error.code, int):
         return error.code
-    try:
-        sys.stderr.write(str(error.code) + "\n")
-    except Exception:
-        pass
+    if echo:
+        try:
+            sys.stderr.write(str(error.code) + "\n")
+        except Exception:
+            pass
     return 1
 
 
@@ -511,6 +602,21 @@ class Console(code.InteractiveConsole):
     def run_line(self, line):
         more = self.push(line)
         write_raw("... " if more else ">>> ")
+
+    # A failing statement is the console's: its traceback is written here, never
+    # handed to the program's sys.excepthook (which would end a run), and ahead of
+    # the prompt that follows it.
+
+    def write(self, data):
+        write_raw(data)
+
+    def showtraceback(self):
+        kind, error, traceback_item = sys.exc_info()
+        self.write("".join(traceback.format_exception(kind, error, traceback_item.tb_next)))
+
+    def showsyntaxerror(self, filename=None, **keywords):
+        kind, error, _ = sys.exc_info()
+        self.write("".join(traceback.format_exception_only(kind, error)))
 
 
 # Commands --------------------------------------------------------------------------
@@ -544,24 +650,32 @@ def serve(commands, debugger, console, prompt=True):
     if prompt:
         write_raw(">>> ")
     while True:
-        line = next_command(commands)
-        if line in (">Step<", ">StepOver<", ">Continue<"):
-            debugger.execute(line)
-        elif line.startswith(">Load<"):
-            # A fresh run stops at the program's first line.
-            debugger.load(line[len(">Load<"):])
-            debugger.execute(">Step<")
-        elif line.startswith(">Variables<"):
-            debugger.variables(line[len(">Variables<"):])
-        else:
-            console.run_line(line)
+        try:
+            serve_one(next_command(commands), debugger, console)
+        except KeyboardInterrupt:
+            # As at Python's own prompt: the interrupt is shown and the session goes on.
+            write_raw("\nKeyboardInterrupt\n>>> ")
+
+
+def serve_one(line, debugger, console):
+    if line in (">Step<", ">StepOver<", ">Continue<"):
+        debugger.execute(line)
+    elif line.startswith(">Load<"):
+        # A fresh run stops at the program's first line.
+        debugger.load(line[len(">Load<"):])
+        debugger.execute(">Step<")
+    elif line.startswith(">Variables<"):
+        debugger.variables(line[len(">Variables<"):])
+    else:
+        console.run_line(line)
 
 
 def main():
     if len(sys.argv) != 2 or not sys.argv[1].isdigit():
         sys.stderr.write("usage: NBDebugger.py PORT\n")
         return 2
-    global REPLY_TOKEN
+    global REPLY_TOKEN, OUTPUT_FD
+    OUTPUT_FD = os.dup(1)
     port = int(sys.argv[1])
     token = os.environ.pop(TOKEN_VARIABLE, "")
     REPLY_TOKEN = token
@@ -576,6 +690,7 @@ def main():
     commands = queue.Queue()
     console = Console()
     debugger = Debugger(commands, console, connection)
+    atexit.register(debugger.interpreter_exit)
     reader = threading.Thread(target=read_commands, args=(connection, commands, debugger), daemon=True)
     reader.start()
 
