@@ -1,6 +1,7 @@
 // Line widths and the mapping between columns and pixels.
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
@@ -289,7 +290,7 @@ int TextDocument::columnAtX(int line, int x)
     const int i = d->reach(line, 0, &width, x, length);
     if (width < x)
         return length;
-    return qMax(0, i - 1);
+    return TextBoundaries::snap(l->text(), qMax(0, i - 1));
 }
 
 void TextDocument::Private::geometryChanged(int line, int column)
@@ -351,9 +352,10 @@ int TextDocument::wrapPosition(int line, int width, int start, int *read)
     const int lastSpace = space < 0 ? -1 : from + int(space);
     if (d->wrapMode == 1 && lastSpace > start && i < length)
         return lastSpace;
-    if (x > width)
-        return i > 1 ? i - 1 : i;
-    return i;
+    const int end = x > width && i > 1 ? i - 1 : i;
+    // A row holds whole characters, and at least one.
+    const int whole = TextBoundaries::snap(l->text(), end);
+    return whole > from || end >= length ? whole : TextBoundaries::next(l->text(), from);
 }
 
 QString TextDocument::lineAsHtml(int line)

@@ -81,6 +81,7 @@ public:
     bool fits(const EditorAction &action) const;
     // Applies an action and turns it into its inverse; false when it does not fit the text.
     bool apply(EditorAction &action);
+    void keepPairs(EditorAction &action) const;
     void replay(EditorActionGroup *group);
     void flushHighlight();
     // Keep the pending re-highlight range and the tab-free mark on the same lines while
@@ -114,6 +115,8 @@ public:
     QList<DocumentView *> views;
     DocumentView *currentView = nullptr;
     bool appendToGroup = false;
+    // Performing the inverses of a group: undo and redo change nothing of them.
+    bool replaying = false;
     bool keepGroupOpen = false;
     bool modified = false;
     bool readOnly = false;

@@ -1,0 +1,136 @@
+#include "tests/common/testmain.h"
+#include "tests/zwwidgets/viewfixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+
+using namespace zwwidgets;
+
+// Texts beyond ASCII: astral characters (surrogate pairs), combining marks, joiners,
+// regional indicators and CJK. Every key and edit steps over a character as a whole.
+class TestCharacters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void edits_data();
+    void edits();
+    void undoGivesBackTheBytes();
+};
+
+namespace {
+
+// Keys as "End Shift+Left", "'text'" for one typed key press carrying the text
+// (an emoji is one key press, not two), and "Undo".
+void pressCharacterKeys(ViewFixture &f, const QString &keys)
+{
+    for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token.startsWith(QLatin1Char('\''))) {
+            QTest::sendKeyEvent(QTest::Click, f.view, Qt::Key_unknown, token.mid(1, token.length() - 2),
+                                Qt::NoModifier);
+            continue;
+        }
+        if (token == QLatin1String("Undo")) {
+            f.document->undo();
+            continue;
+        }
+        const QKeyCombination combination = QKeySequence::fromString(token)[0];
+        QTest::keyClick(f.view, combination.key(), combination.keyboardModifiers());
+    }
+}
+
+// What a save writes, in UTF-8.
+QByteArray savedBytes(TextDocument *document)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    document->save(stream);
+    stream.flush();
+    return bytes;
+}
+
+QString u(const char32_t *text)
+{
+    return QString::fromUcs4(text);
+}
+
+} // namespace
+
+void TestCharacters::edits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QString emoji = u(U"EMOJI = \"a\U0001F600b\U0001F44D\U0001F3FDc\"");
+    const QString none;
+    // Astral characters.
+    QTest::newRow("left over a skin tone, then backspace") << emoji << "End Left Left Left Backspace" << none
+        << QByteArray("EMOJI = \"a\xf0\x9f\x98\x80\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "c\"");
+    QTest::newRow("typed emoji, then backspace") << QString() << u(U"'#' '\U0001F389' Backspace") << none
+        << QByteArray("#");
+    QTest::newRow("right eleven times, then typed") << emoji << QString("Right ").repeated(11) + "'R'" << none
+        << QByteArray("EMOJI = \"a\xf0\x9f\x98\x80Rb\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "c\"");
+    QTest::newRow("shift+left twice, then typed") << u(U"x = \"\U0001F600\"") << "End Shift+Left Shift+Left 'Q'"
+        << none << QByteArray("x = \"Q");
+    QTest::newRow("delete before an emoji") << u(U"\U0001F600b") << "Home Delete" << none << QByteArray("b");
+    QTest::newRow("shift+right, then delete") << u(U"a\U0001F600b") << "Home Right Shift+Right Delete" << none
+        << QByteArray("ab");
+    QTest::newRow("word moves") << u(U"ab \U0001F600\U0001F600 cd") << "Ctrl+Right Left Left 'x'" << none
+        << QByteArray("ab \xf0\x9f\x98\x80x\xf0\x9f\x98\x80 cd");
+    QTest::newRow("down into a pair") << u(U"ab\n\U0001F600\U0001F600") << "Right Down 'x'" << none
+        << QByteArray("ab\nx\xf0\x9f\x98\x80\xf0\x9f\x98\x80");
+    QTest::newRow("overwrite over an emoji") << u(U"a\U0001F600b") << "Home Right Insert 'x'" << none
+        << QByteArray("axb");
+    QTest::newRow("pasted lone half") << "ab" << "Home Right Ctrl+V" << QString(QChar(0xd83d)) + "z"
+        << QByteArray("a\xef\xbf\xbdzb");
+    QTest::newRow("pasted pair") << "ab" << "Home Right Ctrl+V" << u(U"\U0001F600") << QByteArray("a\xf0\x9f\x98\x80" "b");
+    // Combining marks, joiners, regional indicators.
+    QTest::newRow("left stays with an accent") << u(U"cafe\u0301") << "End Left Backspace" << none
+        << QByteArray("cae\xcc\x81");
+    QTest::newRow("backspace takes the accent with its letter") << u(U"cafe\u0301") << "End Backspace" << none
+        << QByteArray("caf");
+    QTest::newRow("delete takes stacked marks") << u(U"ae\u0301\u0323b") << "Home Right Delete" << none
+        << QByteArray("ab");
+    QTest::newRow("a family joined is one character") << u(U"x\U0001F468\u200D\U0001F469\u200D\U0001F467y")
+        << "End Left Left Backspace" << none << QByteArray("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7y");
+    QTest::newRow("a flag is one character") << u(U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA") << "Home Right Delete"
+        << none << QByteArray("\xf0\x9f\x87\xab\xf0\x9f\x87\xb7");
+    QTest::newRow("shift+right over an accent") << u(U"e\u0301x") << "Home Shift+Right 'E'" << none << QByteArray("Ex");
+    // CJK.
+    QTest::newRow("CJK") << u(U"\u6f22\u5b57") << "End Left Backspace" << none << QByteArray("\xe5\xad\x97");
+}
+
+void TestCharacters::edits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QByteArray, saved);
+    ViewFixture f(text);
+    f.manager.overwriteMode = false;
+    if (!clipboard.isEmpty())
+        QGuiApplication::clipboard()->setText(clipboard);
+    f.view->setFocus();
+    pressCharacterKeys(f, keys);
+    QVERIFY(f.text().isValidUtf16());
+    QCOMPARE(savedBytes(f.document.get()), saved);
+}
+
+// Undo of an edit that took a whole character gives back the text as it was.
+void TestCharacters::undoGivesBackTheBytes()
+{
+    const QString text = u(U"a\U0001F600e\u0301\U0001F44D\U0001F3FDb");
+    ViewFixture f(text);
+    f.view->setFocus();
+    pressCharacterKeys(f, "End Left Backspace Backspace Backspace Home Delete");
+    QCOMPARE(f.text(), QStringLiteral("b"));
+    for (int i = 0; i < 4; ++i)
+        f.document->undo();
+    QCOMPARE(f.text(), text);
+}
+
+NB_TEST_MAIN(TestCharacters)
+#include "tst_characters.moc"
