@@ -8,16 +8,17 @@ namespace {
 
 // A character that ends the cluster before it and starts one of its own when its
 // neighbour is such a character too: not a mark, a joiner or another format character,
-// a prefix, a surrogate, a Hangul jamo or syllable (which join each other), nor a
-// carriage return (kept with a line feed after it).
-bool standalone(char16_t c)
+// a prefix, a Hangul jamo or syllable (which join each other), a regional indicator
+// (they pair) or a skin tone.
+bool standalone(char32_t c)
 {
     if (c < 0x300)
-        return c != u'\r';
-    if (QChar::isSurrogate(c) || (c >= 0x1100 && c < 0x1200) || (c >= 0xa960 && c < 0xa980)
-        || (c >= 0xac00 && c < 0xd800) || c == 0x0d4e || c == 0x0e33 || c == 0x0eb3)
+        return true;
+    if ((c >= 0x1100 && c < 0x1200) || (c >= 0xa960 && c < 0xa980) || (c >= 0xac00 && c < 0xd800)
+        || (c >= 0xd7b0 && c < 0xd800) || c == 0x0d4e || c == 0x0e33 || c == 0x0eb3
+        || (c >= 0x1f1e6 && c < 0x1f200) || (c >= 0x1f3fb && c < 0x1f400))
         return false;
-    switch (QChar::category(char32_t(c))) {
+    switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
     case QChar::Mark_Enclosing:
@@ -26,6 +27,23 @@ bool standalone(char16_t c)
     default:
         return true;
     }
+}
+
+// The code point that ends before `column` / starts at it (a lone half as itself).
+char32_t before(QStringView text, int column)
+{
+    const QChar c = text[column - 1];
+    return c.isLowSurrogate() && column >= 2 && text[column - 2].isHighSurrogate()
+        ? QChar::surrogateToUcs4(text[column - 2], c)
+        : char32_t(c.unicode());
+}
+
+char32_t after(QStringView text, int column)
+{
+    const QChar c = text[column];
+    return c.isHighSurrogate() && column + 1 < text.size() && text[column + 1].isLowSurrogate()
+        ? QChar::surrogateToUcs4(c, text[column + 1])
+        : char32_t(c.unicode());
 }
 
 // Characters this far from the column are enough to find its cluster: a longer one is
@@ -63,8 +81,13 @@ QTextBoundaryFinder finder(QStringView text, int from, int to, int column)
 
 bool plainAt(QStringView text, int column)
 {
-    return column <= 0 || column >= text.size()
-        || (standalone(text[column - 1].unicode()) && standalone(text[column].unicode()));
+    if (column <= 0 || column >= text.size())
+        return true;
+    const char16_t a = text[column - 1].unicode();
+    const char16_t b = text[column].unicode();
+    if (a < 0x300 && b < 0x300)
+        return a != u'\r' || b != u'\n';
+    return !partsPair(text, column) && standalone(before(text, column)) && standalone(after(text, column));
 }
 
 int next(QStringView text, int column)
@@ -72,8 +95,9 @@ int next(QStringView text, int column)
     if (column >= text.size())
         return column + 1;
     column = qMax(0, column);
-    if (plainAt(text, column + 1))
-        return column + 1;
+    const int step = partsPair(text, column + 1) ? 2 : 1;
+    if (plainAt(text, column + step))
+        return column + step;
     const int from = certainBefore(text, column);
     const int to = certainAfter(text, column + 1);
     const qsizetype found = finder(text, from, to, column).toNextBoundary();
@@ -86,8 +110,9 @@ int previous(QStringView text, int column)
         return column - 1;
     if (column <= 0)
         return 0;
-    if (plainAt(text, column - 1))
-        return column - 1;
+    const int step = partsPair(text, column - 1) ? 2 : 1;
+    if (plainAt(text, column - step))
+        return column - step;
     const int from = certainBefore(text, column - 1);
     const int to = certainAfter(text, column);
     const qsizetype found = finder(text, from, to, column).toPreviousBoundary();

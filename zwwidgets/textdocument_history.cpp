@@ -74,8 +74,9 @@ bool TextDocument::Private::apply(EditorAction &action)
     if (!fits(action))
         return false;
     const int line = action.line;
+    // A mark put after a letter widens the letter's character.
     if (action.kind == EditorAction::Replace)
-        geometryChanged(line, qMax(0, action.column));
+        geometryChanged(line, TextBoundaries::previous(lines.at(line)->text(), qMax(0, action.column)));
     else
         geometryChanged();
     switch (action.kind) {

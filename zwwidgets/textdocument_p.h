@@ -43,7 +43,7 @@ public:
 
     // Line widths: every line caches its estimate, and a count per width gives the widest.
     // With `tabFree` it tells whether the text holds no tab.
-    int lineWidth(const TextLine *line, bool *tabFree = nullptr) const;
+    int lineWidth(TextLine *line, bool *tabFree = nullptr) const;
     // The width of so many characters without a tab among them.
     int plainWidth(qsizetype length) const;
     void measure(TextLine *line);
@@ -62,6 +62,9 @@ public:
     // colouring a line of millions of characters.
     int reach(int index, int from, int *x, int target, int limit) const;
     int walk(int index, int from, int *x, int target, int limit) const;
+    bool cellsOnly(TextLine *line) const;
+    // A line of a fixed pitch with characters of other widths.
+    bool wideLine(TextLine *line) const;
     // Everything that moves characters on a line (its text, the lines, the styles, the
     // fonts, the tab stops, the view whose styles count) bumps the generation, which
     // ends what the last long walk left to go on from.

@@ -1,6 +1,8 @@
 #include "tests/common/testmain.h"
 #include "tests/zwwidgets/viewfixture.h"
 
+#include "zwwidgets/textboundaries.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -17,6 +19,8 @@ private slots:
     void edits_data();
     void edits();
     void undoGivesBackTheBytes();
+    void wideCharacters_data();
+    void wideCharacters();
 };
 
 namespace {
@@ -48,6 +52,21 @@ QByteArray savedBytes(TextDocument *document)
     document->save(stream);
     stream.flush();
     return bytes;
+}
+
+// The share of the pixels of `area` in the selection's colour (give or take the
+// rounding of the pixmap's format).
+double selectedShare(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int selected = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            selected += qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
+                && qAbs(c.blue() - colour.blue()) <= 2;
+        }
+    }
+    return area.isEmpty() ? 0.0 : double(selected) / (area.width() * area.height());
 }
 
 QString u(const char32_t *text)
@@ -130,6 +149,72 @@ void TestCharacters::undoGivesBackTheBytes()
     for (int i = 0; i < 4; ++i)
         f.document->undo();
     QCOMPARE(f.text(), text);
+}
+
+void TestCharacters::wideCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("CJK") << u(U"u = \"\u6f22\u5b57\u6f22\u5b57\" + x") << 5 << 9;
+    QTest::newRow("emoji") << u(U"e = \"a\U0001F600b\U0001F44D\U0001F3FDc\" + x") << 5 << 13;
+    QTest::newRow("a combining mark") << u(U"caf\u0065\u0301 = \u6f22 + x") << 3 << 10;
+    QTest::newRow("a tab after CJK") << u(U"\u6f22\u5b57\tx\u6f22y") << 0 << 5;
+}
+
+// With Unifont, whose CJK characters and emoji take two cells, the caret, a selection
+// and a click stand where the font draws the characters.
+void TestCharacters::wideCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFont font(QStringLiteral("Unifont"), 12);
+    if (QFontInfo(font).family() != QLatin1String("Unifont"))
+        QSKIP("Unifont is not installed");
+    ViewFixture f(text, QSize(900, 200));
+    f.manager.setFont(font);
+    QVERIFY(f.manager.uniformCharWidth() > 0);
+    const QFontMetrics &metrics = f.manager.fontMetrics(0);
+    const int x0 = f.view->pointAt(0, 0).x();
+    // The x of every column is the width the font gives the text before it (a tab
+    // reaching the next stop).
+    for (int column = 0; column <= text.size(); column = TextBoundaries::next(text, column)) {
+        const QString before = text.left(column);
+        const int tab = int(before.indexOf(QLatin1Char('\t')));
+        int expected = metrics.horizontalAdvance(before);
+        if (tab >= 0) {
+            const int stop = (metrics.horizontalAdvance(before.left(tab)) / f.view->tabPixelWidth() + 1)
+                * f.view->tabPixelWidth();
+            expected = stop + metrics.horizontalAdvance(before.mid(tab + 1));
+        }
+        QCOMPARE(f.view->pointAt(column, 0).x() - x0, expected);
+    }
+
+    // Shift+Right over the characters from `from` selects up to `to`, and paints the
+    // selection's colour over the last of them.
+    f.view->setFocus();
+    f.view->setCursorPosition(0, from, false);
+    int steps = 0;
+    for (int column = from; column < to; column = TextBoundaries::next(text, column))
+        ++steps;
+    for (int i = 0; i < steps; ++i)
+        f.key(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(f.view->selection(), QRect(QPoint(from, 0), QPoint(to, 0)));
+    QCOMPARE(f.position(), QPoint(to, 0));
+    const int lastStart = TextBoundaries::previous(text, to);
+    const QPoint lastLeft = f.pixel(lastStart, 0);
+    const QPoint lastRight = f.pixel(to, 0);
+    const QImage shown = f.view->grab().toImage();
+    const int top = lastLeft.y() - f.lh() / 2;
+    const QRect last(lastLeft.x(), top, lastRight.x() - lastLeft.x(), f.lh());
+    QVERIFY(selectedShare(shown, last, f.manager.selectionColor) > 0.3);
+    QVERIFY(selectedShare(shown, last.translated(last.width(), 0), f.manager.selectionColor) < 0.05);
+
+    // A click on the right half of the last character puts the cursor before it.
+    QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, QPoint(lastRight.x() - 2, lastLeft.y()));
+    QCOMPARE(f.position(), QPoint(lastStart, 0));
 }
 
 NB_TEST_MAIN(TestCharacters)
