@@ -29,6 +29,25 @@ private Q_SLOTS:
         QVERIFY(!wizard.buttonOk->isEnabled());
     }
 
+    // With a big application font the dialog grows to what its fields and buttons need.
+    void wizardFitsABigFont()
+    {
+        const QFont before = QApplication::font();
+        QFont big(before);
+        big.setPointSize(24);
+        QApplication::setFont(big);
+        {
+            NewProjectWizard wizard;
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            QVERIFY(wizard.width() >= wizard.minimumSizeHint().width());
+            QVERIFY(wizard.height() >= wizard.minimumSizeHint().height());
+            QVERIFY(wizard.selectDirectoryButton->width() >= wizard.selectDirectoryButton->sizeHint().width());
+            QVERIFY(wizard.lineName->width() >= wizard.lineName->fontMetrics().horizontalAdvance(QStringLiteral("myproject")));
+        }
+        QApplication::setFont(before);
+    }
+
     void proposals_data()
     {
         QTest::addColumn<QString>("projectsDir"); // null: the setting is not stored
