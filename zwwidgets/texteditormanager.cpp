@@ -2,9 +2,9 @@
 
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/highlightregistry.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
-#include "zwwidgets/textboundaries.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

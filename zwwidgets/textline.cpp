@@ -98,6 +98,8 @@ void TextLine::replace(int column, int length, QStringView text)
     const int padding = text.isEmpty() ? 0 : qMax(0, column - m_length);
     const int inserted = int(text.size());
     const int newLength = m_length - removed + padding + inserted;
+    // An empty line holds no character of another width.
+    const bool cells = m_cells || m_length == 0;
     if (removed == 0 && inserted == 0)
         return;
     // Valid UTF-16 stays so when no surrogate comes in or loses its partner: checking a
@@ -123,7 +125,7 @@ void TextLine::replace(int column, int length, QStringView text)
     std::copy(text.utf16(), text.utf16() + inserted, chars + column);
     m_length = newLength;
     const auto ascii = [](QChar c) { return c.unicode() < 128; };
-    m_cells = m_cells && std::all_of(text.begin(), text.end(), ascii)
+    m_cells = cells && std::all_of(text.begin(), text.end(), ascii)
         && TextBoundaries::plainAt(this->text(), column) && TextBoundaries::plainAt(this->text(), column + inserted);
 }
 

@@ -1,4 +1,5 @@
 // "&Configure" with its dialog and keys, and the "Select &style" menu.
+#include "tests/common/applicationfontsize.h"
 #include "tests/common/testmain.h"
 
 #include "base/action.h"
@@ -140,20 +141,14 @@ private Q_SLOTS:
     // With a big application font the list of pages shows "General" whole.
     void listFitsABigFont()
     {
-        const QFont before = QApplication::font();
-        QFont big(before);
-        big.setPointSize(24);
-        QApplication::setFont(big);
-        {
-            NBConfigDialog dialog;
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QListWidget *list = dialog.optionsListBox;
-            const QRect entry = list->visualItemRect(list->item(0));
-            QVERIFY(entry.width() >= list->fontMetrics().horizontalAdvance(QStringLiteral("General")));
-            QVERIFY(list->viewport()->rect().contains(entry.adjusted(0, 0, -1, -1)));
-        }
-        QApplication::setFont(before);
+        const NbTest::ApplicationFontSize big(24);
+        NBConfigDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget *list = dialog.optionsListBox;
+        const QRect entry = list->visualItemRect(list->item(0));
+        QVERIFY(entry.width() >= list->fontMetrics().horizontalAdvance(QStringLiteral("General")));
+        QVERIFY(list->viewport()->rect().contains(entry.adjusted(0, 0, -1, -1)));
     }
 
     // The field reads "family, size"; the stored description behind it keeps the rest.

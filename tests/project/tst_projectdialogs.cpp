@@ -1,4 +1,5 @@
 // The new-project wizard's proposals and the target list.
+#include "tests/common/applicationfontsize.h"
 #include "tests/project/projectfixture.h"
 
 #include "project/newprojectwizard.h"
@@ -32,20 +33,14 @@ private Q_SLOTS:
     // With a big application font the dialog grows to what its fields and buttons need.
     void wizardFitsABigFont()
     {
-        const QFont before = QApplication::font();
-        QFont big(before);
-        big.setPointSize(24);
-        QApplication::setFont(big);
-        {
-            NewProjectWizard wizard;
-            wizard.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-            QVERIFY(wizard.width() >= wizard.minimumSizeHint().width());
-            QVERIFY(wizard.height() >= wizard.minimumSizeHint().height());
-            QVERIFY(wizard.selectDirectoryButton->width() >= wizard.selectDirectoryButton->sizeHint().width());
-            QVERIFY(wizard.lineName->width() >= wizard.lineName->fontMetrics().horizontalAdvance(QStringLiteral("myproject")));
-        }
-        QApplication::setFont(before);
+        const NbTest::ApplicationFontSize big(24);
+        NewProjectWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(wizard.width() >= wizard.minimumSizeHint().width());
+        QVERIFY(wizard.height() >= wizard.minimumSizeHint().height());
+        QVERIFY(wizard.selectDirectoryButton->width() >= wizard.selectDirectoryButton->sizeHint().width());
+        QVERIFY(wizard.lineName->width() >= wizard.lineName->fontMetrics().horizontalAdvance(QStringLiteral("myproject")));
     }
 
     void proposals_data()
