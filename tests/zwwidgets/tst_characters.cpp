@@ -21,6 +21,8 @@ private slots:
     void undoGivesBackTheBytes();
     void wideCharacters_data();
     void wideCharacters();
+    void rowsHoldWholeCharacters_data();
+    void rowsHoldWholeCharacters();
 };
 
 namespace {
@@ -215,6 +217,31 @@ void TestCharacters::wideCharacters()
     // A click on the right half of the last character puts the cursor before it.
     QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, QPoint(lastRight.x() - 2, lastLeft.y()));
     QCOMPARE(f.position(), QPoint(lastStart, 0));
+}
+
+void TestCharacters::rowsHoldWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("emoji") << u(U"\U0001F600").repeated(80);
+    QTest::newRow("accents") << u(U"e\u0301\u0323").repeated(80);
+    QTest::newRow("joined") << u(U"a\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(30);
+}
+
+// A wrapped line breaks between characters, never inside one, and each row holds one
+// at least.
+void TestCharacters::rowsHoldWholeCharacters()
+{
+    QFETCH(QString, text);
+    ViewFixture f(text);
+    for (const int width : {0, 40, 100, 333}) {
+        int start = 0;
+        while (start < text.size()) {
+            const int end = f.document->wrapPosition(0, width, start);
+            QVERIFY2(end > start, qPrintable(QStringLiteral("width %1, column %2").arg(width).arg(start)));
+            QCOMPARE(TextBoundaries::snap(text, end), end);
+            start = end;
+        }
+    }
 }
 
 NB_TEST_MAIN(TestCharacters)
