@@ -65,6 +65,17 @@ int TextDocument::Private::visualColumn(int line, int column) const
     return v;
 }
 
+// Overwriting takes as many characters of the line as `part` puts in: a letter with
+// its marks, or an emoji, is one.
+int TextDocument::Private::overwritten(int line, int column, QStringView part) const
+{
+    const QStringView text = lines.at(line)->text();
+    int end = column;
+    for (int i = 0; i < part.size() && end < text.size(); i = TextBoundaries::next(part, i))
+        end = TextBoundaries::next(text, end);
+    return qMax(0, qMin(end, int(text.size())) - column);
+}
+
 QPoint TextDocument::Private::insertParts(const QString &text, int line, int column)
 {
     // Pasted text may carry any kind of line end.
@@ -83,7 +94,8 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
         }
         const int length = int(part.length());
         if (length > 0)
-            q->perform(EditorAction::replaceAction(line, column, manager->overwriteMode ? length : 0, part));
+            q->perform(EditorAction::replaceAction(line, column,
+                                                   manager->overwriteMode ? overwritten(line, column, part) : 0, part));
         if (k + 1 == parts.size()) {
             column += length;
         } else if (manager->verticalSelection) {

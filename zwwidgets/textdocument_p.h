@@ -97,6 +97,7 @@ public:
     bool editTarget(int *line, int *column) const;
     // The core of insertText inside an open group; returns the end of the inserted text.
     QPoint insertParts(const QString &text, int line, int column);
+    int overwritten(int line, int column, QStringView part) const;
     // Joins line and line + 1 as Delete and Backspace do: the leading and trailing white
     // space of the second line goes unless the first is blank.
     void joinStripped(int line);

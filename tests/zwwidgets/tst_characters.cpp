@@ -119,6 +119,7 @@ void TestCharacters::edits_data()
         << "End Left Left Backspace" << none << QByteArray("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7y");
     QTest::newRow("a flag is one character") << u(U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA") << "Home Right Delete"
         << none << QByteArray("\xf0\x9f\x87\xab\xf0\x9f\x87\xb7");
+    QTest::newRow("overwrite over an accent") << u(U"ae\u0301b") << "Home Right Insert 'x'" << none << QByteArray("axb");
     QTest::newRow("shift+right over an accent") << u(U"e\u0301x") << "Home Shift+Right 'E'" << none << QByteArray("Ex");
     // CJK.
     QTest::newRow("CJK") << u(U"\u6f22\u5b57") << "End Left Backspace" << none << QByteArray("\xe5\xad\x97");
