@@ -10,7 +10,7 @@ namespace {
 // neighbour is such a character too: not a mark, a joiner or another format character,
 // a prefix, a Hangul jamo or syllable (which join each other), a regional indicator
 // (they pair) or a skin tone.
-bool standalone(char32_t c)
+bool standsAlone(char32_t c)
 {
     if (c < 0x300)
         return true;
@@ -30,7 +30,7 @@ bool standalone(char32_t c)
 }
 
 // The code point that ends before `column` / starts at it (a lone half as itself).
-char32_t before(QStringView text, int column)
+char32_t codePointBefore(QStringView text, int column)
 {
     const QChar c = text[column - 1];
     return c.isLowSurrogate() && column >= 2 && text[column - 2].isHighSurrogate()
@@ -38,7 +38,7 @@ char32_t before(QStringView text, int column)
         : char32_t(c.unicode());
 }
 
-char32_t after(QStringView text, int column)
+char32_t codePointAfter(QStringView text, int column)
 {
     const QChar c = text[column];
     return c.isHighSurrogate() && column + 1 < text.size() && text[column + 1].isLowSurrogate()
@@ -48,21 +48,22 @@ char32_t after(QStringView text, int column)
 
 // Characters this far from the column are enough to find its cluster: a longer one is
 // cut there, between two code points.
-constexpr int Reach = 64;
+constexpr int ClusterReach = 64;
 
-// The certain boundary at or before `from`, else a column Reach back not inside a pair.
-int certainBefore(QStringView text, int from)
+// The certain boundary at or before `from`, else a column ClusterReach back that is not
+// inside a pair.
+int certainBoundaryBefore(QStringView text, int from)
 {
-    const int stop = qMax(0, from - Reach);
+    const int stop = qMax(0, from - ClusterReach);
     int i = from;
     while (i > stop && !plainAt(text, i))
         --i;
     return partsPair(text, i) ? i - 1 : i;
 }
 
-int certainAfter(QStringView text, int from)
+int certainBoundaryAfter(QStringView text, int from)
 {
-    const int stop = qMin(int(text.size()), from + Reach);
+    const int stop = qMin(int(text.size()), from + ClusterReach);
     int i = from;
     while (i < stop && !plainAt(text, i))
         ++i;
@@ -70,7 +71,7 @@ int certainAfter(QStringView text, int from)
 }
 
 // The boundaries of text[from, to), whose ends are boundaries.
-QTextBoundaryFinder finder(QStringView text, int from, int to, int column)
+QTextBoundaryFinder clusterFinder(QStringView text, int from, int to, int column)
 {
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text.sliced(from, to - from));
     f.setPosition(column - from);
@@ -87,7 +88,8 @@ bool plainAt(QStringView text, int column)
     const char16_t b = text[column].unicode();
     if (a < 0x300 && b < 0x300)
         return a != u'\r' || b != u'\n';
-    return !partsPair(text, column) && standalone(before(text, column)) && standalone(after(text, column));
+    return !partsPair(text, column) && standsAlone(codePointBefore(text, column))
+        && standsAlone(codePointAfter(text, column));
 }
 
 int next(QStringView text, int column)
@@ -98,9 +100,9 @@ int next(QStringView text, int column)
     const int step = partsPair(text, column + 1) ? 2 : 1;
     if (plainAt(text, column + step))
         return column + step;
-    const int from = certainBefore(text, column);
-    const int to = certainAfter(text, column + 1);
-    const qsizetype found = finder(text, from, to, column).toNextBoundary();
+    const int from = certainBoundaryBefore(text, column);
+    const int to = certainBoundaryAfter(text, column + 1);
+    const qsizetype found = clusterFinder(text, from, to, column).toNextBoundary();
     return found < 0 ? to : from + int(found);
 }
 
@@ -113,9 +115,9 @@ int previous(QStringView text, int column)
     const int step = partsPair(text, column - 1) ? 2 : 1;
     if (plainAt(text, column - step))
         return column - step;
-    const int from = certainBefore(text, column - 1);
-    const int to = certainAfter(text, column);
-    const qsizetype found = finder(text, from, to, column).toPreviousBoundary();
+    const int from = certainBoundaryBefore(text, column - 1);
+    const int to = certainBoundaryAfter(text, column);
+    const qsizetype found = clusterFinder(text, from, to, column).toPreviousBoundary();
     return found < 0 ? from : from + int(found);
 }
 
@@ -123,9 +125,9 @@ int snap(QStringView text, int column)
 {
     if (plainAt(text, column))
         return column;
-    const int from = certainBefore(text, column);
-    const int to = certainAfter(text, column);
-    QTextBoundaryFinder f = finder(text, from, to, column);
+    const int from = certainBoundaryBefore(text, column);
+    const int to = certainBoundaryAfter(text, column);
+    QTextBoundaryFinder f = clusterFinder(text, from, to, column);
     if (f.isAtBoundary())
         return column;
     const qsizetype found = f.toPreviousBoundary();
