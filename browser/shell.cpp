@@ -316,6 +316,13 @@ void Shell::makeCommands()
 void Shell::timeout()
 {
     MainWidget *f = d->form;
+    // The designed heights of the bar's frame and of the status line suit a small font;
+    // a big one raises them to what the labels and the status text need.
+    for (const auto &[widget, needed] : {std::pair<QWidget *, int>{f->toolbarFrame, f->navToolbar->sizeHint().height()},
+                                         {f->statusLabel, f->statusLabel->sizeHint().height()}}) {
+        if (widget->maximumHeight() < needed)
+            widget->setFixedHeight(needed);
+    }
     f->navToolbar->setFixedSize(f->toolbarFrame->size());
     if (std::exchange(d->fittedWidth, f->navToolbar->width()) != f->navToolbar->width())
         fitToolBarLabels(f->navToolbar, d->labelledButtons);

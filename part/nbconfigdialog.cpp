@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QStyle>
 
 NBConfigDialog::NBConfigDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -10,6 +11,10 @@ NBConfigDialog::NBConfigDialog(QWidget *parent, const char *name, bool modal, Qt
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("NBConfigDialog"));
     setModal(modal);
     setupUi(this);
+    // The list keeps its fixed width, wide enough for its entries in a big font.
+    const int entries = optionsListBox->sizeHintForColumn(0) + 2 * optionsListBox->frameWidth()
+        + optionsListBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    optionsListBox->setFixedWidth(qMax(optionsListBox->maximumWidth(), entries));
     resize(size().expandedTo(minimumSizeHint()));
 }
 

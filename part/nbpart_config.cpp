@@ -33,7 +33,11 @@ void NBPart::configure()
 
     QFont font;
     if (dialog.appFont(&font)) {
+        // The main window was given the font of its start as its own, which the
+        // application's font does not reach: it takes the new one too.
         QApplication::setFont(font);
+        if (QWidget *window = ShellInterface::self() ? ShellInterface::self()->widget() : nullptr)
+            window->setFont(font);
         Startup::storeApplicationFont(font);
     }
     ProjectsFolder::setPath(dialog.lineNBProjects->text());

@@ -57,6 +57,30 @@ void NewFormDialog::init()
         }
         new QListWidgetItem(QIcon(picture), caption, templatesIconView);
     }
+    fitGrid();
+}
+
+// The cells hold each caption whole, wrapped under its picture: the designed cell suits a
+// small font, and with a big one the captions would be cut alike ("Dialog ..." twice).
+void NewFormDialog::fitGrid()
+{
+    const QFontMetrics metrics = templatesIconView->fontMetrics();
+    const int padding = 4 * templatesIconView->spacing() + 12;
+    QSize grid = templatesIconView->gridSize();
+    for (int i = 0; i < templatesIconView->count(); ++i) {
+        const QStringList words = templatesIconView->item(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &word : words)
+            grid.setWidth(qMax(grid.width(), metrics.horizontalAdvance(word) + padding));
+    }
+    int text = 0;
+    for (int i = 0; i < templatesIconView->count(); ++i) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, grid.width() - padding, 1 << 20),
+                                                   Qt::TextWordWrap | Qt::AlignHCenter,
+                                                   templatesIconView->item(i)->text());
+        text = qMax(text, wrapped.height());
+    }
+    grid.setHeight(qMax(grid.height(), templatesIconView->iconSize().height() + text + padding));
+    templatesIconView->setGridSize(grid);
 }
 
 void NewFormDialog::acceptOk()

@@ -27,4 +27,7 @@ public Q_SLOTS:
 
 protected Q_SLOTS:
     virtual void languageChange();
+
+private:
+    void fitGrid();
 };

@@ -15,6 +15,12 @@ NewProjectWizard::NewProjectWizard(QWidget *parent, const char *name, bool modal
     setModal(modal);
     setupUi(this);
     languageChange();
+    // The designed minimums suit a small font: with a big one the fields and the "..."
+    // button ask for room for their text, so that the size the dialog grows to holds it.
+    selectDirectoryButton->setMinimumWidth(
+        qMax(selectDirectoryButton->minimumWidth(), selectDirectoryButton->sizeHint().width()));
+    for (QLineEdit *field : {lineName, lineDirectory, lineFileName})
+        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 16);
     resize(QSize(550, 425).expandedTo(minimumSizeHint()));
 
     connect(lineName, &QLineEdit::textChanged, this, &NewProjectWizard::projectNameChanged);

@@ -2,6 +2,7 @@
 
 #include "zwwidgets/editorcursor_p.h"
 #include "zwwidgets/textdocument.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
@@ -52,8 +53,8 @@ void EditorCursor::setPosition(int line, int column, bool redraw)
     d->line = qBound(0, d->line, lastLine);
     if (redraw)
         showCaret(false);
-    d->column = qMax(0, column);
     d->line = qBound(0, line, lastLine);
+    d->column = TextBoundaries::snap(d->document->line(d->line)->text(), qMax(0, column));
     if (redraw) {
         d->view->ensureCursorVisible();
         showCaret(true);

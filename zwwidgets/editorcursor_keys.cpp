@@ -4,6 +4,7 @@
 
 #include "zwwidgets/editorcursor_p.h"
 #include "zwwidgets/textdocument.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
@@ -68,12 +69,12 @@ void EditorCursor::move(int kind, bool extend)
             --line;
             column = document->lineLength(line);
         } else if (column > 0) {
-            --column;
+            column = TextBoundaries::previous(text, column);
         }
         break;
     case CharRight:
         if (!manager->wrapCursor || column < length) {
-            ++column;
+            column = TextBoundaries::next(text, column);
         } else if (line < lastLine) {
             ++line;
             column = 0;
@@ -145,6 +146,8 @@ void EditorCursor::move(int kind, bool extend)
             ? columnAtVisual(line, d->desiredColumn)
             : lineLength;
     }
+    // Vertical moves and row steps land on a column, which may lie inside a character.
+    column = TextBoundaries::snap(document->line(line)->text(), column);
     d->view->updateSelection(line, column, extend);
     setPosition(line, column, true);
     if (!vertical)

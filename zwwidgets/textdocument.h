@@ -91,6 +91,9 @@ public:
     // when no tab stands there (a row of a wrapped line far into it).
     int widthBetween(int line, int from, int column);
     int columnAtX(int line, int x);
+    // Whether every character of the line is one cell of a fixed pitch wide (see
+    // TextEditorManager::cellsOnly).
+    bool cellsOnly(int line) const;
     // Where the row from `start` ends; *read is set past the last character that decided
     // it (the break holds while the characters before *read stay).
     int wrapPosition(int line, int width, int start, int *read = nullptr);

@@ -1,6 +1,7 @@
 // The editing operations of keys, clipboard, completion and the editor widget.
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
@@ -16,6 +17,21 @@
 namespace zwwidgets {
 
 namespace {
+
+// Half of a surrogate pair standing alone (a clipboard may hold one) becomes U+FFFD, as
+// a save would write it: the text never holds a character that cannot be written.
+QString withoutLoneSurrogates(QString part)
+{
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        if (!part.at(i).isSurrogate())
+            continue;
+        if (part.at(i).isHighSurrogate() && i + 1 < part.size() && part.at(i + 1).isLowSurrogate())
+            ++i;
+        else
+            part[i] = QChar::ReplacementCharacter;
+    }
+    return part;
+}
 
 } // namespace
 
@@ -49,12 +65,23 @@ int TextDocument::Private::visualColumn(int line, int column) const
     return v;
 }
 
+// Overwriting takes as many characters of the line as `part` puts in: a letter with
+// its marks, or an emoji, is one.
+int TextDocument::Private::overwritten(int line, int column, QStringView part) const
+{
+    const QStringView text = lines.at(line)->text();
+    int end = column;
+    for (int i = 0; i < part.size() && end < text.size(); i = TextBoundaries::next(part, i))
+        end = TextBoundaries::next(text, end);
+    return qMax(0, qMin(end, int(text.size())) - column);
+}
+
 QPoint TextDocument::Private::insertParts(const QString &text, int line, int column)
 {
     // Pasted text may carry any kind of line end.
     const QStringList parts = splitAtLineEnds(text);
     for (int k = 0; k < parts.size(); ++k) {
-        QString part = parts.at(k);
+        QString part = withoutLoneSurrogates(parts.at(k));
         if (!manager->keepTabs && part.contains(QLatin1Char('\t'))) {
             const int v = visualColumn(line, column);
             const QStringList pieces = part.split(QLatin1Char('\t'));
@@ -67,7 +94,8 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
         }
         const int length = int(part.length());
         if (length > 0)
-            q->perform(EditorAction::replaceAction(line, column, manager->overwriteMode ? length : 0, part));
+            q->perform(EditorAction::replaceAction(line, column,
+                                                   manager->overwriteMode ? overwritten(line, column, part) : 0, part));
         if (k + 1 == parts.size()) {
             column += length;
         } else if (manager->verticalSelection) {
@@ -152,7 +180,7 @@ void TextDocument::backspace(int line, int column)
         endGroup(line - 1, joinColumn, true);
         return;
     }
-    int target = column - 1;
+    int target = TextBoundaries::previous(d->lines.at(line)->text(), column);
     const int firstNonSpace = d->lines.at(line)->firstNonSpace();
     if (d->manager->backspaceIndent && (firstNonSpace < 0 || firstNonSpace >= column)) {
         target = 0;
@@ -174,7 +202,8 @@ void TextDocument::deleteChar(int line, int column)
         return;
     if (column < lineLength(line)) {
         beginGroup(line, column);
-        perform(EditorAction::removeAction(line, column, 1));
+        const int next = TextBoundaries::next(d->lines.at(line)->text(), column);
+        perform(EditorAction::removeAction(line, column, next - column));
     } else if (line < lastLine()) {
         beginGroup(line, column);
         d->joinStripped(line);

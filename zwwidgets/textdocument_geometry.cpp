@@ -2,6 +2,7 @@
 
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/tabstop.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
@@ -25,9 +26,11 @@ int widen(int x, int width)
 
 } // namespace
 
-// An upper estimate: every character as wide as "W" in bold italic.
-int TextDocument::Private::lineWidth(const TextLine *line, bool *tabFree) const
+// An upper estimate: every character as wide as "W" in bold italic, or two cells of a
+// fixed pitch on a line with other widths (CJK and emoji take two).
+int TextDocument::Private::lineWidth(TextLine *line, bool *tabFree) const
 {
+    const int cells = wideLine(line) ? 2 : 1;
     const DocumentView *view = firstView();
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     const QStringView text = line->text();
@@ -39,7 +42,7 @@ int TextDocument::Private::lineWidth(const TextLine *line, bool *tabFree) const
     while (i < length && x < MaxWidth) {
         const qsizetype tab = view ? text.indexOf(QLatin1Char('\t'), i) : -1;
         const qsizetype end = tab < 0 ? length : tab;
-        x = widen(x, plainWidth(end - i));
+        x = widen(x, plainWidth((end - i) * cells));
         if (end < length) {
             x = widen(x, nextTabStop(x, tabPixels) - x);
             tabs = true;
@@ -67,7 +70,7 @@ void TextDocument::Private::measureEdited(int index, bool tabPutIn)
 {
     TextLine *line = lines.at(index);
     if (index == tabFreeLine && !tabPutIn) {
-        setWidth(line, plainWidth(line->length()));
+        setWidth(line, plainWidth(qsizetype(line->length()) * (wideLine(line) ? 2 : 1)));
         return;
     }
     bool tabFree = false;
@@ -116,6 +119,22 @@ void TextDocument::Private::forgetWidth(TextLine *line)
     }
 }
 
+// A character wider or narrower than the cell (CJK, an emoji, a mark) makes the line's
+// characters measured one by one, as with a proportional font. Known once per line, and
+// kept while ASCII is typed; other lines are looked at again up to their first such
+// character.
+bool TextDocument::Private::cellsOnly(TextLine *line) const
+{
+    if (!line->cellsOnly() && manager->cellsOnly(line->text()))
+        line->setCellsOnly(true);
+    return line->cellsOnly();
+}
+
+bool TextDocument::Private::wideLine(TextLine *line) const
+{
+    return manager->uniformCharWidth() > 0 && !cellsOnly(line);
+}
+
 void TextDocument::Private::measureAll()
 {
     geometryChanged();
@@ -124,6 +143,8 @@ void TextDocument::Private::measureAll()
     tabFreeLine = -1;
     for (int i = 0; i < lines.size(); ++i) {
         TextLine *line = lines.at(i);
+        // Cells of another font.
+        line->setCellsOnly(false);
         bool tabFree = false;
         const int width = lineWidth(line, &tabFree);
         noteTabFree(i, tabFree);
@@ -182,10 +203,14 @@ int TextDocument::Private::walk(int index, int from, int *x, int target, int lim
     TextLine *line = lines.at(index);
     int i = from;
     const int w = manager->uniformCharWidth();
-    if (w < 0) {
+    if (w < 0 || !cellsOnly(line)) {
         // Each character as wide as its style's font variant makes it, the variant
-        // looked up once per run of one style: a walk over millions of characters.
-        ensureAttributes(line);
+        // looked up once per run of one style: a walk over millions of characters. The
+        // variants of a fixed pitch measure alike (see TextEditorManager::advance), so
+        // a line in one is not coloured for it.
+        const bool styled = w < 0;
+        if (styled)
+            ensureAttributes(line);
         const QStringView text = line->text();
         const DocumentView *view = firstView();
         const int tabPixels = view ? view->tabPixelWidth() : 0;
@@ -199,13 +224,14 @@ int TextDocument::Private::walk(int index, int from, int *x, int target, int lim
                 ++i;
                 continue;
             }
-            const int attribute = line->attribute(i);
+            const int attribute = styled ? line->attribute(i) : 0;
             if (attribute != style || !widths) {
                 style = attribute;
                 variant = currentView ? currentView->styleFontVariant(style) : 0;
                 widths = manager->asciiWidths(variant);
             }
-            *x = widen(*x, c < 128 ? widths[c] : manager->charWidth(variant, QChar(c)));
+            const bool alone = c < 128 && (i + 1 >= text.size() || text[i + 1].unicode() < 0x300);
+            *x = widen(*x, alone ? widths[c] : manager->advance(variant, text, i));
             ++i;
         }
         return i;
@@ -285,7 +311,12 @@ int TextDocument::columnAtX(int line, int x)
     const int i = d->reach(line, 0, &width, x, length);
     if (width < x)
         return length;
-    return qMax(0, i - 1);
+    return TextBoundaries::snap(l->text(), qMax(0, i - 1));
+}
+
+bool TextDocument::cellsOnly(int line) const
+{
+    return d->validLine(line) && d->cellsOnly(d->lines.at(line));
 }
 
 void TextDocument::Private::geometryChanged(int line, int column)
@@ -347,9 +378,10 @@ int TextDocument::wrapPosition(int line, int width, int start, int *read)
     const int lastSpace = space < 0 ? -1 : from + int(space);
     if (d->wrapMode == 1 && lastSpace > start && i < length)
         return lastSpace;
-    if (x > width)
-        return i > 1 ? i - 1 : i;
-    return i;
+    const int end = x > width && i > 1 ? i - 1 : i;
+    // A row holds whole characters, and at least one.
+    const int whole = TextBoundaries::snap(l->text(), end);
+    return whole > from || end >= length ? whole : TextBoundaries::next(l->text(), from);
 }
 
 QString TextDocument::lineAsHtml(int line)

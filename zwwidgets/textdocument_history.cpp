@@ -1,8 +1,11 @@
 // Performing actions and the undo groups.
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
+
+#include <limits>
 
 namespace zwwidgets {
 
@@ -28,6 +31,27 @@ void keepUtf16Valid(TextLine *line, bool wasValid, int column, int length)
 
 } // namespace
 
+// The ends of an edit move out of a surrogate pair: a column between its halves (a
+// block selection's edge, an overwrite) takes the whole character.
+void TextDocument::Private::keepPairs(EditorAction &action) const
+{
+    if (action.kind != EditorAction::Replace && action.kind != EditorAction::SplitLine)
+        return;
+    const QStringView text = lines.at(action.line)->text();
+    const int column = qMax(0, action.column);
+    const int start = TextBoundaries::partsPair(text, column) ? column - 1 : column;
+    if (action.kind == EditorAction::SplitLine) {
+        action.column = start;
+        return;
+    }
+    const int length = qMax(0, action.length);
+    int end = int(qMin<qint64>(qint64(column) + length, std::numeric_limits<int>::max()));
+    if (length > 0 && TextBoundaries::partsPair(text, end))
+        ++end;
+    action.column = start;
+    action.length = length > 0 ? end - start : 0;
+}
+
 bool TextDocument::Private::fits(const EditorAction &action) const
 {
     const int line = action.line;
@@ -50,8 +74,9 @@ bool TextDocument::Private::apply(EditorAction &action)
     if (!fits(action))
         return false;
     const int line = action.line;
+    // A mark put after a letter widens the letter's character.
     if (action.kind == EditorAction::Replace)
-        geometryChanged(line, qMax(0, action.column));
+        geometryChanged(line, TextBoundaries::previous(lines.at(line)->text(), qMax(0, action.column)));
     else
         geometryChanged();
     switch (action.kind) {
@@ -134,6 +159,9 @@ void TextDocument::perform(EditorAction action)
         endGroup(action.line, action.column, false);
         return;
     }
+    // Undo and redo give back what was there, as it was.
+    if (!d->replaying)
+        d->keepPairs(action);
     d->apply(action);
     d->pendingHighlight.unite(qMax(0, action.line));
     d->currentActions->push_back(std::move(action));
@@ -217,11 +245,13 @@ void TextDocument::Private::replay(EditorActionGroup *group)
     actions.swap(group->actions);
     group->actions.reserve(actions.size());
     currentActions = &group->actions;
+    replaying = true;
     while (!actions.empty()) {
         EditorAction action = std::move(actions.back());
         actions.pop_back();
         q->perform(std::move(action));
     }
+    replaying = false;
     currentActions = nullptr;
     flushHighlight();
 }

@@ -43,7 +43,7 @@ public:
 
     // Line widths: every line caches its estimate, and a count per width gives the widest.
     // With `tabFree` it tells whether the text holds no tab.
-    int lineWidth(const TextLine *line, bool *tabFree = nullptr) const;
+    int lineWidth(TextLine *line, bool *tabFree = nullptr) const;
     // The width of so many characters without a tab among them.
     int plainWidth(qsizetype length) const;
     void measure(TextLine *line);
@@ -62,6 +62,9 @@ public:
     // colouring a line of millions of characters.
     int reach(int index, int from, int *x, int target, int limit) const;
     int walk(int index, int from, int *x, int target, int limit) const;
+    bool cellsOnly(TextLine *line) const;
+    // A line of a fixed pitch with characters of other widths.
+    bool wideLine(TextLine *line) const;
     // Everything that moves characters on a line (its text, the lines, the styles, the
     // fonts, the tab stops, the view whose styles count) bumps the generation, which
     // ends what the last long walk left to go on from.
@@ -81,6 +84,7 @@ public:
     bool fits(const EditorAction &action) const;
     // Applies an action and turns it into its inverse; false when it does not fit the text.
     bool apply(EditorAction &action);
+    void keepPairs(EditorAction &action) const;
     void replay(EditorActionGroup *group);
     void flushHighlight();
     // Keep the pending re-highlight range and the tab-free mark on the same lines while
@@ -93,6 +97,7 @@ public:
     bool editTarget(int *line, int *column) const;
     // The core of insertText inside an open group; returns the end of the inserted text.
     QPoint insertParts(const QString &text, int line, int column);
+    int overwritten(int line, int column, QStringView part) const;
     // Joins line and line + 1 as Delete and Backspace do: the leading and trailing white
     // space of the second line goes unless the first is blank.
     void joinStripped(int line);
@@ -114,6 +119,8 @@ public:
     QList<DocumentView *> views;
     DocumentView *currentView = nullptr;
     bool appendToGroup = false;
+    // Performing the inverses of a group: undo and redo change nothing of them.
+    bool replaying = false;
     bool keepGroupOpen = false;
     bool modified = false;
     bool readOnly = false;

@@ -2,6 +2,7 @@
 
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/highlightregistry.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 
@@ -21,6 +22,18 @@ struct FontVariant
     // The advances of the ASCII characters, read once: asking the font for each
     // character of a line of millions costs seconds.
     int asciiWidths[128] = {};
+    // The advances of the other characters met so far, by code point.
+    mutable QHash<char32_t, int> widths;
+    int width(char32_t c) const
+    {
+        const auto it = widths.constFind(c);
+        if (it != widths.cend())
+            return *it;
+        const char32_t units[] = {c};
+        const int w = metrics.horizontalAdvance(QString::fromUcs4(units, 1));
+        widths.insert(c, w);
+        return w;
+    }
 };
 
 } // namespace
@@ -32,6 +45,7 @@ public:
     QList<TextDocument *> documents;
     QFont baseFont;
     FontVariant fonts[4];
+    int uniformWidth = -1;
     int tabWidth = 8;
     QString highlightDir;
     QMap<int, QStringList> completionWords;
@@ -95,12 +109,18 @@ void TextEditorManager::setFont(const QFont &font)
         v.font.setBold(variant >= 2);
         v.font.setItalic(variant & 1);
         v.metrics = QFontMetrics(v.font);
+        v.widths.clear();
         const int w = v.metrics.horizontalAdvance(QLatin1Char('W'));
         v.fixedWidth = w == v.metrics.horizontalAdvance(QLatin1Char('i')) ? w : -1;
         for (int c = 0; c < 128; ++c)
             v.asciiWidths[c] = v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(QChar(c));
     }
     d->baseFont = font;
+    d->uniformWidth = d->fonts[0].fixedWidth;
+    for (const FontVariant &v : d->fonts) {
+        if (v.fixedWidth != d->uniformWidth)
+            d->uniformWidth = -1;
+    }
     for (TextDocument *document : std::as_const(d->documents))
         document->relayout();
 }
@@ -125,7 +145,43 @@ int TextEditorManager::charWidth(int variant, QChar c) const
     const FontVariant &v = d->fonts[qBound(0, variant, 3)];
     if (c.unicode() < 128)
         return v.asciiWidths[c.unicode()];
-    return v.fixedWidth >= 0 ? v.fixedWidth : v.metrics.horizontalAdvance(c);
+    return c.isSurrogate() ? 0 : v.width(c.unicode());
+}
+
+int TextEditorManager::advance(int variant, QStringView text, int i) const
+{
+    // With a fixed pitch the lines' styles do not move characters: the normal variant's
+    // widths hold for all.
+    const FontVariant &v = d->fonts[d->uniformWidth >= 0 ? 0 : qBound(0, variant, 3)];
+    const char16_t c = text[i].unicode();
+    const bool alone = TextBoundaries::plainAt(text, i + 1);
+    if (c < 128 && alone)
+        return v.asciiWidths[c];
+    if (TextBoundaries::partsPair(text, i))
+        return 0;
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    if (TextBoundaries::plainAt(text, i) && (pair ? TextBoundaries::plainAt(text, i + 2) : alone))
+        return v.width(pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(c));
+    if (TextBoundaries::snap(text, i) != i)
+        return 0;
+    const int end = TextBoundaries::next(text, i);
+    return v.metrics.horizontalAdvance(text.sliced(i, end - i).toString());
+}
+
+bool TextEditorManager::cellsOnly(QStringView text) const
+{
+    const int w = d->uniformWidth;
+    if (w < 0)
+        return false;
+    if (QtPrivate::isAscii(text))
+        return true;
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (units[i] >= 0x80 && advance(0, text, int(i)) != w)
+            return false;
+    }
+    return true;
 }
 
 const int *TextEditorManager::asciiWidths(int variant) const
@@ -135,12 +191,7 @@ const int *TextEditorManager::asciiWidths(int variant) const
 
 int TextEditorManager::uniformCharWidth() const
 {
-    const int width = d->fonts[0].fixedWidth;
-    for (const FontVariant &v : d->fonts) {
-        if (v.fixedWidth != width)
-            return -1;
-    }
-    return width;
+    return d->uniformWidth;
 }
 
 int TextEditorManager::textWidth(int variant, const QString &text) const

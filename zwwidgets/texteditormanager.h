@@ -66,6 +66,13 @@ public:
     const QFontMetrics &fontMetrics(int variant) const;
     const QFont &baseFont() const;
     int charWidth(int variant, QChar c) const;
+    // The width that text[i] adds to its line: a whole character's (a letter with its
+    // marks, an emoji with its joined parts) at its first unit, 0 at the others. Asks
+    // the font once per character, not per use.
+    int advance(int variant, QStringView text, int i) const;
+    // Whether every unit of text is one cell of the fixed pitch wide (false without one):
+    // only then may a walk over the text count its characters instead of measuring them.
+    bool cellsOnly(QStringView text) const;
     // The widths of the ASCII characters in a variant, 128 of them: for walks over
     // long lines, which cannot afford a call per character.
     const int *asciiWidths(int variant) const;

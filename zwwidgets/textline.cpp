@@ -1,8 +1,9 @@
 #include "zwwidgets/textline.h"
 
+#include "zwwidgets/textboundaries.h"
+
 #include <algorithm>
 #include <cstring>
-
 
 namespace zwwidgets {
 
@@ -15,6 +16,7 @@ TextLine::TextLine(QStringView text)
     , m_utf16(unsigned(Utf16::Unknown))
     , m_attributesValid(false)
     , m_end(unsigned(End::Lf))
+    , m_cells(false)
 {
     setText(text);
 }
@@ -27,6 +29,7 @@ TextLine::TextLine(QStringView text, Borrowed)
     , m_utf16(unsigned(Utf16::Unknown))
     , m_attributesValid(false)
     , m_end(unsigned(End::Lf))
+    , m_cells(false)
 {
 }
 
@@ -63,6 +66,7 @@ void TextLine::reallocate(int capacity, int kept)
 void TextLine::setText(QStringView text)
 {
     m_utf16 = unsigned(Utf16::Unknown);
+    m_cells = false;
     dropContextMarks();
     const int length = int(text.size());
     // Own room is reused unless it is too small or far too large; text taken from this
@@ -94,6 +98,8 @@ void TextLine::replace(int column, int length, QStringView text)
     const int padding = text.isEmpty() ? 0 : qMax(0, column - m_length);
     const int inserted = int(text.size());
     const int newLength = m_length - removed + padding + inserted;
+    // An empty line holds no character of another width.
+    const bool cells = m_cells || m_length == 0;
     if (removed == 0 && inserted == 0)
         return;
     // Valid UTF-16 stays so when no surrogate comes in or loses its partner: checking a
@@ -118,6 +124,9 @@ void TextLine::replace(int column, int length, QStringView text)
     std::memmove(chars + column + inserted, chars + tail, size_t(m_length - tail) * sizeof(char16_t));
     std::copy(text.utf16(), text.utf16() + inserted, chars + column);
     m_length = newLength;
+    const auto ascii = [](QChar c) { return c.unicode() < 128; };
+    m_cells = cells && std::all_of(text.begin(), text.end(), ascii)
+        && TextBoundaries::plainAt(this->text(), column) && TextBoundaries::plainAt(this->text(), column + inserted);
 }
 
 bool TextLine::stripTrailingSpace()

@@ -61,6 +61,11 @@ public:
     enum class Utf16 : quint8 { Unknown, Valid, Invalid };
     Utf16 utf16() const;
     void setUtf16(Utf16 state);
+    // Whether every character was found one cell of the fixed pitch wide, kept while
+    // edits put in only ASCII characters that join nothing: a walk over a long line
+    // counts its characters then, without measuring each. Unknown (false) after other edits.
+    bool cellsOnly() const { return m_cells; }
+    void setCellsOnly(bool cells) { m_cells = cells; }
 
     // Where colouring stopped, to go on from there: a long line is coloured only as far
     // as it is shown. The position, the context in force there and the switches made
@@ -170,6 +175,7 @@ private:
     unsigned m_utf16 : 2;
     unsigned m_attributesValid : 1;
     unsigned m_end : 2;
+    unsigned m_cells : 1;
 };
 
 } // namespace zwwidgets

@@ -5,9 +5,11 @@
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/linenumbermargin.h"
 #include "zwwidgets/selectionmargin.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texthighlight.h"
+#include "zwwidgets/textline.h"
 #include "zwwidgets/textview_p.h"
 #include "zwwidgets/textposition.h"
 
@@ -176,6 +178,9 @@ QPoint TextView::cursorPosition() const
 
 void TextView::setCursorPosition(int line, int column, bool select)
 {
+    // Never inside a character: the selection ends where the cursor does.
+    if (line >= 0 && line <= d->document->lastLine())
+        column = TextBoundaries::snap(d->document->line(line)->text(), column);
     updateSelection(line, column, select);
     d->cursor->setPosition(line, column, true);
     // Measured on the line the cursor landed on, whose tabs count.

@@ -6,6 +6,7 @@
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/selectionmargin.h"
 #include "zwwidgets/tabstop.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texthighlight.h"
@@ -198,9 +199,9 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
                 const int variant = format(style) ? format(style)->fontFlags : 0;
                 w = 0;
                 // Characters wholly left of the pixmap are passed over as a run of their own.
-                const bool hidden = x + manager->charWidth(variant, text.at(c)) <= left;
+                const bool hidden = x + manager->advance(variant, text, c) <= left;
                 while (to < end && l->attribute(to) == style && text.at(to) != QLatin1Char('\t')) {
-                    const int cw = manager->charWidth(variant, text.at(to));
+                    const int cw = manager->advance(variant, text, to);
                     if (hidden ? x + w + cw > left : x + w > right)
                         break;
                     w += cw;
@@ -283,7 +284,9 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         }
     }
 
-    // Text, with indentation guides in the leading white space.
+    // Text, with indentation guides in the leading white space. A fixed pitch draws a
+    // run at once where every character is one cell wide.
+    const bool cells = document->cellsOnly(line);
     const int tabWidth = document->tabWidth();
     int leading = 0;
     if (manager->indentationGuides) {
@@ -309,14 +312,17 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         const int variant = f ? f->fontFlags : 0;
         painter.setPen(f && f->color.isValid() ? f->color : QColor(Qt::black));
         painter.setFont(paintFonts[variant]);
-        if (fixedPitch[variant]) {
+        if (fixedPitch[variant] && cells) {
             painter.drawText(x + dx, ascent - 1, text.mid(from, to - from).toString());
             return;
         }
-        // Proportional glyphs stand where the document's geometry puts them.
-        for (int i = from; i < to; ++i) {
-            painter.drawText(x + dx, ascent - 1, QString(text.at(i)));
-            x += manager->charWidth(variant, text.at(i));
+        // Other glyphs stand where the document's geometry puts them, a character (a
+        // letter with its marks, a joined emoji) drawn whole at its first unit.
+        for (int i = from; i < to;) {
+            const int next = qMin(to, TextBoundaries::next(text, i));
+            painter.drawText(x + dx, ascent - 1, text.sliced(i, next - i).toString());
+            for (; i < next; ++i)
+                x += manager->advance(variant, text, i);
         }
     });
     painter.end();

@@ -1,4 +1,5 @@
 // "&Configure" with its dialog and keys, and the "Select &style" menu.
+#include "tests/common/applicationfontsize.h"
 #include "tests/common/testmain.h"
 
 #include "base/action.h"
@@ -124,12 +125,30 @@ private Q_SLOTS:
         QVERIFY(!stored("/fonts/Application"));
         QVERIFY(stored("/project/projectsDir"));
 
+        // The open main window, given the font of its start as the program does, and
+        // its children take the new font at once.
+        shell.setFont(before);
         QFont wanted(before);
         wanted.setPointSize(before.pointSize() + 3);
         configure([&](NBConfigDialog *dialog) { dialog->lineAppFont->setText(wanted.toString()); }, true);
         QCOMPARE(QApplication::font().pointSize(), wanted.pointSize());
+        QCOMPARE(shell.font().pointSize(), wanted.pointSize());
+        QCOMPARE(shell.menuBar()->font().pointSize(), wanted.pointSize());
         QCOMPARE(Settings::readEntry("/fonts/Application"), QApplication::font().toString());
         QApplication::setFont(before);
+    }
+
+    // With a big application font the list of pages shows "General" whole.
+    void listFitsABigFont()
+    {
+        const NbTest::ApplicationFontSize big(24);
+        NBConfigDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget *list = dialog.optionsListBox;
+        const QRect entry = list->visualItemRect(list->item(0));
+        QVERIFY(entry.width() >= list->fontMetrics().horizontalAdvance(QStringLiteral("General")));
+        QVERIFY(list->viewport()->rect().contains(entry.adjusted(0, 0, -1, -1)));
     }
 
     // The field reads "family, size"; the stored description behind it keeps the rest.

@@ -1,4 +1,5 @@
 // New forms from the installed templates and new projects from the installed examples.
+#include "tests/common/applicationfontsize.h"
 #include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
@@ -194,6 +195,26 @@ private Q_SLOTS:
         QVERIFY(dialog.buttonOk->isEnabled());
         dialog.lineFileName->clear();
         QVERIFY(!dialog.buttonOk->isEnabled());
+    }
+
+    // With a big application font each cell holds its picture and its whole caption,
+    // wrapped: the two dialog templates can be told apart.
+    void captionsFitABigFont()
+    {
+        const NbTest::ApplicationFontSize big(24);
+        NewFormDialog dialog;
+        QListWidget *view = dialog.templatesIconView;
+        QVERIFY(view->count() >= 2);
+        const QFontMetrics metrics = view->fontMetrics();
+        const QSize grid = view->gridSize();
+        for (int i = 0; i < view->count(); ++i) {
+            const QString caption = view->item(i)->text();
+            for (const QString &word : caption.split(QLatin1Char(' ')))
+                QVERIFY2(metrics.horizontalAdvance(word) < grid.width(), qPrintable(word));
+            const QRect wrapped =
+                metrics.boundingRect(QRect(0, 0, grid.width() - 12, 1 << 20), Qt::TextWordWrap, caption);
+            QVERIFY2(view->iconSize().height() + wrapped.height() < grid.height(), qPrintable(caption));
+        }
     }
 
     void exampleList()

@@ -1,4 +1,5 @@
 // The new-project wizard's proposals and the target list.
+#include "tests/common/applicationfontsize.h"
 #include "tests/project/projectfixture.h"
 
 #include "project/newprojectwizard.h"
@@ -28,6 +29,19 @@ private Q_SLOTS:
             shown << wizard.typesListView->topLevelItem(i)->text(0);
         QCOMPARE(shown, QStringList({"Empty", "Console App", "Qt Dialog App", "Qt Application"}));
         QVERIFY(!wizard.buttonOk->isEnabled());
+    }
+
+    // With a big application font the dialog grows to what its fields and buttons need.
+    void wizardFitsABigFont()
+    {
+        const NbTest::ApplicationFontSize big(24);
+        NewProjectWizard wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(wizard.width() >= wizard.minimumSizeHint().width());
+        QVERIFY(wizard.height() >= wizard.minimumSizeHint().height());
+        QVERIFY(wizard.selectDirectoryButton->width() >= wizard.selectDirectoryButton->sizeHint().width());
+        QVERIFY(wizard.lineName->width() >= wizard.lineName->fontMetrics().horizontalAdvance(QStringLiteral("myproject")));
     }
 
     void proposals_data()

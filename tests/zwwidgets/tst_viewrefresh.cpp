@@ -772,8 +772,9 @@ void TestViewRefresh::longLineWidths()
     check("split");
 }
 
-// An edit that parts a surrogate pair in a line checked to be valid UTF-16 has the line
-// checked again before it is coloured; the colours stay those of a fresh highlight.
+// An edit aimed between the halves of a surrogate pair in a line checked to be valid
+// UTF-16 takes the whole character: the line stays valid, and its colours stay those of
+// a fresh highlight.
 void TestViewRefresh::partedSurrogatePair()
 {
     const QString smiley = QString::fromUcs4(U"\U0001F600");
@@ -781,20 +782,21 @@ void TestViewRefresh::partedSurrogatePair()
     f.view->setHighlightingForFile(QStringLiteral("a.py"));
     QCoreApplication::processEvents();
     QCOMPARE(f.document->line(0)->utf16(), TextLine::Utf16::Valid);
-    const auto check = [&f](const char *step, TextLine::Utf16 expected) {
+    const auto check = [&f](const char *step, const QString &expected) {
         QCoreApplication::processEvents();
         QVERIFY2(viewColours(f) == freshColours(f.text()), step);
-        QVERIFY2(f.document->line(0)->utf16() == expected, step);
+        QVERIFY2(f.document->line(0)->utf16() == TextLine::Utf16::Valid, step);
+        QCOMPARE(f.text(), expected);
     };
     applyEdit(f, QStringLiteral("insert"), 0, 6, QStringLiteral("a"));
-    check("a character between the halves", TextLine::Utf16::Invalid);
+    check("a character between the halves", QStringLiteral("s = 'a") + smiley + QStringLiteral("' # ") + smiley);
     f.document->undo();
-    check("undone", TextLine::Utf16::Valid);
+    check("undone", QStringLiteral("s = '") + smiley + QStringLiteral("' # ") + smiley);
     applyEdit(f, QStringLiteral("delete"), 0, 5, QString());
-    check("the high half deleted", TextLine::Utf16::Invalid);
+    check("the high half deleted", QStringLiteral("s = '' # ") + smiley);
     f.document->undo();
     applyEdit(f, QStringLiteral("insert"), 0, 0, QStringLiteral("x") + smiley.at(0));
-    check("a lone half typed", TextLine::Utf16::Invalid);
+    check("a lone half typed", QStringLiteral("x\uFFFDs = '") + smiley + QStringLiteral("' # ") + smiley);
 }
 
 NB_TEST_MAIN(TestViewRefresh)

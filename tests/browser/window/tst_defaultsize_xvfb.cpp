@@ -9,6 +9,7 @@
 #include "base/startup.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -56,6 +57,28 @@ private Q_SLOTS:
             QVERIFY2(tabBar->rect().contains(tabBar->tabRect(i)), qPrintable(tabBar->tabText(i)));
         if (!pointSize)
             NbTest::saveScreenshot(shell.get(), QStringLiteral("folian-900x700.png"));
+    }
+
+    // With a 24 pt font the tool bar's labels and the status line are not cut.
+    void bigFontIsNotCut()
+    {
+        QFont font = ravo::Startup::applicationFont();
+        font.setPointSize(24);
+        QApplication::setFont(font);
+        auto shell = makeShell(false);
+        shell->setFont(font);
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        auto *bar = child<QToolBar>(shell.get(), "navToolbar");
+        QTRY_VERIFY(bar->height() >= bar->sizeHint().height());
+        for (QAction *action : bar->actions()) {
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            if (button && button->isVisible())
+                QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(action->text()));
+        }
+        auto *status = child<QLabel>(shell.get(), "statusLabel");
+        QTRY_VERIFY(status->height() >= status->sizeHint().height());
+        QApplication::setFont(ravo::Startup::applicationFont());
     }
 
     // A bar wide enough shows the texts beside the icons again.

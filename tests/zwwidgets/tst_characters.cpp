@@ -1,0 +1,249 @@
+#include "tests/common/testmain.h"
+#include "tests/zwwidgets/viewfixture.h"
+
+#include "zwwidgets/textboundaries.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+
+using namespace zwwidgets;
+
+// Texts beyond ASCII: astral characters (surrogate pairs), combining marks, joiners,
+// regional indicators and CJK. Every key and edit steps over a character as a whole.
+class TestCharacters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void edits_data();
+    void edits();
+    void undoGivesBackTheBytes();
+    void wideCharacters_data();
+    void wideCharacters();
+    void rowsHoldWholeCharacters_data();
+    void rowsHoldWholeCharacters();
+};
+
+namespace {
+
+// Keys as "End Shift+Left", "'text'" for one typed key press carrying the text
+// (an emoji is one key press, not two), and "Undo".
+void pressCharacterKeys(ViewFixture &f, const QString &keys)
+{
+    for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (token.startsWith(QLatin1Char('\''))) {
+            QTest::sendKeyEvent(QTest::Click, f.view, Qt::Key_unknown, token.mid(1, token.length() - 2),
+                                Qt::NoModifier);
+            continue;
+        }
+        if (token == QLatin1String("Undo")) {
+            f.document->undo();
+            continue;
+        }
+        const QKeyCombination combination = QKeySequence::fromString(token)[0];
+        QTest::keyClick(f.view, combination.key(), combination.keyboardModifiers());
+    }
+}
+
+// What a save writes, in UTF-8.
+QByteArray savedBytes(TextDocument *document)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    document->save(stream);
+    stream.flush();
+    return bytes;
+}
+
+// The share of the pixels of `area` in the selection's colour (give or take the
+// rounding of the pixmap's format).
+double selectedShare(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int selected = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            selected += qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
+                && qAbs(c.blue() - colour.blue()) <= 2;
+        }
+    }
+    return area.isEmpty() ? 0.0 : double(selected) / (area.width() * area.height());
+}
+
+QString u(const char32_t *text)
+{
+    return QString::fromUcs4(text);
+}
+
+} // namespace
+
+void TestCharacters::edits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QString emoji = u(U"EMOJI = \"a\U0001F600b\U0001F44D\U0001F3FDc\"");
+    const QString none;
+    // Astral characters.
+    QTest::newRow("left over a skin tone, then backspace") << emoji << "End Left Left Left Backspace" << none
+        << QByteArray("EMOJI = \"a\xf0\x9f\x98\x80\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "c\"");
+    QTest::newRow("typed emoji, then backspace") << QString() << u(U"'#' '\U0001F389' Backspace") << none
+        << QByteArray("#");
+    QTest::newRow("right eleven times, then typed") << emoji << QString("Right ").repeated(11) + "'R'" << none
+        << QByteArray("EMOJI = \"a\xf0\x9f\x98\x80Rb\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd" "c\"");
+    QTest::newRow("shift+left twice, then typed") << u(U"x = \"\U0001F600\"") << "End Shift+Left Shift+Left 'Q'"
+        << none << QByteArray("x = \"Q");
+    QTest::newRow("delete before an emoji") << u(U"\U0001F600b") << "Home Delete" << none << QByteArray("b");
+    QTest::newRow("shift+right, then delete") << u(U"a\U0001F600b") << "Home Right Shift+Right Delete" << none
+        << QByteArray("ab");
+    QTest::newRow("word moves") << u(U"ab \U0001F600\U0001F600 cd") << "Ctrl+Right Left Left 'x'" << none
+        << QByteArray("ab \xf0\x9f\x98\x80x\xf0\x9f\x98\x80 cd");
+    QTest::newRow("down into a pair") << u(U"ab\n\U0001F600\U0001F600") << "Right Down 'x'" << none
+        << QByteArray("ab\nx\xf0\x9f\x98\x80\xf0\x9f\x98\x80");
+    QTest::newRow("overwrite over an emoji") << u(U"a\U0001F600b") << "Home Right Insert 'x'" << none
+        << QByteArray("axb");
+    QTest::newRow("pasted lone half") << "ab" << "Home Right Ctrl+V" << QString(QChar(0xd83d)) + "z"
+        << QByteArray("a\xef\xbf\xbdzb");
+    QTest::newRow("pasted pair") << "ab" << "Home Right Ctrl+V" << u(U"\U0001F600") << QByteArray("a\xf0\x9f\x98\x80" "b");
+    // Combining marks, joiners, regional indicators.
+    QTest::newRow("left stays with an accent") << u(U"cafe\u0301") << "End Left Backspace" << none
+        << QByteArray("cae\xcc\x81");
+    QTest::newRow("backspace takes the accent with its letter") << u(U"cafe\u0301") << "End Backspace" << none
+        << QByteArray("caf");
+    QTest::newRow("delete takes stacked marks") << u(U"ae\u0301\u0323b") << "Home Right Delete" << none
+        << QByteArray("ab");
+    QTest::newRow("a family joined is one character") << u(U"x\U0001F468\u200D\U0001F469\u200D\U0001F467y")
+        << "End Left Left Backspace" << none << QByteArray("\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7y");
+    QTest::newRow("a flag is one character") << u(U"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA") << "Home Right Delete"
+        << none << QByteArray("\xf0\x9f\x87\xab\xf0\x9f\x87\xb7");
+    QTest::newRow("overwrite over an accent") << u(U"ae\u0301b") << "Home Right Insert 'x'" << none << QByteArray("axb");
+    QTest::newRow("shift+right over an accent") << u(U"e\u0301x") << "Home Shift+Right 'E'" << none << QByteArray("Ex");
+    // CJK.
+    QTest::newRow("CJK") << u(U"\u6f22\u5b57") << "End Left Backspace" << none << QByteArray("\xe5\xad\x97");
+}
+
+void TestCharacters::edits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QByteArray, saved);
+    ViewFixture f(text);
+    f.manager.overwriteMode = false;
+    if (!clipboard.isEmpty())
+        QGuiApplication::clipboard()->setText(clipboard);
+    f.view->setFocus();
+    pressCharacterKeys(f, keys);
+    QVERIFY(f.text().isValidUtf16());
+    QCOMPARE(savedBytes(f.document.get()), saved);
+}
+
+// Undo of an edit that took a whole character gives back the text as it was.
+void TestCharacters::undoGivesBackTheBytes()
+{
+    const QString text = u(U"a\U0001F600e\u0301\U0001F44D\U0001F3FDb");
+    ViewFixture f(text);
+    f.view->setFocus();
+    pressCharacterKeys(f, "End Left Backspace Backspace Backspace Home Delete");
+    QCOMPARE(f.text(), QStringLiteral("b"));
+    for (int i = 0; i < 4; ++i)
+        f.document->undo();
+    QCOMPARE(f.text(), text);
+}
+
+void TestCharacters::wideCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("CJK") << u(U"u = \"\u6f22\u5b57\u6f22\u5b57\" + x") << 5 << 9;
+    QTest::newRow("emoji") << u(U"e = \"a\U0001F600b\U0001F44D\U0001F3FDc\" + x") << 5 << 13;
+    QTest::newRow("a combining mark") << u(U"caf\u0065\u0301 = \u6f22 + x") << 3 << 10;
+    QTest::newRow("a tab after CJK") << u(U"\u6f22\u5b57\tx\u6f22y") << 0 << 5;
+}
+
+// With Unifont, whose CJK characters and emoji take two cells, the caret, a selection
+// and a click stand where the font draws the characters.
+void TestCharacters::wideCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFont font(QStringLiteral("Unifont"), 12);
+    if (QFontInfo(font).family() != QLatin1String("Unifont"))
+        QSKIP("Unifont is not installed");
+    ViewFixture f(text, QSize(900, 200));
+    f.manager.setFont(font);
+    QVERIFY(f.manager.uniformCharWidth() > 0);
+    const QFontMetrics &metrics = f.manager.fontMetrics(0);
+    const int x0 = f.view->pointAt(0, 0).x();
+    // The x of every column is the width the font gives the text before it (a tab
+    // reaching the next stop).
+    for (int column = 0; column <= text.size(); column = TextBoundaries::next(text, column)) {
+        const QString before = text.left(column);
+        const int tab = int(before.indexOf(QLatin1Char('\t')));
+        int expected = metrics.horizontalAdvance(before);
+        if (tab >= 0) {
+            const int stop = (metrics.horizontalAdvance(before.left(tab)) / f.view->tabPixelWidth() + 1)
+                * f.view->tabPixelWidth();
+            expected = stop + metrics.horizontalAdvance(before.mid(tab + 1));
+        }
+        QCOMPARE(f.view->pointAt(column, 0).x() - x0, expected);
+    }
+
+    // Shift+Right over the characters from `from` selects up to `to`, and paints the
+    // selection's colour over the last of them.
+    f.view->setFocus();
+    f.view->setCursorPosition(0, from, false);
+    int steps = 0;
+    for (int column = from; column < to; column = TextBoundaries::next(text, column))
+        ++steps;
+    for (int i = 0; i < steps; ++i)
+        f.key(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(f.view->selection(), QRect(QPoint(from, 0), QPoint(to, 0)));
+    QCOMPARE(f.position(), QPoint(to, 0));
+    const int lastStart = TextBoundaries::previous(text, to);
+    const QPoint lastLeft = f.pixel(lastStart, 0);
+    const QPoint lastRight = f.pixel(to, 0);
+    const QImage shown = f.view->grab().toImage();
+    const int top = lastLeft.y() - f.lh() / 2;
+    const QRect last(lastLeft.x(), top, lastRight.x() - lastLeft.x(), f.lh());
+    QVERIFY(selectedShare(shown, last, f.manager.selectionColor) > 0.3);
+    QVERIFY(selectedShare(shown, last.translated(last.width(), 0), f.manager.selectionColor) < 0.05);
+
+    // A click on the right half of the last character puts the cursor before it.
+    QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, QPoint(lastRight.x() - 2, lastLeft.y()));
+    QCOMPARE(f.position(), QPoint(lastStart, 0));
+}
+
+void TestCharacters::rowsHoldWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("emoji") << u(U"\U0001F600").repeated(80);
+    QTest::newRow("accents") << u(U"e\u0301\u0323").repeated(80);
+    QTest::newRow("joined") << u(U"a\U0001F468\u200D\U0001F469\u200D\U0001F467").repeated(30);
+}
+
+// A wrapped line breaks between characters, never inside one, and each row holds one
+// at least.
+void TestCharacters::rowsHoldWholeCharacters()
+{
+    QFETCH(QString, text);
+    ViewFixture f(text);
+    for (const int width : {0, 40, 100, 333}) {
+        int start = 0;
+        while (start < text.size()) {
+            const int end = f.document->wrapPosition(0, width, start);
+            QVERIFY2(end > start, qPrintable(QStringLiteral("width %1, column %2").arg(width).arg(start)));
+            QCOMPARE(TextBoundaries::snap(text, end), end);
+            start = end;
+        }
+    }
+}
+
+NB_TEST_MAIN(TestCharacters)
+#include "tst_characters.moc"
