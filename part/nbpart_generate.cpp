@@ -261,8 +261,10 @@ void NBPart::openUiSubClass()
             const QByteArray old = file.readAll();
             file.close();
             const int line = int(PythonParser::readSource(target).left(node->start).count(QLatin1Char('\n')));
-            const QByteArray changed =
-                PythonCode::insertAtEndOfClass(old, line, stubs(className, missing).toUtf8());
+            const QString added = stubs(className, missing);
+            QByteArray changed = PythonCode::insertAtEndOfClass(old, line, added.toUtf8());
+            if (added.contains(QLatin1String("@pyqtSlot")))
+                changed = PythonCode::withSlotImport(changed);
             writeGenerated(target, changed, false);
             addBelowForm(target, formNode);
             return;

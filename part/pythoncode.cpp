@@ -1,5 +1,7 @@
 #include "part/pythoncode.h"
 
+#include <QRegularExpression>
+
 namespace PythonCode {
 
 namespace {
@@ -134,6 +136,37 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     if (insertAt == text.size() && !text.isEmpty() && !text.endsWith(end))
         insert.prepend(end);
     return QByteArray(text).insert(insertAt, insert);
+}
+
+QByteArray withSlotImport(const QByteArray &text)
+{
+    static const QRegularExpression given(
+        QStringLiteral("^from\\s+PyQt6\\.QtCore\\s+import\\s+[^#\\r\\n]*(\\*|\\bpyqtSlot\\b)"),
+        QRegularExpression::MultilineOption);
+    if (given.match(QString::fromUtf8(text)).hasMatch())
+        return text;
+    const char end = lineEndOf(text);
+    qsizetype at = 0;
+    qsizetype afterComments = 0;
+    bool inComments = true;
+    while (at < text.size()) {
+        const qsizetype lineEnd = text.indexOf(end, at);
+        const qsizetype next = lineEnd < 0 ? text.size() : lineEnd + 1;
+        const QByteArray line = text.mid(at, next - at);
+        if (line.startsWith("import ") || line.startsWith("from "))
+            break;
+        if (inComments && line.startsWith('#'))
+            afterComments = next;
+        else
+            inComments = false;
+        at = next;
+    }
+    if (at >= text.size())
+        at = afterComments;
+    QByteArray import = QByteArrayLiteral("from PyQt6.QtCore import pyqtSlot") + end;
+    if (at == text.size() && !text.isEmpty() && !text.endsWith(end))
+        import.prepend(end);
+    return QByteArray(text).insert(at, import);
 }
 
 } // namespace PythonCode

@@ -34,4 +34,9 @@ char lineEndOf(const QByteArray &text);
 // module-level code that follow it. Every other byte stays.
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
 
+// `text` with "from PyQt6.QtCore import pyqtSlot" before its first module-level import
+// (or after its leading comment lines) when no import of QtCore gives it the name
+// already: the stubs added to a hand-written file use the decorator.
+QByteArray withSlotImport(const QByteArray &text);
+
 } // namespace PythonCode

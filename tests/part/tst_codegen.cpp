@@ -304,6 +304,42 @@ private Q_SLOTS:
         QCOMPARE(PythonCode::insertAtEndOfClass(text, line, "    def m(self, *args):\n        pass\n    \n"), expected);
     }
 
+    // Stubs with @pyqtSlot() added to a hand-written file: the name is imported where
+    // the file's imports are, once.
+    void slotImport_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray import = "from PyQt6.QtCore import pyqtSlot\n";
+        QTest::newRow("star import gives it") << QByteArray("from PyQt6.QtCore import *\nclass A:\n    pass\n")
+                                              << QByteArray("from PyQt6.QtCore import *\nclass A:\n    pass\n");
+        QTest::newRow("named import gives it")
+            << QByteArray("from PyQt6.QtCore import QObject, pyqtSlot\nclass A:\n    pass\n")
+            << QByteArray("from PyQt6.QtCore import QObject, pyqtSlot\nclass A:\n    pass\n");
+        QTest::newRow("before the first import")
+            << QByteArray("#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\nimport sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n")
+            << "#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\n" + import
+                   + "import sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n";
+        QTest::newRow("a QtCore import without it")
+            << QByteArray("from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n")
+            << import + "from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n";
+        QTest::newRow("no imports: after the leading comments")
+            << QByteArray("#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\nclass A:\n    pass\n")
+            << "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n" + import + "class A:\n    pass\n";
+        QTest::newRow("CRLF lines")
+            << QByteArray("import sys\r\nclass A:\r\n    pass\r\n")
+            << QByteArray("from PyQt6.QtCore import pyqtSlot\nimport sys\r\nclass A:\r\n    pass\r\n");
+        QTest::newRow("lone CR lines") << QByteArray("import sys\rclass A:\r    pass\r")
+                                       << QByteArray("from PyQt6.QtCore import pyqtSlot\rimport sys\rclass A:\r    pass\r");
+    }
+
+    void slotImport()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(PythonCode::withSlotImport(text), expected);
+    }
+
     void addedClassesAndMainScript()
     {
         addClass("/src", "MyDialog", "gui/mydialog.py", "QDialog");
