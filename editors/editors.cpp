@@ -583,7 +583,7 @@ bool Editors::saveEditorAs(Editor *editor)
     if (QFileInfo::exists(name)
         && !yes(Utils::warning(tr("Warning"),
                                tr("The file\n%1\nalready exists! Would you like to replace it?").arg(name),
-                               QMessageBox::Yes, QMessageBox::No)))
+                               QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
         return false;
     const bool written = writeAs(editor, name);
     d->lastDir = QFileInfo(name).path();
@@ -608,7 +608,7 @@ bool Editors::writeToName(Editor *editor)
         && !yes(Utils::warning(
             tr("Warning"),
             tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path),
-            QMessageBox::Yes, QMessageBox::No)))
+            QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
         return false;
     if (editor->save())
         return true;

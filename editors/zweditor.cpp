@@ -411,7 +411,7 @@ bool ZWEditor::confirmEncoding(const QString &path)
         tr("The file\n%1\nwas read as Latin-1, which cannot hold every character of the text now.\n"
            "Would you like to save it as UTF-8?")
             .arg(path),
-        QMessageBox::Yes, QMessageBox::No);
+        QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape);
     if (answer != QMessageBox::Yes)
         return false;
     d->textEditor->setTextCodec(QStringConverter::Utf8);

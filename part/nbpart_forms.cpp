@@ -27,12 +27,13 @@ void waitForJob(FileCopyJob *job)
     wait.exec();
 }
 
+} // namespace
+
 bool askRewrite(const QString &text)
 {
-    return Utils::warning(NBPart::tr("Warning"), text, NBPart::tr("Rewrite"), NBPart::tr("Cancel"), QString(), 0, 1)
+    return Utils::warning(NBPart::tr("Warning"), text, NBPart::tr("Rewrite"), NBPart::tr("Cancel"), QString(), 1, 1)
         == 0;
 }
-} // namespace
 
 void NBPart::copyTemplate(const QString &form, const QString &destination)
 {

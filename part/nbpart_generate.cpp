@@ -176,7 +176,9 @@ void NBPart::openUiSubClass()
     QString target = base + QStringLiteral("impl.py");
     const QString proposed = QFileInfo(target).fileName();
 
-    openUiImplInternal();
+    // A module of the user's own that they keep leaves nothing to inherit from.
+    if (!runPyuic(form, formPath))
+        return;
     if (!isPyuicFinished()) {
         LocalWait wait(pyuicWait);
         QProcess *pyuic = d->pyuic;
@@ -380,10 +382,7 @@ void NBPart::addMainpy()
 
     const QString target = project->projectDir() + QStringLiteral("/main.py");
     // An existing start script is the user's work: it is replaced only when they say so.
-    if (QFileInfo::exists(target)
-        && Utils::warning(tr("Warning"), tr("File: %1\nalready exist.").arg(target), tr("Rewrite"), tr("Cancel"),
-                          QString(), 0, 1)
-            != 0)
+    if (QFileInfo::exists(target) && !askRewrite(tr("File: %1\nalready exist.").arg(target)))
         return;
     if (writeGenerated(target, PythonCode::mainScript(chosen, module).toUtf8(), false))
         project->addFiles({target}, project->pathOfNode(project->projectNode()), QDomNode());

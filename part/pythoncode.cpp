@@ -125,4 +125,18 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     return QByteArray(text).insert(insertAt, insert);
 }
 
+bool isPyuicModule(const QByteArray &text)
+{
+    // Every pyuic writes the same first comment; only the comment lines before the
+    // first line of code count.
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
+            return false;
+        if (trimmed.contains("Form implementation generated from reading ui file"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace PythonCode

@@ -33,4 +33,8 @@ char lineEndOf(const QByteArray &text);
 // module-level code that follow it. Every other byte stays.
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
 
+// Whether `text`, the start of a Python file, is a module pyuic wrote: its opening
+// comment says it was generated from a ui file.
+bool isPyuicModule(const QByteArray &text);
+
 } // namespace PythonCode

@@ -562,6 +562,9 @@ private Q_SLOTS:
             QCOMPARE(modal.boxes.first().text,
                      "The file\n" + path("a.py") + "\nwas changed outside of the editor! Would you like to overwrite it?");
             QCOMPARE(modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+            // Return and Escape keep the file on disk.
+            QCOMPARE(modal.boxes.first().defaultButton, 1);
+            QCOMPARE(modal.boxes.first().escapeButton, 1);
             QCOMPARE(readFile(path("a.py")), onDisk);
             modal.boxes.clear();
             if (onDisk == "mine")
@@ -630,6 +633,8 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.first().text,
                  "The file\n" + existing + "\nalready exists! Would you like to replace it?");
         QCOMPARE(modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(modal.boxes.first().defaultButton, 1); // Return keeps the file
+        QCOMPARE(modal.boxes.first().escapeButton, 1);
         QCOMPARE(readFile(existing), QString("kept"));
 
         // No left the start folder as it was.

@@ -301,6 +301,7 @@ private Q_SLOTS:
                                                 "of the text now.\nWould you like to save it as UTF-8?");
         QCOMPARE(modal.boxes.at(0).text, question.arg(file));
         QCOMPARE(modal.boxes.at(0).buttonCodes, (QList<int>{QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(modal.boxes.at(0).defaultButton, 1); // Return writes nothing
         QCOMPARE(saved, answer == QMessageBox::Yes);
         QCOMPARE(editor->isModified(), !saved);
         QCOMPARE(editor->fileName(), file);

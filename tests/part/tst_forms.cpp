@@ -136,6 +136,7 @@ private Q_SLOTS:
         QCOMPARE(m_answers.boxes.at(0).caption, QString("Warning"));
         QCOMPARE(m_answers.boxes.at(0).text, "File: " + destination + "\nalready exist.");
         QCOMPARE(m_answers.boxes.at(0).buttonTexts, QStringList({"Rewrite", "Cancel"}));
+        QCOMPARE(m_answers.boxes.at(0).defaultButton, 1); // Return keeps the file
 
         // "Rewrite": the designer starts on the copy, not on the old file.
         designerRuns();
