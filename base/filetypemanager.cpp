@@ -10,7 +10,7 @@
 namespace ravo {
 
 namespace {
-FileTypeManager *instance = nullptr;
+FileTypeManager *fileTypeManager = nullptr;
 } // namespace
 
 class FileTypeManager::Private
@@ -24,7 +24,7 @@ FileTypeManager::FileTypeManager()
     : d(new Private)
 {
     // Each kind registers itself through self(), so the instance is known first.
-    instance = this;
+    fileTypeManager = this;
 
     static const struct
     {
@@ -59,9 +59,9 @@ FileTypeManager::~FileTypeManager()
 
 FileTypeManager *FileTypeManager::self()
 {
-    if (!instance)
+    if (!fileTypeManager)
         new FileTypeManager;
-    return instance;
+    return fileTypeManager;
 }
 
 void FileTypeManager::addType(FileType *type)

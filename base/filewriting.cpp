@@ -1,5 +1,7 @@
 #include "base/filewriting.h"
 
+#include "base/fileaccess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -310,6 +312,13 @@ FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     FileWriteResult result;
     ReplacingFile file(path);
+    // A new file that could not be given the old owner and group would change them:
+    // a file we may write is rewritten in place (the crash-safe way) instead.
+    struct stat old;
+    if (::stat(file.target().constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && !FileAccess::ownershipKeepable(old, FileAccess::Credentials::current())
+        && ::access(file.target().constData(), W_OK) == 0)
+        return rewriteInPlace(file.target(), bytes);
     if (file.open()) {
         if (file.write(bytes))
             file.commit();

@@ -539,6 +539,35 @@ private Q_SLOTS:
             QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py") + "\ncould not be saved." + shown);
     }
 
+    // A file made read-only is written over only when the user says so (Return keeps
+    // it); as root only a file with no write bit at all counts as made read-only.
+    void saveAsksBeforeWritingOverAReadOnlyFile_data()
+    {
+        QTest::addColumn<int>("answer"); // -1: Return, the default button
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "mine";
+        QTest::newRow("No") << int(QMessageBox::No) << "old";
+        QTest::newRow("Return") << -1 << "old";
+    }
+    void saveAsksBeforeWritingOverAReadOnlyFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, onDisk);
+        modifiedFile("a.py", "mine");
+        QVERIFY(QFile::setPermissions(path("a.py"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (answer >= 0)
+            modal.boxAnswers = {answer};
+        modal.pressDefault = true;
+        Action::find("Editors/save")->trigger();
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py")
+                                               + "\nis read-only! Would you like to write over it all the same? "
+                                                 "It stays read-only.");
+        QCOMPARE(modal.boxes.first().defaultButton, 1);
+        QCOMPARE(readFile(path("a.py")), onDisk);
+        QFile::setPermissions(path("a.py"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void saveAsksBeforeOverwritingAFileChangedOnDisk_data()
     {
         QTest::addColumn<int>("answer");

@@ -1,6 +1,7 @@
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 
+#include "base/fileaccess.h"
 #include "base/filewriting.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +180,80 @@ private Q_SLOTS:
         } else {
             QCOMPARE(contentOf(target), oldText);
         }
+    }
+
+    // The user's class (owner, group, others) decides; root is kept only from a file
+    // with no write bit at all. A new file keeps owner and group only when its maker
+    // may give them.
+    void accessDecisions_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("protectedFile");
+        QTest::addColumn<bool>("keepable");
+        // The user is 1000 in the groups 1000 and 27.
+        QTest::newRow("own 644") << 0644u << 1000u << 1000u << 1000u << false << true;
+        QTest::newRow("own 444") << 0444u << 1000u << 1000u << 1000u << true << true;
+        QTest::newRow("own 464: the owner's bit counts") << 0464u << 1000u << 1000u << 1000u << true << true;
+        QTest::newRow("own, foreign group") << 0664u << 1000u << 0u << 1000u << false << false;
+        QTest::newRow("own, other group of mine") << 0664u << 1000u << 27u << 1000u << false << true;
+        QTest::newRow("group-writable of mine") << 0664u << 0u << 27u << 1000u << false << false;
+        QTest::newRow("group read-only of mine") << 0644u << 0u << 27u << 1000u << true << false;
+        QTest::newRow("others may write") << 0666u << 0u << 0u << 1000u << false << false;
+        QTest::newRow("another's 644") << 0644u << 0u << 0u << 1000u << true << false;
+        QTest::newRow("root, 444") << 0444u << 1000u << 1000u << 0u << true << true;
+        QTest::newRow("root, 400 of another") << 0400u << 1000u << 1000u << 0u << true << true;
+        QTest::newRow("root, 464") << 0464u << 1000u << 1000u << 0u << false << true;
+    }
+    void accessDecisions()
+    {
+        QFETCH(uint, mode);
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, user);
+        QFETCH(bool, protectedFile);
+        QFETCH(bool, keepable);
+        struct stat info = {};
+        info.st_mode = S_IFREG | mode;
+        info.st_uid = owner;
+        info.st_gid = group;
+        FileAccess::Credentials who;
+        who.user = user;
+        who.groups = user ? QList<gid_t>{1000, 27} : QList<gid_t>{0};
+        QCOMPARE(FileAccess::writeProtected(info, who), protectedFile);
+        QCOMPARE(FileAccess::ownershipKeepable(info, who), keepable);
+    }
+
+    // As an ordinary user who is not in the file's group: the saved file keeps the
+    // group, written in place since a new file could not have it. Needs root to become
+    // that user.
+    void groupKeptForAnOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("becoming another user needs root");
+        const uid_t nobody = 65534;
+        QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0777) == 0);
+        QVERIFY(::chown(QFile::encodeName(target).constData(), nobody, 0) == 0);
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0664) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            // The cache folder of the copy must be the user's own.
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(dir->filePath(QStringLiteral("cache"))));
+            const bool becameNobody = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            ::_exit(becameNobody && writeFileBytes(target, "new\n").ok() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(contentOf(target), QByteArray("new\n"));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(info.st_uid, nobody);
+        QCOMPARE(info.st_gid, gid_t(0));
+        QCOMPARE(info.st_mode & 0777, 0664u);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
     }
 
     // A real full disk: the toolkit's own atomic save reported success here.
