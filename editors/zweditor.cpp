@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 using zwwidgets::TextDocument;
@@ -32,6 +33,33 @@ const QColor markedLineColor(QStringLiteral("#bfffbf"));
 bool later(const QDateTime &time, const QDateTime &than)
 {
     return time.isValid() && (!than.isValid() || time > than);
+}
+
+// A Python coding declaration (PEP 263) in the first two lines names the encoding the
+// text is now written in, else Python could no longer read the file. The edit is one
+// undo step; the cursor stays where it was.
+void declareUtf8(TextEditor *editor)
+{
+    static const QRegularExpression declaration(QStringLiteral("^[ \\t\\f]*#.*?coding[:=][ \\t]*([-\\w.]+)"));
+    TextDocument *document = editor->document();
+    for (int line = 0; line <= qMin(1, document->lastLine()); ++line) {
+        const QRegularExpressionMatch match = declaration.match(document->line(line)->text());
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(1).toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+        if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
+            return;
+        const int cursorLine = editor->cursorLine();
+        int cursorColumn = editor->cursorColumn();
+        if (cursorLine == line && cursorColumn >= int(match.capturedEnd(1)))
+            cursorColumn += 5 - int(match.capturedLength(1));
+        TextView *view = editor->view();
+        view->setCursorPosition(line, int(match.capturedStart(1)), false);
+        view->setCursorPosition(line, int(match.capturedEnd(1)), true);
+        editor->replaceSelection(QStringLiteral("utf-8"));
+        view->setCursorPosition(cursorLine, cursorColumn, false);
+        return;
+    }
 }
 } // namespace
 
@@ -415,6 +443,7 @@ bool ZWEditor::confirmEncoding(const QString &path)
     if (answer != QMessageBox::Yes)
         return false;
     d->textEditor->setTextCodec(QStringConverter::Utf8);
+    declareUtf8(d->textEditor);
     return true;
 }
 

@@ -308,6 +308,39 @@ private Q_SLOTS:
         QCOMPARE(readBytes("latin1.txt"), onDisk);
     }
 
+    // Saved as UTF-8, a Latin-1 file's coding declaration in its first two lines says
+    // so, and the cursor stays; a declaration further down is no declaration.
+    void codingLineFollowsTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("first line") << QByteArray("# -*- coding: latin-1 -*-\n")
+                                    << QByteArray("# -*- coding: utf-8 -*-\n");
+        QTest::newRow("second line, vim's form")
+            << QByteArray("#!/usr/bin/python3\n# vim: set fileencoding=iso-8859-1 :\n")
+            << QByteArray("#!/usr/bin/python3\n# vim: set fileencoding=utf-8 :\n");
+        QTest::newRow("third line") << QByteArray("\n\n# coding: latin-1\n") << QByteArray("\n\n# coding: latin-1\n");
+        QTest::newRow("utf-8 already") << QByteArray("# coding=UTF_8\n") << QByteArray("# coding=UTF_8\n");
+    }
+    void codingLineFollowsTheEncoding()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, saved);
+        const QString file = makeBytes("coded.py", head + "x = 'caf\xe9'\n");
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        TextEditor *widget = widgetOf(editor);
+        widget->appendText(QString::fromUtf8("€"));
+        const int line = widget->cursorLine();
+        const int column = widget->cursorColumn();
+        modal.boxAnswers = {QMessageBox::Yes};
+        QVERIFY(editor->save());
+        QCOMPARE(readBytes("coded.py").left(saved.size()), saved);
+        QVERIFY(readBytes("coded.py").contains("x = 'caf\xc3\xa9'"));
+        QCOMPARE(widget->cursorLine(), line);
+        QCOMPARE(widget->cursorColumn(), column);
+    }
+
     void saveWritesAndReportsModification()
     {
         const QString file = makeFile("a.txt", "one");
