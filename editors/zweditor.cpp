@@ -1,6 +1,7 @@
 #include "editors/zweditor.h"
 #include "editors/zweditor_p.h"
 
+#include "base/keptcopies.h"
 #include "base/utils.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
@@ -157,8 +158,23 @@ bool ZWEditor::load(const QString &path)
     setFileName(file);
     watch(fileName());
     warnAboutFormat();
+    warnAboutPartialFile();
     emit fileLoaded();
     return true;
+}
+
+// A save that did not finish may have left the file partial, with its last whole
+// version in the cache: the user hears of it, and where the copy is.
+void ZWEditor::warnAboutPartialFile()
+{
+    const QStringList copies = KeptCopies::onlyWholeVersions(fileName());
+    if (copies.isEmpty())
+        return;
+    Utils::warning(tr("Warning"),
+                   tr("The file\n%1\nwas left incomplete by a save that did not finish.\n"
+                      "Its last whole version is kept in\n%2")
+                       .arg(fileName(), copies.join(QLatin1Char('\n'))),
+                   QMessageBox::Ok, 0);
 }
 
 bool ZWEditor::save()

@@ -7,6 +7,8 @@
 #include "tests/editors/modalanswers.h"
 
 #include "editors/editors.h"
+#include "base/filewriting.h"
+#include "base/keptcopies.h"
 #include "editors/zweditor.h"
 #include "editors/zweditorfactory.h"
 #include "base/settings.h"
@@ -339,6 +341,31 @@ private Q_SLOTS:
         QVERIFY(readBytes("coded.py").contains("x = 'caf\xc3\xa9'"));
         QCOMPARE(widget->cursorLine(), line);
         QCOMPARE(widget->cursorColumn(), column);
+    }
+
+    // A file that a crashed save left partial, with its whole version kept in the
+    // cache: opening it says so and names the copy; a whole file says nothing.
+    void openingAPartialFileNamesItsKeptCopy()
+    {
+        const QString file = makeBytes("partial.py", "x = 1\ny =");
+        QVERIFY(QDir().mkpath(ravo::keptCopiesFolder()));
+        const QString copy = ravo::keptCopiesFolder() + "/partial.py.Ab12Cd";
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("x = 1\n") == 6);
+        kept.close();
+        QVERIFY(ravo::KeptCopies::record(copy, QFile::encodeName(file), "x = 1\n", "x = 1\ny = 2\n"));
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, "The file\n" + file + "\nwas left incomplete by a save that did not finish.\n"
+                                         "Its last whole version is kept in\n" + copy);
+        QVERIFY(QFileInfo::exists(copy));
+        // Whole again: the next opening says nothing and the copy goes.
+        makeBytes("partial.py", "x = 1\ny = 2\n");
+        modal.boxes.clear();
+        QVERIFY(newEditor()->load(file));
+        QVERIFY(modal.boxes.isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void saveWritesAndReportsModification()

@@ -3,8 +3,11 @@
 
 #include "base/fileaccess.h"
 #include "base/filewriting.h"
+#include "base/keptcopies.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,9 +53,10 @@ struct Fault
     ~Fault() { FileWriteFault::setHook({}); }
 };
 
+// The copies in the cache folder, without their records.
 QStringList keptCopies()
 {
-    return QDir(keptCopiesFolder()).entryList(QDir::Files);
+    return QDir(keptCopiesFolder()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!.*\\.target$)")));
 }
 
 } // namespace
@@ -142,12 +146,13 @@ private Q_SLOTS:
         QTest::addColumn<Step>("step");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("copyLeft");
-        QTest::newRow("while keeping the copy") << Step::KeepCopy << 2 << false;
-        QTest::newRow("first block") << Step::Rewrite << 1 << true;
-        QTest::newRow("second block") << Step::Rewrite << 2 << true;
-        QTest::newRow("before truncating") << Step::Truncate << 1 << true;
-        QTest::newRow("before syncing") << Step::Sync << 2 << true;
-        QTest::newRow("before dropping the copy") << Step::DropCopy << 1 << true;
+        QTest::addColumn<bool>("onlyWhole"); // the file was left partial
+        QTest::newRow("while keeping the copy") << Step::KeepCopy << 2 << false << false;
+        QTest::newRow("first block") << Step::Rewrite << 1 << true << false;
+        QTest::newRow("second block") << Step::Rewrite << 2 << true << true;
+        QTest::newRow("before truncating") << Step::Truncate << 1 << true << false;
+        QTest::newRow("before syncing") << Step::Sync << 2 << true << false;
+        QTest::newRow("before dropping the copy") << Step::DropCopy << 1 << true << false;
     }
 
     void killDuringInPlaceRewrite()
@@ -155,6 +160,7 @@ private Q_SLOTS:
         QFETCH(Step, step);
         QFETCH(int, count);
         QFETCH(bool, copyLeft);
+        QFETCH(bool, onlyWhole);
         const QByteArray longer(150000, 'n');
         const pid_t child = fork();
         if (child == 0) {
@@ -180,6 +186,36 @@ private Q_SLOTS:
         } else {
             QCOMPARE(contentOf(target), oldText);
         }
+        // A copy is kept only while it is the file's only whole version.
+        const QStringList whole = KeptCopies::onlyWholeVersions(target);
+        QCOMPARE(whole.size(), onlyWhole ? 1 : 0);
+        if (onlyWhole)
+            QCOMPARE(contentOf(whole.first()), oldText);
+        else
+            QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
+        // The next whole save leaves nothing behind.
+        QVERIFY(writeFileBytes(target, "fresh\n").ok());
+        QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+    }
+
+    // The new files of saves a crash cut short go with the next save of that file once
+    // they are older than a save takes; a fresh one may be another save's, and a name
+    // of another form is someone else's.
+    void staleTemporariesGoOnTheNextSave()
+    {
+        const QStringList names = {".a.pro.Ab12Cd", ".a.pro.Zz99zz", ".a.pro.toolong1", ".b.pro.Ab12Cd"};
+        for (const QString &name : names)
+            put(dir->filePath(name), "partial");
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString &name : {names.at(0), names.at(2), names.at(3)}) {
+            QFile file(dir->filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(writeFileBytes(target, "new\n").ok());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".a.pro.Zz99zz", ".a.pro.toolong1", ".b.pro.Ab12Cd", "a.pro"}));
     }
 
     // The user's class (owner, group, others) decides; root is kept only from a file
