@@ -82,6 +82,16 @@ QString fileOfClass(const QStringList &entries, const QString &className)
     }
     return QString();
 }
+// The element of a form found again after a wait: null when the project that held it
+// was closed (or another one opened) or the element was removed meanwhile.
+QDomNode formElementAgain(const QString &projectFile, const QString &formPath)
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen() || project->projectFile() != projectFile)
+        return QDomNode();
+    return project->nodeForPath(formPath);
+}
+
 } // namespace
 
 QString NBPart::indentString(int n)
@@ -169,8 +179,8 @@ void NBPart::openUiSubClass()
     const QString form = project->currentUrl();
     if (form.isEmpty())
         return;
-    const QDomNode formNode = project->currentNode();
-    const QString formPath = project->pathOfNode(formNode);
+    const QString projectFile = project->projectFile();
+    const QString formPath = project->pathOfNode(project->currentNode());
     const QString base = form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form;
     const QString module = base + QStringLiteral(".py");
     QString target = base + QStringLiteral("impl.py");
@@ -188,6 +198,9 @@ void NBPart::openUiSubClass()
         wait.endOn(pyuic, &QProcess::errorOccurred, [this] { return isPyuicFinished(); });
         wait.exec();
     }
+    // The window stayed live meanwhile: the form may be gone.
+    if (formElementAgain(projectFile, formPath).isNull())
+        return;
 
     auto *dialog = new SubClassingDialog(ShellInterface::self()->widget());
     const PythonParser::Outline outline = PythonParser::self()->parseFileShared(module);
@@ -223,6 +236,9 @@ void NBPart::openUiSubClass()
     const QString superClass = dialog->comboSuperClass->currentText();
     const QStringList methods = dialog->checkedMethods();
     delete dialog;
+    const QDomNode formNode = formElementAgain(projectFile, formPath);
+    if (formNode.isNull())
+        return;
 
     const bool exists = QFileInfo::exists(target);
     if (exists) {

@@ -276,6 +276,35 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_project + "/dialogimpl.py"));
     }
 
+    // The project is closed while Inherit waits for pyuic with the window live: the
+    // command ends there, with no dialog and nothing written for the closed project.
+    void projectClosedDuringTheWaitForPyuic()
+    {
+        // This converter finishes once the test lets it.
+        PartTest::writeScript(path("slow-pyuic"), "while [ ! -e go ]; do sleep 0.02; done\ncp '"
+                                                      + fixture("dialog_module.py") + "' \"$5\"\n");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("slow-pyuic"));
+        select("/dialog.ui");
+        bool dialogShown = false;
+        QTimer refuse;
+        connect(&refuse, &QTimer::timeout, this, [&] {
+            if (auto *dialog = qobject_cast<SubClassingDialog *>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                dialog->reject();
+            }
+        });
+        refuse.start(0);
+        QTimer::singleShot(0, this, [this] {
+            Project::self()->close();
+            writeFile(m_project + "/go", "");
+        });
+        NBPart::self()->openUiSubClass();
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+        QVERIFY(!Project::self()->isOpen());
+        QVERIFY(!dialogShown);
+        QVERIFY(!QFileInfo::exists(m_project + "/dialogimpl.py"));
+    }
+
     void subclassIntoAFileWithoutTheClassAppends()
     {
         writeFile(m_project + "/dialogimpl.py", "import os\n");
