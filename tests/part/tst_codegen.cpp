@@ -108,6 +108,18 @@ class TestCodegen : public QObject
         NBPart::self()->addClass();
     }
 
+    // Inherit's dialog, should it come while `refuse` lives, is refused and `*shown` set.
+    void refuseSubclassing(QTimer *refuse, bool *shown)
+    {
+        connect(refuse, &QTimer::timeout, this, [shown] {
+            if (auto *dialog = qobject_cast<SubClassingDialog *>(QApplication::activeModalWidget())) {
+                *shown = true;
+                dialog->reject();
+            }
+        });
+        refuse->start(0);
+    }
+
     void addMainpy(const QString &name)
     {
         NbTest::answerNextModal([name](QWidget *modal) {
@@ -248,16 +260,9 @@ private Q_SLOTS:
             m_answers.boxAnswers = {answer};
         m_answers.pressDefault = true;
         select("/dialog.ui");
-        // Inherit's dialog, should it come, is refused.
         bool dialogShown = false;
         QTimer refuse;
-        connect(&refuse, &QTimer::timeout, this, [&] {
-            if (auto *dialog = qobject_cast<SubClassingDialog *>(QApplication::activeModalWidget())) {
-                dialogShown = true;
-                dialog->reject();
-            }
-        });
-        refuse.start(0);
+        refuseSubclassing(&refuse, &dialogShown);
         if (inherit)
             NBPart::self()->openUiSubClass();
         else
@@ -287,13 +292,7 @@ private Q_SLOTS:
         select("/dialog.ui");
         bool dialogShown = false;
         QTimer refuse;
-        connect(&refuse, &QTimer::timeout, this, [&] {
-            if (auto *dialog = qobject_cast<SubClassingDialog *>(QApplication::activeModalWidget())) {
-                dialogShown = true;
-                dialog->reject();
-            }
-        });
-        refuse.start(0);
+        refuseSubclassing(&refuse, &dialogShown);
         QTimer::singleShot(0, this, [this] {
             Project::self()->close();
             writeFile(m_project + "/go", "");
