@@ -1,11 +1,16 @@
 #include "base/filewriting.h"
 
+#include "base/fileaccess.h"
+#include "base/keptcopies.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -114,9 +119,9 @@ int reserve(int fd, qint64 size)
     return errno;
 }
 
-// Writes `old` to a new file of the cache folder named after `target`; its path, or an
-// empty string with `error` set.
-QString keepCopy(const QByteArray &target, const QByteArray &old, int *error)
+// Writes `old` to a new file of the cache folder named after `target`, with its record
+// (`bytes` are what will be written); its path, or an empty string with `error` set.
+QString keepCopy(const QByteArray &target, const QByteArray &old, const QByteArray &bytes, int *error)
 {
     const QString folder = keptCopiesFolder();
     if (!QDir().mkpath(folder)) {
@@ -130,7 +135,11 @@ QString keepCopy(const QByteArray &target, const QByteArray &old, int *error)
         *error = errno;
         return QString();
     }
-    *error = injected(FileWriteFault::KeepCopy);
+    // Without its record a copy left by a crash could never be told stale.
+    if (!KeptCopies::record(QFile::decodeName(pattern), target, old, bytes))
+        *error = EIO;
+    if (!*error)
+        *error = injected(FileWriteFault::KeepCopy);
     if (!*error)
         *error = writeAt(fd, old.constData(), old.size(), 0, FileWriteFault::KeepCopy);
     if (!*error)
@@ -138,7 +147,7 @@ QString keepCopy(const QByteArray &target, const QByteArray &old, int *error)
     if (::close(fd) != 0 && !*error)
         *error = errno;
     if (*error) {
-        ::unlink(pattern.constData());
+        KeptCopies::drop(QFile::decodeName(pattern));
         return QString();
     }
     return QFile::decodeName(pattern);
@@ -160,7 +169,7 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
         result.error = readAll(fd, &old);
     QString copy;
     if (!result.error)
-        copy = keepCopy(target, old, &result.error);
+        copy = keepCopy(target, old, bytes, &result.error);
     if (!result.error && bytes.size() > old.size())
         result.error = reserve(fd, bytes.size());
     if (!result.error) {
@@ -172,14 +181,14 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
         // Writing cleared the set-id bits, which the owner may set again.
         ::fchmod(fd, info.st_mode & 07777);
     } else if (!copy.isEmpty()) {
-        QFile::remove(copy);
+        KeptCopies::drop(copy);
     }
     if (::close(fd) != 0 && !result.error) {
         result.error = errno;
         result.keptCopy = copy;
     }
     if (!result.error && !injected(FileWriteFault::DropCopy))
-        QFile::remove(copy);
+        KeptCopies::drop(copy);
     return result;
 }
 
@@ -306,10 +315,35 @@ void ReplacingFile::cancel()
     m_temporary.clear();
 }
 
-FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
+namespace {
+
+// The new files of saves that never finished, beside `target`: ".NAME.XXXXXX", ours,
+// and older than any save takes.
+void removeStaleTemporaries(const QByteArray &target)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-600);
+    const QFileInfoList found = QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : found) {
+        const QString name = entry.fileName();
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && entry.ownerId() == ::geteuid()
+            && entry.lastModified() < limit
+            && std::all_of(name.end() - 6, name.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            QFile::remove(entry.filePath());
+    }
+}
+
+FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes)
 {
     FileWriteResult result;
-    ReplacingFile file(path);
+    // A new file that could not be given the old owner and group would change them:
+    // a file we may write is rewritten in place (the crash-safe way) instead.
+    struct stat old;
+    if (::stat(file.target().constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && !FileAccess::ownershipKeepable(old, FileAccess::Credentials::current())
+        && ::access(file.target().constData(), W_OK) == 0)
+        return rewriteInPlace(file.target(), bytes);
     if (file.open()) {
         if (file.write(bytes))
             file.commit();
@@ -323,6 +357,20 @@ FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
     if (folderRefused && ::stat(file.target().constData(), &info) == 0 && S_ISREG(info.st_mode)
         && ::access(file.target().constData(), W_OK) == 0)
         return rewriteInPlace(file.target(), bytes);
+    return result;
+}
+
+} // namespace
+
+FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    ReplacingFile file(path);
+    const FileWriteResult result = writeWhole(file, bytes);
+    if (result.ok()) {
+        // The file is whole now: what crashed saves of it left behind goes.
+        KeptCopies::dropAll(path);
+        removeStaleTemporaries(file.target());
+    }
     return result;
 }
 

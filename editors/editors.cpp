@@ -5,6 +5,7 @@
 #include "editors/zweditorfactory.h"
 #include "base/action.h"
 #include "base/editoropener.h"
+#include "base/fileaccess.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/recentfiles.h"
@@ -601,7 +602,7 @@ bool Editors::saveEditorAs(Editor *editor)
     if (QFileInfo::exists(name)
         && !yes(Utils::warning(tr("Warning"),
                                tr("The file\n%1\nalready exists! Would you like to replace it?").arg(name),
-                               QMessageBox::Yes, QMessageBox::No)))
+                               QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
         return false;
     const bool written = writeAs(editor, name);
     d->lastDir = QFileInfo(name).path();
@@ -626,7 +627,16 @@ bool Editors::writeToName(Editor *editor)
         && !yes(Utils::warning(
             tr("Warning"),
             tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path),
-            QMessageBox::Yes, QMessageBox::No)))
+            QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
+        return false;
+    // A file made read-only is protected on purpose: written over only when the user
+    // says so, and it stays read-only.
+    if (FileAccess::isWriteProtected(path)
+        && !yes(Utils::warning(
+            tr("Warning"),
+            tr("The file\n%1\nis read-only! Would you like to write over it all the same? It stays read-only.")
+                .arg(path),
+            QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
         return false;
     if (editor->save())
         return true;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -142,6 +143,9 @@ SearchInFiles::SearchInFiles(QWidget *parent, const char *name, bool modal, Qt::
 
 SearchInFiles::~SearchInFiles()
 {
+    // A dialog deleted during its search (its window closed) ends the search and the
+    // loop that waits for it.
+    d->stop();
     delete d;
 }
 
@@ -200,7 +204,10 @@ void SearchInFiles::processDirectory(const QString &path)
     d->sinceLabel.invalidate();
     connect(&job, &ravo::SearchInFilesJob::entriesReady, this, [this]() { d->deliver(); });
     job.start();
+    const QPointer<SearchInFiles> alive(this);
     loop.exec();
+    if (!alive)
+        return;
     d->job = nullptr;
     d->loop = nullptr;
 }
@@ -247,10 +254,13 @@ void SearchInFiles::searchPressed()
     d->walking = true;
     // Found files are named by absolute paths, like every path a message shows.
     const QString root = QFileInfo(folder).absoluteFilePath();
+    const QPointer<SearchInFiles> alive(this);
     if (QFileInfo(root).isDir())
         processDirectory(root);
     else
         Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(root), QMessageBox::Ok, 0);
+    if (!alive)
+        return;
     d->walking = false;
     searching = false;
     buttonSearch->setText(tr("Search"));

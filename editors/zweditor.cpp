@@ -1,6 +1,7 @@
 #include "editors/zweditor.h"
 #include "editors/zweditor_p.h"
 
+#include "base/keptcopies.h"
 #include "base/utils.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 using zwwidgets::TextDocument;
@@ -32,6 +34,33 @@ const QColor markedLineColor(QStringLiteral("#bfffbf"));
 bool later(const QDateTime &time, const QDateTime &than)
 {
     return time.isValid() && (!than.isValid() || time > than);
+}
+
+// A Python coding declaration (PEP 263) in the first two lines names the encoding the
+// text is now written in, else Python could no longer read the file. The edit is one
+// undo step; the cursor stays where it was.
+void declareUtf8(TextEditor *editor)
+{
+    static const QRegularExpression declaration(QStringLiteral("^[ \\t\\f]*#.*?coding[:=][ \\t]*([-\\w.]+)"));
+    TextDocument *document = editor->document();
+    for (int line = 0; line <= qMin(1, document->lastLine()); ++line) {
+        const QRegularExpressionMatch match = declaration.match(document->line(line)->text());
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(1).toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
+        if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
+            return;
+        const int cursorLine = editor->cursorLine();
+        int cursorColumn = editor->cursorColumn();
+        if (cursorLine == line && cursorColumn >= int(match.capturedEnd(1)))
+            cursorColumn += 5 - int(match.capturedLength(1));
+        TextView *view = editor->view();
+        view->setCursorPosition(line, int(match.capturedStart(1)), false);
+        view->setCursorPosition(line, int(match.capturedEnd(1)), true);
+        editor->replaceSelection(QStringLiteral("utf-8"));
+        view->setCursorPosition(cursorLine, cursorColumn, false);
+        return;
+    }
 }
 } // namespace
 
@@ -134,8 +163,23 @@ bool ZWEditor::load(const QString &path)
     setFileName(file);
     watch(fileName());
     warnAboutFormat();
+    warnAboutPartialFile();
     emit fileLoaded();
     return true;
+}
+
+// A save that did not finish may have left the file partial, with its last whole
+// version in the cache: the user hears of it, and where the copy is.
+void ZWEditor::warnAboutPartialFile()
+{
+    const QStringList copies = KeptCopies::onlyWholeVersions(fileName());
+    if (copies.isEmpty())
+        return;
+    Utils::warning(tr("Warning"),
+                   tr("The file\n%1\nwas left incomplete by a save that did not finish.\n"
+                      "Its last whole version is kept in\n%2")
+                       .arg(fileName(), copies.join(QLatin1Char('\n'))),
+                   QMessageBox::Ok, 0);
 }
 
 bool ZWEditor::save()
@@ -416,10 +460,11 @@ bool ZWEditor::confirmEncoding(const QString &path)
         tr("The file\n%1\nwas read as Latin-1, which cannot hold every character of the text now.\n"
            "Would you like to save it as UTF-8?")
             .arg(path),
-        QMessageBox::Yes, QMessageBox::No);
+        QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape);
     if (answer != QMessageBox::Yes)
         return false;
     d->textEditor->setTextCodec(QStringConverter::Utf8);
+    declareUtf8(d->textEditor);
     return true;
 }
 

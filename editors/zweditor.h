@@ -96,6 +96,7 @@ private:
     void watch(const QString &path);
     // After a load: a warning box when the file looks binary or is UTF-16.
     void warnAboutFormat();
+    void warnAboutPartialFile();
     // Before a write to path: false when the text does not fit the file's encoding
     // and the user declines UTF-8.
     bool confirmEncoding(const QString &path);

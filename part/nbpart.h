@@ -54,7 +54,9 @@ public:
     bool isPyuicFinished() const;
     // Compiles the form (absolute path) whose element has the project path `formPath`
     // into the module beside it, which enters the project below the form's element.
-    void runPyuic(const QString &form, const QString &formPath);
+    // An existing module that pyuic did not write is replaced only when the user says
+    // so; false when they keep it (nothing runs then).
+    bool runPyuic(const QString &form, const QString &formPath);
 
     // The breakpoint store: "breakpoint" elements with a 0-based "line" below the
     // elements of the project's files. A file that the project does not hold, or no
@@ -124,6 +126,7 @@ private:
     void startTool(const QString &program, const QStringList &arguments, const QString &failure);
     void showHelp(const QString &title, const QString &page);
     void addRequestedFile(const QString &path);
+    bool mayReplaceModule(const QString &module);
     void connectOutline();
     void connectBreakpoints();
     void restoreSortMode();

@@ -1,6 +1,7 @@
 // New forms from the installed templates, and new projects from the installed examples.
 #include "part/nbpart_p.h"
 
+#include "base/filewriting.h"
 #include "base/localwait.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace ravo {
 
@@ -27,12 +31,13 @@ void waitForJob(FileCopyJob *job)
     wait.exec();
 }
 
+} // namespace
+
 bool askRewrite(const QString &text)
 {
-    return Utils::warning(NBPart::tr("Warning"), text, NBPart::tr("Rewrite"), NBPart::tr("Cancel"), QString(), 0, 1)
+    return Utils::warning(NBPart::tr("Warning"), text, NBPart::tr("Rewrite"), NBPart::tr("Cancel"), QString(), 1, 1)
         == 0;
 }
-} // namespace
 
 void NBPart::copyTemplate(const QString &form, const QString &destination)
 {
@@ -42,8 +47,15 @@ void NBPart::copyTemplate(const QString &form, const QString &destination)
     QDir().mkpath(staging);
     auto *job = new FileCopyJob({NewFormDialog::templatesDir() + form}, staging, this);
     connect(job, &FileCopyJob::copied, this, [destination](const QString &, const QString &copy) {
-        QFile::remove(destination);
-        QFile::rename(copy, destination);
+        // One rename over the target: the old form stays until the new one takes its
+        // place, and a refused rename leaves it and no copy.
+        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) == 0)
+            return;
+        const QString reason = qt_error_string(errno);
+        QFile::remove(copy);
+        Utils::information(tr("Error"),
+                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(destination)
+                               + FileWriteResult::richText(reason));
     });
     connect(job, &FileCopyJob::finished, this, [staging] { QDir().rmdir(staging); });
     job->start();

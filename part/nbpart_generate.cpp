@@ -90,6 +90,16 @@ QString fileOfClass(const QStringList &entries, const QString &className)
     }
     return QString();
 }
+// The element of a form found again after a wait: null when the project that held it
+// was closed (or another one opened) or the element was removed meanwhile.
+QDomNode formElementAgain(const QString &projectFile, const QString &formPath)
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen() || project->projectFile() != projectFile)
+        return QDomNode();
+    return project->nodeForPath(formPath);
+}
+
 } // namespace
 
 QString NBPart::indentString(int n)
@@ -177,14 +187,16 @@ void NBPart::openUiSubClass()
     const QString form = project->currentUrl();
     if (form.isEmpty())
         return;
-    const QDomNode formNode = project->currentNode();
-    const QString formPath = project->pathOfNode(formNode);
+    const QString projectFile = project->projectFile();
+    const QString formPath = project->pathOfNode(project->currentNode());
     const QString base = form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form;
     const QString module = base + QStringLiteral(".py");
     QString target = base + QStringLiteral("impl.py");
     const QString proposed = QFileInfo(target).fileName();
 
-    openUiImplInternal();
+    // A module of the user's own that they keep leaves nothing to inherit from.
+    if (!runPyuic(form, formPath))
+        return;
     if (!isPyuicFinished()) {
         LocalWait wait(pyuicWait);
         QProcess *pyuic = d->pyuic;
@@ -194,6 +206,9 @@ void NBPart::openUiSubClass()
         wait.endOn(pyuic, &QProcess::errorOccurred, [this] { return isPyuicFinished(); });
         wait.exec();
     }
+    // The window stayed live meanwhile: the form may be gone.
+    if (formElementAgain(projectFile, formPath).isNull())
+        return;
 
     auto *dialog = new SubClassingDialog(ShellInterface::self()->widget());
     const PythonParser::Outline outline = PythonParser::self()->parseFileShared(module);
@@ -229,6 +244,9 @@ void NBPart::openUiSubClass()
     const QString superClass = dialog->comboSuperClass->currentText();
     const QStringList methods = dialog->checkedMethods();
     delete dialog;
+    const QDomNode formNode = formElementAgain(projectFile, formPath);
+    if (formNode.isNull())
+        return;
 
     const bool exists = QFileInfo::exists(target);
     if (exists) {
@@ -401,10 +419,7 @@ void NBPart::addMainpy()
         return;
     }
     // An existing start script is the user's work: it is replaced only when they say so.
-    if (QFileInfo::exists(target)
-        && Utils::warning(tr("Warning"), tr("File: %1\nalready exist.").arg(target), tr("Rewrite"), tr("Cancel"),
-                          QString(), 0, 1)
-            != 0)
+    if (QFileInfo::exists(target) && !askRewrite(tr("File: %1\nalready exist.").arg(target)))
         return;
     if (writeGenerated(target, PythonCode::mainScript(chosen, module).toUtf8(), false))
         project->addFiles({target}, project->pathOfNode(project->projectNode()), QDomNode());

@@ -15,6 +15,10 @@ namespace ravo {
 // project below the form's element, with its real place in "url".
 void addBelowForm(const QString &file, const QDomNode &formNode);
 
+// Asks whether to write over an existing file; "Cancel", which keeps it, is the
+// default answer, so Return never destroys a file. True for "Rewrite".
+bool askRewrite(const QString &text);
+
 class NBPart::Private
 {
 public:

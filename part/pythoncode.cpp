@@ -169,4 +169,18 @@ QByteArray withSlotImport(const QByteArray &text)
     return QByteArray(text).insert(at, import);
 }
 
+bool isPyuicModule(const QByteArray &text)
+{
+    // Every pyuic writes the same first comment; only the comment lines before the
+    // first line of code count.
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
+            return false;
+        if (trimmed.contains("Form implementation generated from reading ui file"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace PythonCode

@@ -39,4 +39,8 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
 // already: the stubs added to a hand-written file use the decorator.
 QByteArray withSlotImport(const QByteArray &text);
 
+// Whether `text`, the start of a Python file, is a module pyuic wrote: its opening
+// comment says it was generated from a ui file.
+bool isPyuicModule(const QByteArray &text);
+
 } // namespace PythonCode

@@ -145,7 +145,8 @@ void FileManage::slotDelete()
     if (!currentItem())
         return;
     const QString text = tr("Do you really want to delete file \n %1 ?\n").arg(currentFile());
-    if (Utils::warning(tr("Confirmation"), text, QMessageBox::Yes, QMessageBox::No) != QMessageBox::Yes)
+    if (Utils::warning(tr("Confirmation"), text, QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)
+        != QMessageBox::Yes)
         return;
     QString path = currentFile();
     if (path.endsWith(QLatin1Char('/')))

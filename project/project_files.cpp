@@ -298,13 +298,17 @@ bool Project::createPackageFolders(const QString &path)
         current = created;
 
         const QString init = projectDir() + pathOfNode(created) + QStringLiteral("/__init__.py");
-        if (!QFileInfo::exists(init)) {
-            // A package marker that cannot be written is reported; the folder stands.
+        bool present = QFileInfo::exists(init);
+        if (!present) {
+            // A package marker that cannot be written is reported and gets no element;
+            // the folder stands.
             const FileWriteResult written = writeFileBytes(init, "\n");
-            if (!written.ok())
+            present = written.ok();
+            if (!present)
                 Utils::information(tr("Error"), cannotWriteMessage(init, written.message()));
         }
-        addFiles({init}, pathOfNode(created));
+        if (present)
+            addFiles({init}, pathOfNode(created));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "base/actiongroup.h"
 #include "base/commandtable.h"
 #include "base/filetypemanager.h"
+#include "base/keptcopies.h"
 #include "base/mainwindowhook.h"
 #include "base/messageoutput.h"
 #include "base/recentfiles.h"
@@ -119,6 +120,8 @@ Shell::Shell(QWidget *parent, const char *name)
     d->part->createStyleMenu();
     FileExplorer::self()->makeVisible();
     MessageOutput::self()->makeVisible();
+    // Copies that crashed saves kept of files that are whole again are not needed.
+    KeptCopies::removeStale();
 
     auto *dockBarTimer = new QTimer(this);
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);

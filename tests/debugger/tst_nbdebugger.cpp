@@ -1,6 +1,7 @@
 // The debugger script on the real interpreter, driven through the process manager.
 
 #include "tests/common/python.h"
+#include "tests/debugger/hostilenames.h"
 #include "tests/debugger/managerfixture.h"
 
 #include <QDir>
@@ -376,6 +377,38 @@ private Q_SLOTS:
                                       QStringLiteral("line %1:5:<module>:0").arg(path), 20000);
         else
             QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
+    }
+
+    // A hostile name as the program's file, its breakpoint's file, its argument and a
+    // watch name: each reaches the interpreter as it is and comes back so, and none
+    // runs as a statement.
+    void hostileNames_data() { HostileNames::addRows(false); }
+    void hostileNames()
+    {
+        QFETCH(QString, name);
+        const QString path = fixture.write(name, "import sys\n"
+                                                 "x = 1\n"
+                                                 "x = 2\n"
+                                                 "print('argument', ' '.join(map('{:x}'.format, map(ord, sys.argv[1]))))\n");
+        QVERIFY(!path.isEmpty());
+        startInterpreter();
+        const QChar quote = name.contains(QLatin1Char('\'')) ? QLatin1Char('"') : QLatin1Char('\'');
+        const bool quotable = !name.contains(quote);
+        QCOMPARE(load(path, quotable ? quote + name + quote : QStringLiteral("x")),
+                 QStringLiteral("line %1:1:<module>:0").arg(path));
+        fixture.manager->remoteVariables(0, NBPyVariable::Locals, false, name);
+        QTRY_COMPARE(fixture.record.replies.constLast(), QStringLiteral("variables 0 1 %1 ").arg(name));
+        fixture.manager->remoteBreakpoint(path, 3, true);
+        fixture.record.output.clear();
+        QCOMPARE(execute(&NBPythonManager::remoteContinue), QStringLiteral("line %1:3:<module>:0").arg(path));
+        QCOMPARE(execute(&NBPythonManager::remoteContinue),
+                 QStringLiteral("The script being debugged terminated with an exit status of 0."));
+        QStringList codes;
+        for (const char32_t c : (quotable ? name : QStringLiteral("x")).toUcs4())
+            codes << QString::number(uint(c), 16);
+        QVERIFY2(fixture.record.output.contains(QStringLiteral("argument ") + codes.join(QLatin1Char(' ')) + '\n'),
+                 qPrintable(fixture.record.output));
+        QVERIFY(!fixture.record.output.contains(QStringLiteral("INJECTED")));
     }
 
     void missingQtModule()

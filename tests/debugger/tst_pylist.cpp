@@ -2,6 +2,7 @@
 
 #include "debugger/nbpytypes.h"
 #include "debugger/pylist.h"
+#include "tests/debugger/hostilenames.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -24,8 +25,9 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("a\\b'c\"d")} << QStringLiteral("['a\\\\b\\'c\"d']");
         QTest::newRow("double quote only") << QStringList{QStringLiteral("say \"hi\"")}
                                            << QStringLiteral("['say \"hi\"']");
-        QTest::newRow("nothing else escaped") << QStringList{QStringLiteral("tab\there, é")}
-                                              << QStringLiteral("['tab\there, é']");
+        QTest::newRow("control characters escaped, other text kept")
+            << QStringList{QStringLiteral("tab\there, é\n\r\x1b\u0085\u2028")}
+            << QStringLiteral("['tab\\there, é\\n\\r\\x1b\\x85\\u2028']");
     }
     void writer()
     {
@@ -45,7 +47,13 @@ private Q_SLOTS:
             << QStringLiteral("['a', \"b'c\", 12, 'd\\\\e']")
             << QStringList{QStringLiteral("a"), QStringLiteral("b'c"), QStringLiteral("12"), QStringLiteral("d\\e")};
         QTest::newRow("unknown escape keeps its backslash")
-            << QStringLiteral("['d\\e', 'n\\n']") << QStringList{QStringLiteral("d\\e"), QStringLiteral("n\\n")};
+            << QStringLiteral("['d\\e', '\\q', 'bad \\x4g', 'short \\u12']")
+            << QStringList{QStringLiteral("d\\e"), QStringLiteral("\\q"), QStringLiteral("bad \\x4g"),
+                           QStringLiteral("short \\u12")};
+        QTest::newRow("repr's escapes")
+            << QStringLiteral("['a\\nb\\r\\t', '\\x1b\\xe9', '\\u2028\\udc80', '\\U0001f600']")
+            << QStringList{QStringLiteral("a\nb\r\t"), QStringLiteral("\x1bé"),
+                           QStringLiteral("\u2028") + QChar(0xdc80), QStringLiteral("😀")};
         QTest::newRow("escaped quotes") << QStringLiteral("['it\\'s', \"say \\\"x\\\"\"]")
                                         << QStringList{QStringLiteral("it's"), QStringLiteral("say \"x\"")};
         QTest::newRow("empty list") << QStringLiteral("[]") << QStringList();
@@ -69,6 +77,21 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, items);
         QCOMPARE(parsePyList(text), items);
+    }
+
+    // Names that must reach the interpreter as they are: the literal is one line of
+    // printable text, and reads back as the name.
+    void hostileNames_data() { HostileNames::addRows(true); }
+    void hostileNames()
+    {
+        QFETCH(QString, name);
+        const QString literal = pyListString({name, name});
+        for (qsizetype i = 0; i < literal.size(); ++i) {
+            const bool pair = literal.at(i).isHighSurrogate() && literal.at(i + 1).isLowSurrogate();
+            QVERIFY2(literal.at(i).isPrint() || pair, qPrintable(literal));
+            i += pair ? 1 : 0;
+        }
+        QCOMPARE(parsePyList(literal), (QStringList{name, name}));
     }
 
     // Random bytes and random mixes of the list's own characters never crash the

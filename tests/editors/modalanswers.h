@@ -1,6 +1,7 @@
 #pragma once
 // Answers the message boxes and file dialogs of a test from queues, and keeps what
-// each one showed. A box without a queued answer is closed (-1), a dialog cancelled.
+// each one showed. A box without a queued answer is closed (-1), or, with
+// `pressDefault`, answered with its default button as Return would; a dialog cancelled.
 
 #include "base/utils.h"
 
@@ -13,12 +14,18 @@ struct ModalAnswers
     QList<int> boxAnswers;
     QList<Utils::FileDialogRequest> dialogs;
     QList<Utils::FileDialogAnswer> dialogAnswers;
+    bool pressDefault = false;
 
     void install()
     {
         Utils::setMessageBoxHandler([this](const Utils::MessageBoxRequest &request) {
             boxes.append(request);
-            return boxAnswers.isEmpty() ? -1 : boxAnswers.takeFirst();
+            if (!boxAnswers.isEmpty())
+                return boxAnswers.takeFirst();
+            if (!pressDefault || request.defaultButton < 0)
+                return -1;
+            return request.buttonCodes.isEmpty() ? request.defaultButton
+                                                 : request.buttonCodes.value(request.defaultButton, -1);
         });
         Utils::setFileDialogHandler([this](const Utils::FileDialogRequest &request) {
             dialogs.append(request);
@@ -32,6 +39,7 @@ struct ModalAnswers
         boxAnswers.clear();
         dialogs.clear();
         dialogAnswers.clear();
+        pressDefault = false;
     }
 
     void answerSave(const QString &name, const QString &filter)

@@ -550,6 +550,35 @@ private Q_SLOTS:
             QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py") + "\ncould not be saved." + shown);
     }
 
+    // A file made read-only is written over only when the user says so (Return keeps
+    // it); as root only a file with no write bit at all counts as made read-only.
+    void saveAsksBeforeWritingOverAReadOnlyFile_data()
+    {
+        QTest::addColumn<int>("answer"); // -1: Return, the default button
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "mine";
+        QTest::newRow("No") << int(QMessageBox::No) << "old";
+        QTest::newRow("Return") << -1 << "old";
+    }
+    void saveAsksBeforeWritingOverAReadOnlyFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, onDisk);
+        modifiedFile("a.py", "mine");
+        QVERIFY(QFile::setPermissions(path("a.py"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (answer >= 0)
+            modal.boxAnswers = {answer};
+        modal.pressDefault = true;
+        Action::find("Editors/save")->trigger();
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py")
+                                               + "\nis read-only! Would you like to write over it all the same? "
+                                                 "It stays read-only.");
+        QCOMPARE(modal.boxes.first().defaultButton, 1);
+        QCOMPARE(readFile(path("a.py")), onDisk);
+        QFile::setPermissions(path("a.py"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void saveAsksBeforeOverwritingAFileChangedOnDisk_data()
     {
         QTest::addColumn<int>("answer");
@@ -573,6 +602,9 @@ private Q_SLOTS:
             QCOMPARE(modal.boxes.first().text,
                      "The file\n" + path("a.py") + "\nwas changed outside of the editor! Would you like to overwrite it?");
             QCOMPARE(modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+            // Return and Escape keep the file on disk.
+            QCOMPARE(modal.boxes.first().defaultButton, 1);
+            QCOMPARE(modal.boxes.first().escapeButton, 1);
             QCOMPARE(readFile(path("a.py")), onDisk);
             modal.boxes.clear();
             if (onDisk == "mine")
@@ -641,6 +673,8 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.first().text,
                  "The file\n" + existing + "\nalready exists! Would you like to replace it?");
         QCOMPARE(modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(modal.boxes.first().defaultButton, 1); // Return keeps the file
+        QCOMPARE(modal.boxes.first().escapeButton, 1);
         QCOMPARE(readFile(existing), QString("kept"));
 
         // No left the start folder as it was.

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -576,6 +577,23 @@ private Q_SLOTS:
         QVERIFY(entries.size() > 1);
         QVERIFY2(entries.size() < hits / 2, qPrintable(QString::number(entries.size())));
         QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
+    }
+
+    // The dialog deleted while its search runs (its window closed): the search ends,
+    // and the command returns without touching it.
+    void dialogDeletedDuringTheSearch()
+    {
+        Tree tree;
+        tree.write("a.txt", QByteArray("hit ").repeated(400000) + "\n");
+        auto *dialog = new SearchInFiles;
+        dialog->show();
+        QPointer<SearchInFiles> watched(dialog);
+        connect(dialog, &SearchInFiles::newEntry, this, [&]() {
+            if (watched)
+                QTimer::singleShot(0, this, [&]() { delete watched.data(); });
+        });
+        search(*dialog, tree.root(), "hit");
+        QVERIFY(watched.isNull());
     }
 
     void missingFolder()

@@ -7,6 +7,8 @@
 #include "tests/editors/modalanswers.h"
 
 #include "editors/editors.h"
+#include "base/filewriting.h"
+#include "base/keptcopies.h"
 #include "editors/zweditor.h"
 #include "editors/zweditorfactory.h"
 #include "base/settings.h"
@@ -303,10 +305,69 @@ private Q_SLOTS:
                                                 "of the text now.\nWould you like to save it as UTF-8?");
         QCOMPARE(modal.boxes.at(0).text, question.arg(file));
         QCOMPARE(modal.boxes.at(0).buttonCodes, (QList<int>{QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(modal.boxes.at(0).defaultButton, 1); // Return writes nothing
         QCOMPARE(saved, answer == QMessageBox::Yes);
         QCOMPARE(editor->isModified(), !saved);
         QCOMPARE(editor->fileName(), file);
         QCOMPARE(readBytes("latin1.txt"), onDisk);
+    }
+
+    // Saved as UTF-8, a Latin-1 file's coding declaration in its first two lines says
+    // so, and the cursor stays; a declaration further down is no declaration.
+    void codingLineFollowsTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("first line") << QByteArray("# -*- coding: latin-1 -*-\n")
+                                    << QByteArray("# -*- coding: utf-8 -*-\n");
+        QTest::newRow("second line, vim's form")
+            << QByteArray("#!/usr/bin/python3\n# vim: set fileencoding=iso-8859-1 :\n")
+            << QByteArray("#!/usr/bin/python3\n# vim: set fileencoding=utf-8 :\n");
+        QTest::newRow("third line") << QByteArray("\n\n# coding: latin-1\n") << QByteArray("\n\n# coding: latin-1\n");
+        QTest::newRow("utf-8 already") << QByteArray("# coding=UTF_8\n") << QByteArray("# coding=UTF_8\n");
+    }
+    void codingLineFollowsTheEncoding()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, saved);
+        const QString file = makeBytes("coded.py", head + "x = 'caf\xe9'\n");
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        TextEditor *widget = widgetOf(editor);
+        widget->appendText(QString::fromUtf8("€"));
+        const int line = widget->cursorLine();
+        const int column = widget->cursorColumn();
+        modal.boxAnswers = {QMessageBox::Yes};
+        QVERIFY(editor->save());
+        QCOMPARE(readBytes("coded.py").left(saved.size()), saved);
+        QVERIFY(readBytes("coded.py").contains("x = 'caf\xc3\xa9'"));
+        QCOMPARE(widget->cursorLine(), line);
+        QCOMPARE(widget->cursorColumn(), column);
+    }
+
+    // A file that a crashed save left partial, with its whole version kept in the
+    // cache: opening it says so and names the copy; a whole file says nothing.
+    void openingAPartialFileNamesItsKeptCopy()
+    {
+        const QString file = makeBytes("partial.py", "x = 1\ny =");
+        QVERIFY(QDir().mkpath(ravo::keptCopiesFolder()));
+        const QString copy = ravo::keptCopiesFolder() + "/partial.py.Ab12Cd";
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("x = 1\n") == 6);
+        kept.close();
+        QVERIFY(ravo::KeptCopies::record(copy, QFile::encodeName(file), "x = 1\n", "x = 1\ny = 2\n"));
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, "The file\n" + file + "\nwas left incomplete by a save that did not finish.\n"
+                                         "Its last whole version is kept in\n" + copy);
+        QVERIFY(QFileInfo::exists(copy));
+        // Whole again: the next opening says nothing and the copy goes.
+        makeBytes("partial.py", "x = 1\ny = 2\n");
+        modal.boxes.clear();
+        QVERIFY(newEditor()->load(file));
+        QVERIFY(modal.boxes.isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void saveWritesAndReportsModification()

@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using ravo::NBPart;
 using ravo::Project;
@@ -121,6 +122,18 @@ class TestCodegen : public QObject
         QVERIFY(python.waitForFinished(60000));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(python.readAllStandardOutput(), expected);
+    }
+
+    // Inherit's dialog, should it come while `refuse` lives, is refused and `*shown` set.
+    void refuseSubclassing(QTimer *refuse, bool *shown)
+    {
+        connect(refuse, &QTimer::timeout, this, [shown] {
+            if (auto *dialog = qobject_cast<SubClassingDialog *>(QApplication::activeModalWidget())) {
+                *shown = true;
+                dialog->reject();
+            }
+        });
+        refuse->start(0);
     }
 
     void addMainpy(const QString &name)
@@ -238,6 +251,80 @@ private Q_SLOTS:
         }
         QCOMPARE(errors, QStringList("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'" + path("no-pyuic") + "'</b>."));
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+    }
+
+    // pyuic writes over a module it wrote; over one of the user's own only when they
+    // agree in a box that names it, and Return keeps it. Inherit runs pyuic too.
+    void pyuicOverAnExistingModule_data()
+    {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<bool>("inherit");
+        QTest::addColumn<int>("answer"); // -1: Return, the default button
+        QTest::addColumn<bool>("replaced");
+        const QByteArray mine = "from PyQt6.QtWidgets import QApplication\n# main.ui -> my start script\nprint('mine')\n";
+        const QByteArray generated = "# -*- coding: utf-8 -*-\n\n"
+                                     "# Form implementation generated from reading ui file 'dialog.ui'\n#\n"
+                                     "# WARNING: Any manual changes made to this file will be lost.\n\nold = 1\n";
+        QTest::newRow("pyuic's own module") << generated << false << -1 << true;
+        QTest::newRow("hand-written, Return") << mine << false << -1 << false;
+        QTest::newRow("hand-written, Rewrite") << mine << false << 0 << true;
+        QTest::newRow("hand-written, Inherit, Return") << mine << true << -1 << false;
+        QTest::newRow("pyuic's comment after code") << QByteArray("x = 1\n" + generated) << false << -1 << false;
+    }
+    void pyuicOverAnExistingModule()
+    {
+        QFETCH(QByteArray, existing);
+        QFETCH(bool, inherit);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        const QString module = m_project + "/dialog.py";
+        writeFile(module, existing);
+        if (answer >= 0)
+            m_answers.boxAnswers = {answer};
+        m_answers.pressDefault = true;
+        select("/dialog.ui");
+        bool dialogShown = false;
+        QTimer refuse;
+        refuseSubclassing(&refuse, &dialogShown);
+        if (inherit)
+            NBPart::self()->openUiSubClass();
+        else
+            NBPart::self()->openUiImplInternal();
+        QTRY_VERIFY_WITH_TIMEOUT(NBPart::self()->isPyuicFinished(), 20000);
+        QCOMPARE(readFile(module), replaced ? golden("dialog_module.py") : existing);
+        const bool asked = existing.startsWith("from") || existing.startsWith("x");
+        QCOMPARE(m_answers.boxes.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY2(m_answers.boxes.at(0).text.contains(module), qPrintable(m_answers.boxes.at(0).text));
+            QCOMPARE(m_answers.boxes.at(0).buttonTexts.value(m_answers.boxes.at(0).defaultButton), QString("Cancel"));
+        }
+        // A kept module is not added to the project as the form's, and Inherit stops.
+        QCOMPARE(Project::self()->nodeForPath("/dialog.ui/dialog.py").isNull(), !replaced);
+        QCOMPARE(dialogShown, false);
+        QVERIFY(!QFileInfo::exists(m_project + "/dialogimpl.py"));
+    }
+
+    // The project is closed while Inherit waits for pyuic with the window live: the
+    // command ends there, with no dialog and nothing written for the closed project.
+    void projectClosedDuringTheWaitForPyuic()
+    {
+        // This converter finishes once the test lets it.
+        PartTest::writeScript(path("slow-pyuic"), "while [ ! -e go ]; do sleep 0.02; done\ncp '"
+                                                      + fixture("dialog_module.py") + "' \"$5\"\n");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("slow-pyuic"));
+        select("/dialog.ui");
+        bool dialogShown = false;
+        QTimer refuse;
+        refuseSubclassing(&refuse, &dialogShown);
+        QTimer::singleShot(0, this, [this] {
+            Project::self()->close();
+            writeFile(m_project + "/go", "");
+        });
+        NBPart::self()->openUiSubClass();
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+        QVERIFY(!Project::self()->isOpen());
+        QVERIFY(!dialogShown);
+        QVERIFY(!QFileInfo::exists(m_project + "/dialogimpl.py"));
     }
 
     void subclassIntoAFileWithoutTheClassAppends()
@@ -365,6 +452,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_project + "/main.py"), mine);
         QCOMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).buttonTexts, QStringList({"Rewrite", "Cancel"}));
+        QCOMPARE(m_answers.boxes.at(0).defaultButton, 1); // Return keeps the file
         m_answers.boxAnswers = {0};
         addMainpy("Child");
         QCOMPARE(readFile(m_project + "/main.py"), golden("main.py"));

@@ -117,6 +117,23 @@ private Q_SLOTS:
         QCOMPARE(runs.at(0).mid(1, 1), QStringList({"arg=" + destination}));
     }
 
+    // A target the copy cannot be renamed onto (a folder) is reported; what was there
+    // stays, and no copy or staging folder is left.
+    void newFormOntoAFolderIsRefused()
+    {
+        const QString destination = path("busy/held.ui");
+        QDir().mkpath(destination);
+        writeFile(destination + "/inside", "mine");
+        answerNewForm("Widget [widget.ui]", destination);
+        m_answers.boxAnswers = {0};
+        NBPart::self()->newForm();
+        QCOMPARE(m_answers.boxes.size(), 2);
+        QVERIFY2(m_answers.boxes.at(1).text.contains("Is a directory"), qPrintable(m_answers.boxes.at(1).text));
+        QCOMPARE(readFile(destination + "/inside"), QByteArray("mine"));
+        QCOMPARE(QDir(path("busy")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"held.ui"});
+    }
+
     void newFormProposesTheLastFolderAndAsksBeforeReplacing()
     {
         QString proposed;
@@ -137,6 +154,7 @@ private Q_SLOTS:
         QCOMPARE(m_answers.boxes.at(0).caption, QString("Warning"));
         QCOMPARE(m_answers.boxes.at(0).text, "File: " + destination + "\nalready exist.");
         QCOMPARE(m_answers.boxes.at(0).buttonTexts, QStringList({"Rewrite", "Cancel"}));
+        QCOMPARE(m_answers.boxes.at(0).defaultButton, 1); // Return keeps the file
 
         // "Rewrite": the designer starts on the copy, not on the old file.
         designerRuns();

@@ -103,10 +103,11 @@ private Q_SLOTS:
         ravo::MessageOutput::self()->clear();
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), ravo::InstallPaths::dataDir() + "bin/pyuic");
         writeFile(path("forms/bad.ui"), "<ui><widget");
-        writeFile(path("forms/bad.py"), "# old module\n");
+        const QByteArray old = "# Form implementation generated from reading ui file 'bad.ui'\n# old module\n";
+        writeFile(path("forms/bad.py"), old);
         NBPart::self()->runPyuic(path("forms/bad.ui"), "/forms/bad.ui");
         PartTest::waitForChildren(NBPart::self());
-        QCOMPARE(read(path("forms/bad.py")), QByteArray("# old module\n"));
+        QCOMPARE(read(path("forms/bad.py")), old);
         const QString shown = PartTest::paneLines().join('\n');
         QVERIFY2(shown.contains("#color{#800000}pyuic: "), qPrintable(shown));
         // pyuic's complaint names the form already; the path is said once.

@@ -238,6 +238,7 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.first().caption, QStringLiteral("Confirmation"));
         QCOMPARE(f.modal.boxes.first().text, QStringLiteral("Do you really want to delete file \n %1 ?\n").arg(f.path(entry)));
         QCOMPARE(f.modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(f.modal.boxes.first().defaultButton, 1); // Return deletes nothing
         QCOMPARE(QFileInfo::exists(f.path(entry)), !gone);
         QCOMPARE(item(entry) == nullptr, gone);
     }

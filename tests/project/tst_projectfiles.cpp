@@ -7,6 +7,7 @@
 #include "editors/editors.h"
 #include "project/filecopyjob.h"
 #include "base/action.h"
+#include "base/filewriting.h"
 #include "base/actiongroup.h"
 #include "base/recentfiles.h"
 
@@ -281,6 +282,23 @@ private Q_SLOTS:
         QCOMPARE(f.read(f.project->projectDir() + "/a/__init__.py"), QByteArray("# mine\n"));
         QCOMPARE(f.read(f.project->projectDir() + "/a/b/c/__init__.py"), QByteArray("\n"));
         QVERIFY(itemOf("/a/b/c/__init__.py"));
+    }
+
+    // A marker the disk refuses is reported and gets no element.
+    void folderWhoseMarkerCannotBeWritten()
+    {
+        f.loadProject("");
+        f.modal.clear();
+        ravo::FileWriteFault::setHook([](ravo::FileWriteFault::Step step) {
+            return step == ravo::FileWriteFault::Write ? ENOSPC : 0;
+        });
+        f.project->addFolder("pkg");
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(tree(f.project), QStringList({"folder pkg"}));
+        QVERIFY(!QFileInfo::exists(f.project->projectDir() + "/pkg/__init__.py"));
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY2(f.modal.boxes.at(0).text.contains("No&nbsp;space") || f.modal.boxes.at(0).text.contains("No space"),
+                 qPrintable(f.modal.boxes.at(0).text));
     }
 
     void newFolderInTheContextMenu()

@@ -1,14 +1,19 @@
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 
+#include "base/fileaccess.h"
 #include "base/filewriting.h"
+#include "base/keptcopies.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,9 +53,10 @@ struct Fault
     ~Fault() { FileWriteFault::setHook({}); }
 };
 
+// The copies in the cache folder, without their records.
 QStringList keptCopies()
 {
-    return QDir(keptCopiesFolder()).entryList(QDir::Files);
+    return QDir(keptCopiesFolder()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!.*\\.target$)")));
 }
 
 } // namespace
@@ -140,12 +146,13 @@ private Q_SLOTS:
         QTest::addColumn<Step>("step");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("copyLeft");
-        QTest::newRow("while keeping the copy") << Step::KeepCopy << 2 << false;
-        QTest::newRow("first block") << Step::Rewrite << 1 << true;
-        QTest::newRow("second block") << Step::Rewrite << 2 << true;
-        QTest::newRow("before truncating") << Step::Truncate << 1 << true;
-        QTest::newRow("before syncing") << Step::Sync << 2 << true;
-        QTest::newRow("before dropping the copy") << Step::DropCopy << 1 << true;
+        QTest::addColumn<bool>("onlyWhole"); // the file was left partial
+        QTest::newRow("while keeping the copy") << Step::KeepCopy << 2 << false << false;
+        QTest::newRow("first block") << Step::Rewrite << 1 << true << false;
+        QTest::newRow("second block") << Step::Rewrite << 2 << true << true;
+        QTest::newRow("before truncating") << Step::Truncate << 1 << true << false;
+        QTest::newRow("before syncing") << Step::Sync << 2 << true << false;
+        QTest::newRow("before dropping the copy") << Step::DropCopy << 1 << true << false;
     }
 
     void killDuringInPlaceRewrite()
@@ -153,6 +160,7 @@ private Q_SLOTS:
         QFETCH(Step, step);
         QFETCH(int, count);
         QFETCH(bool, copyLeft);
+        QFETCH(bool, onlyWhole);
         const QByteArray longer(150000, 'n');
         const pid_t child = fork();
         if (child == 0) {
@@ -178,6 +186,110 @@ private Q_SLOTS:
         } else {
             QCOMPARE(contentOf(target), oldText);
         }
+        // A copy is kept only while it is the file's only whole version.
+        const QStringList whole = KeptCopies::onlyWholeVersions(target);
+        QCOMPARE(whole.size(), onlyWhole ? 1 : 0);
+        if (onlyWhole)
+            QCOMPARE(contentOf(whole.first()), oldText);
+        else
+            QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
+        // The next whole save leaves nothing behind.
+        QVERIFY(writeFileBytes(target, "fresh\n").ok());
+        QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+    }
+
+    // The new files of saves a crash cut short go with the next save of that file once
+    // they are older than a save takes; a fresh one may be another save's, and a name
+    // of another form is someone else's.
+    void staleTemporariesGoOnTheNextSave()
+    {
+        const QStringList names = {".a.pro.Ab12Cd", ".a.pro.Zz99zz", ".a.pro.toolong1", ".b.pro.Ab12Cd"};
+        for (const QString &name : names)
+            put(dir->filePath(name), "partial");
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString &name : {names.at(0), names.at(2), names.at(3)}) {
+            QFile file(dir->filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(writeFileBytes(target, "new\n").ok());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{".a.pro.Zz99zz", ".a.pro.toolong1", ".b.pro.Ab12Cd", "a.pro"}));
+    }
+
+    // The user's class (owner, group, others) decides; root is kept only from a file
+    // with no write bit at all. A new file keeps owner and group only when its maker
+    // may give them.
+    void accessDecisions_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("user");
+        QTest::addColumn<bool>("protectedFile");
+        QTest::addColumn<bool>("keepable");
+        // The user is 1000 in the groups 1000 and 27.
+        QTest::newRow("own 644") << 0644u << 1000u << 1000u << 1000u << false << true;
+        QTest::newRow("own 444") << 0444u << 1000u << 1000u << 1000u << true << true;
+        QTest::newRow("own 464: the owner's bit counts") << 0464u << 1000u << 1000u << 1000u << true << true;
+        QTest::newRow("own, foreign group") << 0664u << 1000u << 0u << 1000u << false << false;
+        QTest::newRow("own, other group of mine") << 0664u << 1000u << 27u << 1000u << false << true;
+        QTest::newRow("group-writable of mine") << 0664u << 0u << 27u << 1000u << false << false;
+        QTest::newRow("group read-only of mine") << 0644u << 0u << 27u << 1000u << true << false;
+        QTest::newRow("others may write") << 0666u << 0u << 0u << 1000u << false << false;
+        QTest::newRow("another's 644") << 0644u << 0u << 0u << 1000u << true << false;
+        QTest::newRow("root, 444") << 0444u << 1000u << 1000u << 0u << true << true;
+        QTest::newRow("root, 400 of another") << 0400u << 1000u << 1000u << 0u << true << true;
+        QTest::newRow("root, 464") << 0464u << 1000u << 1000u << 0u << false << true;
+    }
+    void accessDecisions()
+    {
+        QFETCH(uint, mode);
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, user);
+        QFETCH(bool, protectedFile);
+        QFETCH(bool, keepable);
+        struct stat info = {};
+        info.st_mode = S_IFREG | mode;
+        info.st_uid = owner;
+        info.st_gid = group;
+        FileAccess::Credentials who;
+        who.user = user;
+        who.groups = user ? QList<gid_t>{1000, 27} : QList<gid_t>{0};
+        QCOMPARE(FileAccess::writeProtected(info, who), protectedFile);
+        QCOMPARE(FileAccess::ownershipKeepable(info, who), keepable);
+    }
+
+    // As an ordinary user who is not in the file's group: the saved file keeps the
+    // group, written in place since a new file could not have it. Needs root to become
+    // that user.
+    void groupKeptForAnOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("becoming another user needs root");
+        const uid_t nobody = 65534;
+        QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0777) == 0);
+        QVERIFY(::chown(QFile::encodeName(target).constData(), nobody, 0) == 0);
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0664) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            // The cache folder of the copy must be the user's own.
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(dir->filePath(QStringLiteral("cache"))));
+            const bool becameNobody = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+            ::_exit(becameNobody && writeFileBytes(target, "new\n").ok() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(contentOf(target), QByteArray("new\n"));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(info.st_uid, nobody);
+        QCOMPARE(info.st_gid, gid_t(0));
+        QCOMPARE(info.st_mode & 0777, 0664u);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
     }
 
     // A real full disk: the toolkit's own atomic save reported success here.

@@ -83,7 +83,25 @@ REPLY_TOKEN = ""  # set from the connection token before the first reply
 
 def send_reply(marker, items):
     """One reply line: the marker, the token, the list literal of the items as strings."""
-    send_reply_text(marker, repr([str(item) for item in items]))
+    send_reply_text(marker, list_text(items))
+
+
+# The list literals of the line protocol, both ways. Strings carry Python's escapes
+# (repr's), so no item holds a raw line end and a name never becomes a statement; a
+# command is read as a literal only, never run.
+
+def list_text(items):
+    return repr([str(item) for item in items])
+
+
+def read_list(text):
+    """The strings of a command's list literal, or of the lists of a tuple of them
+    (>Load<); ValueError for anything else."""
+    value = ast.literal_eval(text.strip())
+    for part in value if isinstance(value, tuple) else (value,):
+        if not isinstance(part, list) or not all(isinstance(item, str) for item in part):
+            raise ValueError("not a list of strings")
+    return value
 
 
 def send_reply_text(marker, text):
@@ -261,7 +279,7 @@ class Debugger(bdb.Bdb):
         """>Break<[file, line, flag]; runs on the reading thread, also while the
         program runs, so the set of lines is replaced, never changed in place."""
         try:
-            filename, line, flag = ast.literal_eval(text.strip())
+            filename, line, flag = read_list(text)
             path = os.path.realpath(str(filename))
             line = int(line)
         except Exception:
@@ -366,7 +384,7 @@ class Debugger(bdb.Bdb):
 
     def load(self, text):
         try:
-            files, program = ast.literal_eval(text.strip())
+            files, program = read_list(text)
             directory, script = str(program[0]), str(program[1])
             arguments = [str(argument) for argument in program[2:]]
         except Exception:
@@ -484,7 +502,7 @@ class Debugger(bdb.Bdb):
 
     def variables(self, text):
         try:
-            frame_number, scope, name, hidden = ast.literal_eval(text.strip())
+            frame_number, scope, name, hidden = read_list(text)
             frame_number = int(frame_number)
             scope = int(scope)
             name = str(name)

@@ -1,3 +1,8 @@
+# Form implementation generated from reading ui file 'dialog.ui'
+#
+# Created by: PyQt6 UI code generator 6.4.2
+
+
 from PyQt6 import QtCore, QtGui, QtWidgets
 
 

@@ -1,0 +1,46 @@
+#include "base/fileaccess.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace ravo::FileAccess {
+
+Credentials Credentials::current()
+{
+    Credentials who;
+    who.user = ::geteuid();
+    who.groups.append(::getegid());
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        QList<gid_t> more(count);
+        const int found = ::getgroups(count, more.data());
+        for (int i = 0; i < found; ++i)
+            who.groups.append(more.at(i));
+    }
+    return who;
+}
+
+bool writeProtected(const struct stat &info, const Credentials &who)
+{
+    if (who.user == 0)
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (info.st_uid == who.user)
+        return (info.st_mode & S_IWUSR) == 0;
+    if (who.groups.contains(info.st_gid))
+        return (info.st_mode & S_IWGRP) == 0;
+    return (info.st_mode & S_IWOTH) == 0;
+}
+
+bool ownershipKeepable(const struct stat &info, const Credentials &who)
+{
+    return who.user == 0 || (info.st_uid == who.user && who.groups.contains(info.st_gid));
+}
+
+bool isWriteProtected(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && writeProtected(info, Credentials::current());
+}
+
+} // namespace ravo::FileAccess
