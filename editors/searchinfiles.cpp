@@ -100,7 +100,9 @@ void SearchInFiles::Private::deliver()
         if (entries.size() < batchSize)
             break;
         if (handed >= batchLimit || timer.elapsed() >= batchTime) {
-            QTimer::singleShot(0, job, [this]() { deliver(); });
+            // Tied to the dialog, whose record this is: a dialog deleted meanwhile drops
+            // the call (a job outlives the record until its wait returns).
+            QTimer::singleShot(0, q, [this]() { deliver(); });
             break;
         }
     }
