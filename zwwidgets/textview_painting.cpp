@@ -30,7 +30,7 @@ int nextTabStop(int x, int tabPixels)
 
 void TextView::updateView(bool updateScrollBars)
 {
-    if (!d->rowPixmap)
+    if (!d->rowPixmap || d->updatesHeld)
         return;
     layoutRows();
     d->cursor->showCaret(false);
