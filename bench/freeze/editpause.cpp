@@ -1,9 +1,11 @@
 // The pause after an edit in a file of 1,000,000 lines made of the Python standard
 // library (read again until it is that long): a new line and two letters typed in the
 // middle, then the class browser's periodic refresh, with the Classes page hidden, then
-// shown (twice: the first merge after the page shows may differ); and the same in the text saved as a .txt file. Each refresh step ends once
-// the new outline is in.
+// shown (twice: the first merge after the page shows may differ); the same in the text
+// saved as a .txt file, which is parsed for the outline too. Each refresh step ends once
+// the new outline is in. FREEZE_LINES changes the length.
 #include "bench/freeze/freezecase.h"
+#include "bench/freeze/whenreparsed.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -57,19 +59,6 @@ QString writeLibraryFile(const QString &path, int lines)
         }
     }
     return path;
-}
-
-void whenReparsed(const QString &path, const FreezeRun::Done &done)
-{
-    auto *connection = new QMetaObject::Connection;
-    *connection = QObject::connect(ravo::PythonParser::self(), &ravo::PythonParser::reparsed,
-                                   [connection, path, done](const QString &fileName) {
-                                       if (fileName != path)
-                                           return;
-                                       QObject::disconnect(*connection);
-                                       delete connection;
-                                       done();
-                                   });
 }
 
 void editAndPause(FreezeRun &run, const QString &path, const QString &what)
