@@ -7,6 +7,7 @@
 #include "bench/freeze/freezecase.h"
 #include "bench/freeze/whenreparsed.h"
 
+#include "base/action.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "pymodel/classespanel.h"
@@ -64,6 +65,9 @@ QString writeLibraryFile(const QString &path, int lines)
 void editAndPause(FreezeRun &run, const QString &path, const QString &what)
 {
     ravo::Editors *editors = ravo::Editors::self();
+    // Each pass starts with the Classes page behind the Files page.
+    if (ravo::Action *files = ravo::Action::find(QStringLiteral("leftDock/files")))
+        files->trigger();
     // Any text is parsed for the outline, whatever its name.
     run.measure(QStringLiteral("%1: open, outline parsed").arg(what), [&](const FreezeRun::Done &done) {
         whenReparsed(QFileInfo(path).absoluteFilePath(), done);
