@@ -62,6 +62,9 @@ public:
                       bool wrap) = 0;
     virtual void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) = 0;
     virtual void replaceFound(const QString &text) = 0;
+    // While held, edits (a run of replacements) leave the view and the modified report
+    // as they are; releasing shows the result once. Nothing to hold by default.
+    virtual void holdUpdates(bool hold) { Q_UNUSED(hold) }
     virtual void setWrap(bool on) = 0;
     virtual bool getWrap() const = 0;
     virtual bool hasFound() const = 0;

@@ -13,6 +13,8 @@
 #include "base/shellinterface.h"
 #include "base/singleton.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
@@ -79,6 +81,9 @@ Form *madeOnce(QPointer<Form> &form)
 // The line the user counts from 1 as the editor's 0-based line: -1 for 0, for less and
 // for a text that is not a number. A number past any text keeps far enough from the
 // int limit that an editor may count rows around the line without overflow.
+// How long a run of replacements goes on before the window handles its events.
+constexpr qint64 eventInterval = 50; // ms
+
 int lineFromText(const QString &text)
 {
     constexpr qlonglong farthest = std::numeric_limits<int>::max() / 2;
@@ -202,6 +207,11 @@ void SearchManager::replace()
     options.search(options.fromCursor, true);
     QPointer<ReplaceAskDialog> ask = new ReplaceAskDialog(ShellInterface::self()->widget());
     ask->labelText->setText(options.text + QLatin1String(" ?"));
+    // Once nothing is asked, the editor shows the run's result at its end, not each
+    // replacement: thousands of them would each lay out and repaint the view.
+    QPointer<Editor> held;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (Editor *editor = currentEditor(); editor && editor->hasFound(); editor = currentEditor()) {
         bool replaceThis = true;
         if (!withoutAsking) {
@@ -211,11 +221,25 @@ void SearchManager::replace()
             withoutAsking = answer == ReplaceAskDialog::All;
             replaceThis = answer != ReplaceAskDialog::No;
         }
+        if (withoutAsking && held != editor) {
+            if (held)
+                held->holdUpdates(false);
+            held = editor;
+            editor->holdUpdates(true);
+        }
         if (Editor *target = currentEditor(); target && replaceThis)
             target->replaceFound(replacement);
         // Later occurrences only: the run ends at the end of the text.
         options.search(true, false);
+        // A long run lets the window paint and answer now and then; input waits, so the
+        // text changes under no one's hands.
+        if (withoutAsking && sinceEvents.elapsed() >= eventInterval) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
     }
+    if (held)
+        held->holdUpdates(false);
     delete ask;
 }
 

@@ -265,6 +265,11 @@ void ZWEditor::replaceFound(const QString &text)
     d->textEditor->replaceSelection(text);
 }
 
+void ZWEditor::holdUpdates(bool hold)
+{
+    d->textEditor->view()->holdUpdates(hold);
+}
+
 void ZWEditor::setWrap(bool on)
 {
     d->textEditor->setWrap(on);

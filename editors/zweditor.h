@@ -41,6 +41,7 @@ public:
               bool wrap) override;
     void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override;
     void replaceFound(const QString &text) override;
+    void holdUpdates(bool hold) override;
     void setWrap(bool on) override;
     bool getWrap() const override;
     bool hasFound() const override;

@@ -78,6 +78,9 @@ public:
     // The outline shown last on the current-file page, held so that it stays valid
     // for Alt+Up/Down and for telling whether a new outline differs.
     PythonParser::Outline lastTree;
+    // lastTree came while the current-file view was hidden: it is merged once it shows,
+    // as a merge costs a pass over the whole outline.
+    bool viewBehind = false;
     QTimer *timer = nullptr;
     // The files of the all-files page, read and parsed away from the window.
     OutlineScan *scan = nullptr;
@@ -304,11 +307,27 @@ void ClassesPanel::outlineParsed(const QString &fileName, const PythonParser::Ou
 {
     Editors *editors = Editors::self();
     Editor *editor = editors ? editors->currentEditor() : nullptr;
-    if (!editor || editor->fileName() != fileName || widgetStack->currentIndex() == AllFiles || tree == d->lastTree)
+    if (!editor || editor->fileName() != fileName || widgetStack->currentIndex() == AllFiles
+        || (tree == d->lastTree && !d->viewBehind))
         return;
     d->lastTree = tree;
-    classesView->updateSubTree(nullptr, {tree.data()});
+    d->viewBehind = true;
+    showLastTree();
+}
+
+void ClassesPanel::showLastTree()
+{
+    if (!d->viewBehind || !classesView->isVisible())
+        return;
+    d->viewBehind = false;
+    classesView->updateSubTree(nullptr, {d->lastTree.data()});
     classesView->viewport()->update();
+}
+
+void ClassesPanel::showEvent(QShowEvent *event)
+{
+    ClassesPanelBase::showEvent(event);
+    showLastTree();
 }
 
 void ClassesPanel::showAllClasses()

@@ -23,6 +23,9 @@ public:
     // The panel made by the main window, or null; never makes one.
     static ClassesPanel *self();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 public Q_SLOTS:
     void reparse();
     void prevFunction();
@@ -43,6 +46,8 @@ private:
     void parseCurrent();
     void allClassesScanned(bool changed);
     void outlineParsed(const QString &fileName, const ravo::PythonParser::Outline &tree);
+    // Merges the last outline into the current-file view if it is behind and shows.
+    void showLastTree();
     void createCommands();
     void readSettings();
     void moveToDefinition(bool forward);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
+
 namespace ravo {
 
 namespace {
@@ -119,68 +121,59 @@ ClassesViewItem *ClassesView::newItem(const Node *node, const QString &fileName)
 void ClassesView::merge(ClassesViewItem *parentItem, const QList<Node *> &nodes, const QStringList &fileNames)
 {
     QTreeWidgetItem *parent = parentItem ? static_cast<QTreeWidgetItem *>(parentItem) : invisibleRootItem();
-    // Only the items present now are matched and pruned, by name; a name may stand on
-    // several items, and a match updates all of them.
+    // Only the items present now are matched and pruned, by name, one item to one
+    // definition: where several definitions share a name, the first item of the name
+    // in text order goes with the first of them, and so on, so that each item keeps
+    // its own definition's offset and children and an unchanged outline changes no item.
     QHash<QString, QList<ClassesViewItem *>> oldItems;
-    QList<ClassesViewItem *> oldOrder;
     const int count = parent->childCount();
-    oldOrder.reserve(count);
+    oldItems.reserve(count);
     for (int i = 0; i < count; ++i) {
         auto *item = static_cast<ClassesViewItem *>(parent->child(i));
-        oldOrder.append(item);
         oldItems[item->text(0)].append(item);
+    }
+    for (QList<ClassesViewItem *> &items : oldItems) {
+        if (items.size() > 1)
+            std::stable_sort(items.begin(), items.end(),
+                             [](const ClassesViewItem *a, const ClassesViewItem *b) { return a->offset < b->offset; });
     }
 
     const bool withFiles = fileNames.size() == nodes.size();
     const bool openNew = nodes.size() == 1;
 
-    // Items of a name that several definitions share end up as the last of them says
-    // (its offset, file and children), so they are brought in step with that one only:
-    // stepping them through every definition in turn costs the square of their number
-    // and rebuilds their children each time (the all-files view of a project where
-    // many modules define "main" or "Codec").
-    QHash<QString, const Node *> lastOfName;
-    for (const Node *first : nodes) {
-        for (const Node *node = first; node; node = node->next) {
-            if (oldItems.contains(node->name))
-                lastOfName.insert(node->name, node);
-        }
-    }
-
-    QSet<QString> seen;
     QList<QTreeWidgetItem *> added;
     for (int i = 0; i < nodes.size(); ++i) {
         const QString fileName = withFiles ? fileNames.at(i) : QString();
         for (const Node *node = nodes.at(i); node; node = node->next) {
-            const auto matched = oldItems.constFind(node->name);
-            if (matched != oldItems.cend()) {
-                if (lastOfName.value(node->name) != node)
-                    continue;
-                for (ClassesViewItem *item : *matched) {
-                    item->offset = node->start;
-                    item->fileName = fileName;
-                    if (node->firstChild) {
-                        const bool wasLeaf = item->childCount() == 0;
-                        merge(item, {node->firstChild}, {fileName});
-                        // Opens as it would have when new.
-                        if (wasLeaf && openNew)
-                            item->setExpanded(true);
-                    } else {
-                        qDeleteAll(item->takeChildren());
-                    }
-                }
-            } else {
+            const auto matched = oldItems.find(node->name);
+            if (matched == oldItems.end() || matched->isEmpty()) {
                 // Filled before it joins the view: its children cost the view nothing.
                 added.append(newItem(node, fileName));
+                continue;
             }
-            seen.insert(node->name);
+            ClassesViewItem *item = matched->takeFirst();
+            item->offset = node->start;
+            item->fileName = fileName;
+            if (node->firstChild) {
+                const bool wasLeaf = item->childCount() == 0;
+                merge(item, {node->firstChild}, {fileName});
+                // Opens as it would have when new.
+                if (wasLeaf && openNew)
+                    item->setExpanded(true);
+            } else if (item->childCount() > 0) {
+                qDeleteAll(item->takeChildren());
+            }
         }
     }
 
+    // The items no definition took, in view order.
+    QSet<QTreeWidgetItem *> left;
+    for (const QList<ClassesViewItem *> &items : std::as_const(oldItems))
+        left.unite(QSet<QTreeWidgetItem *>(items.cbegin(), items.cend()));
     QList<QTreeWidgetItem *> gone;
-    for (ClassesViewItem *item : std::as_const(oldOrder)) {
-        if (!seen.contains(item->text(0)))
-            gone.append(item);
+    for (int i = 0; !left.isEmpty() && i < count; ++i) {
+        if (left.remove(parent->child(i)))
+            gone.append(parent->child(i));
     }
     TreeLevel::removeChildren(this, parent, gone);
     parent->addChildren(added);

@@ -20,6 +20,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace zwwidgets {
 
 namespace {
@@ -305,6 +307,22 @@ void TextView::releaseSelection()
     d->holdSelection = false;
 }
 
+void TextView::holdUpdates(bool hold)
+{
+    if (hold == d->updatesHeld)
+        return;
+    d->updatesHeld = hold;
+    if (hold)
+        return;
+    ensureCursorVisible();
+    updateView(true);
+    // The lines changed meanwhile were not noted: all that shows is painted again.
+    update();
+    refreshMargins();
+    if (std::exchange(d->modifiedDue, false))
+        emitChanged(1);
+}
+
 // Clipboard commands.
 
 void TextView::cut()
@@ -407,6 +425,10 @@ QColor TextView::styleColor(int style) const
 
 void TextView::emitChanged(int code)
 {
+    if (code == 1 && d->updatesHeld) {
+        d->modifiedDue = true;
+        return;
+    }
     emit changed(code);
 }
 

@@ -117,6 +117,10 @@ public:
     // While held, cursor moves keep the user's selection (searches and replacements).
     void holdSelection();
     void releaseSelection();
+    // While held, the view neither scrolls to the cursor nor repaints, and reports the
+    // modified flag no more: a run of thousands of edits (Replace All) costs no layout
+    // per edit. Releasing brings the view and the report in step once.
+    void holdUpdates(bool hold);
 
     // The clipboard commands of the editor widget, which forwards its slots here.
     void cut();

@@ -135,6 +135,10 @@ public:
     QPoint anchor;
     QPoint end;
     bool holdSelection = false;
+    // A run of edits holds the view (holdUpdates): scrolling to the cursor, repaints and
+    // the modified report wait for its end.
+    bool updatesHeld = false;
+    bool modifiedDue = false;
     LineRange dirty;
 
     IndicatorMargin *indicatorMargin = nullptr;

@@ -23,7 +23,7 @@ namespace zwwidgets {
 
 void TextView::updateView(bool updateScrollBars)
 {
-    if (!d->rowPixmap)
+    if (!d->rowPixmap || d->updatesHeld)
         return;
     layoutRows();
     d->cursor->showCaret(false);

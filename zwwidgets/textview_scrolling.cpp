@@ -212,6 +212,8 @@ void TextView::ensureCursorVisible()
             d->document->removeTrailingSpace(d->lastCursorLine);
         d->lastCursorLine = cursorLine;
     }
+    if (d->updatesHeld)
+        return;
 
     d->cursor->showCaret(false);
     layoutRows();

@@ -4,6 +4,7 @@
 // deleting everything and taking it back. The steps that parse the outline end once
 // the new outline is in; the first popup ends once it shows.
 #include "bench/freeze/freezecase.h"
+#include "bench/freeze/whenreparsed.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -37,20 +38,6 @@ QString writeBigFile(const QString &path)
         file.write("\n");
     }
     return path;
-}
-
-// Calls `done` once the parser stores a new outline of the file.
-void whenReparsed(const QString &path, const FreezeRun::Done &done)
-{
-    auto *connection = new QMetaObject::Connection;
-    *connection = QObject::connect(ravo::PythonParser::self(), &ravo::PythonParser::reparsed,
-                                   [connection, path, done](const QString &fileName) {
-                                       if (fileName != path)
-                                           return;
-                                       QObject::disconnect(*connection);
-                                       delete connection;
-                                       done();
-                                   });
 }
 
 // Calls `done` once the completion popup shows.

@@ -12,6 +12,7 @@
 #include "zwwidgets/texteditormanager.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -702,6 +703,34 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), result);
         QCOMPARE(script.unanswered, 0);
         QCOMPARE(script.shown.size(), answers.size() + 1);
+    }
+
+    // Replace All of many matches: each replacement is one undo step, and the editor
+    // reports its modified state once for the run, not once a match.
+    void replaceAllOfManyMatches()
+    {
+        useRealEditors();
+        ravo::Shell shell;
+        ravo::Editor *editor = current<ravo::Editor>();
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines << QStringLiteral("x = foo(%1) + foo").arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        editor->setText(text);
+        QSignalSpy reports(editor, &ravo::Editor::modificationStatusChanged);
+        ModalScript script({replaceForm("foo", "bar", ReplaceAll)});
+        SearchManager::self()->replace();
+        QString replaced = text;
+        replaced.replace(QLatin1String("foo"), QLatin1String("bar"));
+        QCOMPARE(editor->text(), replaced);
+        QVERIFY(editor->isModified());
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(lines.last().size(), 299));
+        editor->undo();
+        QCOMPARE(editor->textLine(299), QStringLiteral("x = bar(299) + foo"));
+        editor->undo();
+        QCOMPARE(editor->textLine(299), QStringLiteral("x = foo(299) + foo"));
+        QCOMPARE(editor->textLine(298), QStringLiteral("x = bar(298) + bar"));
     }
 
     void replaceInOverwriteMode()

@@ -77,6 +77,10 @@ private Q_SLOTS:
         fx.setUp();
         panel = ClassesPanel::self();
         QVERIFY(panel);
+        // The current-file view follows the text only while it shows.
+        fx.shell->show();
+        panel->makeVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.shell));
     }
 
     void cleanup() { fx.tearDown(); }
@@ -135,6 +139,28 @@ private Q_SLOTS:
         fx.editors->setCurrentEditor(withFile);
         QTRY_VERIFY(item("classesView", QStringLiteral("top")));
         QVERIFY(!item("classesView", QStringLiteral("Typed")));
+    }
+
+    // A hidden page costs an edit nothing: the outline parsed meanwhile is merged when
+    // the page shows, and Alt+Down already follows it.
+    void hiddenViewCatchesUpWhenShown()
+    {
+        current()->setText(QString::fromLatin1(sample));
+        panel->reparse();
+        QTRY_VERIFY(item("classesView", QStringLiteral("top")));
+        panel->hide();
+        current()->setText(QStringLiteral("def first():\n    pass\nclass Later:\n    pass\n"));
+        panel->reparse();
+        QTRY_COMPARE(PythonParser::self()->storedChecksum(current()->fileName()),
+                     PythonParser::textChecksum(current()->text()));
+        QCoreApplication::processEvents();
+        QVERIFY(item("classesView", QStringLiteral("top")));
+        current()->setCursorPosition(0, 0);
+        Action::find(QStringLiteral("Editors/nextFunction"))->trigger();
+        QCOMPARE(current()->cursorLine(), 2);
+        panel->show();
+        QVERIFY(item("classesView", QStringLiteral("Later")));
+        QVERIFY(!item("classesView", QStringLiteral("top")));
     }
 
     void clickPutsTheCursorOnTheLine()

@@ -156,14 +156,18 @@ private Q_SLOTS:
         QCOMPARE(find(view, QStringLiteral("f"))->offset, text.indexOf(QStringLiteral("    def f")));
     }
 
-    void sameNameItemsFollowTheLaterDefinition()
+    // Definitions sharing a name keep an item each, with its own offset and children:
+    // the first item of the name in text order goes with the first definition.
+    void sameNameItemsKeepTheirOwnDefinitions()
     {
         show(QStringLiteral("def f():\n    def a():\ndef f():\n    def b():\n"));
         QCOMPARE(dump(view), QStringLiteral("f+\n  a+\nf+\n  b+\n"));
-        const QString text = QStringLiteral("def f():\n    def a():\ndef f():\n    def c():\n");
+        ClassesViewItem *first = find(view, QStringLiteral("f"), 0);
+        const QString text = QStringLiteral("# moved\ndef f():\n    def a():\ndef f():\n    def c():\n");
         show(text);
-        QCOMPARE(dump(view), QStringLiteral("f+\n  c+\nf+\n  c+\n"));
-        QCOMPARE(find(view, QStringLiteral("f"), 0)->offset, text.lastIndexOf(QStringLiteral("def f")));
+        QCOMPARE(dump(view), QStringLiteral("f+\n  a+\nf+\n  c+\n"));
+        QCOMPARE(find(view, QStringLiteral("f"), 0), first);
+        QCOMPARE(find(view, QStringLiteral("f"), 0)->offset, text.indexOf(QStringLiteral("def f")));
         QCOMPARE(find(view, QStringLiteral("f"), 1)->offset, text.lastIndexOf(QStringLiteral("def f")));
     }
 
@@ -176,9 +180,8 @@ private Q_SLOTS:
         ClassesViewItem *in = find(view, QStringLiteral("In"));
         in->setExpanded(false);
         show(QStringLiteral("# changed\n") + text);
-        // Both K items now follow the last K; the collapsed branch is the same item still.
-        QCOMPARE(dump(view), QStringLiteral("K+\n  In+\n    a+\nK+\n  In\n    a+\n"));
-        QCOMPARE(find(view, QStringLiteral("In"), 1), in);
+        QCOMPARE(dump(view), QStringLiteral("K+\nK+\n  In\n    a+\n"));
+        QCOMPARE(find(view, QStringLiteral("In")), in);
     }
 
     void vanishedAndRenamedDefinitions()
@@ -207,6 +210,9 @@ private Q_SLOTS:
             return text;
         };
         QTest::newRow("children replaced") << methods(0, 30) << methods(10, 30);
+        QTest::newRow("shared names") << QStringLiteral("def f():\n    def a():\ndef f():\n    def b():\n")
+                                      << QStringLiteral("# x\ndef f():\n    def a():\ndef f():\n    def b():\n    def c():\n");
+        QTest::newRow("a shared name comes") << numberedClasses("C", 0, 20) << numberedClasses("C", 0, 20) + numberedClasses("C", 5, 2);
         QTest::newRow("from nothing") << QString() << numberedClasses("C", 0, 30);
         QTest::newRow("to nothing") << numberedClasses("C", 0, 30) << QString();
     }
