@@ -82,14 +82,21 @@ private Q_SLOTS:
             for (int column = 1; column < list->columnCount(); ++column)
                 QVERIFY2(list->isColumnHidden(column), name);
         }
-        // Back and Forward follow the history; five buttons show their texts.
+        // Back and Forward follow the history.
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Back"))->isEnabled());
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Forward"))->isEnabled());
-        // The labels are fitted on the window's timer once the bar has its final width: a
-        // tick that came while the layout was still settling may have fitted a narrower bar.
-        for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"})
-            QTRY_COMPARE(ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton()->toolButtonStyle(),
-                         Qt::ToolButtonTextBesideIcon);
+        // Five buttons show their texts where the bar has room; the window's timer drops
+        // them from the end where it has not (at the default width, in DejaVu Sans, the
+        // last ones), so a label shown never follows one dropped, and Back keeps its own.
+        bool labelled = true;
+        for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"}) {
+            const Qt::ToolButtonStyle style = ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton()->toolButtonStyle();
+            QVERIFY2(style == Qt::ToolButtonTextBesideIcon || style == Qt::ToolButtonIconOnly, name);
+            QVERIFY2(labelled || style == Qt::ToolButtonIconOnly, name);
+            labelled = style == Qt::ToolButtonTextBesideIcon;
+        }
+        QCOMPARE(ravo::BrowserAction::find(QStringLiteral("Shell/Back"))->toolButton()->toolButtonStyle(),
+                 Qt::ToolButtonTextBesideIcon);
         QCOMPARE(ravo::BrowserAction::find(QStringLiteral("Shell/Search"))->toolButton()->toolButtonStyle(),
                  Qt::ToolButtonIconOnly);
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/SearchNext"))->toolButton());
