@@ -33,12 +33,7 @@ using ravo::MessageOutput;
 using ravo::Settings;
 
 namespace {
-struct Entry
-{
-    QString text;
-    int line = 0;
-    QString file;
-};
+using Entry = ravo::MessageEntry;
 
 // A folder tree below a temporary folder.
 class Tree
@@ -81,10 +76,7 @@ QList<Entry> search(SearchInFiles &dialog, const QString &folder, const QString 
     setOptions(dialog, options);
     QList<Entry> entries;
     const QMetaObject::Connection collect = QObject::connect(
-        &dialog, &SearchInFiles::newEntry,
-        [&entries](const QString &entryText, int line, const QString &file) {
-            entries.append({entryText, line, file});
-        });
+        &dialog, &SearchInFiles::newEntries, [&entries](const ravo::MessageEntries &batch) { entries.append(batch); });
     dialog.buttonSearch->click();
     QObject::disconnect(collect);
     return entries;
@@ -567,7 +559,7 @@ private Q_SLOTS:
         SearchInFiles dialog;
         dialog.show();
         bool pressed = false;
-        connect(&dialog, &SearchInFiles::newEntry, this, [&]() {
+        connect(&dialog, &SearchInFiles::newEntries, this, [&]() {
             if (pressed)
                 return;
             pressed = true;
@@ -588,7 +580,7 @@ private Q_SLOTS:
         auto *dialog = new SearchInFiles;
         dialog->show();
         QPointer<SearchInFiles> watched(dialog);
-        connect(dialog, &SearchInFiles::newEntry, this, [&]() {
+        connect(dialog, &SearchInFiles::newEntries, this, [&]() {
             if (watched)
                 QTimer::singleShot(0, this, [&]() { delete watched.data(); });
         });
@@ -705,7 +697,7 @@ private Q_SLOTS:
         dialog.show();
         bool pressed = false;
         QString buttonWhilePressed;
-        connect(&dialog, &SearchInFiles::newEntry, this, [&]() {
+        connect(&dialog, &SearchInFiles::newEntries, this, [&]() {
             if (pressed)
                 return;
             pressed = true;
