@@ -373,6 +373,42 @@ private Q_SLOTS:
         dialog->hide();
     }
 
+    // Many hits in several files reach the pane in batches: its rows are the newest
+    // 500 entries of the search, each with its text, file and line.
+    void paneRowsAfterManyHits()
+    {
+        Tree tree;
+        const QStringList names = {"a.txt", "b.txt", "c.txt"};
+        for (const QString &name : names)
+            tree.write(name, QByteArray("x hit y\n").repeated(3000));
+        QStringList expected;
+        for (const QString &name : names) {
+            const QString path = tree.path(name);
+            expected.append(ravo::SearchInFilesEntries::header(path) + " | " + path + ":1");
+            for (int line = 1; line <= 3000; ++line)
+                expected.append(ravo::SearchInFilesEntries::match(line, u"x hit y", 2, 3) + " | " + path + ":"
+                                + QString::number(line));
+        }
+        ravo::Shell shell;
+        ravo::SearchManager::self()->findInFiles();
+        auto *dialog = shell.findChild<SearchInFiles *>();
+        QVERIFY(dialog);
+        QSignalSpy batches(dialog, &SearchInFiles::newEntries);
+        dialog->comboDirectory->setEditText(tree.root());
+        dialog->comboPattern->setEditText(QString());
+        dialog->comboSearch->setEditText("hit");
+        setOptions(*dialog, CaseSensitive);
+        dialog->buttonSearch->click();
+        MessageOutput *pane = MessageOutput::self();
+        QStringList rows;
+        for (int row = 0; row < pane->count(); ++row) {
+            const auto *item = static_cast<MessageItem *>(pane->item(row));
+            rows.append(item->rawText() + " | " + item->file() + ":" + QString::number(item->line()));
+        }
+        QCOMPARE(rows, expected.mid(expected.size() - 500));
+        QVERIFY(batches.size() < expected.size());
+    }
+
     // The dialog opens ready for the text; the first result brings the message page
     // out from behind another bottom page.
     void resultsRaiseTheMessagePage()
