@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -44,6 +45,22 @@ QStringList history(const QString &current, const QComboBox *combo)
     }
     return list;
 }
+
+// A button's shortcut clicks it at once: Qt's own press plays a 100 ms animation
+// first, which the user waits out before the search starts.
+class ClickAtOnce : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        static_cast<QAbstractButton *>(watched)->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -128,6 +145,7 @@ SearchInFiles::SearchInFiles(QWidget *parent, const char *name, bool modal, Qt::
     connect(comboSearch, &QComboBox::editTextChanged, this, &SearchInFiles::searchStringChanged);
     connect(buttonCancel, &QPushButton::clicked, this, &SearchInFiles::cancelPressed);
     connect(buttonSearch, &QPushButton::clicked, this, &SearchInFiles::searchPressed);
+    buttonSearch->installEventFilter(new ClickAtOnce(buttonSearch));
     connect(buttonDirectory, &QToolButton::clicked, this, &SearchInFiles::selectDirectory);
     init();
 }

@@ -409,6 +409,22 @@ private Q_SLOTS:
         QVERIFY(batches.size() < expected.size());
     }
 
+    // Return runs the search at once: no animated press to wait out first.
+    void returnSearchesAtOnce()
+    {
+        Tree tree;
+        tree.write("code.py", "foo\n");
+        SearchInFiles dialog;
+        dialog.comboDirectory->setEditText(tree.root());
+        dialog.comboSearch->setEditText("foo");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QSignalSpy batches(&dialog, &SearchInFiles::newEntries);
+        QTest::keyClick(dialog.comboSearch->lineEdit(), Qt::Key_Return);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches.first().first().value<ravo::MessageEntries>().size(), 2);
+    }
+
     // The dialog opens ready for the text; the first result brings the message page
     // out from behind another bottom page.
     void resultsRaiseTheMessagePage()
