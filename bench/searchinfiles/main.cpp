@@ -97,17 +97,22 @@ Result searchInFiles(SearchInFiles &dialog, ravo::MessageOutput *pane, const Sea
     return result;
 }
 
-// The time of one run of `program`, and its output.
+// The time of one run of `program`, and its output. The output goes to a file, as a
+// shell's redirection would: reading megabytes through a pipe would time the pipe.
 double timed(const QString &program, const QStringList &arguments, QByteArray *output)
 {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("output"));
     QProcess process;
+    process.setStandardOutputFile(path);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
     process.waitForFinished(-1);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    *output = process.readAllStandardOutput();
+    QFile file(path);
+    *output = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     return seconds;
 }
 
