@@ -122,6 +122,25 @@ void MessageOutput::insertItem(const QString &text, int line, const QString &fil
     lastItem()->setFile(file);
 }
 
+void MessageOutput::insertItems(const MessageEntries &entries)
+{
+    if (entries.isEmpty())
+        return;
+    const qsizetype kept = qMin<qsizetype>(entries.size(), d->maxItems);
+    const qsizetype before = count();
+    if (before + kept > d->maxItems)
+        model()->removeRows(0, int(before + kept - d->maxItems));
+    MessageItem *previous = lastItem();
+    for (qsizetype i = entries.size() - kept; i < entries.size(); ++i) {
+        takeTracebackLocation(previous);
+        const MessageEntry &entry = entries.at(i);
+        previous = new MessageItem(this, entry.text);
+        previous->setLine(entry.line);
+        previous->setFile(entry.file);
+    }
+    scrollToBottomLater();
+}
+
 void MessageOutput::showMessage(const QString &text)
 {
     // Every line of the chunk keeps the colours the chunk set before it.
@@ -218,15 +237,20 @@ MessageItem *MessageOutput::lastItem() const
     return last && last->type() == MessageItem::Type ? static_cast<MessageItem *>(last) : nullptr;
 }
 
+void MessageOutput::takeTracebackLocation(MessageItem *item)
+{
+    if (!item)
+        return;
+    const QString shown = item->text();
+    if (Traceback::isTracebackLine(shown)) {
+        item->setLine(Traceback::line(shown));
+        item->setFile(Traceback::file(shown));
+    }
+}
+
 void MessageOutput::checkLastItem()
 {
-    if (MessageItem *last = lastItem()) {
-        const QString shown = last->text();
-        if (Traceback::isTracebackLine(shown)) {
-            last->setLine(Traceback::line(shown));
-            last->setFile(Traceback::file(shown));
-        }
-    }
+    takeTracebackLocation(lastItem());
     while (count() >= d->maxItems)
         delete takeItem(0);
 }

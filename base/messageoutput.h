@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/messageentry.h"
+
 #include <QListWidget>
 
 namespace ravo {
@@ -25,6 +27,9 @@ public Q_SLOTS:
     // The line counts as set even when it is -1.
     void insertItem(const QString &text, int line);
     void insertItem(const QString &text, int line, const QString &file);
+    // The same as one insertItem with a line and a file per entry, in one go: entries
+    // the item limit would push out at once are never made.
+    void insertItems(const ravo::MessageEntries &entries);
     // Process output: a chunk with any number of lines, the last possibly partial.
     void showMessage(const QString &text);
     // The same for the output of one stream of one program (any name that tells the
@@ -48,6 +53,7 @@ private:
     void scrollToBottomLater();
     // Gives the last item the location of its traceback line and keeps the limit.
     void checkLastItem();
+    static void takeTracebackLocation(MessageItem *item);
 
     class Private;
     Private *d;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -26,11 +27,10 @@ const QString patternsKey = QStringLiteral("/SearchInFiles/Patterns");
 const QString lastPatternKey = QStringLiteral("/SearchInFiles/Last Pattern");
 const QString searchStringsKey = QStringLiteral("/SearchInFiles/SearchStrings");
 
-// The entries handed to the pane at one go, and how long that may take, before the IDE
-// handles its events again.
-const qsizetype batchSize = 256;
-const qsizetype batchLimit = 1024;
-const qint64 batchTime = 20; // ms
+// The entries handed to the pane at one go before the IDE handles its events again.
+// The pane makes at most its item limit of them, so a batch costs it little however
+// large it is.
+const qsizetype batchLimit = 16384;
 // How often the label follows the search.
 const qint64 labelInterval = 100; // ms
 
@@ -45,6 +45,22 @@ QStringList history(const QString &current, const QComboBox *combo)
     }
     return list;
 }
+
+// A button's shortcut clicks it at once: Qt's own press plays a 100 ms animation
+// first, which the user waits out before the search starts.
+class ClickAtOnce : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent *>(event)->isAmbiguous())
+            return false;
+        static_cast<QAbstractButton *>(watched)->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -79,33 +95,23 @@ ravo::SearchOptions SearchInFiles::Private::options() const
     return options;
 }
 
-// Hands the entries due to the pane, a batch at a time, so that the IDE handles its
-// events (a press on Stop among them) in between.
+// Hands the entries due to the pane in one batch; the IDE handles its events (a press
+// on Stop among them) before the next.
 void SearchInFiles::Private::deliver()
 {
     if (!job)
         return;
-    QElapsedTimer timer;
-    timer.start();
-    qsizetype handed = 0;
-    for (;;) {
-        const QList<ravo::SearchInFilesJob::Entry> entries = job->takeEntries(batchSize);
-        for (const ravo::SearchInFilesJob::Entry &entry : entries) {
-            Q_EMIT q->newEntry(entry.text, entry.line, entry.file);
-            if (q->stopRequested || !job)
-                return;
-        }
-        handed += entries.size();
-        // Fewer than asked: the job says when more are due.
-        if (entries.size() < batchSize)
-            break;
-        if (handed >= batchLimit || timer.elapsed() >= batchTime) {
-            // Tied to the dialog, whose record this is: a dialog deleted meanwhile drops
-            // the call (a job outlives the record until its wait returns).
-            QTimer::singleShot(0, q, [this]() { deliver(); });
-            break;
-        }
+    const ravo::MessageEntries entries = job->takeEntries(batchLimit);
+    if (!entries.isEmpty()) {
+        Q_EMIT q->newEntries(entries);
+        if (q->stopRequested || !job)
+            return;
     }
+    // As many as asked: more may be due. Tied to the dialog, whose record this is: a
+    // dialog deleted meanwhile drops the call (a job outlives the record until its
+    // wait returns).
+    if (entries.size() == batchLimit)
+        QTimer::singleShot(0, q, [this]() { deliver(); });
     // The label shows where the search is, now and then: each new text lays the dialog out.
     if (!sinceLabel.isValid() || sinceLabel.elapsed() >= labelInterval) {
         q->labelProcessing->setText(job->currentFile());
@@ -139,6 +145,7 @@ SearchInFiles::SearchInFiles(QWidget *parent, const char *name, bool modal, Qt::
     connect(comboSearch, &QComboBox::editTextChanged, this, &SearchInFiles::searchStringChanged);
     connect(buttonCancel, &QPushButton::clicked, this, &SearchInFiles::cancelPressed);
     connect(buttonSearch, &QPushButton::clicked, this, &SearchInFiles::searchPressed);
+    buttonSearch->installEventFilter(new ClickAtOnce(buttonSearch));
     connect(buttonDirectory, &QToolButton::clicked, this, &SearchInFiles::selectDirectory);
     init();
 }
@@ -184,13 +191,15 @@ void SearchInFiles::processFile(const QString &path)
     labelProcessing->setText(path);
     ravo::FileSearcher searcher(d->options());
     const std::atomic<bool> neverStopped{false};
+    ravo::MessageEntries entries;
     searcher.search(
         path,
-        [this, &path](QString &&text, int line) {
-            Q_EMIT newEntry(text, line, path);
-            return !stopRequested;
+        [&entries, &path](QString &&text, int line) {
+            entries.append({std::move(text), line, path});
+            return true;
         },
         neverStopped);
+    Q_EMIT newEntries(entries);
 }
 
 // The folder is walked and its files searched on threads of their own (see

@@ -2,11 +2,14 @@
 
 #include "ui_searchinfiles.h"
 
+#include "base/messageentry.h"
+
 #include <QDialog>
 
 // The dialog of search in files: a text or a regular expression looked for in every
 // file below a folder whose name matches a pattern. Each file with matches gives a
-// header entry and each match one entry (newEntry), for the message pane. The press on
+// header entry and each match one entry, handed on in batches (newEntries) for the
+// message pane. The press on
 // Search waits for the search, which walks and reads the files on threads of its own,
 // handing the entries on in order as they come; the dialog and the IDE stay usable,
 // and the same button, relabelled Stop, ends it at once. The options are those of the
@@ -30,7 +33,8 @@ public Q_SLOTS:
     virtual void selectDirectory();
 
 Q_SIGNALS:
-    void newEntry(const QString &text, int line, const QString &file);
+    // Entries in the order of the search, as many as are due at once.
+    void newEntries(const ravo::MessageEntries &entries);
 
 protected Q_SLOTS:
     virtual void languageChange();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/filesearcher.h"
+#include "base/messageentry.h"
 
 #include <QList>
 #include <QObject>
@@ -17,12 +18,7 @@ class SearchInFilesJob : public QObject
 {
     Q_OBJECT
 public:
-    struct Entry
-    {
-        QString text;
-        int line = 0;
-        QString file;
-    };
+    using Entry = MessageEntry;
 
     // `root` is walked with the name filter `patterns` ("*" when empty).
     SearchInFilesJob(const QString &root, const QString &patterns, const SearchOptions &options,

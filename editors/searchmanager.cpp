@@ -155,11 +155,10 @@ void SearchManager::findInFiles()
     if (!d->searchInFiles) {
         d->searchInFiles = new SearchInFiles(ShellInterface::self()->widget());
         if (pane) {
-            connect(d->searchInFiles, &SearchInFiles::newEntry, pane,
-                    qOverload<const QString &, int, const QString &>(&MessageOutput::insertItem));
+            connect(d->searchInFiles, &SearchInFiles::newEntries, pane, &MessageOutput::insertItems);
             // The first result of a search brings the message page forward: another
             // bottom page (the call stack) would hide it.
-            connect(d->searchInFiles, &SearchInFiles::newEntry, pane, [this, pane] {
+            connect(d->searchInFiles, &SearchInFiles::newEntries, pane, [this, pane] {
                 if (std::exchange(d->raiseMessages, false))
                     pane->makeVisible();
             });

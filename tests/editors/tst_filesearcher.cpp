@@ -204,15 +204,17 @@ private Q_SLOTS:
         int matches = 0;
         int lastLine = 0;
         bool ordered = true;
-        connect(&dialog, &SearchInFiles::newEntry, this, [&](const QString &text, int line, const QString &file) {
-            if (text.startsWith("#bgcolor{")) {
-                headers.append(QDir(dir.path()).relativeFilePath(file));
-                lastLine = 0;
-                return;
+        connect(&dialog, &SearchInFiles::newEntries, this, [&](const ravo::MessageEntries &entries) {
+            for (const ravo::MessageEntry &entry : entries) {
+                if (entry.text.startsWith("#bgcolor{")) {
+                    headers.append(QDir(dir.path()).relativeFilePath(entry.file));
+                    lastLine = 0;
+                    continue;
+                }
+                ordered = ordered && entry.line >= lastLine;
+                lastLine = entry.line;
+                ++matches;
             }
-            ordered = ordered && line >= lastLine;
-            lastLine = line;
-            ++matches;
         });
         dialog.buttonSearch->click();
         QCOMPARE(headers, expected);

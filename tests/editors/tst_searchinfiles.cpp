@@ -33,12 +33,7 @@ using ravo::MessageOutput;
 using ravo::Settings;
 
 namespace {
-struct Entry
-{
-    QString text;
-    int line = 0;
-    QString file;
-};
+using Entry = ravo::MessageEntry;
 
 // A folder tree below a temporary folder.
 class Tree
@@ -81,10 +76,7 @@ QList<Entry> search(SearchInFiles &dialog, const QString &folder, const QString 
     setOptions(dialog, options);
     QList<Entry> entries;
     const QMetaObject::Connection collect = QObject::connect(
-        &dialog, &SearchInFiles::newEntry,
-        [&entries](const QString &entryText, int line, const QString &file) {
-            entries.append({entryText, line, file});
-        });
+        &dialog, &SearchInFiles::newEntries, [&entries](const ravo::MessageEntries &batch) { entries.append(batch); });
     dialog.buttonSearch->click();
     QObject::disconnect(collect);
     return entries;
@@ -381,6 +373,58 @@ private Q_SLOTS:
         dialog->hide();
     }
 
+    // Many hits in several files reach the pane in batches: its rows are the newest
+    // 500 entries of the search, each with its text, file and line.
+    void paneRowsAfterManyHits()
+    {
+        Tree tree;
+        const QStringList names = {"a.txt", "b.txt", "c.txt"};
+        for (const QString &name : names)
+            tree.write(name, QByteArray("x hit y\n").repeated(3000));
+        QStringList expected;
+        for (const QString &name : names) {
+            const QString path = tree.path(name);
+            expected.append(ravo::SearchInFilesEntries::header(path) + " | " + path + ":1");
+            for (int line = 1; line <= 3000; ++line)
+                expected.append(ravo::SearchInFilesEntries::match(line, u"x hit y", 2, 3) + " | " + path + ":"
+                                + QString::number(line));
+        }
+        ravo::Shell shell;
+        ravo::SearchManager::self()->findInFiles();
+        auto *dialog = shell.findChild<SearchInFiles *>();
+        QVERIFY(dialog);
+        QSignalSpy batches(dialog, &SearchInFiles::newEntries);
+        dialog->comboDirectory->setEditText(tree.root());
+        dialog->comboPattern->setEditText(QString());
+        dialog->comboSearch->setEditText("hit");
+        setOptions(*dialog, CaseSensitive);
+        dialog->buttonSearch->click();
+        MessageOutput *pane = MessageOutput::self();
+        QStringList rows;
+        for (int row = 0; row < pane->count(); ++row) {
+            const auto *item = static_cast<MessageItem *>(pane->item(row));
+            rows.append(item->rawText() + " | " + item->file() + ":" + QString::number(item->line()));
+        }
+        QCOMPARE(rows, expected.mid(expected.size() - 500));
+        QVERIFY(batches.size() < expected.size());
+    }
+
+    // Return runs the search at once: no animated press to wait out first.
+    void returnSearchesAtOnce()
+    {
+        Tree tree;
+        tree.write("code.py", "foo\n");
+        SearchInFiles dialog;
+        dialog.comboDirectory->setEditText(tree.root());
+        dialog.comboSearch->setEditText("foo");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QSignalSpy batches(&dialog, &SearchInFiles::newEntries);
+        QTest::keyClick(dialog.comboSearch->lineEdit(), Qt::Key_Return);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches.first().first().value<ravo::MessageEntries>().size(), 2);
+    }
+
     // The dialog opens ready for the text; the first result brings the message page
     // out from behind another bottom page.
     void resultsRaiseTheMessagePage()
@@ -567,7 +611,7 @@ private Q_SLOTS:
         SearchInFiles dialog;
         dialog.show();
         bool pressed = false;
-        connect(&dialog, &SearchInFiles::newEntry, this, [&]() {
+        connect(&dialog, &SearchInFiles::newEntries, this, [&]() {
             if (pressed)
                 return;
             pressed = true;
@@ -588,7 +632,7 @@ private Q_SLOTS:
         auto *dialog = new SearchInFiles;
         dialog->show();
         QPointer<SearchInFiles> watched(dialog);
-        connect(dialog, &SearchInFiles::newEntry, this, [&]() {
+        connect(dialog, &SearchInFiles::newEntries, this, [&]() {
             if (watched)
                 QTimer::singleShot(0, this, [&]() { delete watched.data(); });
         });
@@ -705,7 +749,7 @@ private Q_SLOTS:
         dialog.show();
         bool pressed = false;
         QString buttonWhilePressed;
-        connect(&dialog, &SearchInFiles::newEntry, this, [&]() {
+        connect(&dialog, &SearchInFiles::newEntries, this, [&]() {
             if (pressed)
                 return;
             pressed = true;

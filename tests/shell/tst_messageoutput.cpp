@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -112,6 +113,55 @@ private Q_SLOTS:
         pane->showMessage("a\nb\n");
         QCOMPARE(pane->count(), 500);
         QCOMPARE(itemAt(0)->text(), QString("3"));
+    }
+
+    // A batch gives the rows one insertItem per entry gives: the same texts, order,
+    // files and lines, the newest 500 kept; a traceback line before the batch gets
+    // its location, entries keep theirs.
+    void batchEqualsOneEntryAtATime_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("empty pane, one entry") << 0 << 1;
+        QTest::newRow("a few after a few") << 3 << 7;
+        QTest::newRow("filling the pane exactly") << 100 << 400;
+        QTest::newRow("one beyond the limit") << 100 << 401;
+        QTest::newRow("full pane, one more") << 500 << 1;
+        QTest::newRow("more than the limit") << 20 << 1234;
+    }
+
+    void batchEqualsOneEntryAtATime()
+    {
+        QFETCH(int, before);
+        QFETCH(int, entries);
+        MessageOutput *pane = MessageOutput::self();
+        const auto fill = [pane, before]() {
+            pane->clear();
+            for (int i = 0; i < before; ++i)
+                pane->insertItem(QString("output %1").arg(i));
+            pane->insertItem("  File \"/tmp/x.py\", line 12, in f");
+        };
+        const auto rows = [pane]() {
+            QStringList list;
+            for (int row = 0; row < pane->count(); ++row)
+                list.append(itemAt(row)->rawText() + " | " + itemAt(row)->file() + ":" + QString::number(itemAt(row)->line()));
+            return list;
+        };
+        ravo::MessageEntries batch;
+        for (int i = 0; i < entries; ++i)
+            batch.append({QString("entry %1").arg(i), i + 1, QString("/tmp/f%1.py").arg(i % 7)});
+
+        fill();
+        for (const ravo::MessageEntry &entry : batch)
+            pane->insertItem(entry.text, entry.line, entry.file);
+        const QStringList oneByOne = rows();
+        fill();
+        pane->insertItems(batch);
+        QCOMPARE(rows(), oneByOne);
+        QCOMPARE(pane->count(), qMin(before + 1 + entries, 500));
+        QCOMPARE(itemAt(pane->count() - 1)->text(), batch.last().text);
+        // The new rows are laid out together: the view ends on the last one.
+        QTRY_COMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());
     }
 
     void markupIsNotShown_data()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace ravo {
+
+// A line for the message pane with the file and line a press on it opens.
+struct MessageEntry
+{
+    QString text;
+    int line = 0;
+    QString file;
+};
+
+using MessageEntries = QList<MessageEntry>;
+
+} // namespace ravo
