@@ -131,6 +131,28 @@ private Q_SLOTS:
         QCOMPARE(ravo::ProjectFormat::serialize(reread), once);
     }
 
+    // The project file is parsed on a thread of its own: the document the project holds
+    // is the one parsed in place, and so is the file the close writes.
+    void loadedDocumentIsTheFileParsedInPlace()
+    {
+        const QString file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>");
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QDomDocument inPlace;
+        QVERIFY(inPlace.setContent(&in));
+        in.close();
+        // The tree marks what it shows open.
+        ravo::ProjectFormat::stripTransientData(f.project->projectNode());
+        QDomElement projectInPlace = ravo::ProjectFormat::projectElement(inPlace);
+        ravo::ProjectFormat::stripTransientData(projectInPlace);
+        projectInPlace.setAttribute("open", f.project->attribute("open"));
+        QCOMPARE(ravo::ProjectFormat::serialize(f.project->document()), ravo::ProjectFormat::serialize(inPlace));
+
+        QVERIFY(f.project->close());
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), ravo::ProjectFormat::serialize(inPlace));
+    }
+
     // Elements whose path leaves the project folder are shown broken and never listed.
     void hostilePathsStayOutside_data()
     {
