@@ -208,8 +208,10 @@ void Project::closeDocument()
     if (d->view)
         d->view->clear();
     d->projectFile.clear();
-    d->document = QDomDocument();
     d->projectNode = QDomNode();
+    // Freeing the nodes of a big project takes long too.
+    QDomDocument old = std::exchange(d->document, QDomDocument());
+    runOffGuiThread([&old] { old = QDomDocument(); });
     if (!d->view)
         return;
     Q_EMIT enabled(false);
