@@ -5,6 +5,8 @@
 #include "project/projectformat.h"
 
 #include <QDomDocument>
+#include <QEventLoop>
+#include <QTimer>
 
 using ravo::Project;
 
@@ -19,6 +21,17 @@ const QByteArray sample = "<folder name=\"src\">"
                           "<folder name=\"sub\"><file name=\"n.txt\" type=\"file\"/></folder>"
                           "</folder>"
                           "<pyfile name=\"main.py\" type=\"file\"/>";
+
+// Runs `step` from the event loop, as a command of the running IDE runs.
+void inEventLoop(const std::function<void()> &step)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        step();
+        loop.quit();
+    });
+    loop.exec();
+}
 } // namespace
 
 class TestProjectDocument : public QObject
@@ -131,11 +144,14 @@ private Q_SLOTS:
         QCOMPARE(ravo::ProjectFormat::serialize(reread), once);
     }
 
-    // The project file is parsed on a thread of its own: the document the project holds
-    // is the one parsed in place, and so is the file the close writes.
+    // Within the running event loop the project file is parsed and written on a thread
+    // of its own: the document the project holds is the one parsed in place, and so is
+    // the file the close writes.
     void loadedDocumentIsTheFileParsedInPlace()
     {
-        const QString file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>");
+        QString file;
+        inEventLoop([&] { file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>"); });
+        QVERIFY(f.project->isOpen());
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QDomDocument inPlace;
@@ -148,7 +164,9 @@ private Q_SLOTS:
         projectInPlace.setAttribute("open", f.project->attribute("open"));
         QCOMPARE(ravo::ProjectFormat::serialize(f.project->document()), ravo::ProjectFormat::serialize(inPlace));
 
-        QVERIFY(f.project->close());
+        bool closed = false;
+        inEventLoop([&] { closed = f.project->close(); });
+        QVERIFY(closed);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), ravo::ProjectFormat::serialize(inPlace));
     }
