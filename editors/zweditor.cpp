@@ -155,14 +155,28 @@ bool ZWEditor::load(const QString &path)
     const QString file = QFileInfo(path).absoluteFilePath();
     // The breakpoints belong to the file, not to the text: a reload shows them again.
     const QList<int> kept = breakpoints();
-    if (!checkReadable(file) || !d->textEditor->open(file))
+    if (!checkReadable(file))
+        return false;
+    // A binary file is told of before it is read whole: a large one takes long and much
+    // memory to read.
+    const bool toldBinary = zwwidgets::startLooksBinary(file);
+    if (toldBinary) {
+        QPointer<ZWEditor> guard(this);
+        zwwidgets::TextFileFormat binary;
+        binary.binary = true;
+        warnAboutFormat(file, binary);
+        if (!guard)
+            return false;
+    }
+    if (!d->textEditor->open(file))
         return false;
     clearBreakpoints();
     for (int line : kept)
         setBreakpoint(line);
     setFileName(file);
     watch(fileName());
-    warnAboutFormat();
+    if (!toldBinary)
+        warnAboutFormat(file, d->textEditor->fileFormat());
     warnAboutPartialFile();
     emit fileLoaded();
     return true;
@@ -436,9 +450,8 @@ void ZWEditor::watch(const QString &path)
 }
 
 // Text the editor cannot show as it is stored: the user hears of it before editing.
-void ZWEditor::warnAboutFormat()
+void ZWEditor::warnAboutFormat(const QString &path, const zwwidgets::TextFileFormat &format)
 {
-    const zwwidgets::TextFileFormat &format = d->textEditor->fileFormat();
     QString text;
     if (format.binary) {
         text = tr("The file\n%1\nlooks like a binary file: it holds NUL bytes.\n"
@@ -451,7 +464,7 @@ void ZWEditor::warnAboutFormat()
     } else {
         return;
     }
-    Utils::warning(tr("Warning"), text.arg(fileName()), QMessageBox::Ok, 0);
+    Utils::warning(tr("Warning"), text.arg(path), QMessageBox::Ok, 0);
 }
 
 // A text read as Latin-1 that gained characters Latin-1 cannot hold changes its

@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+namespace zwwidgets {
+struct TextFileFormat;
+}
+
 namespace ravo {
 
 // The IDE's text editor: one editor widget of the widget library on one document.
@@ -95,8 +99,8 @@ protected Q_SLOTS:
 
 private:
     void watch(const QString &path);
-    // After a load: a warning box when the file looks binary or is UTF-16.
-    void warnAboutFormat();
+    // Around a load: a warning box when the file looks binary or is UTF-16.
+    void warnAboutFormat(const QString &path, const zwwidgets::TextFileFormat &format);
     void warnAboutPartialFile();
     // Before a write to path: false when the text does not fit the file's encoding
     // and the user declines UTF-8.

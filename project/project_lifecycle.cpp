@@ -7,6 +7,7 @@
 #include "project/project_p.h"
 
 #include "base/filewriting.h"
+#include "base/offthread.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
 #include "base/utils.h"
@@ -38,7 +39,10 @@ bool Project::Private::write(Project *project, const QString &path, QString *err
         view->clearSelection();
     ProjectFormat::stripTransientData(projectNode);
     Q_EMIT project->message(Project::tr("Saving project file: ") + path);
-    if (!ProjectFormat::write(path, document, error))
+    bool written = false;
+    // Only read there: nothing changes the document while the window waits for it.
+    runOffGuiThread([&] { written = ProjectFormat::write(path, document, error); });
+    if (!written)
         return false;
     Q_EMIT project->saved();
     return true;
@@ -136,9 +140,14 @@ void Project::load(const QString &requested)
 
 bool Project::readDocument(const QString &path)
 {
-    QFile file(path);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
+    bool parsed = false;
+    // A big project file takes seconds to parse: the window goes on answering.
+    runOffGuiThread([&] {
+        QFile file(path);
+        parsed = file.open(QIODevice::ReadOnly) && bool(document.setContent(&file));
+    });
+    if (!parsed) {
         Utils::information(tr("Error"),
                            boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
         return false;
@@ -199,8 +208,10 @@ void Project::closeDocument()
     if (d->view)
         d->view->clear();
     d->projectFile.clear();
-    d->document = QDomDocument();
     d->projectNode = QDomNode();
+    // Freeing the nodes of a big project takes long too.
+    QDomDocument old = std::exchange(d->document, QDomDocument());
+    runOffGuiThread([&old] { old = QDomDocument(); });
     if (!d->view)
         return;
     Q_EMIT enabled(false);

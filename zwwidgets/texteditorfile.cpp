@@ -14,16 +14,23 @@ namespace {
 const char utf8Bom[] = "\xEF\xBB\xBF";
 const char utf16LeBom[] = "\xFF\xFE";
 const char utf16BeBom[] = "\xFE\xFF";
+// The leading bytes that tell UTF-16 without a mark from binary.
+constexpr qsizetype patternSample = 65536;
+
+bool hasUtf16Mark(QByteArrayView bytes, qint64 fileSize)
+{
+    return fileSize % 2 == 0 && (bytes.startsWith(utf16LeBom) || bytes.startsWith(utf16BeBom));
+}
 
 // The bytes of ASCII text in UTF-16 have a NUL in every other place: the high byte,
 // second in little-endian order, first in big-endian. At least half the characters
 // must show it, and a binary file's NULs fall on both places. Looks at the start of
-// the file only; System when the bytes do not follow the pattern.
-QStringConverter::Encoding utf16Pattern(QByteArrayView bytes)
+// the file only; System when the bytes do not follow the pattern or the file's size is odd.
+QStringConverter::Encoding utf16Pattern(QByteArrayView bytes, qint64 fileSize)
 {
-    if (bytes.size() % 2 != 0)
+    if (fileSize % 2 != 0)
         return QStringConverter::System;
-    const qsizetype units = qMin<qsizetype>(bytes.size(), 65536) / 2;
+    const qsizetype units = qMin<qsizetype>(bytes.size(), patternSample) / 2;
     qsizetype firstNul = 0;
     qsizetype secondNul = 0;
     for (qsizetype i = 0; i < units; ++i) {
@@ -133,13 +140,12 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
 
     TextFileFormat found;
     const QByteArrayView bytes(data);
-    const bool evenSize = data.size() % 2 == 0;
-    if (evenSize && (bytes.startsWith(utf16LeBom) || bytes.startsWith(utf16BeBom))) {
+    if (hasUtf16Mark(bytes, data.size())) {
         found.encoding = bytes.startsWith(utf16LeBom) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
         found.byteOrderMark = true;
         *text = decodeUtf16(bytes.sliced(2), found.encoding);
     } else if (data.contains('\0')) {
-        found.encoding = utf16Pattern(bytes);
+        found.encoding = utf16Pattern(bytes, data.size());
         if (found.isUtf16()) {
             *text = decodeUtf16(bytes, found.encoding);
         } else {
@@ -152,6 +158,16 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
     found.finalLineBreak = TextDocument::endsWithLineEnd(*text);
     *format = found;
     return true;
+}
+
+bool startLooksBinary(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(patternSample);
+    return head.contains('\0') && !hasUtf16Mark(head, file.size())
+        && utf16Pattern(head, file.size()) == QStringConverter::System;
 }
 
 bool formatHoldsText(const TextDocument *document, const TextFileFormat &format)

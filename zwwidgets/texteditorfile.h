@@ -31,6 +31,11 @@ struct TextFileFormat
 // file cannot be opened or read. The text keeps the file's line ends.
 bool readTextFile(const QString &path, QString *text, TextFileFormat *format);
 
+// True when the file's first 64 KiB show it binary, as readTextFile would find it; read
+// before the whole file, so that a large one is told of at once. A file with NULs only
+// further on is found binary by readTextFile alone.
+bool startLooksBinary(const QString &path);
+
 // True when the format's encoding can hold every character of the document (Latin-1
 // holds only the first 256).
 bool formatHoldsText(const TextDocument *document, const TextFileFormat &format);

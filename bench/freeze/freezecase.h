@@ -36,6 +36,9 @@ public:
     // the GUI thread spent (which, unlike the others, a busy machine does not stretch).
     void measure(const QString &label, const Step &step);
 
+    // Every message box is answered at once with its first button, none waits.
+    static void answerBoxesAtOnce();
+
     ravo::Shell &shell;
     QTemporaryDir &folder;
     QString caseName;

@@ -57,6 +57,13 @@ void FreezeRun::measure(const QString &label, const Step &step)
     std::fflush(stdout);
 }
 
+void FreezeRun::answerBoxesAtOnce()
+{
+    Utils::setMessageBoxHandler([](const Utils::MessageBoxRequest &request) {
+        return request.buttonCodes.isEmpty() ? 0 : request.buttonCodes.first();
+    });
+}
+
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
@@ -65,8 +72,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // No box waits for an answer.
-    Utils::setMessageBoxHandler([](const Utils::MessageBoxRequest &request) { return request.buttonCodes.isEmpty() ? 0 : request.buttonCodes.first(); });
+    FreezeRun::answerBoxesAtOnce();
 
     QStringList wanted;
     for (int i = 1; i < argc; ++i)

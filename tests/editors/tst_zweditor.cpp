@@ -45,6 +45,19 @@ TextEditorManager *managerOf(ZWEditor *editor)
     return widgetOf(editor)->manager();
 }
 
+// What the process has read from files so far.
+qint64 bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/io");
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    qFatal("no rchar in /proc/self/io");
+}
+
 QList<int> coloredLines(ZWEditor *editor)
 {
     QList<int> lines;
@@ -244,6 +257,8 @@ private Q_SLOTS:
         QTest::newRow("text") << QByteArray("x = 1\n") << QString();
         QTest::newRow("Latin-1") << QByteArray("caf\xe9\n") << QString();
         QTest::newRow("NUL bytes") << QByteArray("\x7f" "ELF\0\0\0\1\0", 9) << binary;
+        QTest::newRow("NUL beyond the first 64 KiB") << QByteArray(70000, 'x') + QByteArray(1, '\0') << binary;
+        QTest::newRow("odd size, UTF-16 pattern") << QByteArray("x\0=\0" "1\0\n", 7) << binary;
         QTest::newRow("UTF-16LE mark") << QByteArray("\xff\xfex\0\n\0", 6) << utf16;
         QTest::newRow("UTF-16BE mark") << QByteArray("\xfe\xff\0x\0\n", 6) << utf16;
         QTest::newRow("UTF-16LE pattern") << QByteArray("x\0=\0" "1\0\n\0", 8) << utf16Pattern;
@@ -266,6 +281,29 @@ private Q_SLOTS:
         QCOMPARE(box.caption, QString("Warning"));
         QCOMPARE(box.text, warning.arg(file));
         QCOMPARE(box.buttonCodes, QList<int>{QMessageBox::Ok});
+    }
+
+    // A large binary file is told of before it is read whole; after the answer it opens.
+    void largeBinaryFileWarnsBeforeItIsRead()
+    {
+        const qint64 size = 16 * 1024 * 1024;
+        QByteArray bytes(size, 'x');
+        bytes[4] = '\0';
+        const QString file = makeBytes("big.bin", bytes);
+        bytes.clear();
+        ZWEditor *editor = newEditor();
+        qint64 readBeforeWarning = -1;
+        const qint64 readAtStart = bytesReadByProcess();
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &) {
+            readBeforeWarning = bytesReadByProcess() - readAtStart;
+            return int(QMessageBox::Ok);
+        });
+        const bool loaded = editor->load(file);
+        modal.install();
+        QVERIFY(loaded);
+        QVERIFY(readBeforeWarning >= 0);
+        QVERIFY2(readBeforeWarning < size / 4, qPrintable(QString::number(readBeforeWarning)));
+        QCOMPARE(editor->textLine(0).size(), int(size));
     }
 
     // Latin-1 text that gained a character Latin-1 cannot hold is written as UTF-8 only

@@ -5,6 +5,8 @@
 #include "project/projectformat.h"
 
 #include <QDomDocument>
+#include <QEventLoop>
+#include <QTimer>
 
 using ravo::Project;
 
@@ -19,6 +21,17 @@ const QByteArray sample = "<folder name=\"src\">"
                           "<folder name=\"sub\"><file name=\"n.txt\" type=\"file\"/></folder>"
                           "</folder>"
                           "<pyfile name=\"main.py\" type=\"file\"/>";
+
+// Runs `step` from the event loop, as a command of the running IDE runs.
+void inEventLoop(const std::function<void()> &step)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        step();
+        loop.quit();
+    });
+    loop.exec();
+}
 } // namespace
 
 class TestProjectDocument : public QObject
@@ -129,6 +142,33 @@ private Q_SLOTS:
         QDomDocument reread;
         QVERIFY(reread.setContent(once));
         QCOMPARE(ravo::ProjectFormat::serialize(reread), once);
+    }
+
+    // Within the running event loop the project file is parsed and written on a thread
+    // of its own: the document the project holds is the one parsed in place, and so is
+    // the file the close writes.
+    void loadedDocumentIsTheFileParsedInPlace()
+    {
+        QString file;
+        inEventLoop([&] { file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>"); });
+        QVERIFY(f.project->isOpen());
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QDomDocument inPlace;
+        QVERIFY(inPlace.setContent(&in));
+        in.close();
+        // The tree marks what it shows open.
+        ravo::ProjectFormat::stripTransientData(f.project->projectNode());
+        QDomElement projectInPlace = ravo::ProjectFormat::projectElement(inPlace);
+        ravo::ProjectFormat::stripTransientData(projectInPlace);
+        projectInPlace.setAttribute("open", f.project->attribute("open"));
+        QCOMPARE(ravo::ProjectFormat::serialize(f.project->document()), ravo::ProjectFormat::serialize(inPlace));
+
+        bool closed = false;
+        inEventLoop([&] { closed = f.project->close(); });
+        QVERIFY(closed);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), ravo::ProjectFormat::serialize(inPlace));
     }
 
     // Elements whose path leaves the project folder are shown broken and never listed.
