@@ -99,7 +99,9 @@ ravo::SearchOptions SearchInFiles::Private::options() const
 // on Stop among them) before the next.
 void SearchInFiles::Private::deliver()
 {
-    if (!job)
+    // After a stop nothing more reaches the pane: a stopped job may still hold entries
+    // of the files after the one it was in.
+    if (!job || q->stopRequested)
         return;
     const ravo::MessageEntries entries = job->takeEntries(batchLimit);
     if (!entries.isEmpty()) {
