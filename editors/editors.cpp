@@ -8,6 +8,7 @@
 #include "base/fileaccess.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
+#include "base/memoryrelease.h"
 #include "base/recentfiles.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
@@ -661,6 +662,7 @@ void Editors::deleteEditor(Editor *editor)
     // back in the event loop, since its own close event may be what brought us here.
     QScopedValueRollback<bool> guard(d->deleting, true);
     disconnect(editor, nullptr, this, nullptr);
+    connect(editor, &QObject::destroyed, MemoryRelease::self(), &MemoryRelease::releaseSoon);
     if (QMdiSubWindow *window = subWindowOf(editor)) {
         window->hide();
         window->deleteLater();
