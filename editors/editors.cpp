@@ -8,6 +8,7 @@
 #include "base/fileaccess.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
+#include "base/memoryrelease.h"
 #include "base/recentfiles.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
@@ -188,7 +189,7 @@ void Editors::newEditor()
         QTimer::singleShot(0, window, [this, window] { maximizeFirst(window); });
     d->editorList.append(editor);
 
-    connect(editor, &Editor::filenameChanged, this, &Editors::updateTabNames);
+    connect(editor, &Editor::filenameChanged, this, [this, editor] { updateTabName(editor); });
     connect(editor, &Editor::closing, this, &Editors::closeEditor);
     connect(editor, &Editor::fileLoaded, this, &Editors::fileLoaded);
     connect(editor, &Editor::markerMarginClicked, this, [this, editor] {
@@ -199,7 +200,7 @@ void Editors::newEditor()
 
     // The listeners of listChanged() already see the new editor as the current one.
     d->current = editor;
-    updateTabNames();
+    updateTabName(editor);
     d->current = nullptr;
     setCurrentEditor(editor);
 }
@@ -526,14 +527,14 @@ void Editors::editorsPopupActivated(int id)
     setCurrentEditor(d->editorList.value(id));
 }
 
-void Editors::updateTabNames()
+// A caption is the editor's own: naming one editor renames no other, and going over
+// them all made opening many files at once cost the square of their number.
+void Editors::updateTabName(Editor *editor)
 {
     emit listChanged();
-    for (Editor *editor : std::as_const(d->editorList)) {
-        const QString caption = editor->label();
-        editor->setWindowTitle(caption);
-        editor->setWindowIcon(QIcon(FileTypeManager::self()->typeForFile(caption)->pixmap()));
-    }
+    const QString caption = editor->label();
+    editor->setWindowTitle(caption);
+    editor->setWindowIcon(QIcon(FileTypeManager::self()->typeForFile(caption)->pixmap()));
 }
 
 void Editors::closeEditor()
@@ -661,6 +662,7 @@ void Editors::deleteEditor(Editor *editor)
     // back in the event loop, since its own close event may be what brought us here.
     QScopedValueRollback<bool> guard(d->deleting, true);
     disconnect(editor, nullptr, this, nullptr);
+    connect(editor, &QObject::destroyed, MemoryRelease::self(), &MemoryRelease::releaseSoon);
     if (QMdiSubWindow *window = subWindowOf(editor)) {
         window->hide();
         window->deleteLater();

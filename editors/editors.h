@@ -115,7 +115,8 @@ protected Q_SLOTS:
     void toEditor();
     void updateEditorsPopup();
     void editorsPopupActivated(int id);
-    void updateTabNames();
+    // The caption and icon of an editor whose file name changed, and the lists told.
+    void updateTabName(Editor *editor);
     void closeEditor();
     void showEditorsPopupMenu();
     void workspaceWidgetRaised(QWidget *widget);

@@ -5,7 +5,12 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace zwwidgets {
 
@@ -15,7 +20,32 @@ namespace {
 // leaves at most one such chunk unused.
 constexpr int LargestChunk = 4096;
 
+// A chunk this large (a file of some 65,000 lines read at once) asks for huge pages:
+// first touching fresh memory page by page cost more than everything else a load does
+// past a million lines.
+constexpr size_t HugePage = size_t(2) << 20;
+
 } // namespace
+
+void TextLineArray::ChunkFree::operator()(Slot *chunk) const
+{
+    std::free(chunk);
+}
+
+TextLineArray::Slot *TextLineArray::allocateChunk(int count)
+{
+    const size_t bytes = size_t(count) * sizeof(Slot);
+    const bool huge = bytes >= HugePage;
+    const size_t rounded = huge ? (bytes + HugePage - 1) / HugePage * HugePage : bytes;
+    void *memory = huge ? std::aligned_alloc(HugePage, rounded) : std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (huge)
+        madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<Slot *>(memory);
+}
 
 TextLineArray::~TextLineArray()
 {
@@ -43,10 +73,11 @@ void *TextLineArray::takeSlot(int i)
                   "a line must fit its slot");
     if (gapLength() == 0)
         growGap(std::max(16, int(m_buffer.size())));
-    if (!m_free)
+    if (!m_free && m_fresh == m_freshEnd)
         addChunk(qBound(64, m_slotCount, LargestChunk));
-    Slot *slot = m_free;
-    m_free = slot->next;
+    Slot *slot = m_free ? m_free : m_fresh++;
+    if (slot == m_free)
+        m_free = slot->next;
     --m_freeCount;
     moveGap(i);
     return slot->storage;
@@ -151,7 +182,7 @@ void TextLineArray::clear()
     m_buffer.shrink_to_fit();
     m_gapStart = m_gapEnd = 0;
     m_chunks.clear();
-    m_free = nullptr;
+    m_free = m_fresh = m_freshEnd = nullptr;
     m_freeCount = m_slotCount = 0;
     m_kept = QString();
     m_borrowers = 0;
@@ -220,14 +251,19 @@ void TextLineArray::growGap(int extra)
     m_gapEnd = int(m_buffer.size()) - tail;
 }
 
-// A chunk of `count` free lines, put on the free list first to last.
+// A chunk of `count` free lines, handed out first to last. Its slots are first written
+// when lines go in them: linking a chunk of a million lines into the free list up front
+// walked 32 MB of fresh memory once more, and cost more than all the rest of a load.
 void TextLineArray::addChunk(int count)
 {
-    std::unique_ptr<Slot[]> chunk(new Slot[size_t(count)]);
-    for (int s = count - 1; s >= 0; --s) {
-        chunk[size_t(s)].next = m_free;
-        m_free = &chunk[size_t(s)];
+    // What is left of the previous chunk goes on the free list.
+    while (m_fresh != m_freshEnd) {
+        m_fresh->next = m_free;
+        m_free = m_fresh++;
     }
+    Chunk chunk(allocateChunk(count));
+    m_fresh = chunk.get();
+    m_freshEnd = m_fresh + count;
     m_chunks.push_back(std::move(chunk));
     m_freeCount += count;
     m_slotCount += count;

@@ -79,12 +79,22 @@ private:
         alignas(8) unsigned char storage[32];
     };
     void addChunk(int count);
+    struct ChunkFree
+    {
+        void operator()(Slot *chunk) const;
+    };
+    using Chunk = std::unique_ptr<Slot, ChunkFree>;
+    static Slot *allocateChunk(int count);
 
     std::vector<TextLine *> m_buffer;
     int m_gapStart = 0;
     int m_gapEnd = 0;
-    std::vector<std::unique_ptr<Slot[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
+    // Lines removed leave their slot on this list, taken before the chunk's unused tail.
     Slot *m_free = nullptr;
+    // The slots of the last chunk that no line has used yet.
+    Slot *m_fresh = nullptr;
+    Slot *m_freshEnd = nullptr;
     int m_freeCount = 0;
     int m_slotCount = 0;
     QString m_kept;

@@ -1,6 +1,6 @@
 // Figures for the text document on a long and a short generated Python file: loading,
 // typing, Return, Backspace, a large paste, select-all delete and its undo.
-// Run: bench_document [lines...]   (default 100000 and 1000)
+// Run: bench_document [lines...]   (default 100000, 1000000 and 1000)
 
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/textdocument.h"
@@ -170,7 +170,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         sizes << QByteArray(argv[i]).toInt();
     if (sizes.isEmpty())
-        sizes = {100000, 1000};
+        sizes = {100000, 1000000, 1000};
     TextEditorManager manager;
     QList<Figures> all;
     for (int lines : sizes) {
@@ -181,6 +181,10 @@ int main(int argc, char **argv)
                     "select-all delete %8.2f ms | undo of it %8.2f ms\n",
                     lines, f.load, f.typing, f.typing, f.returns, f.backspaces, f.paste, f.deleteAll, f.undoDelete);
     }
+    // Loading should grow with the file, no faster.
+    if (all.size() >= 2)
+        std::printf("load %d lines / %d lines: %.1fx for %.1fx the lines\n", sizes.at(1), sizes.at(0),
+                    all.at(1).load / all.at(0).load, double(sizes.at(1)) / sizes.at(0));
     if (all.size() >= 2) {
         const Figures &a = all.first();
         const Figures &b = all.last();

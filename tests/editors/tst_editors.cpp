@@ -44,6 +44,27 @@ QStringList labels(const QList<Editor *> &editors)
 }
 } // namespace
 
+// Counts the events of one type that reach the objects it filters.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, int *count)
+        : type(type)
+        , count(count)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type)
+            ++*count;
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    int *count;
+};
+
 class TestEditors : public QObject, private EditorsFixture
 {
     Q_OBJECT
@@ -128,6 +149,23 @@ private Q_SLOTS:
         QCOMPARE(loaded.count(), 2);
         QCOMPARE(labels(editors->editors()), QStringList({"a.py", "b.txt"}));
         QCOMPARE(second->windowTitle(), QString("b.txt"));
+    }
+
+    // Opening a file names its own editor and leaves the others' captions and icons be:
+    // redoing every editor's made opening many files cost the square of their number.
+    void openingAFileLeavesTheOtherEditorsNamesBe()
+    {
+        editors->open(makeFile("first.py"));
+        Editor *first = editors->currentEditor();
+        int iconChanges = 0;
+        EventCounter counter(QEvent::WindowIconChange, &iconChanges);
+        first->installEventFilter(&counter);
+        for (int i = 0; i < 5; ++i)
+            editors->open(makeFile(QStringLiteral("more%1.py").arg(i)));
+        QCOMPARE(editors->editors().size(), 6);
+        QCOMPARE(iconChanges, 0);
+        QCOMPARE(editors->editors().last()->windowTitle(), QString("more4.py"));
+        QCOMPARE(first->windowTitle(), QString("first.py"));
     }
 
     void openReusesOnlyAnEmptyUntitledEditor_data()

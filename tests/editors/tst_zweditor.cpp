@@ -21,10 +21,13 @@
 #include "zwwidgets/textview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using EditorsTest::readFile;
 using EditorsTest::widgetOf;
@@ -56,6 +59,16 @@ qint64 bytesReadByProcess()
             return line.mid(6).trimmed().toLongLong();
     }
     qFatal("no rchar in /proc/self/io");
+}
+
+// The memory of the process in the system's pages.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 QList<int> coloredLines(ZWEditor *editor)
@@ -207,6 +220,30 @@ private Q_SLOTS:
         QVERIFY(!editor->fileChangedOnDisk());
         QCOMPARE(widgetOf(editor)->highlightName(), QString("Python"));
         QVERIFY(modal.boxes.isEmpty());
+    }
+
+    // Closing many editors gives their memory back to the system, not only to the
+    // allocator: the process shrinks back towards its size before they were opened.
+    void closedEditorsGiveTheirMemoryBack()
+    {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+        QSKIP("the allocator's own figures are needed");
+#endif
+        QString text;
+        for (int i = 0; i < 2000; ++i)
+            text += QStringLiteral("class Widget%1(QWidget):\n    def method(self, value=%1):\n        return value\n").arg(i);
+        auto *shell = new ravo::Shell(nullptr, "ravo::Shell");
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell));
+        const qint64 before = residentBytes();
+        for (int i = 0; i < 100; ++i)
+            Editors::self()->open(makeFile(QStringLiteral("f%1.py").arg(i), text));
+        QTest::qWait(0);
+        const qint64 open = residentBytes();
+        QVERIFY2(open - before > 40 << 20, "the editors should take some memory");
+        QVERIFY(Editors::self()->closeAll());
+        QTRY_VERIFY_WITH_TIMEOUT(residentBytes() - before < (open - before) / 3, 10000);
+        delete shell;
     }
 
     void loadOfNoReadableFileShowsTheErrorBox_data()

@@ -73,6 +73,13 @@ void TestDocument::lineArrayKeepsOrder()
         array.remove(p);
         model.removeAt(p);
     }
+    // Removed lines' slots are taken again, then what a reserve left unused, then new chunks.
+    array.reserve(array.size() + 10);
+    for (int i = 0; i < 300; ++i) {
+        const int p = (i * 13) % (array.size() + 1);
+        array.insert(p, QString::number(n));
+        model.insert(p, QString::number(n++));
+    }
     QCOMPARE(array.size(), model.size());
     for (int i = 0; i < model.size(); ++i)
         QCOMPARE(array.at(i)->text(), model.at(i));
