@@ -174,8 +174,7 @@ void TestCharacters::wideCharacters()
     QFETCH(int, from);
     QFETCH(int, to);
     QFont font(QStringLiteral("Unifont"), 12);
-    if (QFontInfo(font).family() != QLatin1String("Unifont"))
-        QSKIP("Unifont is not installed");
+    QVERIFY2(QFontInfo(font).family() == QLatin1String("Unifont"), "Unifont is missing (fonts-unifont, which scripts/deps installs)");
     ViewFixture f(text, QSize(900, 200));
     f.manager.setFont(font);
     QVERIFY(f.manager.uniformCharWidth() > 0);
