@@ -114,6 +114,13 @@ void ClassesView::updateSubTree(ClassesViewItem *parentItem, const QList<Node *>
     static const QString noFile;
     const bool withFiles = fileNames.size() == nodes.size();
     Level level;
+    // Grown step by step, a level of thousands would be moved again and again.
+    qsizetype count = 0;
+    for (const Node *first : nodes) {
+        for (const Node *node = first; node; node = node->next)
+            ++count;
+    }
+    level.reserve(count);
     for (int i = 0; i < nodes.size(); ++i) {
         for (const Node *node = nodes.at(i); node; node = node->next)
             level.append({node, withFiles ? &fileNames.at(i) : &noFile});
