@@ -8,26 +8,6 @@ namespace TreeLevel {
 
 namespace {
 
-struct State
-{
-    QList<QTreeWidgetItem *> open;
-    QList<QTreeWidgetItem *> selected;
-    QTreeWidgetItem *current = nullptr;
-    QTreeWidgetItem *currentKept = nullptr;
-};
-
-void note(QTreeWidgetItem *item, State *state)
-{
-    if (item->isExpanded())
-        state->open.append(item);
-    if (item->isSelected())
-        state->selected.append(item);
-    if (item == state->current)
-        state->currentKept = item;
-    for (int i = 0; i < item->childCount(); ++i)
-        note(item->child(i), state);
-}
-
 // Reaches the view's protected request for a layout later.
 struct LayoutLater : QTreeView
 {
@@ -35,6 +15,36 @@ struct LayoutLater : QTreeView
 };
 
 } // namespace
+
+KeptState::KeptState(QTreeWidget *view)
+    : m_view(view)
+    , m_current(view->currentItem())
+{
+}
+
+void KeptState::note(QTreeWidgetItem *item)
+{
+    if (item->isExpanded())
+        m_open.append(item);
+    if (item->isSelected())
+        m_selected.append(item);
+    if (item == m_current)
+        m_currentKept = item;
+    for (int i = 0; i < item->childCount(); ++i)
+        note(item->child(i));
+}
+
+void KeptState::restore()
+{
+    if (!m_open.isEmpty())
+        (m_view->*&LayoutLater::scheduleDelayedItemsLayout)();
+    for (QTreeWidgetItem *item : std::as_const(m_open))
+        item->setExpanded(true);
+    for (QTreeWidgetItem *item : std::as_const(m_selected))
+        item->setSelected(true);
+    if (m_currentKept)
+        m_view->setCurrentItem(m_currentKept, 0, QItemSelectionModel::NoUpdate);
+}
 
 void expand(QTreeView *view, const QModelIndexList &indexes)
 {
@@ -58,27 +68,19 @@ void removeChildren(QTreeWidget *view, QTreeWidgetItem *parent, const QList<QTre
     }
     const QSet<QTreeWidgetItem *> goneSet(gone.cbegin(), gone.cend());
     QList<QTreeWidgetItem *> kept;
-    State state;
-    state.current = view->currentItem();
+    KeptState state(view);
     for (int i = 0; i < parent->childCount(); ++i) {
         QTreeWidgetItem *child = parent->child(i);
         if (goneSet.contains(child))
             continue;
         kept.append(child);
-        note(child, &state);
+        state.note(child);
     }
     const int scroll = view->verticalScrollBar()->value();
     parent->takeChildren();
     qDeleteAll(gone);
     parent->addChildren(kept);
-    if (!state.open.isEmpty())
-        (view->*&LayoutLater::scheduleDelayedItemsLayout)();
-    for (QTreeWidgetItem *item : std::as_const(state.open))
-        item->setExpanded(true);
-    for (QTreeWidgetItem *item : std::as_const(state.selected))
-        item->setSelected(true);
-    if (state.currentKept)
-        view->setCurrentItem(state.currentKept, 0, QItemSelectionModel::NoUpdate);
+    state.restore();
     view->verticalScrollBar()->setValue(scroll);
 }
 

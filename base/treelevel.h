@@ -14,6 +14,25 @@ class QTreeWidgetItem;
 // level out whole instead and put back what stays.
 namespace TreeLevel {
 
+// The open branches and the selection of items taken out of a view, and whether one of
+// them was the current item, given back once they are in the view again.
+class KeptState
+{
+public:
+    explicit KeptState(QTreeWidget *view);
+    // Notes `item` and everything below it.
+    void note(QTreeWidgetItem *item);
+    // Once the items noted are back in the view.
+    void restore();
+
+private:
+    QTreeWidget *m_view;
+    QList<QTreeWidgetItem *> m_open;
+    QList<QTreeWidgetItem *> m_selected;
+    QTreeWidgetItem *m_current = nullptr;
+    QTreeWidgetItem *m_currentKept = nullptr;
+};
+
 // So many items or fewer are taken out one by one.
 constexpr int fewItems = 16;
 

@@ -3,8 +3,10 @@
 #include "pymodel/node.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QTreeWidget>
+#include <QVarLengthArray>
 
 namespace ravo {
 
@@ -14,8 +16,12 @@ class ClassesViewItem;
 // The tree of the class browser: outlines shown as one item per class or function.
 // A new outline is merged into the items by name instead of rebuilding them, so open
 // branches, the selection and the scroll position survive the browser's periodic
-// refresh. A click reports the definition as a text position; a right click shows
-// the context menu of the item's kind, built from the group registered for it.
+// refresh. A merge costs what the outline changed: at each level the definitions that
+// begin and end it as before keep their items, only those between are matched by name,
+// and only items added, gone or out of order after it are put in or taken out; the
+// view keeps its items sorted itself instead of sorting them all again. A click
+// reports the definition as a text position; a right click shows the context menu of
+// the item's kind, built from the group registered for it.
 class ClassesView : public QTreeWidget
 {
     Q_OBJECT
@@ -50,8 +56,21 @@ private Q_SLOTS:
     void contextMenuAt(const QPoint &pos);
 
 private:
-    void merge(ClassesViewItem *parentItem, const QList<Node *> &nodes, const QStringList &fileNames);
+    struct Definition;
+    using Level = QVarLengthArray<Definition, 32>;
+    // Brings the children of `parent`, whose text order is `order`, in step with `level`.
+    void merge(QTreeWidgetItem *parent, QList<ClassesViewItem *> &order, const Level &level, bool openNew);
+    // Gives `item` the definition's offset, file and children; true when that may move
+    // it among its siblings.
+    bool keep(ClassesViewItem *item, const Definition &definition, bool openNew);
+    // Takes out the children that no longer stand in order; the rest stay sorted.
+    QList<ClassesViewItem *> takeMisplaced(QTreeWidgetItem *parent);
+    // Puts `items` in at their sorted places among the children of `parent`.
+    void insertSorted(QTreeWidgetItem *parent, QList<ClassesViewItem *> items, const QSet<ClassesViewItem *> &added,
+                      bool openNew);
     ClassesViewItem *newItem(const Node *node, const QString &fileName);
+    // Opens the new branches and the items that got children, once rows no longer move.
+    void expandNew();
     // The rows of new items that open once they are in the view: `index` when `open`,
     // and every row below it, leaves excepted.
     void collectNewBranches(const QModelIndex &index, bool open, QModelIndexList *out) const;

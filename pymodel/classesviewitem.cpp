@@ -4,6 +4,36 @@
 
 namespace ravo {
 
+namespace {
+
+// How printed offsets ("%06i") compare as text, without printing them: numbers of as
+// many digits compare as numbers, else the longer one's leading digits decide, and a
+// number that begins the other comes first.
+int compareAsDigits(qint64 a, qint64 b)
+{
+    const auto digits = [](qint64 n) {
+        int count = 6;
+        for (qint64 limit = 1000000; n >= limit; limit *= 10)
+            ++count;
+        return count;
+    };
+    int da = digits(a);
+    int db = digits(b);
+    int sign = 1;
+    if (da > db) {
+        std::swap(a, b);
+        std::swap(da, db);
+        sign = -1;
+    }
+    for (int shorter = db; shorter > da; --shorter)
+        b /= 10;
+    if (a != b)
+        return a < b ? -sign : sign;
+    return da == db ? 0 : -sign;
+}
+
+} // namespace
+
 ClassesViewItem::ClassesViewItem(const QString &name)
     : QTreeWidgetItem(Type)
 {
@@ -22,10 +52,24 @@ ClassesViewItem::ClassesViewItem(QTreeWidgetItem *parent, const QString &name)
     setText(0, name);
 }
 
-QString ClassesViewItem::key() const
+int ClassesViewItem::mode() const
 {
     auto *view = qobject_cast<ClassesView *>(treeWidget());
-    const int mode = view ? view->sortingMode() : 0;
+    return view ? view->sortingMode() : 0;
+}
+
+bool ClassesViewItem::keyIsOffset(int mode) const
+{
+    return mode == 0 || (mode == 2 && kind != QLatin1String("Class"));
+}
+
+QString ClassesViewItem::key() const
+{
+    return keyIn(mode());
+}
+
+QString ClassesViewItem::keyIn(int mode) const
+{
     // Sorting compares keys many times over; build each once per mode and offset.
     if (mode == m_keyMode && offset == m_keyOffset && !m_key.isNull())
         return m_key;
@@ -49,7 +93,17 @@ bool ClassesViewItem::operator<(const QTreeWidgetItem &other) const
 {
     if (other.type() != Type)
         return QTreeWidgetItem::operator<(other);
-    return QString::compare(key(), static_cast<const ClassesViewItem &>(other).key(), Qt::CaseSensitive) < 0;
+    return precedes(static_cast<const ClassesViewItem &>(other), mode());
+}
+
+bool ClassesViewItem::precedes(const ClassesViewItem &other, int mode) const
+{
+    // An edit moves the offsets of thousands of items at once: their keys are not
+    // printed again.
+    const int order = keyIsOffset(mode) && other.keyIsOffset(mode)
+                          ? compareAsDigits(offset, other.offset)
+                          : QString::compare(keyIn(mode), other.keyIn(mode), Qt::CaseSensitive);
+    return order < 0 || (order == 0 && m_textIndex < other.m_textIndex);
 }
 
 } // namespace ravo

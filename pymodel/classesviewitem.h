@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QTreeWidgetItem>
 
 namespace ravo {
@@ -21,6 +22,7 @@ public:
     // order), 1 the name, 2 the name for classes and "zzzzzz" with the offset for
     // functions; any "_" reads as "1".
     QString key() const;
+    // By key; items of equal keys stand in text order, as a view fills them.
     bool operator<(const QTreeWidgetItem &other) const override;
 
     // Offset of the definition's line in its file's text.
@@ -31,9 +33,22 @@ public:
     QString fileName;
 
 private:
+    friend class ClassesView;
+    int mode() const;
+    QString keyIn(int mode) const;
+    // Whether the item stands before `other` in the view's `mode`; an item outside a
+    // view does not know the mode.
+    bool precedes(const ClassesViewItem &other, int mode) const;
+    // Whether the key is the offset's digits, which compare without being printed.
+    bool keyIsOffset(int mode) const;
+
     mutable QString m_key;
     mutable int m_keyMode = -1;
     mutable int m_keyOffset = 0;
+    // Kept by the view while it merges outlines: the place among the siblings in text
+    // order, and the children in text order.
+    int m_textIndex = 0;
+    QList<ClassesViewItem *> m_textOrder;
 };
 
 } // namespace ravo

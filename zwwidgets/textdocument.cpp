@@ -270,7 +270,15 @@ bool TextDocument::save(QTextStream &stream, bool finalLineBreak)
 
 std::shared_ptr<const TextSnapshot> TextDocument::snapshot() const
 {
-    return std::make_shared<const TextSnapshot>(d->lines);
+    // While the last snapshot is still held (the outline parser keeps the one it read),
+    // the new one is made from it: the lines an edit left alone are not walked again.
+    const std::shared_ptr<const TextSnapshot> previous = d->lastSnapshot.lock();
+    const auto taken = previous && previous->canPrecede(d->lines)
+                           ? std::make_shared<const TextSnapshot>(d->lines, *previous, d->lines.changedSinceMark())
+                           : std::make_shared<const TextSnapshot>(d->lines);
+    d->lines.markUnchanged();
+    d->lastSnapshot = taken;
+    return taken;
 }
 
 quint64 TextDocument::textRevision() const

@@ -126,6 +126,8 @@ public:
     bool readOnly = false;
     int tabWidth = 8;
     TextLineArray lines;
+    // The snapshot taken last, while anyone holds it: the next one is made from it.
+    std::weak_ptr<const TextSnapshot> lastSnapshot;
     // Made with the document; goes before the lines it counts.
     std::unique_ptr<DocumentWords> wordIndex;
     std::map<int, int> widthCounts;

@@ -83,10 +83,17 @@ void *TextLineArray::takeSlot(int i)
     return slot->storage;
 }
 
+void TextLineArray::changing(int i, int after)
+{
+    m_changed.first = qMin(m_changed.first, qMax(0, i));
+    m_changed.tail = qMin(m_changed.tail, qMax(0, after));
+}
+
 TextLine *TextLineArray::insert(int i, QStringView text)
 {
     ++m_revision;
     i = qBound(0, i, size());
+    changing(i, size() - i);
     auto *line = new (takeSlot(i)) TextLine(text);
     m_buffer[size_t(m_gapStart++)] = line;
     if (m_words)
@@ -104,6 +111,7 @@ TextLine *TextLineArray::insertBorrowed(int i, QStringView text)
 {
     ++m_revision;
     i = qBound(0, i, size());
+    changing(i, size() - i);
     auto *line = new (takeSlot(i)) TextLine(text, TextLine::Borrowed());
     m_buffer[size_t(m_gapStart++)] = line;
     if (line->borrows())
@@ -118,6 +126,7 @@ void TextLineArray::replace(int i, int column, int length, QStringView text)
 {
     ++m_revision;
     TextLine *line = at(i);
+    changing(i, size() - i - 1);
     const bool borrowed = line->borrows();
     const WordIndex::Span span = m_words ? m_words->wordsChanging(line->text(), column, length) : WordIndex::Span();
     line->replace(column, length, text);
@@ -131,6 +140,7 @@ void TextLineArray::setText(int i, QStringView text)
 {
     ++m_revision;
     TextLine *line = at(i);
+    changing(i, size() - i - 1);
     const bool borrowed = line->borrows();
     if (m_words)
         m_words->removeLine(line->text());
@@ -155,6 +165,7 @@ void TextLineArray::remove(int i)
     if (i < 0 || i >= size())
         return;
     ++m_revision;
+    changing(i, size() - i - 1);
     moveGap(i);
     TextLine *line = m_buffer[size_t(m_gapEnd)];
     m_buffer[size_t(m_gapEnd++)] = nullptr;
@@ -174,6 +185,7 @@ void TextLineArray::remove(int i)
 void TextLineArray::clear()
 {
     ++m_revision;
+    m_changed = Changed();
     for (int i = 0; i < int(m_buffer.size()); ++i) {
         if (i < m_gapStart || i >= m_gapEnd)
             m_buffer[size_t(i)]->~TextLine();

@@ -45,6 +45,15 @@ public:
     const QString &keptText() const { return m_kept; }
     // A number that every change of the lines makes grow.
     quint64 revision() const { return m_revision; }
+    // The lines changed since markUnchanged(): from `first` on, all but the last `tail`,
+    // which stand as they stood then, moved only. Before any mark, all of them.
+    struct Changed
+    {
+        int first = 0;
+        int tail = 0;
+    };
+    Changed changedSinceMark() const { return m_changed; }
+    void markUnchanged() { m_changed = Changed{size(), size()}; }
     // Deletes the line at i.
     void remove(int i);
     // Deletes every line, and the index of their words.
@@ -71,6 +80,8 @@ private:
     void growGap(int extra);
     void *takeSlot(int i);
     void stoppedBorrowing(const TextLine *line, bool borrowed);
+    // Line `i` changed, came or went, and the `after` lines after it did not.
+    void changing(int i, int after);
     void dropSpentWords();
 
     // Room for one line, linked to the next free one while unused.
@@ -101,6 +112,7 @@ private:
     int m_borrowers = 0;
     std::unique_ptr<WordIndex> m_words;
     quint64 m_revision = 0;
+    Changed m_changed;
     // Until ready, m_words holds the changes since the snapshot of m_wordsRequest.
     bool m_wordsReady = false;
     quint64 m_wordsRequest = 0;

@@ -229,6 +229,95 @@ private Q_SLOTS:
         QCOMPARE(fields(view), fields(&fresh));
     }
 
+    // A text edited step by step shows, after each step, what a fresh fill of it shows,
+    // in either order of the current-file view.
+    void editsEqualAFreshFill_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("texts");
+        const QString base = numberedClasses("C", 0, 30);
+        const QString middle = QStringLiteral("class C15:\n");
+        const auto inserted = [&](const QString &what) { return QString(base).insert(base.indexOf(middle), what); };
+        const QStringList edits = {
+            base,
+            inserted(QStringLiteral("def added():\n")),
+            base,
+            QString(base).remove(base.indexOf(middle), middle.size()),
+            QString(base).replace(QStringLiteral("class C7:"), QStringLiteral("class Renamed:")),
+            inserted(QStringLiteral("class C3:\n    def m3(self):\nclass C3:\n")),
+            QStringLiteral("# shifted\n") + base,
+            QString(base).replace(QStringLiteral("    def m20"), QStringLiteral("def m20")),
+            inserted(numberedClasses("N", 0, 25)),
+            base,
+        };
+        QTest::newRow("line order") << 0 << edits;
+        QTest::newRow("name order") << 1 << edits;
+        // Keys of offsets of seven digits sort as text: a shift reorders them.
+        const QString far = QStringLiteral("def a():\n") + QString(999980, QLatin1Char('#')) + QLatin1Char('\n')
+                            + numberedClasses("F", 0, 4);
+        QTest::newRow("offsets past six digits")
+            << 0 << QStringList{far, QStringLiteral("# shifted by some\n") + far, far};
+    }
+
+    void editsEqualAFreshFill()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, texts);
+        view->setSortingMode(mode);
+        for (const QString &text : std::as_const(texts)) {
+            show(text);
+            ClassesView fresh(nullptr, "classesView");
+            fresh.setSortingMode(mode);
+            fresh.updateSubTree(nullptr, {parser->parse(text, QStringLiteral("/f.py"))});
+            QCOMPARE(fields(view), fields(&fresh));
+        }
+    }
+
+    // A one-line edit in a long outline touches only the rows it changes: nothing is
+    // sorted again and no other row goes out and comes back.
+    void anEditTouchesOnlyItsRows_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("inserted");
+        QTest::newRow("a line above every definition") << "" << "# new\n" << 0 << 0;
+        QTest::newRow("a definition added") << "class C500:\n" << "def added():\nclass C500:\n" << 0 << 1;
+        QTest::newRow("a definition gone") << "class C500:\n    def m500(self):\n        pass\n" << "" << 1 << 0;
+        QTest::newRow("a definition renamed") << "class C500:" << "class D500:" << 1 << 1;
+        QTest::newRow("a method renamed") << "def m500(" << "def n500(" << 1 << 1;
+    }
+
+    void anEditTouchesOnlyItsRows()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, removed);
+        QFETCH(int, inserted);
+        const QString text = numberedClasses("C", 0, 1000);
+        show(text);
+        QAbstractItemModel *model = view->model();
+        int rowsRemoved = 0;
+        int rowsInserted = 0;
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { rowsRemoved += last - first + 1; });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) { rowsInserted += last - first + 1; });
+        QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QString edited = text;
+        if (from.isEmpty())
+            edited.prepend(to);
+        else
+            edited.replace(edited.indexOf(from), from.size(), to);
+        show(edited);
+        disconnect(model, nullptr, this, nullptr);
+        QCOMPARE(rowsRemoved, removed);
+        QCOMPARE(rowsInserted, inserted);
+        QCOMPARE(layouts.size(), 0);
+        QCOMPARE(resets.size(), 0);
+    }
+
     // Many items go in one step; those that stay keep their items, open state, selection
     // and the current item.
     void manyGoingKeepTheStateOfWhatStays()
@@ -331,6 +420,36 @@ private Q_SLOTS:
         early->offset = 999999;
         view->sortItems(0, Qt::AscendingOrder);
         QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("late"));
+    }
+
+    // Items compare as their keys do, offsets without being printed.
+    void orderFollowsTheKeys_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        const QList<QPair<int, int>> pairs = {{42, 1000000},   {1000000, 999999}, {100000, 1000000},
+                                              {1000000, 100000}, {12345680, 1234570}, {1234567, 12345670},
+                                              {7, 7},            {0, 10000000}};
+        for (int mode : {0, 2}) {
+            for (const auto &pair : pairs)
+                QTest::addRow("mode %d, %d and %d", mode, pair.first, pair.second) << mode << pair.first << pair.second;
+        }
+    }
+
+    void orderFollowsTheKeys()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        view->setSortingMode(mode);
+        auto *a = new ClassesViewItem(view, QStringLiteral("a"));
+        auto *b = new ClassesViewItem(view, QStringLiteral("b"));
+        a->kind = b->kind = QStringLiteral("Function");
+        a->offset = first;
+        b->offset = second;
+        QCOMPARE(*a < *b, a->key() < b->key());
+        QCOMPARE(*b < *a, b->key() < a->key());
     }
 
     void clickReportsThePosition()

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 using namespace zwwidgets;
@@ -25,6 +26,8 @@ private slots:
     void lineIndexOutOfRange();
     void snapshotKeepsTheLinesAsTaken_data();
     void snapshotKeepsTheLinesAsTaken();
+    void snapshotsFollowEdits_data();
+    void snapshotsFollowEdits();
     void lineOutOfRange();
     void newDocument();
     void loadAndSave_data();
@@ -205,6 +208,76 @@ void TestDocument::snapshotKeepsTheLinesAsTaken()
     QCOMPARE(taken, expected);
     QCOMPARE(snapshot->lineCount(), expected.size());
     QCOMPARE(snapshot->characters(), expected.join(QString()).size());
+}
+
+// Each snapshot, made from the one before while that is held, holds the lines as they
+// stand, through edits anywhere: in runs of lines as read, empty lines, line ends of
+// every kind; an older snapshot still holds its own lines.
+void TestDocument::snapshotsFollowEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QString lines;
+    for (int i = 0; i < 40; ++i)
+        lines += i % 7 == 3 ? QStringLiteral("\n") : QStringLiteral("line %1\n").arg(i);
+    QTest::newRow("LF") << lines;
+    QTest::newRow("CRLF") << QString(lines).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QTest::newRow("CR") << QString(lines).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    QTest::newRow("LF and CRLF") << QString(lines).replace(QStringLiteral("5\n"), QStringLiteral("5\r\n"));
+    QTest::newRow("no final line end") << lines + QStringLiteral("last");
+}
+
+void TestDocument::snapshotsFollowEdits()
+{
+    QFETCH(QString, text);
+    TextDocument document(&manager);
+    loadText(&document, text);
+    const auto linesOf = [](const TextSnapshot &snapshot) {
+        QStringList taken;
+        snapshot.readLines([&taken](QStringView line) { taken.append(line.toString()); });
+        return taken;
+    };
+    const auto documentLines = [&document] {
+        QStringList lines;
+        for (int i = 0; i <= document.lastLine(); ++i)
+            lines.append(document.line(i)->text().toString());
+        return lines;
+    };
+    QRandomGenerator random(qHash(text));
+    std::shared_ptr<const TextSnapshot> held = document.snapshot();
+    const std::shared_ptr<const TextSnapshot> first = held;
+    const QStringList firstLines = documentLines();
+    for (int step = 0; step < 60; ++step) {
+        for (int edits = random.bounded(1, 4); edits > 0; --edits) {
+            const int line = random.bounded(document.lastLine() + 1);
+            const int column = random.bounded(document.line(line)->length() + 1);
+            switch (random.bounded(5)) {
+            case 0:
+                document.insertText(QStringLiteral("ab"), line, column);
+                break;
+            case 1:
+                document.newLine(line, column);
+                break;
+            case 2:
+                document.backspace(line, 0);
+                break;
+            case 3:
+                document.removeLine(line);
+                break;
+            default:
+                document.insertLine(line);
+                break;
+            }
+        }
+        // Now and then nobody holds the last one: the next is made from the lines.
+        if (step % 17 == 16)
+            held.reset();
+        held = document.snapshot();
+        const QStringList expected = documentLines();
+        QCOMPARE(linesOf(*held), expected);
+        QCOMPARE(held->lineCount(), expected.size());
+        QCOMPARE(held->characters(), expected.join(QString()).size());
+    }
+    QCOMPARE(linesOf(*first), firstLines);
 }
 
 // Edits and questions about lines that do not exist change nothing.
