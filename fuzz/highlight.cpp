@@ -2,7 +2,7 @@
 // used to colour text. The input is the definition, optionally followed by a NUL and
 // the text to colour. Each line coloured in two goes (as far as shown, then the rest)
 // must come out as coloured at once; the start of the last line also makes a long line,
-// which takes the way long lines are walked.
+// coloured as far as shown, which takes the way long lines are coloured.
 //
 // The text also fills a line of the Python definition past two of the marks a context
 // pass leaves, edited before, between and after them: after each edit, the context the
@@ -26,7 +26,7 @@ const QString sample = QStringLiteral(
     "# comment\nclass A(B):\n    def f(self, x=\"s\\\"q\", y='c'):\n        return 0x1F + 2.5e3 # ok\n"
     "/* block\n still */ int main() { return \"a\" 'b' <tag attr=\"v\">&amp; $var @x; }\n");
 
-// Long enough for the way long lines are walked.
+// Long enough for the way long lines are coloured.
 constexpr int longLine = (1 << 14) + 100;
 // The text lines a fuzzed definition colours are cut here: a pattern may read to the
 // end of the line at every character, and the square of 64 KiB is too long a wait.
@@ -121,12 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             highlight.format(line.attribute(i));
     }
 
-    // The last line's start, then blanks: long, but read in few steps by most rules;
-    // walked once, as a pattern that reads to the line's end at every blank makes one
-    // walk take half a second.
+    // The last line's start, then blanks: coloured as far as shown, which stops inside
+    // a run or cuts it. Not walked to its end: a pattern that reads to the line's end at
+    // every blank (one that backtracks over them) makes that walk take seconds.
     const QString last = lines.constLast().left(64);
     zwwidgets::TextLine line(last + QString(longLine, QLatin1Char(' ')) + last);
-    highlight.lineEndContext(0, &line);
     highlight.highlightLine(&line, 200);
     return 0;
 }

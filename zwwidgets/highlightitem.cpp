@@ -11,8 +11,9 @@ namespace {
 constexpr QRegularExpression::MatchOptions Unchecked =
     QRegularExpression::DontCheckSubjectStringMatchOption;
 
-// What the compiled form leaves undecided within this many characters may have failed
-// for want of stack on a longer text; far fewer turns than its stack holds.
+// A pattern that matches in this many characters at the start of a text, and not in
+// the whole text, may have failed there for want of stack: far fewer turns than its
+// stack holds.
 constexpr qsizetype JitWindow = 1024;
 
 } // namespace
@@ -77,13 +78,13 @@ QRegularExpressionMatch HighlightItem::engineMatch(QStringView text) const
     QRegularExpressionMatch m = m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
     if (m.hasMatch() || text.size() <= JitWindow)
         return m;
-    // A failure the window decides is the whole text's. A pair stays whole.
+    // Asked again only when the first characters alone give a match: a pattern that
+    // fails after reading far (an ordinary failure) would cost the slower interpreter
+    // as much again at every character of a line. A pair stays whole.
     qsizetype window = JitWindow;
     if (text.at(window - 1).isHighSurrogate())
         ++window;
-    const QRegularExpressionMatch start = m_regExp.match(
-        text.first(window), 0, QRegularExpression::PartialPreferFirstMatch, Unchecked);
-    if (!start.hasMatch() && !start.hasPartialMatch())
+    if (!m_regExp.match(text.first(window), 0, QRegularExpression::NormalMatch, Unchecked).hasMatch())
         return m;
     return m_interpreted.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
 }
