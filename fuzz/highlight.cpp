@@ -1,11 +1,20 @@
 // Highlight definitions: a definition file parsed and compiled as the editors do, then
 // used to colour text. The input is the definition, optionally followed by a NUL and
-// the text to colour; the start of its last line also makes a long line, coloured
-// before and after an edit, which takes the way long lines are walked.
+// the text to colour. Each line coloured in two goes (as far as shown, then the rest)
+// must come out as coloured at once; the start of the last line also makes a long line,
+// coloured as far as shown, which takes the way long lines are coloured.
+//
+// The text also fills a line of the Python definition past two of the marks a context
+// pass leaves, edited before, between and after them: after each edit, the context the
+// line ends in, found from the marks the passes before left, must be the one a fresh
+// pass over the same text finds. That comparison walks a line of 135,168 characters
+// twice an edit, which a fuzzed definition may make cost seconds (a pattern that reads
+// to the end of the line at every character), so it takes a built-in one.
 #include "fuzz/fuzzsupport.h"
 
 #include "zwwidgets/highlightbuiltins.h"
 #include "zwwidgets/highlightdocument.h"
+#include "zwwidgets/highlightoptions.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/texthighlight.h"
 
@@ -17,8 +26,54 @@ const QString sample = QStringLiteral(
     "# comment\nclass A(B):\n    def f(self, x=\"s\\\"q\", y='c'):\n        return 0x1F + 2.5e3 # ok\n"
     "/* block\n still */ int main() { return \"a\" 'b' <tag attr=\"v\">&amp; $var @x; }\n");
 
-// Long enough for the way long lines are walked.
+// Long enough for the way long lines are coloured.
 constexpr int longLine = (1 << 14) + 100;
+// The text lines a fuzzed definition colours are cut here: a pattern may read to the
+// end of the line at every character, and the square of 64 KiB is too long a wait.
+constexpr int shortLine = 2048;
+
+// The context pass over a long line leaves a mark every 65,536 characters at least: the
+// marked line holds more than two, so that edits fall before, between and after them.
+constexpr int markSpacing = 1 << 16;
+constexpr int markedLine = 2 * markSpacing + 4096;
+
+// The text (its lines joined) repeated up to the marked line's length.
+QString markedText(const QString &text)
+{
+    QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (line.isEmpty())
+        line = QStringLiteral(" ");
+    line = line.repeated(markedLine / int(line.size()) + 1);
+    line.truncate(markedLine);
+    return line;
+}
+
+void checkEndContext(const zwwidgets::TextHighlight &highlight, int context, zwwidgets::TextLine *line,
+                     const char *edit)
+{
+    const int incremental = highlight.lineEndContext(context, line);
+    zwwidgets::TextLine fresh(line->text());
+    const int expected = highlight.lineEndContext(context, &fresh);
+    if (incremental != expected)
+        FuzzSupport::fail(edit, QString::number(expected), QString::number(incremental));
+}
+
+// Three edits of a marked line of `text` in Python, where and what from `seed` and the
+// text, each compared with a fresh pass.
+void editMarkedLine(const QString &text, uint seed)
+{
+    static const zwwidgets::TextHighlight python(QStringLiteral("python"), zwwidgets::HighlightOptions());
+    const int context = int(seed % 3); // plain, or inside a triple-quoted string
+    zwwidgets::TextLine line(markedText(text));
+    python.lineEndContext(context, &line);
+    const QString piece = text.mid(int(seed % 61), int(seed % 7));
+    line.replace(int(seed % markSpacing), int(seed % 2), QStringLiteral("\"'"));
+    checkEndContext(python, context, &line, "end context after an edit before the first mark");
+    line.replace(markSpacing + int(seed % 4096), int(seed % 3), piece);
+    checkEndContext(python, context, &line, "end context after an edit between the marks");
+    line.replace(2 * markSpacing + int(seed % 2048), 0, piece + QLatin1String("\"\"\""));
+    checkEndContext(python, context, &line, "end context after an edit past the second mark");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -39,30 +94,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype nul = input.indexOf('\0');
+    const QString text = nul < 0 ? sample : QString::fromUtf8(input.mid(nul + 1));
+    editMarkedLine(text, qHashBits(data, size));
+
     QDomDocument definition;
     if (!zwwidgets::parseHighlight(&definition, nul < 0 ? input : input.left(nul), QStringLiteral("fuzz")))
         return 0;
     const zwwidgets::TextHighlight highlight(definition, QStringLiteral("fuzz"));
     highlight.name();
 
-    const QStringList lines =
-        (nul < 0 ? sample : QString::fromUtf8(input.mid(nul + 1))).split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     int context = 0;
-    for (const QString &text : lines) {
-        zwwidgets::TextLine line(text);
+    for (const QString &whole : lines) {
+        const QString shown = whole.left(shortLine);
+        zwwidgets::TextLine line(shown);
+        zwwidgets::TextLine atOnce(shown);
+        highlight.lineEndContext(context, &atOnce);
+        highlight.highlightLine(&atOnce);
         context = highlight.lineEndContext(context, &line);
-        highlight.highlightLine(&line, int(text.size() / 2));
-        highlight.highlightLine(&line);
+        highlight.highlightLine(&line, int(shown.size() / 2));
+        highlight.highlightLine(&line, int(shown.size()));
+        if (line.attributes() != atOnce.attributes())
+            FuzzSupport::fail("styles coloured in two goes", QString::fromLatin1(atOnce.attributes().toHex()),
+                              QString::fromLatin1(line.attributes().toHex()));
         for (int i = 0; i < line.length(); ++i)
             highlight.format(line.attribute(i));
     }
 
-    // The last line's start, then blanks: long, but read in few steps by most rules.
+    // The last line's start, then blanks: coloured as far as shown, which stops inside
+    // a run or cuts it. Not walked to its end: a pattern that reads to the line's end at
+    // every blank (one that backtracks over them) makes that walk take seconds.
     const QString last = lines.constLast().left(64);
     zwwidgets::TextLine line(last + QString(longLine, QLatin1Char(' ')) + last);
-    highlight.lineEndContext(0, &line);
-    line.replace(line.length() / 2, 1, QStringLiteral("\"'"));
-    highlight.lineEndContext(0, &line);
     highlight.highlightLine(&line, 200);
     return 0;
 }

@@ -11,6 +11,11 @@ namespace {
 constexpr QRegularExpression::MatchOptions Unchecked =
     QRegularExpression::DontCheckSubjectStringMatchOption;
 
+// A pattern that matches in this many characters at the start of a text, and not in
+// the whole text, may have failed there for want of stack: far fewer turns than its
+// stack holds.
+constexpr qsizetype JitWindow = 1024;
+
 } // namespace
 
 HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool minimal)
@@ -25,6 +30,8 @@ HighlightItem::HighlightItem(const QString &pattern, bool caseSensitive, bool mi
     if (!m_regExp.isValid())
         return;
     m_regExp.optimize();
+    m_interpreted.setPattern(QLatin1String("(*NO_JIT)") + pattern);
+    m_interpreted.setPatternOptions(options);
     // A character can start a match when the pattern matches it, or could match
     // were more text to follow it (a partial match).
     for (char16_t c = 0; c < 128; ++c) {
@@ -59,12 +66,27 @@ int HighlightItem::match(QStringView text, qsizetype *reach) const
         return -1;
     }
     // The pattern is anchored at the start of the text.
-    const QRegularExpressionMatch m =
-        m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
+    const QRegularExpressionMatch m = engineMatch(text);
     const int n = m.hasMatch() ? int(m.capturedLength()) : -1;
     if (reach)
         *reach = engineReach(text, m.hasMatch() ? n : -1);
     return n;
+}
+
+QRegularExpressionMatch HighlightItem::engineMatch(QStringView text) const
+{
+    QRegularExpressionMatch m = m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
+    if (m.hasMatch() || text.size() <= JitWindow)
+        return m;
+    // Asked again only when the first characters alone give a match: a pattern that
+    // fails after reading far (an ordinary failure) would cost the slower interpreter
+    // as much again at every character of a line. A pair stays whole.
+    qsizetype window = JitWindow;
+    if (text.at(window - 1).isHighSurrogate())
+        ++window;
+    if (!m_regExp.match(text.first(window), 0, QRegularExpression::NormalMatch, Unchecked).hasMatch())
+        return m;
+    return m_interpreted.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
 }
 
 qsizetype HighlightItem::engineReach(QStringView text, qsizetype end) const
@@ -109,8 +131,7 @@ int HighlightUntilItem::match(QStringView text, qsizetype *reach) const
     if (reach)
         *reach = text.size() + 1;
     if (m_regExp.isValid()) {
-        const QRegularExpressionMatch m =
-            m_regExp.match(text, 0, QRegularExpression::NormalMatch, Unchecked);
+        const QRegularExpressionMatch m = engineMatch(text);
         if (m.hasMatch()) {
             if (reach)
                 *reach = engineReach(text, m.capturedEnd());

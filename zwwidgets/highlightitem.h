@@ -65,7 +65,16 @@ protected:
     // which a partial match on the text cut there shows.
     qsizetype engineReach(QStringView text, qsizetype end) const;
 
+    // The pattern's match on `text` (anchored or searched, as compiled). Qt runs the
+    // compiled (JIT) form on a stack of 512 KiB, which holds about 21,800 turns of a
+    // repeated group: a longer match fails there as if nothing matched. Where the first
+    // characters leave the result open, the interpreter, which keeps its turns on the
+    // heap, decides.
+    QRegularExpressionMatch engineMatch(QStringView text) const;
+
     QRegularExpression m_regExp;
+    // The same pattern for the interpreter, compiled on its first use.
+    QRegularExpression m_interpreted;
     std::optional<HighlightSimplePattern> m_simple;
     // For each ASCII character, whether a match may start with it.
     std::bitset<128> m_firstChars;

@@ -201,6 +201,38 @@ private Q_SLOTS:
         QCOMPARE(pieces.attributes(), whole.attributes());
     }
 
+    // A comment or a quoted name matched by a repeated group, longer than
+    // the regular expression engine's compiled form holds turns for (about 21,800): it
+    // ends in the context and takes the styles that a short one does, where the compiled
+    // form alone found no match and the walk went on a character at a time, taking
+    // the quote inside for the start of a string.
+    void longRepeatedGroups_data()
+    {
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("body"); // repeated: 10 times, then 30,000 times
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("PHP comment") << "php" << "<?php // " << "x" << " don't";
+        QTest::newRow("SQL quoted name") << "sql" << "select \"" << "a" << " it's";
+    }
+
+    void longRepeatedGroups()
+    {
+        QFETCH(QString, definition);
+        QFETCH(QString, head);
+        QFETCH(QString, body);
+        QFETCH(QString, tail);
+        const TextHighlight highlight(definition, HighlightOptions());
+        TextLine shortLine(head + body.repeated(10) + tail);
+        TextLine longLine(head + body.repeated(30000) + tail);
+        QCOMPARE(highlight.lineEndContext(0, &longLine), highlight.lineEndContext(0, &shortLine));
+        highlight.highlightLine(&shortLine);
+        highlight.highlightLine(&longLine);
+        const int bodyStart = int(head.size());
+        QCOMPARE(longLine.attribute(bodyStart + 15000), shortLine.attribute(bodyStart + 5));
+        QCOMPARE(longLine.attribute(longLine.length() - 1), shortLine.attribute(shortLine.length() - 1));
+    }
+
     void tripleQuotedContexts_data()
     {
         QTest::addColumn<QStringList>("text");
