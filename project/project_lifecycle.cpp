@@ -7,6 +7,7 @@
 #include "project/project_p.h"
 
 #include "base/filewriting.h"
+#include "base/memoryrelease.h"
 #include "base/offthread.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
@@ -263,9 +264,13 @@ void Project::closeDocument()
         d->view->clear();
     d->projectFile.clear();
     d->projectNode = QDomNode();
-    // Freeing the nodes of a big project takes long too.
+    // Freeing the nodes of a big project takes long too; the allocator keeps what they
+    // took until it is asked to give it back.
     QDomDocument old = std::exchange(d->document, QDomDocument());
-    runOffGuiThread([&old] { old = QDomDocument(); });
+    runOffGuiThread([&old] {
+        old = QDomDocument();
+        MemoryRelease::handBack();
+    });
     if (!d->view)
         return;
     Q_EMIT enabled(false);
