@@ -283,6 +283,8 @@ void Project::options()
 {
     if (!isOpen() || isBusy())
         return;
+    // Its dialog's loop runs queued calls too: no other project comes in under it.
+    Private::Busy busy(d);
     ProjectOptions dialog(ShellInterface::self()->widget(), nullptr, true);
     dialog.eNewName->setText(attribute(QStringLiteral("name")));
     dialog.eTarget->setText(attribute(QStringLiteral("target")));

@@ -3,6 +3,7 @@
 // busy and starts no other operation of it.
 #include "tests/project/projectfixture.h"
 
+#include <QDialog>
 #include <QPointer>
 
 using ravo::Project;
@@ -112,6 +113,22 @@ private Q_SLOTS:
         QVERIFY(!f.project->isBusy());
         // The project refused nothing once the operation was over.
         QVERIFY(runOperation(f.project, "load", third));
+    }
+
+    // The options dialog's loop runs queued calls too: a project loaded from there would
+    // take the name typed for the first one.
+    void noLoadUnderTheOptionsDialog()
+    {
+        const QString first = projectFile("a/a.pro");
+        const QString second = projectFile("b/b.pro");
+        f.project->load(first);
+        NbTest::answerNextModal([&](QWidget *modal) {
+            f.project->load(second);
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        f.project->options();
+        QCOMPARE(f.project->projectFile(), QFileInfo(first).absoluteFilePath());
+        QVERIFY(!f.project->isBusy());
     }
 
     // Changes of the document asked while the project is busy wait for the operation's
