@@ -377,6 +377,26 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), inPlace);
     }
 
+    // The editors closed from the loop while the binary file is read (a queued call, a
+    // timer, as on quitting): the open ends on the editor let go of, which goes after it,
+    // and none is left current.
+    void editorsClosedWhileABinaryFileIsRead()
+    {
+        const QString file = makeBytes("data.bin", QByteArray("\x7f" "ELF\0\0\0\1\0", 9));
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QMetaObject::invokeMethod(editors, [editors] { editors->closeAllUnasked(); }, Qt::QueuedConnection);
+            editors->open(file);
+            loop.quit();
+        });
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editors->editors().isEmpty());
+        QVERIFY(!editors->currentEditor());
+    }
+
     // Latin-1 text that gained a character Latin-1 cannot hold is written as UTF-8 only
     // after "Yes"; after "No" nothing is written and the text stays modified.
     void textBeyondLatin1AsksBeforeUtf8_data()
