@@ -39,10 +39,15 @@ void MemoryRelease::releaseSoon()
 
 void MemoryRelease::release()
 {
+    handBack();
+    emit released();
+}
+
+void MemoryRelease::handBack()
+{
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    emit released();
 }
 
 } // namespace ravo

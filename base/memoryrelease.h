@@ -18,6 +18,8 @@ public:
     static MemoryRelease *self();
     // Asks for a release after the last of a burst of calls.
     void releaseSoon();
+    // Hands the free memory back at once; callable on any thread.
+    static void handBack();
 
 signals:
     void released();

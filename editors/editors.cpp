@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
@@ -245,16 +246,20 @@ void Editors::open(const QString &given)
     const bool fresh = !previous || !previous->fileName().isEmpty() || !previous->text().isEmpty();
     if (fresh)
         newEditor();
-    Editor *editor = d->current;
+    QPointer<Editor> editor = d->current;
     if (!editor)
         return;
+    const QPointer<Editor> before = previous;
     // A file that cannot be read leaves the editors as they were (the editor told the
     // user): an editor made for it goes again.
-    if (!editor->load(path) && fresh) {
+    const bool loaded = editor->load(path);
+    // The window's loop ran while the file was read: the editors may be closed by now.
+    const bool kept = editor && d->editorList.contains(editor);
+    if (kept && !loaded && fresh) {
         close(editor);
-        if (previous)
-            setCurrentEditor(previous);
-    } else {
+        if (before)
+            setCurrentEditor(before);
+    } else if (kept) {
         // The empty editor that took the file was current already.
         editor->setFocus();
     }

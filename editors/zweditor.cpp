@@ -2,6 +2,7 @@
 #include "editors/zweditor_p.h"
 
 #include "base/keptcopies.h"
+#include "base/offthread.h"
 #include "base/utils.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
@@ -167,9 +168,17 @@ bool ZWEditor::load(const QString &path)
         warnAboutFormat(file, binary);
         if (!guard)
             return false;
-    }
-    if (!d->textEditor->open(file))
+        // Read and decoded on a thread, the window answering meanwhile: a large binary
+        // file takes seconds. Only locals are touched there; this editor may go meanwhile.
+        QString text;
+        zwwidgets::TextFileFormat format;
+        bool read = false;
+        runOffGuiThread([&] { read = zwwidgets::readTextFile(file, &text, &format); });
+        if (!guard || !read || !d->textEditor->openRead(file, std::move(text), format))
+            return false;
+    } else if (!d->textEditor->open(file)) {
         return false;
+    }
     clearBreakpoints();
     for (int line : kept)
         setBreakpoint(line);

@@ -1,6 +1,6 @@
-// Project files: read and checked as the project reads them, stripped and written as it saves
-// them; what is written must read back to the same elements and attributes, and
-// writing that again must give the same bytes.
+// Project files: read and checked as the project reads them, written as it saves them;
+// what is written must read back to the same elements and attributes, less what lives
+// only in memory, and writing that again must give the same bytes.
 #include "fuzz/fuzzsupport.h"
 
 #include "project/projectformat.h"
@@ -13,22 +13,28 @@ namespace {
 
 // The elements and attributes below `node`, one per line, and the text of each element
 // without white space (the writer indents text, and a removed element may leave two
-// texts side by side that read back as one): what a project keeps of its file.
-void describe(const QDomNode &node, int depth, QString &out)
+// texts side by side that read back as one): what a project keeps of its file. Below
+// the project element `project`, what lives only in memory is left out.
+void describe(const QDomNode &node, const QDomNode &project, bool inProject, int depth, QString &out)
 {
     const QString indent(depth, QLatin1Char(' '));
     QString text;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement()) {
             const QDomElement element = child.toElement();
+            if (inProject && !ravo::ProjectFormat::keptOnDisk(element))
+                continue;
             out += indent + element.tagName();
             const QDomNamedNodeMap attributes = element.attributes();
             QStringList pairs;
-            for (int i = 0; i < attributes.count(); ++i)
-                pairs.append(attributes.item(i).nodeName() + QLatin1Char('=') + attributes.item(i).nodeValue());
+            for (int i = 0; i < attributes.count(); ++i) {
+                const QString name = attributes.item(i).nodeName();
+                if (!inProject || ravo::ProjectFormat::keptOnDisk(name))
+                    pairs.append(name + QLatin1Char('=') + attributes.item(i).nodeValue());
+            }
             pairs.sort();
             out += QLatin1Char(' ') + pairs.join(QLatin1Char(' ')) + QLatin1Char('\n');
-            describe(child, depth + 1, out);
+            describe(child, project, inProject || child == project, depth + 1, out);
         } else if (child.isCharacterData() && !child.isComment()) {
             text += child.nodeValue();
         }
@@ -41,7 +47,7 @@ void describe(const QDomNode &node, int depth, QString &out)
 QString description(const QDomDocument &document)
 {
     QString out;
-    describe(document, 0, out);
+    describe(document, ravo::ProjectFormat::projectElement(document), false, 0, out);
     return out;
 }
 
@@ -61,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QDomElement projectNode = ravo::ProjectFormat::projectElement(document);
     if (projectNode.isNull())
         return 0;
-    ravo::ProjectFormat::stripTransientData(projectNode);
     const QByteArray written = ravo::ProjectFormat::serialize(document);
 
     QDomDocument reread;

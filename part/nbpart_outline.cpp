@@ -189,13 +189,18 @@ void NBPart::connectOutline()
         // The tree reports selection and expansion in the middle of its own updates
         // (an item removed with its file moves the selection); the outline changes the
         // document and makes the tree re-read it, so it waits until the tree is done.
-        connect(project, &Project::selectionChanged, this, [this](const QString &path) {
-            QMetaObject::invokeMethod(this, [this, path] { openClosePyfileInTree(path); }, Qt::QueuedConnection);
+        // Nor while the project is busy: a thread may be writing the document.
+        connect(project, &Project::selectionChanged, this, [this, project](const QString &path) {
+            QMetaObject::invokeMethod(
+                this, [=] { project->whenIdle(this, [=] { openClosePyfileInTree(path); }); }, Qt::QueuedConnection);
         });
-        connect(project, &Project::setNodeOpen, this, [this](const QDomNode &node, bool open) {
-            QMetaObject::invokeMethod(this, [this, node, open] { closePyfileInTree(node, open); }, Qt::QueuedConnection);
+        connect(project, &Project::setNodeOpen, this, [this, project](const QDomNode &node, bool open) {
+            QMetaObject::invokeMethod(
+                this, [=] { project->whenIdle(this, [=] { closePyfileInTree(node, open); }); }, Qt::QueuedConnection);
         });
-        connect(PythonParser::self(), &PythonParser::reparsed, this, &NBPart::pyfileInTreeUpdate);
+        connect(PythonParser::self(), &PythonParser::reparsed, this, [this, project](const QString &fileName) {
+            project->whenIdle(this, [=] { pyfileInTreeUpdate(fileName); });
+        });
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QPixmap;
 
 namespace ravo {
@@ -72,6 +74,16 @@ public:
     // The recent projects as free elements in the empty tree, ten at most.
     void showRecentProjects();
 
+    // True while the project is loaded, created, saved or closed. Its file is read,
+    // written and freed on a thread meanwhile, and the window goes on answering, but
+    // the project takes no other command then: load, create, save, close, options and
+    // the commands on files and folders do nothing (save and close give false), and
+    // nobody may change the document, which that thread may be reading.
+    bool isBusy() const;
+    // Runs `change` (of the document) now, or once the project is no longer busy, in
+    // the order asked; dropped when `context` is gone by then.
+    void whenIdle(QObject *context, std::function<void()> change);
+
 public Q_SLOTS:
     void create();
     void load(const QString &path = QString());
@@ -118,6 +130,10 @@ Q_SIGNALS:
     void targetSelectionRequested();
 
 private:
+    // The commands' work, without the busy check.
+    void loadFile(const QString &path);
+    bool saveTo(const QString &path);
+    bool closeOpen();
     bool readDocument(const QString &path);
     void closeDocument();
     void createCommands();

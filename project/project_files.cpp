@@ -127,7 +127,7 @@ void Project::addFilesTo(const QString &path)
 
 void Project::addFiles(const QStringList &chosen, const QString &destination, const QDomNode &node)
 {
-    if (!isOpen())
+    if (!isOpen() || isBusy())
         return;
     QString dest = destination;
     if (!dest.isEmpty()) {
@@ -213,13 +213,15 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
             });
     const QDomDocument document = d->document;
     connect(job, &FileCopyJob::finished, this, [=] {
-        // The project may have changed in the meantime.
-        if (d->document != document)
-            return;
-        QStringList arrived = names;
-        for (const QString &name : std::as_const(*failedNames))
-            arrived.removeOne(name);
-        addFileElements(arrived, dest, parent, node);
+        whenIdle(this, [=] {
+            // The project may have changed in the meantime.
+            if (d->document != document)
+                return;
+            QStringList arrived = names;
+            for (const QString &name : std::as_const(*failedNames))
+                arrived.removeOne(name);
+            addFileElements(arrived, dest, parent, node);
+        });
     });
     job->start();
 }
@@ -342,7 +344,7 @@ void Project::addFolderTo(const QString &path)
 
 void Project::addFolder(const QString &given)
 {
-    if (!isOpen())
+    if (!isOpen() || isBusy())
         return;
     QString path = given;
     if (path.isEmpty()) {
@@ -386,6 +388,8 @@ bool Project::removeNode(QString &path)
 
 void Project::removeFile(const QString &given)
 {
+    if (isBusy())
+        return;
     QString path = given;
     if (removeNode(path) && given.isEmpty()) {
         updateProject();
@@ -400,6 +404,8 @@ void Project::removeFolder(const QString &given)
 
 void Project::deleteFile(const QString &given)
 {
+    if (isBusy())
+        return;
     QString path = given;
     DomListViewItem *item = nullptr;
     if (path.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "project/project_p.h"
 
 #include "base/filewriting.h"
+#include "base/memoryrelease.h"
 #include "base/offthread.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
@@ -35,12 +36,9 @@ QString cannotWriteMessage(const QString &path, const QString &reason)
 
 bool Project::Private::write(Project *project, const QString &path, QString *error)
 {
-    if (view)
-        view->clearSelection();
-    ProjectFormat::stripTransientData(projectNode);
     Q_EMIT project->message(Project::tr("Saving project file: ") + path);
     bool written = false;
-    // Only read there: nothing changes the document while the window waits for it.
+    // Only read there: the project is busy, nothing changes the document meanwhile.
     runOffGuiThread([&] { written = ProjectFormat::write(path, document, error); });
     if (!written)
         return false;
@@ -48,12 +46,45 @@ bool Project::Private::write(Project *project, const QString &path, QString *err
     return true;
 }
 
+Project::Private::Busy::Busy(Private *d)
+    : d(d)
+{
+    ++d->busy;
+}
+
+Project::Private::Busy::~Busy()
+{
+    if (--d->busy > 0)
+        return;
+    while (!d->busy && !d->waiting.isEmpty()) {
+        const auto [context, change] = d->waiting.takeFirst();
+        if (context)
+            change();
+    }
+}
+
+bool Project::isBusy() const
+{
+    return d->busy > 0;
+}
+
+void Project::whenIdle(QObject *context, std::function<void()> change)
+{
+    if (d->busy)
+        d->waiting.append({context, std::move(change)});
+    else
+        change();
+}
+
 void Project::create()
 {
-    NewProjectWizard wizard(ShellInterface::self()->widget(), "Project::create", true);
-    if (wizard.exec() != QDialog::Accepted)
+    if (isBusy())
         return;
-    if (isOpen() && !close())
+    NewProjectWizard wizard(ShellInterface::self()->widget(), "Project::create", true);
+    if (wizard.exec() != QDialog::Accepted || isBusy())
+        return;
+    Private::Busy busy(d);
+    if (isOpen() && !closeOpen())
         return;
 
     const QString name = wizard.lineName->text();
@@ -78,13 +109,13 @@ void Project::create()
     d->document = QDomDocument();
     d->document.setContent(ProjectFormat::skeleton(name));
     d->projectNode = d->document.firstChild().firstChild();
-    if (!save(absolute)) {
+    if (!saveTo(absolute)) {
         d->projectFile.clear();
         d->document = QDomDocument();
         d->projectNode = QDomNode();
         return;
     }
-    load(absolute);
+    loadFile(absolute);
     if (!isOpen())
         return;
 
@@ -99,13 +130,21 @@ void Project::create()
 
 void Project::load(const QString &requested)
 {
+    if (isBusy())
+        return;
     QString path = requested;
     if (path.isEmpty()) {
         path = Utils::getOpenFileName(tr("Ravo project files (*.pro);;All files (*)"), d->lastLoadDir,
                                       tr("Load project..."));
-        if (path.isEmpty())
+        if (path.isEmpty() || isBusy())
             return;
     }
+    Private::Busy busy(d);
+    loadFile(path);
+}
+
+void Project::loadFile(const QString &path)
+{
     d->lastLoadDir = QFileInfo(path).path();
 
     if (!QFile(path).open(QIODevice::ReadOnly)) {
@@ -114,7 +153,7 @@ void Project::load(const QString &requested)
         return;
     }
     // Read only after the close: it may have just rewritten this very file.
-    if (isOpen() && !close())
+    if (isOpen() && !closeOpen())
         return;
     if (!readDocument(path)) {
         d->document = QDomDocument();
@@ -174,6 +213,14 @@ bool Project::readDocument(const QString &path)
 
 bool Project::save(const QString &path)
 {
+    if (isBusy())
+        return false;
+    Private::Busy busy(d);
+    return saveTo(path);
+}
+
+bool Project::saveTo(const QString &path)
+{
     const QString target = path.isEmpty() ? d->projectFile : path;
     if (d->projectNode.isNull() || target.isEmpty())
         return false;
@@ -185,6 +232,14 @@ bool Project::save(const QString &path)
 }
 
 bool Project::close()
+{
+    if (isBusy())
+        return false;
+    Private::Busy busy(d);
+    return closeOpen();
+}
+
+bool Project::closeOpen()
 {
     if (!isOpen())
         return true;
@@ -209,9 +264,13 @@ void Project::closeDocument()
         d->view->clear();
     d->projectFile.clear();
     d->projectNode = QDomNode();
-    // Freeing the nodes of a big project takes long too.
+    // Freeing the nodes of a big project takes long too; the allocator keeps what they
+    // took until it is asked to give it back.
     QDomDocument old = std::exchange(d->document, QDomDocument());
-    runOffGuiThread([&old] { old = QDomDocument(); });
+    runOffGuiThread([&old] {
+        old = QDomDocument();
+        MemoryRelease::handBack();
+    });
     if (!d->view)
         return;
     Q_EMIT enabled(false);
@@ -222,8 +281,10 @@ void Project::closeDocument()
 
 void Project::options()
 {
-    if (!isOpen())
+    if (!isOpen() || isBusy())
         return;
+    // Its dialog's loop runs queued calls too: no other project comes in under it.
+    Private::Busy busy(d);
     ProjectOptions dialog(ShellInterface::self()->widget(), nullptr, true);
     dialog.eNewName->setText(attribute(QStringLiteral("name")));
     dialog.eTarget->setText(attribute(QStringLiteral("target")));

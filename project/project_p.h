@@ -2,8 +2,11 @@
 
 #include "project/project.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
+
+#include <functional>
 
 namespace ravo {
 
@@ -29,9 +32,31 @@ public:
     QMap<QString, FileType *> tagTypes;
     QString formMask;
 
-    // Strips what lives only in memory and writes the document to `path`, with the
-    // message and saved signals around it. False with `error` set when writing failed.
+    // Above zero while an operation of the project (load, create, save, close) runs.
+    // Its file is read, written and freed on a thread while the window waits in a
+    // local event loop, where queued calls, timers and boxes may still run: they find
+    // the project busy.
+    int busy = 0;
+    // Changes of the document asked while busy (whenIdle), with the object they belong to.
+    QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;
+
+    // Writes the document to `path` on a thread, with the message and saved signals
+    // around it. False with `error` set when writing failed.
     bool write(Project *project, const QString &path, QString *error);
+
+    // Marks the project busy for one operation; the changes that waited run when the
+    // outermost one ends.
+    class Busy
+    {
+    public:
+        explicit Busy(Private *d);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        Private *d;
+    };
 };
 
 // The rich-text message of a file that cannot be written.

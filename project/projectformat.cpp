@@ -71,14 +71,19 @@ QStringList sortedAttributes(const QDomNamedNodeMap &attributes)
     return names;
 }
 
-void writeNode(const QDomNode &node, int depth, QString &out)
+// `project` is the project element: what lives only in memory is left out below it.
+void writeNode(const QDomNode &node, int depth, const QDomNode &project, bool inProject, QString &out)
 {
     const QString indent(depth * 4, QLatin1Char(' '));
     if (node.isElement()) {
         const QDomElement element = node.toElement();
+        if (inProject && !keptOnDisk(element))
+            return;
         out += indent + QLatin1Char('<') + element.tagName();
         const QDomNamedNodeMap attributes = element.attributes();
         for (const QString &name : sortedAttributes(attributes)) {
+            if (inProject && !keptOnDisk(name))
+                continue;
             out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(element.attribute(name), true)
                 + QLatin1Char('"');
         }
@@ -87,8 +92,9 @@ void writeNode(const QDomNode &node, int depth, QString &out)
             return;
         }
         out += QLatin1String(">\n");
+        const bool childrenInProject = inProject || node == project;
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeNode(child, depth + 1, out);
+            writeNode(child, depth + 1, project, childrenInProject, out);
         out += indent + QLatin1String("</") + element.tagName() + QLatin1String(">\n");
     } else if (node.isCDATASection()) {
         out += indent + QLatin1String("<![CDATA[") + node.nodeValue() + QLatin1String("]]>\n");
@@ -120,27 +126,22 @@ QDomElement projectElement(const QDomDocument &document)
     return projectNode.toElement();
 }
 
-void stripTransientData(QDomNode node)
+bool keptOnDisk(const QDomElement &element)
 {
-    QDomNode child = node.firstChild();
-    while (!child.isNull()) {
-        const QDomNode next = child.nextSibling();
-        if (child.isElement()) {
-            QDomElement element = child.toElement();
-            element.removeAttribute(QStringLiteral("open"));
-            stripTransientData(element);
-            if (element.attribute(QStringLiteral("type")) == QLatin1String("temp"))
-                node.removeChild(element);
-        }
-        child = next;
-    }
+    return element.attribute(QStringLiteral("type")) != QLatin1String("temp");
+}
+
+bool keptOnDisk(const QString &attribute)
+{
+    return attribute != QLatin1String("open");
 }
 
 QByteArray serialize(const QDomDocument &document)
 {
     QString out = QStringLiteral("<!DOCTYPE ravoproject>\n");
+    const QDomElement project = projectElement(document);
     for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
-        writeNode(child, 0, out);
+        writeNode(child, 0, project, false, out);
     return out.toUtf8();
 }
 

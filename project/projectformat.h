@@ -9,8 +9,8 @@ class QDomNode;
 
 namespace ravo {
 
-// The project file on disk: the text of a new project, the removal of what lives only
-// in memory, and the writing of a document. A project file is XML with the document
+// The project file on disk: the text of a new project, what of a document lives only in
+// memory, and the writing of a document. A project file is XML with the document
 // type "ravoproject"; the root element `ravoproject` holds the `project` element.
 namespace ProjectFormat {
 
@@ -22,13 +22,17 @@ QString skeleton(const QString &name);
 // project, whatever its first elements are).
 QDomElement projectElement(const QDomDocument &document);
 
-// Removes every "open" attribute below `node` and every element below it whose "type"
-// is "temp", with everything under it; `node`'s own attributes stay.
-void stripTransientData(QDomNode node);
+// What lives only in memory below the project element and is never written: the
+// elements whose "type" is "temp" (the outline), with everything under them, and every
+// element's "open" attribute (the tree's expanded branches). The project element's own
+// attributes are all written.
+bool keptOnDisk(const QDomElement &element);
+bool keptOnDisk(const QString &attribute);
 
 // The document as it is written: the document type, then the elements indented by four
 // blanks, attributes in a fixed order (so a file changes only where the project did),
-// UTF-8 without an XML declaration.
+// UTF-8 without an XML declaration, without what lives only in memory. The document
+// is only read, so a thread may write it while the GUI thread shows it.
 QByteArray serialize(const QDomDocument &document);
 
 // Writes through writeFileBytes: the old file stays whole unless the new one is complete.

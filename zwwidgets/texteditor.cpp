@@ -89,6 +89,11 @@ bool TextEditor::open(const QString &path)
     TextFileFormat format;
     if (!readTextFile(path, &text, &format))
         return false;
+    return openRead(path, std::move(text), format);
+}
+
+bool TextEditor::openRead(const QString &path, QString text, const TextFileFormat &format)
+{
     d->format = format;
     // The highlighting is chosen before the text arrives, so loading highlights once.
     setFilePath(path);

@@ -101,6 +101,9 @@ public slots:
     void fileNew();
     // A file that cannot be read leaves the editor as it was.
     bool open(const QString &path);
+    // The file as readTextFile gave its text and format (read elsewhere, such as on a
+    // thread).
+    bool openRead(const QString &path, QString text, const TextFileFormat &format);
     // True when nothing needed writing or the text was written.
     bool save();
     // Takes the path (and its highlighting) and writes even unchanged text.

@@ -269,6 +269,9 @@ public:
     std::vector<HighlightFormat> formats;
     std::vector<HighlightRules> breakSets;
     std::vector<HighlightRules> contexts;
+    // Whether a rule of the break sets moves to another context; without one every line
+    // ends in the context it starts in.
+    bool switchesContext = false;
     // Each kind of definition fault is reported once per compiled definition.
     mutable bool warnedStall = false;
     mutable bool warnedCycle = false;
@@ -285,6 +288,10 @@ TextHighlight::Private::Private(const QDomElement &root, const QString &key)
     compileStyles(items);
     for (const QDomElement &entry : breaks.entries)
         breakSets.push_back(compileRules(entry, breaks, nullptr));
+    for (const HighlightRules &rules : breakSets) {
+        for (const std::unique_ptr<HighlightItem> &rule : rules)
+            switchesContext = switchesContext || rule->nextContext >= 0 || rule->emptyContext >= 0;
+    }
     for (const QDomElement &entry : contents.entries)
         contexts.push_back(compileRules(entry, contents, &items));
 }
@@ -504,6 +511,11 @@ TextHighlight::~TextHighlight()
 int TextHighlight::lineEndContext(int context, TextLine *line) const
 {
     line->setStartContext(context);
+    // Nothing to walk (the text of a file opened without highlighting, however large).
+    if (!d->switchesContext) {
+        line->dropContextMarks();
+        return context;
+    }
     if (line->length() >= MarkedLine)
         return d->markedEndContext(context, line);
     line->dropContextMarks();

@@ -16,16 +16,19 @@
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
+#include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -341,6 +344,57 @@ private Q_SLOTS:
         QVERIFY(readBeforeWarning >= 0);
         QVERIFY2(readBeforeWarning < size / 4, qPrintable(QString::number(readBeforeWarning)));
         QCOMPARE(editor->textLine(0).size(), int(size));
+    }
+
+    // After the warning a binary file is read on a thread, the window's loop turning: a
+    // call queued before the open runs while it is read. The text is the one read in place.
+    void binaryFileIsReadWhileTheLoopTurns()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 70000; ++i)
+            bytes += char(i * 7 % 256);
+        const QString file = makeBytes("data.bin", bytes);
+        QString inPlace;
+        zwwidgets::TextFileFormat format;
+        QVERIFY(zwwidgets::readTextFile(file, &inPlace, &format));
+        QVERIFY(format.binary);
+        ZWEditor *editor = newEditor();
+        bool reading = false;
+        bool ranWhileReading = false;
+        bool loaded = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QMetaObject::invokeMethod(editor, [&] { ranWhileReading = reading; }, Qt::QueuedConnection);
+            reading = true;
+            loaded = editor->load(file);
+            reading = false;
+            loop.quit();
+        });
+        loop.exec();
+        QVERIFY(loaded);
+        QVERIFY(ranWhileReading);
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(editor->text(), inPlace);
+    }
+
+    // The editors closed from the loop while the binary file is read (a queued call, a
+    // timer, as on quitting): the open ends on the editor let go of, which goes after it,
+    // and none is left current.
+    void editorsClosedWhileABinaryFileIsRead()
+    {
+        const QString file = makeBytes("data.bin", QByteArray("\x7f" "ELF\0\0\0\1\0", 9));
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QMetaObject::invokeMethod(editors, [editors] { editors->closeAllUnasked(); }, Qt::QueuedConnection);
+            editors->open(file);
+            loop.quit();
+        });
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editors->editors().isEmpty());
+        QVERIFY(!editors->currentEditor());
     }
 
     // Latin-1 text that gained a character Latin-1 cannot hold is written as UTF-8 only

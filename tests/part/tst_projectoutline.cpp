@@ -10,7 +10,9 @@
 #include "part/nbpart.h"
 #include "pymodel/pythonparser.h"
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using ravo::Action;
 using ravo::NBPart;
@@ -151,6 +153,33 @@ private Q_SLOTS:
         // Text without definitions leaves the element without outline.
         parser->parse("print(1)\n", file("main.py"));
         QCOMPARE(childTags(main), QStringList({"breakpoint line=1"}));
+    }
+
+    // A save writes the document on a thread: a reparse arriving meanwhile changes the
+    // outline once the save is over, never under the thread reading it.
+    void reparseWaitsForTheSave()
+    {
+        select("/main.py");
+        ravo::PythonParser *parser = ravo::PythonParser::self();
+        QStringList duringSave;
+        bool saved = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QMetaObject::invokeMethod(
+                parser,
+                [&] {
+                    parser->parse("def top():\n    pass\n", file("main.py"));
+                    duringSave = childTags(element("/main.py"));
+                },
+                Qt::QueuedConnection);
+            saved = Project::self()->save();
+            loop.quit();
+        });
+        loop.exec();
+        QVERIFY(saved);
+        QCOMPARE(duringSave, QStringList({"breakpoint line=1", "pyclass A"}));
+        QCOMPARE(childTags(element("/main.py")), QStringList({"breakpoint line=1", "pyfunction top"}));
+        QVERIFY(item("/main.py/top"));
     }
 
     void savingWritesNoOutline()

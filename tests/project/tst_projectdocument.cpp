@@ -5,8 +5,6 @@
 #include "project/projectformat.h"
 
 #include <QDomDocument>
-#include <QEventLoop>
-#include <QTimer>
 
 using ravo::Project;
 
@@ -21,17 +19,6 @@ const QByteArray sample = "<folder name=\"src\">"
                           "<folder name=\"sub\"><file name=\"n.txt\" type=\"file\"/></folder>"
                           "</folder>"
                           "<pyfile name=\"main.py\" type=\"file\"/>";
-
-// Runs `step` from the event loop, as a command of the running IDE runs.
-void inEventLoop(const std::function<void()> &step)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        step();
-        loop.quit();
-    });
-    loop.exec();
-}
 } // namespace
 
 class TestProjectDocument : public QObject
@@ -114,7 +101,6 @@ private Q_SLOTS:
                                                    "<pyfile url=\"/src/a.py\" type=\"file\" name=\"a.py\" open=\"1\">"
                                                    "<breakpoint line=\"7\"/><pyclass type=\"temp\" name=\"A\"/>"
                                                    "</pyfile></folder></project></ravoproject>")));
-        ravo::ProjectFormat::stripTransientData(document.firstChild().firstChild());
         QCOMPARE(ravo::ProjectFormat::serialize(document),
                  QByteArray("<!DOCTYPE ravoproject>\n"
                             "<ravoproject>\n"
@@ -150,7 +136,7 @@ private Q_SLOTS:
     void loadedDocumentIsTheFileParsedInPlace()
     {
         QString file;
-        inEventLoop([&] { file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>"); });
+        ProjectFixture::inEventLoop([&] { file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>"); });
         QVERIFY(f.project->isOpen());
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -158,17 +144,30 @@ private Q_SLOTS:
         QVERIFY(inPlace.setContent(&in));
         in.close();
         // The tree marks what it shows open.
-        ravo::ProjectFormat::stripTransientData(f.project->projectNode());
-        QDomElement projectInPlace = ravo::ProjectFormat::projectElement(inPlace);
-        ravo::ProjectFormat::stripTransientData(projectInPlace);
-        projectInPlace.setAttribute("open", f.project->attribute("open"));
+        ravo::ProjectFormat::projectElement(inPlace).setAttribute("open", f.project->attribute("open"));
         QCOMPARE(ravo::ProjectFormat::serialize(f.project->document()), ravo::ProjectFormat::serialize(inPlace));
 
         bool closed = false;
-        inEventLoop([&] { closed = f.project->close(); });
+        ProjectFixture::inEventLoop([&] { closed = f.project->close(); });
         QVERIFY(closed);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), ravo::ProjectFormat::serialize(inPlace));
+    }
+
+    // A save writes the document without what lives only in memory, and leaves it as it
+    // is: the GUI thread walks none of its elements to take that out.
+    void saveLeavesTheDocumentAsItIs()
+    {
+        const QString file = f.loadProject(sample);
+        const QString before = f.project->document().toString();
+        QVERIFY(before.contains("type=\"temp\"") && before.contains("open=\"1\""));
+        bool saved = false;
+        ProjectFixture::inEventLoop([&] { saved = f.project->save(); });
+        QVERIFY(saved);
+        QCOMPARE(f.project->document().toString(), before);
+        const QByteArray written = f.read(file);
+        QVERIFY(!written.contains("temp"));
+        QVERIFY(written.contains("<breakpoint line=\"3\"/>"));
     }
 
     // Elements whose path leaves the project folder are shown broken and never listed.

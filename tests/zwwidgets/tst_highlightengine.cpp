@@ -118,6 +118,30 @@ private Q_SLOTS:
             << QStringLiteral("f(1)") + QChar(0xd83d) << "Text:1 Brace:1 Number:1 Brace:1 Text:1";
     }
 
+    // A definition whose break sets never switch context ends each line where it starts
+    // without reading it, so that loading a large file walks none of its text; colouring
+    // a line reads it as before.
+    void contextPassReadsOnlyWhereContextsSwitch_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("no highlighting") << "nohighlight" << false;
+        QTest::newRow("python") << "python" << true;
+    }
+
+    void contextPassReadsOnlyWhereContextsSwitch()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, reads);
+        const TextHighlight highlight(key, HighlightOptions());
+        TextLine line(QStringLiteral("x = 1 # a") + QChar(0xdc00));
+        QCOMPARE(highlight.lineEndContext(0, &line), 0);
+        QCOMPARE(line.utf16() != TextLine::Utf16::Unknown, reads);
+        highlight.highlightLine(&line);
+        QVERIFY(line.attributesValid());
+        QCOMPARE(line.utf16(), TextLine::Utf16::Invalid);
+    }
+
     void pythonLine()
     {
         QFETCH(QString, text);
@@ -324,10 +348,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("runs");
         QTest::addColumn<int>("endContext");
         const QByteArray head = "<Highlight name=\"H\"><Items><T/><U/></Items>";
-        QTest::newRow("empty match") << head + "<Break><a><r regexp=\"x*\"/></a></Break>"
-                                               "<Contents><a><r item=\"U\" regexp=\"x*\"/></a>"
-                                               "</Contents></Highlight>"
-                                     << "break set 0 advances nothing" << "U:2 T:1 U:1" << 0;
+        QTest::newRow("empty match")
+            << head + "<Break><a><r regexp=\"x*\"/><r regexp=\"q\" lineEndContent=\"a\"/></a></Break>"
+                      "<Contents><a><r item=\"U\" regexp=\"x*\"/></a>"
+                      "</Contents></Highlight>"
+            << "break set 0 advances nothing" << "U:2 T:1 U:1" << 0;
+        // Break sets that never switch context are not walked: the stall costs nothing.
+        QTest::newRow("empty match, no switch") << head + "<Break><a><r regexp=\"x*\"/></a></Break>"
+                                                          "<Contents><a><r item=\"U\" regexp=\"x*\"/></a>"
+                                                          "</Contents></Highlight>"
+                                                << QString() << "U:2 T:1 U:1" << 0;
         QTest::newRow("empty cycle")
             << head + "<Break><a><r regexp=\"q\" emptyContent=\"b\"/></a>"
                       "<b><r regexp=\"q\" emptyContent=\"a\"/></b></Break>"
