@@ -81,6 +81,15 @@ class TestEditors : public QObject, private EditorsFixture
         return file.fileName();
     }
 
+    // More files than one slice of File > Open takes, named in the order chosen.
+    QStringList makeManyFiles()
+    {
+        QStringList paths;
+        for (int i = 0; i < 40; ++i)
+            paths.append(makeFile(QStringLiteral("many%1.py").arg(i, 2, 10, QLatin1Char('0'))));
+        return paths;
+    }
+
     // An open, titled editor whose text differs from its file.
     FakeEditor *modifiedFile(const QString &name, const QString &text)
     {
@@ -945,12 +954,10 @@ private Q_SLOTS:
     // slices, with the tabs in the order chosen and the last one current.
     void openDialogOpensManyFilesBetweenEvents()
     {
-        QStringList chosen;
+        const QStringList chosen = makeManyFiles();
         QStringList names;
-        for (int i = 0; i < 40; ++i) {
-            names.append(QStringLiteral("many%1.py").arg(i, 2, 10, QLatin1Char('0')));
-            chosen.append(makeFile(names.last()));
-        }
+        for (const QString &path : chosen)
+            names.append(QFileInfo(path).fileName());
         modal.dialogAnswers.append({chosen, QString()});
         qsizetype openWhenTimerFired = -1;
         QTimer::singleShot(0, this, [&] { openWhenTimerFired = editors->editors().size(); });
@@ -974,9 +981,7 @@ private Q_SLOTS:
     void openingManyFilesStopsWhenTheEditorsGo()
     {
         QFETCH(QString, how);
-        QStringList chosen;
-        for (int i = 0; i < 40; ++i)
-            chosen.append(makeFile(QStringLiteral("many%1.py").arg(i)));
+        const QStringList chosen = makeManyFiles();
         modal.dialogAnswers.append({chosen, QString()});
         Action::find("Editors/open")->trigger();
         QVERIFY(editors->editors().size() < chosen.size());
