@@ -136,6 +136,8 @@ private:
     void deleteEditor(Editor *editor);
     // Opens the next slice of the files chosen in File > Open.
     void openChosen();
+    // Forgets the files chosen not yet open: no editor may come after closing all or
+    // quitting, whose questions run the event loop meanwhile.
     void dropChosen();
     // The deferred maximising of the first editor's window.
     void maximizeFirst(QMdiSubWindow *window);
