@@ -14,6 +14,7 @@
 #include "base/utils.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
@@ -41,6 +42,10 @@ Editors::FactoryMaker &factoryMaker()
 // Set while changeEditorsOrder() announces a swap, so that the listeners' reaction
 // does not swap again.
 bool reordering = false;
+
+// A slice of the files chosen in File > Open ends after this many files or this long.
+constexpr int sliceFiles = 16;
+constexpr qint64 sliceMs = 40;
 
 const QString openFilter = QStringLiteral(
     "Python files (*.py);;Project files (*.pro);;UI files (*.ui);;Text files (*.txt);;Any files (*)");
@@ -99,6 +104,10 @@ Editors::Editors()
     // The manager goes with its main window, before the window's children: none of the
     // editors, commands and menus it refers to outlives it.
     connect(shell->widget(), &QObject::destroyed, this, [this] { delete this; });
+
+    d->nextSlice.setSingleShot(true);
+    d->nextSlice.setInterval(0);
+    connect(&d->nextSlice, &QTimer::timeout, this, &Editors::openChosen);
 
     registerFactory(new ZWEditorFactory);
     if (factoryMaker())
@@ -224,10 +233,27 @@ void Editors::open()
     if (d->lastDir.isEmpty())
         d->lastDir = QStringLiteral(".");
     const QStringList paths = Utils::getOpenFileNames(openFilter, d->lastDir, QStringLiteral("Choose files"));
-    for (const QString &path : paths) {
-        FileTypeManager::open(path);
-        d->lastDir = QFileInfo(path).path();
-    }
+    if (paths.isEmpty())
+        return;
+    d->lastDir = QFileInfo(paths.last()).path();
+    d->chosen += paths;
+    openChosen();
+}
+
+void Editors::openChosen()
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (int n = 0; !d->chosen.isEmpty() && n < sliceFiles && (n == 0 || slice.elapsed() < sliceMs); ++n)
+        FileTypeManager::open(d->chosen.takeFirst());
+    if (!d->chosen.isEmpty())
+        d->nextSlice.start();
+}
+
+void Editors::dropChosen()
+{
+    d->chosen.clear();
+    d->nextSlice.stop();
 }
 
 void Editors::open(const QString &given)
@@ -325,6 +351,7 @@ bool Editors::closeAll()
 
 bool Editors::askToSaveAll()
 {
+    dropChosen();
     const QList<Editor *> editors = d->editorList;
     for (Editor *editor : editors) {
         if (!editor->isModified())
@@ -341,6 +368,7 @@ bool Editors::askToSaveAll()
 
 void Editors::closeAllUnasked()
 {
+    dropChosen();
     const QList<Editor *> editors = d->editorList;
     d->current = nullptr;
     d->editorList.clear();

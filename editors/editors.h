@@ -53,6 +53,9 @@ public Q_SLOTS:
     // An editor that is already current, or that is not in the list, changes nothing.
     void setCurrentEditor(Editor *editor);
     void newEditor();
+    // File > Open: the files chosen open in their order, the last one current, a slice
+    // at a time from the event loop so that the window answers meanwhile. Closing all
+    // editors or quitting drops those not yet open.
     void open();
     // The path is made absolute first; an editor on that file is made current.
     void open(const QString &path);
@@ -131,6 +134,11 @@ private:
     bool writeToName(Editor *editor);
     void reportFailedWrite(const Editor *editor, const QString &path);
     void deleteEditor(Editor *editor);
+    // Opens the next slice of the files chosen in File > Open.
+    void openChosen();
+    // Forgets the files chosen not yet open: no editor may come after closing all or
+    // quitting, whose questions run the event loop meanwhile.
+    void dropChosen();
     // The deferred maximising of the first editor's window.
     void maximizeFirst(QMdiSubWindow *window);
 

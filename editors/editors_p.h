@@ -4,6 +4,8 @@
 #include "editors/editors.h"
 
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     Editor *current = nullptr;
     QPointer<QMenu> editorsPopup;
     QString lastDir;
+    // The files chosen in File > Open that are not open yet, and the next slice's turn.
+    QStringList chosen;
+    QTimer nextSlice;
     QMdiArea *workspace = nullptr;
     // Set while editors are taken out of the workspace: its activations then name
     // windows that are going and must not reach setCurrentEditor().

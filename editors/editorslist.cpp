@@ -12,6 +12,13 @@
 
 namespace ravo {
 
+namespace {
+QIcon iconFor(const QString &label)
+{
+    return QIcon(FileTypeManager::self()->typeForFile(label)->pixmap());
+}
+} // namespace
+
 class EditorsList::Private
 {
 public:
@@ -56,14 +63,28 @@ void EditorsList::updateList()
 {
     Editors *editors = Editors::self();
     const QList<Editor *> open = editors->editors();
+    // As the tab bar: editors added at the end get rows, the rows there stay.
+    int kept = d->listBox->count();
+    for (int row = 0; row < kept; ++row) {
+        if (row >= open.size() || static_cast<EditorsListItem *>(d->listBox->item(row))->editor != open.at(row))
+            kept = 0;
+    }
     d->listBox->setUpdatesEnabled(false);
     {
         QScopedValueRollback<bool> guard(d->updating, true);
-        d->listBox->clear();
-        for (Editor *editor : open) {
-            const QString label = editor->label();
-            const QIcon icon(FileTypeManager::self()->typeForFile(label)->pixmap());
-            new EditorsListItem(d->listBox, icon, label, editor);
+        if (kept == 0)
+            d->listBox->clear();
+        for (int row = 0; row < kept; ++row) {
+            QListWidgetItem *item = d->listBox->item(row);
+            const QString label = open.at(row)->label();
+            if (item->text() != label) {
+                item->setText(label);
+                item->setIcon(iconFor(label));
+            }
+        }
+        for (qsizetype row = kept; row < open.size(); ++row) {
+            const QString label = open.at(row)->label();
+            new EditorsListItem(d->listBox, iconFor(label), label, open.at(row));
         }
         setCurrentEditor(editors->currentEditor());
     }

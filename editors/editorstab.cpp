@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace ravo {
 
 namespace {
@@ -55,22 +57,40 @@ void EditorsTab::updateList()
     if (d->reordering)
         return;
     Editors *editors = Editors::self();
-    d->openEditors = editors->editors();
-    d->tabEditors.clear();
-    d->editorTabs.clear();
-    d->modifiedTabs.clear();
+    const QList<Editor *> open = editors->editors();
+    // Files opening add editors at the end: those get tabs, the others keep theirs and
+    // change at most a label. Making the bar anew for every file made opening many at
+    // once cost the cube of their number.
+    const bool appended = open.size() >= d->openEditors.size()
+        && std::equal(d->openEditors.cbegin(), d->openEditors.cend(), open.cbegin());
 
     setUpdatesEnabled(false);
     {
         QScopedValueRollback<bool> guard(d->updating, true);
-        clear();
+        if (!appended) {
+            d->openEditors.clear();
+            d->tabEditors.clear();
+            d->editorTabs.clear();
+            d->modifiedTabs.clear();
+            clear();
+        }
         for (Editor *editor : std::as_const(d->openEditors)) {
+            const int id = d->editorTabs.value(editor);
+            const QString label = editor->label();
+            if (tabLabel(id) != label)
+                setTabLabel(id, label);
+            editorModified(editor, editor->isModified());
+        }
+        for (qsizetype i = d->openEditors.size(); i < open.size(); ++i) {
+            Editor *editor = open.at(i);
             const int id = addTab(editor->label());
             d->tabEditors.insert(id, editor);
             d->editorTabs.insert(editor, id);
             editorModified(editor, editor->isModified());
         }
-        setCurrentTab(firstTab());
+        d->openEditors = open;
+        if (!appended)
+            setCurrentTab(firstTab());
     }
     // While the manager closes its current editor it announces the list before it
     // names the next current one: then there is no tab for it and the first stays.

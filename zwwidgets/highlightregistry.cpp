@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 
 #include <memory>
 
@@ -53,11 +54,12 @@ public:
 
     void registerKey(const QString &key);
     void insert(HighlightData *data);
-    TextHighlight *compile(const HighlightData *data) const;
+    std::shared_ptr<const TextHighlight> compiled(const HighlightData *data);
 
     const HighlightOptions options;
     std::vector<std::unique_ptr<HighlightData>> records;
     QList<HighlightData *> buckets[BucketCount];
+    QHash<const HighlightData *, std::shared_ptr<const TextHighlight>> compiledEntries;
 };
 
 void HighlightRegistry::Private::registerKey(const QString &key)
@@ -92,9 +94,12 @@ void HighlightRegistry::Private::insert(HighlightData *data)
     buckets[bucketOf(data->name)].prepend(data);
 }
 
-TextHighlight *HighlightRegistry::Private::compile(const HighlightData *data) const
+std::shared_ptr<const TextHighlight> HighlightRegistry::Private::compiled(const HighlightData *data)
 {
-    return new TextHighlight(data ? data->key : QStringLiteral("nohighlight"), options);
+    std::shared_ptr<const TextHighlight> &highlight = compiledEntries[data];
+    if (!highlight)
+        highlight = std::make_shared<const TextHighlight>(data ? data->key : QStringLiteral("nohighlight"), options);
+    return highlight;
 }
 
 HighlightRegistry::HighlightRegistry(const HighlightOptions &options)
@@ -155,15 +160,15 @@ const HighlightData *HighlightRegistry::entryForFile(const QString &fileName) co
     return find(noHighlightName);
 }
 
-TextHighlight *HighlightRegistry::highlightForFile(const QString &fileName) const
+std::shared_ptr<const TextHighlight> HighlightRegistry::highlightForFile(const QString &fileName) const
 {
-    return d->compile(entryForFile(fileName));
+    return d->compiled(entryForFile(fileName));
 }
 
-TextHighlight *HighlightRegistry::highlightByName(const QString &name) const
+std::shared_ptr<const TextHighlight> HighlightRegistry::highlightByName(const QString &name) const
 {
     const HighlightData *data = name.isEmpty() ? nullptr : find(name);
-    return d->compile(data ? data : find(noHighlightName));
+    return d->compiled(data ? data : find(noHighlightName));
 }
 
 } // namespace zwwidgets

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace zwwidgets {
 
 struct HighlightData;
@@ -36,11 +38,12 @@ public:
     // "NoHighlight" entry.
     const HighlightData *entryForFile(const QString &fileName) const;
 
-    // A new compiled definition of entryForFile(), owned by the caller.
-    TextHighlight *highlightForFile(const QString &fileName) const;
-    // A new compiled definition, owned by the caller: the entry of that name, else
-    // "NoHighlight".
-    TextHighlight *highlightByName(const QString &name) const;
+    // The compiled definition of entryForFile(). Each entry is compiled once and shared
+    // by every view of its language: a compiled definition never changes, its texts are
+    // read once per process, and the views keep their fonts apart.
+    std::shared_ptr<const TextHighlight> highlightForFile(const QString &fileName) const;
+    // The compiled definition of the entry of that name, else of "NoHighlight".
+    std::shared_ptr<const TextHighlight> highlightByName(const QString &name) const;
 
 private:
     class Private;

@@ -312,12 +312,12 @@ HighlightRegistry *TextEditorManager::highlights() const
     return HighlightRegistry::instance(HighlightOptions{d->highlightDir});
 }
 
-TextHighlight *TextEditorManager::highlightForFile(const QString &fileName) const
+std::shared_ptr<const TextHighlight> TextEditorManager::highlightForFile(const QString &fileName) const
 {
     return highlights()->highlightForFile(fileName);
 }
 
-TextHighlight *TextEditorManager::highlightByName(const QString &name) const
+std::shared_ptr<const TextHighlight> TextEditorManager::highlightByName(const QString &name) const
 {
     return highlights()->highlightByName(name);
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QPrinter;
 
 namespace zwwidgets {
@@ -93,10 +95,10 @@ public:
     QString highlightDir() const;
     void setHighlightDir(const QString &dir);
     // The process-wide highlight registry, built from the highlight folder on the
-    // first call; the two others compile a new definition owned by the caller.
+    // first call; the two others give its shared compiled definitions.
     HighlightRegistry *highlights() const;
-    TextHighlight *highlightForFile(const QString &fileName) const;
-    TextHighlight *highlightByName(const QString &name) const;
+    std::shared_ptr<const TextHighlight> highlightForFile(const QString &fileName) const;
+    std::shared_ptr<const TextHighlight> highlightByName(const QString &name) const;
 
 public slots:
     void setOverwriteMode(bool on);

@@ -91,7 +91,6 @@ TextView::~TextView()
     delete d->hScrollBar;
     delete d->vScrollBar;
     delete d->rowPixmap;
-    delete d->highlight;
     delete d;
 }
 
@@ -369,20 +368,18 @@ void TextView::del()
 
 // Highlighting.
 
-TextHighlight *TextView::highlighting() const
+const TextHighlight *TextView::highlighting() const
 {
-    return d->highlight;
+    return d->highlight.get();
 }
 
-void TextView::setHighlighting(TextHighlight *highlight)
+void TextView::setHighlighting(std::shared_ptr<const TextHighlight> highlight)
 {
-    TextHighlight *old = d->highlight;
-    d->highlight = highlight;
+    d->highlight = std::move(highlight);
     // Bold and italic styles change the widths the row breaks were measured with.
     d->clearWrapCache();
     d->document->rehighlight();
     d->document->updateViews();
-    delete old;
 }
 
 void TextView::setHighlightingByName(const QString &name)

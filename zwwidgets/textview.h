@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QPainter;
 class QScrollBar;
 
@@ -131,9 +133,9 @@ public:
     void pasteSelection();
     void del();
 
-    // Highlighting: the view owns its compiled definition.
-    TextHighlight *highlighting() const;
-    void setHighlighting(TextHighlight *highlight);
+    // Highlighting: a compiled definition, shared with the other views of its language.
+    const TextHighlight *highlighting() const;
+    void setHighlighting(std::shared_ptr<const TextHighlight> highlight);
     void setHighlightingByName(const QString &name);
     void setHighlightingForFile(const QString &fileName);
 

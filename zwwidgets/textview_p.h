@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <array>
+#include <memory>
 
 class QPixmap;
 class QScrollBar;
@@ -110,7 +111,7 @@ public:
     EditorCursor *cursor = nullptr;
     QPainter painter;
     QPixmap *rowPixmap = nullptr;
-    TextHighlight *highlight = nullptr;
+    std::shared_ptr<const TextHighlight> highlight;
     QRect selection;
     QRect found;
 

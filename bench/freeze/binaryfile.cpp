@@ -1,6 +1,7 @@
 // Opening a 100 MB binary file: how long the window waits and how much memory the IDE
 // has taken when the warning about it shows, and the whole open once it is answered.
 #include "bench/freeze/freezecase.h"
+#include "bench/freeze/resident.h"
 
 #include "base/utils.h"
 #include "editors/editors.h"
@@ -9,18 +10,8 @@
 #include <QFile>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-qint64 residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024);
-}
 
 const FreezeCase binaryFile("binaryfile", [](FreezeRun &run) {
     const qint64 megabytes = 100;

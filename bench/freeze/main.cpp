@@ -71,6 +71,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without its data folder the IDE's Python console dies at start, and the answer to
+    // the question whether to restart it started it again and again through every case.
+    if (qEnvironmentVariableIsEmpty("NIMBREL_DATA_DIR"))
+        qputenv("NIMBREL_DATA_DIR", NB_BENCH_DATA_DIR);
     QApplication app(argc, argv);
     FreezeRun::answerBoxesAtOnce();
 

@@ -81,6 +81,15 @@ class TestEditors : public QObject, private EditorsFixture
         return file.fileName();
     }
 
+    // More files than one slice of File > Open takes, named in the order chosen.
+    QStringList makeManyFiles()
+    {
+        QStringList paths;
+        for (int i = 0; i < 40; ++i)
+            paths.append(makeFile(QStringLiteral("many%1.py").arg(i, 2, 10, QLatin1Char('0'))));
+        return paths;
+    }
+
     // An open, titled editor whose text differs from its file.
     FakeEditor *modifiedFile(const QString &name, const QString &text)
     {
@@ -939,6 +948,60 @@ private Q_SLOTS:
         Action *open = Action::find("Editors/toolbar/open");
         QCOMPARE(open->toolButtons.last()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         QCOMPARE(Action::find("Editors/toolbar/save")->toolButtons.last()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+
+    // Many files chosen at once open a slice at a time, the window answering between
+    // slices, with the tabs in the order chosen and the last one current.
+    void openDialogOpensManyFilesBetweenEvents()
+    {
+        const QStringList chosen = makeManyFiles();
+        QStringList names;
+        for (const QString &path : chosen)
+            names.append(QFileInfo(path).fileName());
+        modal.dialogAnswers.append({chosen, QString()});
+        qsizetype openWhenTimerFired = -1;
+        QTimer::singleShot(0, this, [&] { openWhenTimerFired = editors->editors().size(); });
+        Action::find("Editors/open")->trigger();
+        QTRY_COMPARE(labels(editors->editors()), names);
+        QCOMPARE(editors->currentEditor(), editors->editors().last());
+        QVERIFY2(openWhenTimerFired > 0 && openWhenTimerFired < chosen.size(),
+                 qPrintable(QString::number(openWhenTimerFired)));
+    }
+
+    // Closing every editor, quitting or the window going mid-way drops the files not
+    // yet open.
+    void openingManyFilesStopsWhenTheEditorsGo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close all") << "close all";
+        QTest::newRow("quit") << "quit";
+        QTest::newRow("window deleted") << "window deleted";
+    }
+
+    void openingManyFilesStopsWhenTheEditorsGo()
+    {
+        QFETCH(QString, how);
+        const QStringList chosen = makeManyFiles();
+        modal.dialogAnswers.append({chosen, QString()});
+        Action::find("Editors/open")->trigger();
+        QVERIFY(editors->editors().size() < chosen.size());
+        QPointer<Editors> manager = editors;
+        if (how == QLatin1String("close all")) {
+            QVERIFY(editors->closeAll());
+        } else if (how == QLatin1String("quit")) {
+            shell->exit();
+        } else {
+            delete shell;
+            shell = nullptr;
+        }
+        const qsizetype left = manager ? manager->editors().size() : 0;
+        int turns = 0;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, this, [&turns] { ++turns; });
+        turn.start(0);
+        QTRY_VERIFY(turns > 3);
+        QCOMPARE(manager ? manager->editors().size() : 0, left);
+        QVERIFY(left <= 1);
     }
 
     void openDialogHandsEveryChoiceToTheFileTypes()

@@ -151,6 +151,24 @@ private Q_SLOTS:
         QCOMPARE(item->editor, editors->editors().at(1));
     }
 
+    // Opening a file adds its tab and row and leaves those there be: making them all
+    // anew for every file opened made opening many at once cost the cube of their number.
+    void openingKeepsTheTabsAndRowsThere()
+    {
+        openFile("a.py");
+        tabs->setTabIconSet(0, QIcon(QPixmap(8, 8)));
+        const QPersistentModelIndex firstRow = listBox(list)->model()->index(0, 0);
+        openFile("b.py");
+        openFile("c.py");
+        QCOMPARE(tabs->labels(), QStringList({"a.py", "b.py", "c.py"}));
+        QCOMPARE(listEntries(list), QStringList({"a.py", "b.py", "c.py"}));
+        QVERIFY(!tabs->tabIconSet(0).isNull());
+        QVERIFY(firstRow.isValid());
+        QCOMPARE(firstRow.row(), 0);
+        QCOMPARE(tabs->currentTab(), 2);
+        QCOMPARE(listBox(list)->currentRow(), 2);
+    }
+
     void modifiedEditorsAreBlue()
     {
         FakeEditor *first = fake(openFile("a.py"));

@@ -136,7 +136,7 @@ private Q_SLOTS:
         const HighlightData *data = registry.entryForFile(fileName);
         QVERIFY(data);
         QCOMPARE(data->name, name);
-        const std::unique_ptr<TextHighlight> highlight(registry.highlightForFile(fileName));
+        const std::shared_ptr<const TextHighlight> highlight = registry.highlightForFile(fileName);
         QVERIFY(highlight && highlight->format(0));
     }
 
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, style);
         const HighlightRegistry registry{HighlightOptions()};
-        const std::unique_ptr<TextHighlight> highlight(registry.highlightByName(name));
+        const std::shared_ptr<const TextHighlight> highlight = registry.highlightByName(name);
         QCOMPARE(firstStyle(highlight.get()), style);
         // Only the Python definition has a second style.
         QCOMPARE(highlight->format(1) != nullptr, name == QLatin1String("Python (emb)"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         const HighlightData *mine = registry.find(QStringLiteral("Python"));
         QVERIFY(mine);
         QCOMPARE(mine->key, QStringLiteral("mine.xml"));
-        const std::unique_ptr<TextHighlight> byName(registry.highlightByName(QStringLiteral("Python")));
+        const std::shared_ptr<const TextHighlight> byName = registry.highlightByName(QStringLiteral("Python"));
         QCOMPARE(firstStyle(byName.get()), QStringLiteral("Mine"));
         const QString chosen = registry.entryForFile(QStringLiteral("main.py"))->name;
         QVERIFY(chosen == QLatin1String("Python") || chosen == QLatin1String("Python (emb)"));
@@ -222,10 +222,9 @@ private Q_SLOTS:
                              now));
         const HighlightRegistry registry(folder.options());
         QCOMPARE(registry.entries().size(), 19); // the file once, and the built-in entry
-        const std::unique_ptr<TextHighlight> forFile(registry.highlightForFile(QStringLiteral("x.py")));
+        const std::shared_ptr<const TextHighlight> forFile = registry.highlightForFile(QStringLiteral("x.py"));
         QCOMPARE(firstStyle(forFile.get()), QStringLiteral("Local"));
-        const std::unique_ptr<TextHighlight> builtin(
-            registry.highlightByName(QStringLiteral("Python (emb)")));
+        const std::shared_ptr<const TextHighlight> builtin = registry.highlightByName(QStringLiteral("Python (emb)"));
         QCOMPARE(firstStyle(builtin.get()), QStringLiteral("Local"));
     }
 
@@ -263,8 +262,7 @@ private Q_SLOTS:
         const HighlightData *mine = registry.find(QStringLiteral("Mine"));
         QCOMPARE(mine != nullptr, localAge >= 0 || globalAge >= 0);
         if (mine) {
-            const std::unique_ptr<TextHighlight> highlight(
-                registry.highlightForFile(QStringLiteral("a.mine")));
+            const std::shared_ptr<const TextHighlight> highlight = registry.highlightForFile(QStringLiteral("a.mine"));
             QCOMPARE(firstStyle(highlight.get()), folder == QLatin1String("local")
                                                        ? QStringLiteral("Local")
                                                        : QStringLiteral("Global"));
@@ -308,10 +306,40 @@ private Q_SLOTS:
 
         // The broken "cpp" file is passed over for the built-in text.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("local/cpp is not well-formed")));
-        const std::unique_ptr<TextHighlight> cpp(registry.highlightForFile(QStringLiteral("a.cpp")));
+        const std::shared_ptr<const TextHighlight> cpp = registry.highlightForFile(QStringLiteral("a.cpp"));
         QCOMPARE(firstStyle(cpp.get()), QStringLiteral("Text"));
         QVERIFY(cpp->format(3));
         QCOMPARE(cpp->format(3)->name, QStringLiteral("QtClass"));
+    }
+
+    // Every view of one language shares one compiled definition: compiling it per
+    // editor was a fifth of opening a small file.
+    void compiledOnce_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("two Python files") << "file:a.py" << "file:b.py" << true;
+        QTest::newRow("by file and by name") << "file:a.py" << "name:Python (emb)" << true;
+        QTest::newRow("unknown name and plain file") << "name:no such" << "file:notes" << true;
+        QTest::newRow("two languages") << "file:a.py" << "file:a.cpp" << false;
+    }
+
+    void compiledOnce()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, shared);
+        const HighlightRegistry registry{HighlightOptions()};
+        const auto request = [&registry](const QString &what) {
+            const QString rest = what.section(QLatin1Char(':'), 1);
+            return what.startsWith(QLatin1String("file:")) ? registry.highlightForFile(rest)
+                                                           : registry.highlightByName(rest);
+        };
+        const std::shared_ptr<const TextHighlight> one = request(first);
+        const std::shared_ptr<const TextHighlight> two = request(second);
+        QVERIFY(one && two);
+        QCOMPARE(one == two, shared);
     }
 
     void processRegistry()
