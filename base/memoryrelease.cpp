@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -39,8 +40,13 @@ void MemoryRelease::releaseSoon()
 
 void MemoryRelease::release()
 {
-    handBack();
-    emit released();
+    // Trimming walks every free block of the heap (a third of a second after 200
+    // editors): not on the GUI thread. The application waits for the pool's threads
+    // before it deletes its children, this one among them.
+    QThreadPool::globalInstance()->start([this] {
+        handBack();
+        QMetaObject::invokeMethod(this, &MemoryRelease::released, Qt::QueuedConnection);
+    });
 }
 
 void MemoryRelease::handBack()
