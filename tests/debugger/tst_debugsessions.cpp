@@ -71,6 +71,15 @@ private:
         return f.stopped() ? script : QString();
     }
 
+    // Lets the stopped program go on and waits for the box that ends its run; the number
+    // of boxes shown then.
+    qsizetype continueToTheEnd()
+    {
+        f.debug->continueExecution();
+        QTest::qWaitFor([this] { return !boxes().isEmpty(); }, 20000);
+        return boxes().size();
+    }
+
     // Every file open in an editor.
     static QStringList openFiles()
     {
@@ -119,8 +128,7 @@ private Q_SLOTS:
                  qPrintable(output()));
         QVERIFY(boxes().isEmpty());
         QVERIFY(f.debug->isDebugging());
-        f.debug->continueExecution();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 20000);
+        QCOMPARE(continueToTheEnd(), 1);
         QCOMPARE(boxes().at(0).text, exitText(0));
         QVERIFY(output().contains(QStringLiteral("end 3\n")));
         QCOMPARE(openFiles(), QStringList{script});
@@ -134,8 +142,7 @@ private Q_SLOTS:
                                         "    return f(n + 1)\n"
                                         "f(0)\n");
         QVERIFY(!script.isEmpty());
-        f.debug->continueExecution();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 20000);
+        QCOMPARE(continueToTheEnd(), 1);
         const QString text = boxes().at(0).text;
         QVERIFY2(text.startsWith(QStringLiteral("<qt>An exception RecursionError: maximum recursion depth exceeded "
                                                 "was raised in function <tt>f</tt>  in:<br>%1 at line ")
@@ -154,8 +161,7 @@ private Q_SLOTS:
         f.debug->continueExecution();
         QVERIFY(f.stopped());
         QCOMPARE(f.frameRows(), QStringList{"#0 in <module>() at " + script + ":2"});
-        f.debug->continueExecution();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 20000);
+        QCOMPARE(continueToTheEnd(), 1);
         QCOMPARE(boxes().at(0).text, exitText(0));
         QVERIFY(output().contains(QStringLiteral("after 1\n")));
         QVERIFY(!output().contains(QStringLiteral("(Pdb)")));
@@ -196,8 +202,7 @@ private Q_SLOTS:
         const QString script = startRun(slotProgram(body));
         QVERIFY(!script.isEmpty());
         f.fixture.record.running.clear();
-        f.debug->continueExecution();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 20000);
+        QCOMPARE(continueToTheEnd(), 1);
         QCOMPARE(boxes().at(0).text, text.contains(QLatin1String("%1")) ? text.arg(script) : text);
         // A fresh interpreter serves the console, with no question about the old one.
         QTRY_VERIFY_WITH_TIMEOUT(f.fixture.record.running.endsWith(true), 20000);
@@ -220,8 +225,7 @@ private Q_SLOTS:
         f.debug->continueExecution();
         QVERIFY(f.stopped());
         QCOMPARE(f.frameRows(), QStringList{"#0 in <module>() at " + script + ":5"});
-        f.debug->continueExecution();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 20000);
+        QCOMPARE(continueToTheEnd(), 1);
         QCOMPARE(boxes().at(0).text, exitText(0));
         QVERIFY(!output().contains(QStringLiteral("hidden")));
     }
@@ -250,8 +254,7 @@ private Q_SLOTS:
         QFile written(helper);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().trimmed(), QByteArray("VALUE = 2"));
-        f.debug->continueExecution();
-        QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 20000);
+        QCOMPARE(continueToTheEnd(), 1);
         QVERIFY2(output().contains(QStringLiteral("value 2\n")), qPrintable(output()));
         Project::self()->close();
     }

@@ -1,16 +1,17 @@
 #!/bin/bash
-# A user's first project, on a real X server (Xvfb), with keys only, in two halves run
-# as two tests:
+# A user's first project, on a real X server (Xvfb), with keys only, in three parts run
+# as three tests:
 # - open: start nimbrel, create a project through the wizard, quit; start again and
-#   reopen the project from the recent-projects sub-menu; start a third time with the
-#   project file as argument. After each run the project file shows it was open (its
-#   project element is written with open="1" only by a project that was loaded).
+#   reopen the project from the recent-projects sub-menu.
+# - commandline: start it with a project file as argument.
+#   After each run the project file shows it was open (its project element is written
+#   with open="1" only by a project that was loaded).
 # - addfile: with a new project open, an outside file is added through the Project
 #   menu's file dialog and opened from the tree.
-# Usage: run_project_under_xvfb.sh NIMBREL open|addfile
+# Usage: run_project_under_xvfb.sh NIMBREL open|commandline|addfile
 set -u
 nimbrel=$1
-half=$2
+part=$2
 . "$(dirname "$0")/../common/xvfb.sh"
 xvfb_need xvfb-run xdotool /usr/bin/python3
 xvfb_need_pyqt6
@@ -78,7 +79,7 @@ was_open() {
         || { echo "FAIL: $1"; cat "$project"; exit 1; }
 }
 
-open_half() {
+open_part() {
     # 1. The wizard, keys only: Project menu, New, the name, Return.
     start
     keys alt+p n
@@ -104,9 +105,17 @@ open_half() {
     quit
     was_open "the project did not reopen from the recent-projects sub-menu"
     echo "reopened from the recent-projects sub-menu"
+}
 
-    # 3. Given on the command line.
-    forget_open
+# write_project: a project as the wizard makes it, never opened.
+write_project() {
+    mkdir -p "$(dirname "$project")"
+    printf '<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version="8.0" name="My Demo"/>\n</ravoproject>\n' > "$project"
+}
+
+# 3. Given on the command line.
+commandline_part() {
+    write_project
     start "$project"
     shot commandline
     quit
@@ -116,9 +125,9 @@ open_half() {
 
 # 4. An outside file added through the Project menu's file dialog (path typed), then
 # opened with a double-click in the tree, in a project as the wizard makes it.
-addfile_half() {
-    mkdir -p "$(dirname "$project")" "$home/outside"
-    printf '<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version="8.0" name="My Demo"/>\n</ravoproject>\n' > "$project"
+addfile_part() {
+    write_project
+    mkdir -p "$home/outside"
     printf 'print("hello")\n' > "$home/outside/hello.py"
     start "$project"
     keys alt+p i
@@ -155,9 +164,10 @@ addfile_half() {
     grep -q '<pyfile name="hello.py" type="file"/>' "$project" || { echo "FAIL: the file is not in the project"; cat "$project"; exit 1; }
 }
 
-case $half in
-open) open_half ;;
-addfile) addfile_half ;;
-*) echo "FAIL: no half named '$half'"; exit 1 ;;
+case $part in
+open) open_part ;;
+commandline) commandline_part ;;
+addfile) addfile_part ;;
+*) echo "FAIL: no part named '$part'"; exit 1 ;;
 esac
 echo "PASS"
