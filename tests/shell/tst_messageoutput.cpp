@@ -242,7 +242,7 @@ private Q_SLOTS:
 
     void textsOneAfterTheOtherAreOneText()
     {
-        const QString raw = ravo::MessageLine().addText("a #").addText("color{red}b").markup();
+        const QString raw = ravo::MessageLine().addText(u"a #").addText(u"color{red}b").markup();
         QCOMPARE(ravo::MessageMarkup::plainText(raw).remove(QChar(0x2060)), QString("a #color{red}b"));
     }
 
