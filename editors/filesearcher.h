@@ -57,8 +57,9 @@ private:
     QByteArray m_block;
     QByteArray m_folded;
     QString m_line;
-    QStringDecoder m_decoder{QStringDecoder::Utf8,
-                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    // Each line on its own, a byte order mark at its start left out as QString::fromUtf8
+    // leaves it out.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 } // namespace ravo
