@@ -70,6 +70,15 @@ QStringList everyLineMatched(const QByteArray &content, const QString &path, con
     }
     return entries;
 }
+// Writes `content` to the file `relative` below `dir`, making its folders.
+void writeFile(const QTemporaryDir &dir, const QString &relative, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+    QFile file(dir.filePath(relative));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
 // The entries of a whole search the plain way: the folder walked one level after the
 // other (a folder's files before its sub-folders, each in name order, hidden names left
 // out), each file's lines matched one by one; as "file|line|text".
@@ -209,10 +218,7 @@ private Q_SLOTS:
         QFETCH(int, options);
         QTemporaryDir dir;
         const auto write = [&dir](const QString &relative, const QByteArray &content) {
-            QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-            QFile file(dir.filePath(relative));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            writeFile(dir, relative, content);
         };
         QByteArray many;
         for (int line = 0; line < 20000; ++line)
@@ -255,10 +261,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QStringList expected;
         const auto write = [&dir](const QString &relative, const QByteArray &content) {
-            QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-            QFile file(dir.filePath(relative));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            writeFile(dir, relative, content);
         };
         write("a0.txt", QByteArray("filler\n").repeated(300000) + "hit\n");
         expected.append("a0.txt");
