@@ -16,3 +16,6 @@ struct MessageEntry
 using MessageEntries = QList<MessageEntry>;
 
 } // namespace ravo
+
+// Lists of entries grow by moving their bytes, not entry by entry.
+Q_DECLARE_TYPEINFO(ravo::MessageEntry, Q_RELOCATABLE_TYPE);

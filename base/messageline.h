@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 
 namespace ravo {
 
@@ -13,19 +14,26 @@ namespace ravo {
 class MessageLine
 {
 public:
-    MessageLine &addTag(const QString &tag);
-    MessageLine &addText(const QString &text);
+    MessageLine &addTag(QStringView tag);
+    MessageLine &addText(QStringView text);
 
     // The line as the pane's raw text.
     QString markup() const;
 
 private:
-    struct Part
+    // Where a literal text lies in m_raw; neighbouring texts are one text.
+    struct Text
     {
-        QString text;
-        bool literal = false;
+        qsizetype from = 0;
+        qsizetype size = 0;
     };
-    QList<Part> m_parts;
+    QStringView raw() const { return QStringView(m_raw.data(), m_raw.size()); }
+    QString markedUp() const;
+
+    // The tags and the texts as given, one after the other; on the stack for a line of
+    // common length.
+    QVarLengthArray<QChar, 256> m_raw;
+    QVarLengthArray<Text, 8> m_texts;
 };
 
 } // namespace ravo

@@ -49,21 +49,36 @@ QString plainText(const QString &raw)
     return plain;
 }
 
+namespace {
+// The first "#" at or after `from` that begins a tag; -1 when none does.
+qsizetype tagStart(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('#'), from); at >= 0; at = text.indexOf(QLatin1Char('#'), at + 1)) {
+        const QStringView rest = text.sliced(at + 1);
+        if (rest.startsWith(QLatin1String("color{")) || rest.startsWith(QLatin1String("bgcolor{")))
+            return at;
+    }
+    return -1;
+}
+} // namespace
+
+bool isLiteral(QStringView text)
+{
+    return tagStart(text, 0) < 0;
+}
+
 QString literal(const QString &text)
 {
-    qsizetype at = text.indexOf(QLatin1Char('#'));
+    qsizetype at = tagStart(text, 0);
     if (at < 0)
         return text;
     QString shown;
     shown.reserve(text.size() + 16);
     qsizetype from = 0;
-    for (; at >= 0; at = text.indexOf(QLatin1Char('#'), at + 1)) {
-        const QStringView rest = QStringView(text).mid(at + 1);
-        if (rest.startsWith(QLatin1String("color{")) || rest.startsWith(QLatin1String("bgcolor{"))) {
-            shown += QStringView(text).sliced(from, at + 1 - from);
-            shown += QChar(0x2060);
-            from = at + 1;
-        }
+    for (; at >= 0; at = tagStart(text, at + 1)) {
+        shown += QStringView(text).sliced(from, at + 1 - from);
+        shown += QChar(0x2060);
+        from = at + 1;
     }
     shown += QStringView(text).sliced(from);
     return shown;

@@ -29,6 +29,8 @@ QString plainText(const QString &raw);
 // `text` made to show as written: an invisible word joiner (U+2060) after every "#"
 // that would begin a tag. The texts programs write go through it.
 QString literal(const QString &text);
+// Whether `text` shows as written as it is: literal() leaves it unchanged.
+bool isLiteral(QStringView text);
 
 // The raw text cut to at most `length` characters and marked "..." when cut. The cut
 // never falls inside a tag or between the halves of a surrogate pair.

@@ -181,18 +181,6 @@ QStringList requiredRuns(const QString &pattern)
     return runs;
 }
 
-// A line's bytes as the search reads them: UTF-8, or Latin-1 where they are not valid
-// UTF-8, so that every byte shows; the "\r" of a "\r\n" line end and a byte order mark
-// at the start of the file left out.
-QString decodedLine(QByteArrayView line, bool startsFile)
-{
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (startsFile && line.startsWith("\xEF\xBB\xBF"))
-        line = line.sliced(3);
-    return line.isValidUtf8() ? QString::fromUtf8(line) : QString::fromLatin1(line);
-}
-
 qsizetype lineEnds(const char *from, const char *to)
 {
     qsizetype count = 0;
@@ -242,6 +230,25 @@ FileSearcher::FileSearcher(const SearchOptions &options)
     m_rarest = rarestByte(m_required);
 }
 
+// A line's bytes as the search reads them: UTF-8, or Latin-1 where they are not valid
+// UTF-8, so that every byte shows; the "\r" of a "\r\n" line end and a byte order mark
+// at the start of the file left out. Valid until the next call.
+QStringView FileSearcher::decoded(QByteArrayView line, bool startsFile)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (startsFile && line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3);
+    if (!line.isValidUtf8()) {
+        m_line = QString::fromLatin1(line);
+        return m_line;
+    }
+    // No more characters than bytes.
+    m_line.resize(line.size());
+    const QChar *end = m_decoder.appendToBuffer(m_line.data(), line);
+    return QStringView(m_line.constData(), end - m_line.constData());
+}
+
 // The first place of the required text in `haystack` at or after `from`, -1 when none.
 qsizetype FileSearcher::findRequired(const char *haystack, qsizetype size, qsizetype from) const
 {
@@ -265,15 +272,13 @@ qsizetype FileSearcher::findRequired(const char *haystack, qsizetype size, qsize
 
 void FileSearcher::search(const QString &path, const Sink &sink, const std::atomic<bool> &stop)
 {
-    TextBlockReader reader;
-    if (!reader.open(path))
+    if (!m_reader.open(path))
         return;
     bool headerDone = false;
     bool firstBlock = true;
     int lineNumber = 0; // of the last line counted
-    QByteArray block;
-    QByteArray folded;
-    while (reader.readBlock(&block)) {
+    QByteArray &block = m_block;
+    while (m_reader.readBlock(&block)) {
         if (stop.load(std::memory_order_relaxed))
             return;
         const char *bytes = block.constData();
@@ -284,8 +289,8 @@ void FileSearcher::search(const QString &path, const Sink &sink, const std::atom
         const char *haystack = bytes;
         if (!everyLine && m_foldCase) {
             if (isAscii(block)) {
-                folded = block.toLower();
-                haystack = folded.constData();
+                m_folded = block.toLower();
+                haystack = m_folded.constData();
             } else {
                 everyLine = true;
             }
@@ -309,7 +314,7 @@ void FileSearcher::search(const QString &path, const Sink &sink, const std::atom
             counted = lineEnd - bytes + 1;
             from = counted;
 
-            const QString line = decodedLine(QByteArrayView(lineStart, lineEnd - lineStart),
+            const QStringView line = decoded(QByteArrayView(lineStart, lineEnd - lineStart),
                                              firstBlock && lineStart == bytes);
             LineMatcher::Match match;
             for (qsizetype at = 0; m_matcher.next(line, at, &match); at = match.position + match.length) {

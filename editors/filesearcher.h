@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editors/linematcher.h"
+#include "editors/textblockreader.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 #include <atomic>
 #include <functional>
@@ -42,11 +44,22 @@ public:
 
 private:
     qsizetype findRequired(const char *haystack, qsizetype size, qsizetype from) const;
+    QStringView decoded(QByteArrayView line, bool startsFile);
 
     LineMatcher m_matcher;
     QByteArray m_required;
     qsizetype m_rarest = 0; // the place in m_required looked for first
     bool m_foldCase = false;
+
+    // Kept from file to file and from line to line: a search makes hundreds of
+    // thousands of entries, and memory asked for each costs more than the search.
+    TextBlockReader m_reader;
+    QByteArray m_block;
+    QByteArray m_folded;
+    QString m_line;
+    // Each line on its own, a byte order mark at its start left out as QString::fromUtf8
+    // leaves it out.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 } // namespace ravo

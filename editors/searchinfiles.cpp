@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTimer>
 
 using ravo::Settings;
 
@@ -27,10 +26,6 @@ const QString patternsKey = QStringLiteral("/SearchInFiles/Patterns");
 const QString lastPatternKey = QStringLiteral("/SearchInFiles/Last Pattern");
 const QString searchStringsKey = QStringLiteral("/SearchInFiles/SearchStrings");
 
-// The entries handed to the pane at one go before the IDE handles its events again.
-// The pane makes at most its item limit of them, so a batch costs it little however
-// large it is.
-const qsizetype batchLimit = 16384;
 // How often the label follows the search.
 const qint64 labelInterval = 100; // ms
 
@@ -103,17 +98,13 @@ void SearchInFiles::Private::deliver()
     // of the files after the one it was in.
     if (!job || q->stopRequested)
         return;
-    const ravo::MessageEntries entries = job->takeEntries(batchLimit);
+    ravo::MessageEntries entries = job->takeEntries();
     if (!entries.isEmpty()) {
         Q_EMIT q->newEntries(entries);
         if (q->stopRequested || !job)
             return;
+        job->release(std::move(entries));
     }
-    // As many as asked: more may be due. Tied to the dialog, whose record this is: a
-    // dialog deleted meanwhile drops the call (a job outlives the record until its
-    // wait returns).
-    if (entries.size() == batchLimit)
-        QTimer::singleShot(0, q, [this]() { deliver(); });
     // The label shows where the search is, now and then: each new text lays the dialog out.
     if (!sinceLabel.isValid() || sinceLabel.elapsed() >= labelInterval) {
         q->labelProcessing->setText(job->currentFile());

@@ -3,6 +3,9 @@
 #include "base/messageline.h"
 #include "base/messagemarkup.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace ravo {
 namespace SearchInFilesEntries {
 
@@ -10,11 +13,15 @@ using MessageMarkup::bgColorTag;
 using MessageMarkup::colorTag;
 
 namespace {
-const QLatin1String cut("...");
+const QStringView cut = u"...";
 
-QString untabified(QStringView text)
+// Adds `text` with its tabs shown as four spaces; a text without tabs is added as it is.
+void addUntabified(MessageLine *line, QStringView text)
 {
-    return text.toString().replace(QLatin1Char('\t'), QLatin1String("    "));
+    if (text.contains(QLatin1Char('\t')))
+        line->addText(text.toString().replace(QLatin1Char('\t'), QLatin1String("    ")));
+    else
+        line->addText(text);
 }
 
 // A cut never falls between the two halves of a surrogate pair.
@@ -24,45 +31,54 @@ qsizetype cutPoint(QStringView text, qsizetype at)
 }
 
 // The first `count` characters of `text`, marked when cut.
-QString head(QStringView text, qsizetype count)
+void addHead(MessageLine *line, QStringView text, qsizetype count)
 {
-    if (text.size() <= count)
-        return untabified(text);
-    return untabified(text.first(cutPoint(text, count))) + cut;
+    if (text.size() <= count) {
+        addUntabified(line, text);
+        return;
+    }
+    addUntabified(line, text.first(cutPoint(text, count)));
+    line->addText(cut);
 }
 
 // The last `count` characters of `text`, marked when cut.
-QString tail(QStringView text, qsizetype count)
+void addTail(MessageLine *line, QStringView text, qsizetype count)
 {
-    if (text.size() <= count)
-        return untabified(text);
+    if (text.size() <= count) {
+        addUntabified(line, text);
+        return;
+    }
     const qsizetype from = text.size() - count;
-    return cut + untabified(text.sliced(from < text.size() && text.at(from).isLowSurrogate() ? from + 1 : from));
+    line->addText(cut);
+    addUntabified(line, text.sliced(from < text.size() && text.at(from).isLowSurrogate() ? from + 1 : from));
 }
 } // namespace
 
 QString header(const QString &path)
 {
-    return MessageLine()
-        .addTag(bgColorTag(QStringLiteral("#d0d0d0")))
-        .addText(QLatin1Char(' ') + path + QLatin1Char(' '))
-        .markup();
+    static const QString grey = bgColorTag(QStringLiteral("#d0d0d0"));
+    return MessageLine().addTag(grey).addText(u" ").addText(path).addText(u" ").markup();
 }
 
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length)
 {
-    const QString black = colorTag(QStringLiteral("black"));
-    return MessageLine()
-        .addText(QStringLiteral("   "))
-        .addTag(colorTag(QStringLiteral("#909090")))
-        .addText(QString::number(lineNumber) + QLatin1String(": "))
-        .addTag(black)
-        .addText(tail(line.first(position), contextLength))
-        .addTag(colorTag(QStringLiteral("blue")))
-        .addText(head(line.sliced(position, length), matchLength))
-        .addTag(black)
-        .addText(head(line.sliced(position + length), contextLength))
-        .markup();
+    // The same tags for every entry, made once.
+    static const QString grey = colorTag(QStringLiteral("#909090"));
+    static const QString black = colorTag(QStringLiteral("black"));
+    static const QString blue = colorTag(QStringLiteral("blue"));
+    char digits[16];
+    const char *end = std::to_chars(digits, digits + sizeof digits, lineNumber).ptr;
+    char16_t number[16];
+    std::copy(static_cast<const char *>(digits), end, number);
+
+    MessageLine entry;
+    entry.addText(u"   ").addTag(grey).addText(QStringView(number, end - digits)).addText(u": ").addTag(black);
+    addTail(&entry, line.first(position), contextLength);
+    entry.addTag(blue);
+    addHead(&entry, line.sliced(position, length), matchLength);
+    entry.addTag(black);
+    addHead(&entry, line.sliced(position + length), contextLength);
+    return entry.markup();
 }
 
 } // namespace SearchInFilesEntries

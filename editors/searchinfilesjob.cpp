@@ -23,14 +23,22 @@ namespace {
 // A searching thread hands its entries over in pieces of this size, so that the first
 // ones of a long file show early.
 const qsizetype piece = 256;
-// Entries waiting to be taken beyond which only the file due next is searched on:
-// the pane takes far fewer per second than the threads can make.
+// The entries due are put together in batches of about this many, each taken whole by
+// the GUI thread, which handles its events between two. The pane makes at most its item
+// limit of a batch, so a batch costs it little however large it is.
+const qsizetype batchSize = 16384;
+// Entries waiting to be taken beyond which only the file due next is searched on, and
+// only while none are ready: the pane takes far fewer per second than the threads
+// can make.
 const qsizetype waitingLimit = 50000;
 
+// Entries as a searching thread handed them over: the pieces change hands whole.
+using Pieces = std::deque<QList<SearchInFilesJob::Entry>>;
+
+// The entries of a file not due yet.
 struct FileResult
 {
-    QList<SearchInFilesJob::Entry> entries;
-    qsizetype taken = 0;
+    Pieces pieces;
     bool done = false;
 };
 
@@ -122,7 +130,6 @@ public:
     void walkAll();
     void searchFiles();
     void advanceLocked();
-    void wakeLocked();
     void postLocked();
 
     SearchInFilesJob *q;
@@ -138,31 +145,44 @@ public:
     QStringList files;                // walked so far, in order
     bool walkDone = false;
     qsizetype nextFile = 0;          // the next file for a searching thread
+    // The entries due, in order, in batches for the GUI thread: those of the files
+    // before `front` and those `front` gave so far. The last batch may still grow.
+    std::deque<QList<Entry>> ready;
     std::deque<FileResult> results;   // of the files from `front` on
-    qsizetype front = 0;              // the file whose entries are due next
+    qsizetype front = 0;              // the first file not searched to its end
     qsizetype waiting = 0;            // entries made and not taken
+    // Entries the GUI thread is done with, let go by a searching thread: freeing
+    // hundreds of thousands of strings made on other threads would cost it more than
+    // all else it does for a search.
+    Pieces spent;
     bool posted = false;              // entriesReady is on its way
 };
 
-// Passes over the files due next that are searched and gave no entries, so that the GUI
-// thread is woken only for entries.
+// Makes the entries of the files due next ready, passing over those searched to their
+// end, and tells the GUI thread when entries are ready or the job is over.
 void SearchInFilesJob::Private::advanceLocked()
 {
     bool advanced = false;
-    while (!results.empty() && results.front().done && results.front().entries.isEmpty()) {
+    while (!results.empty()) {
+        FileResult &result = results.front();
+        for (QList<Entry> &entries : result.pieces) {
+            if (ready.empty() || ready.back().size() >= batchSize)
+                ready.emplace_back();
+            if (ready.back().isEmpty())
+                ready.back().swap(entries);
+            else
+                ready.back().append(std::move(entries));
+        }
+        result.pieces.clear();
+        if (!result.done)
+            break;
         results.pop_front();
         ++front;
         advanced = true;
     }
     if (advanced)
         room.notify_all();
-}
-
-// Tells the GUI thread when entries are due or the job is over.
-void SearchInFilesJob::Private::wakeLocked()
-{
-    advanceLocked();
-    if (results.empty() ? walkDone : results.front().entries.size() > results.front().taken)
+    if (!ready.empty() || (results.empty() && walkDone))
         postLocked();
 }
 
@@ -220,7 +240,7 @@ void SearchInFilesJob::Private::walkAll()
     const std::lock_guard<std::mutex> lock(mutex);
     walkDone = true;
     workToDo.notify_all();
-    wakeLocked();
+    advanceLocked();
 }
 
 void SearchInFilesJob::Private::searchFiles()
@@ -233,27 +253,35 @@ void SearchInFilesJob::Private::searchFiles()
             return;
         const qsizetype index = nextFile++;
         const QString path = files.at(index);
+        Pieces spentHere;
+        spentHere.swap(spent);
         lock.unlock();
+        spentHere.clear();
 
         QList<Entry> made;
-        // Hands the entries made so far over; a file not due yet waits while too many
-        // are waiting.
+        // Hands the entries made so far over; while too many are waiting, only the file
+        // due next goes on, and only while none are ready.
         const auto flush = [&](std::unique_lock<std::mutex> &held) {
-            FileResult &result = results[size_t(index - front)];
             waiting += made.size();
-            result.entries.append(std::move(made));
-            made.clear();
+            results[size_t(index - front)].pieces.push_back(std::move(made));
+            made = QList<Entry>();
             if (index == front)
-                wakeLocked();
-            room.wait(held, [&]() { return stopped.load() || index == front || waiting < waitingLimit; });
+                advanceLocked();
+            room.wait(held, [&]() {
+                return stopped.load() || waiting < waitingLimit || (index == front && ready.empty());
+            });
         };
         searcher.search(
             path,
             [&](QString &&text, int line) {
                 made.append({std::move(text), line, path});
                 if (made.size() >= piece) {
-                    std::unique_lock<std::mutex> held(mutex);
-                    flush(held);
+                    {
+                        std::unique_lock<std::mutex> held(mutex);
+                        flush(held);
+                        spentHere.swap(spent);
+                    }
+                    spentHere.clear();
                 }
                 return !stopped.load();
             },
@@ -264,7 +292,7 @@ void SearchInFilesJob::Private::searchFiles()
             flush(lock);
         results[size_t(index - front)].done = true;
         if (index == front)
-            wakeLocked();
+            advanceLocked();
     }
 }
 
@@ -291,6 +319,29 @@ void SearchInFilesJob::start()
         d->threads.emplace_back([this]() { d->searchFiles(); });
 }
 
+QList<SearchInFilesJob::Entry> SearchInFilesJob::takeEntries()
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    d->posted = false;
+    if (d->ready.empty())
+        return {};
+    QList<Entry> taken = std::move(d->ready.front());
+    d->ready.pop_front();
+    d->waiting -= taken.size();
+    d->room.notify_all();
+    if (!d->ready.empty())
+        d->postLocked();
+    return taken;
+}
+
+void SearchInFilesJob::release(QList<Entry> &&entries)
+{
+    if (entries.isEmpty())
+        return;
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    d->spent.push_back(std::move(entries));
+}
+
 void SearchInFilesJob::stop()
 {
     const std::lock_guard<std::mutex> lock(d->mutex);
@@ -299,34 +350,10 @@ void SearchInFilesJob::stop()
     d->room.notify_all();
 }
 
-QList<SearchInFilesJob::Entry> SearchInFilesJob::takeEntries(qsizetype count)
-{
-    QList<Entry> taken;
-    const std::lock_guard<std::mutex> lock(d->mutex);
-    d->posted = false;
-    while (taken.size() < count && !d->results.empty()) {
-        FileResult &result = d->results.front();
-        const qsizetype n = qMin(count - taken.size(), result.entries.size() - result.taken);
-        taken.append(result.entries.sliced(result.taken, n));
-        result.taken += n;
-        if (result.taken == result.entries.size()) {
-            result.entries.clear();
-            result.taken = 0;
-            if (!result.done)
-                break;
-            d->results.pop_front();
-            ++d->front;
-        }
-    }
-    d->waiting -= taken.size();
-    d->room.notify_all();
-    return taken;
-}
-
 bool SearchInFilesJob::isFinished() const
 {
     const std::lock_guard<std::mutex> lock(d->mutex);
-    return d->walkDone && d->results.empty();
+    return d->walkDone && d->results.empty() && d->ready.empty();
 }
 
 QString SearchInFilesJob::currentFile() const

@@ -29,12 +29,14 @@ public:
     void start();
     void stop();
 
-    // Up to `count` of the entries not taken yet that are due in order; fewer when the
-    // next ones are not ready.
-    QList<Entry> takeEntries(qsizetype count);
+    // The next entries due, in order, in one batch (of some thousands at most); empty
+    // when none are ready. While more are ready, entriesReady follows.
+    QList<Entry> takeEntries();
+    // Gives taken entries back once handed on, to be let go on a searching thread.
+    void release(QList<Entry> &&entries);
     // True when every entry was taken and the walk and the searches are over.
     bool isFinished() const;
-    // The file whose entries are due next, or the last one walked.
+    // The first file not searched to its end, or the last one walked.
     QString currentFile() const;
 
 Q_SIGNALS:

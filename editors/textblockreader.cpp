@@ -21,6 +21,12 @@ TextBlockReader::~TextBlockReader()
 
 bool TextBlockReader::open(const QString &path)
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_left = 0;
+    m_pending.resize(0);
+    m_atEnd = false;
     // Looked at before it is opened; opened without blocking and looked at again, for a
     // file that was replaced by something else in between.
     const QByteArray name = QFile::encodeName(path);
@@ -41,7 +47,7 @@ bool TextBlockReader::open(const QString &path)
 
 bool TextBlockReader::readBlock(QByteArray *bytes)
 {
-    bytes->clear();
+    bytes->resize(0);
     qsizetype end = -1;
     while (end < 0 && !(m_atEnd && m_pending.isEmpty())) {
         const qsizetype scanned = m_pending.size();
@@ -70,12 +76,10 @@ bool TextBlockReader::readBlock(QByteArray *bytes)
     }
     if (end < 0)
         return false;
-    if (end + 1 == m_pending.size()) {
-        bytes->swap(m_pending);
-    } else {
-        *bytes = m_pending.first(end + 1);
-        m_pending.remove(0, end + 1);
-    }
+    // The buffers change places; only the unfinished line after the block is copied.
+    bytes->swap(m_pending);
+    m_pending.append(bytes->constData() + end + 1, bytes->size() - end - 1);
+    bytes->truncate(end + 1);
     return true;
 }
 

@@ -9,6 +9,8 @@ namespace ravo {
 // piece by piece, on any thread. Only regular files are opened: never FIFOs, sockets
 // or devices, which could block or have effects on being read. The bytes are handed
 // over as they are; decoding is left to the caller, which decodes only what it shows.
+// One reader reads one file after the other, keeping its buffers: a search reads
+// thousands of files, and fresh memory costs more than the reading.
 class TextBlockReader
 {
 public:
@@ -16,10 +18,11 @@ public:
     ~TextBlockReader();
     Q_DISABLE_COPY(TextBlockReader)
 
+    // Opens `path`, closing the file read before.
     bool open(const QString &path);
 
     // The next lines, each ending with "\n" (also the file's last line when the file
-    // lacks one); false at the end.
+    // lacks one); false at the end. `bytes` keeps its buffer for the next call.
     bool readBlock(QByteArray *bytes);
 
 private:

@@ -1,8 +1,12 @@
 // Highlighting throughput over a large Python file, and the cost of re-highlighting
 // after small edits, against the command-line highlighters installed (KDE's
 // kate-syntax-highlighter from libkf5syntaxhighlighting-tools, pygmentize) on the same
-// file. Prints figures; run on demand.
+// file. Every figure of the comparison is the median of a few runs, the peers' and ours
+// alike; the peers write their cheapest output to /dev/null, and ours is timed also
+// with what they include besides highlighting (its definition loaded, ANSI colours
+// written). Prints figures; run on demand.
 
+#include "zwwidgets/highlightformat.h"
 #include "zwwidgets/highlightoptions.h"
 #include "zwwidgets/highlightpass.h"
 #include "zwwidgets/texthighlight.h"
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -28,6 +33,14 @@ using namespace zwwidgets;
 namespace {
 
 constexpr int LineCount = 100000;
+// Each compared figure is the median of this many runs: the machine may be busy.
+constexpr int Runs = 5;
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 // The Python standard library's sources, concatenated in a fixed order, up to
 // LineCount lines (repeated when the library is smaller).
@@ -158,6 +171,85 @@ void longLineKeystroke(const TextHighlight &highlight, qsizetype bytes, bool lis
     std::printf("   near the start, first screen: %7.3f ms\n", timer.nsecsElapsed() / 1e6);
 }
 
+// Writes the document's lines with ANSI colour codes, as kate-syntax-highlighter's
+// "ansi" output does: a code at each change of style, the text as UTF-8.
+void writeAnsi(const TextHighlight &highlight, const Document &document, QIODevice *out)
+{
+    // The code that starts each style, made once; empty for a style without a colour.
+    QList<QByteArray> codes(256);
+    for (int style = 0; style < codes.size(); ++style) {
+        const HighlightFormat *format = highlight.format(style);
+        if (!format || !format->color.isValid())
+            continue;
+        codes[style] = "\x1b[38;2;" + QByteArray::number(format->color.red()) + ';'
+                       + QByteArray::number(format->color.green()) + ';' + QByteArray::number(format->color.blue())
+                       + (format->fontFlags & 2 ? ";1" : "") + (format->fontFlags & 1 ? ";3" : "") + 'm';
+    }
+    const QByteArray reset("\x1b[0m");
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray buffer;
+    const auto append = [&](QStringView text) {
+        const qsizetype at = buffer.size();
+        buffer.resize(at + 3 * text.size());
+        char *end = utf8.appendToBuffer(buffer.data() + at, text);
+        buffer.truncate(end - buffer.constData());
+    };
+    for (int i = 0; i < document.count(); ++i) {
+        const TextLine *line = document.line(i);
+        const QStringView text = line->text();
+        int from = 0;
+        while (from < line->length()) {
+            const int style = line->attribute(from);
+            int to = from + 1;
+            while (to < line->length() && line->attribute(to) == style)
+                ++to;
+            const QByteArray &code = codes.at(style);
+            buffer += code;
+            append(text.sliced(from, to - from));
+            if (!code.isEmpty())
+                buffer += reset;
+            from = to;
+        }
+        buffer += '\n';
+        if (buffer.size() > 65536) {
+            out->write(buffer);
+            buffer.resize(0);
+        }
+    }
+    out->write(buffer);
+}
+
+// Our figures, each the median of Runs runs over a fresh document.
+struct Ours
+{
+    qint64 definition = 0; // compiling the Python definition
+    qint64 passes = 0;     // the context and the colouring pass
+    qint64 output = 0;     // writing the coloured lines to /dev/null
+};
+
+Ours timeOurs(const QStringList &texts)
+{
+    QList<qint64> definition, passes, output;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const TextHighlight python(QStringLiteral("python"), HighlightOptions());
+        definition.append(timer.nsecsElapsed());
+        Document document(python, texts);
+        timer.restart();
+        document.rescan(0, document.count() - 1);
+        document.colour(0, document.count() - 1);
+        passes.append(timer.nsecsElapsed());
+        QFile null(QProcess::nullDevice());
+        if (!null.open(QIODevice::WriteOnly))
+            return {};
+        timer.restart();
+        writeAnsi(python, document, &null);
+        output.append(timer.nsecsElapsed());
+    }
+    return {median(definition), median(passes), median(output)};
+}
+
 // Runs a command-line highlighter on `path` with its output thrown away; the elapsed
 // nanoseconds, -1 when it could not run or failed.
 qint64 runPeer(const QString &program, QStringList arguments, const QString &path)
@@ -174,9 +266,23 @@ qint64 runPeer(const QString &program, QStringList arguments, const QString &pat
     return timer.nsecsElapsed();
 }
 
-// The peers' time over the same text, net of their start-up (a run on an empty file),
-// and how many times faster our two passes together are.
-void comparePeers(const QStringList &texts, qint64 bytes, qint64 ourNanoseconds)
+// The median of Runs runs of a peer on `path`, -1 when a run failed.
+qint64 medianPeer(const QString &program, const QStringList &arguments, const QString &path)
+{
+    QList<qint64> times;
+    for (int run = 0; run < Runs; ++run) {
+        const qint64 time = runPeer(program, arguments, path);
+        if (time < 0)
+            return -1;
+        times.append(time);
+    }
+    return median(times);
+}
+
+// The peers on the same text, each run as often as ours: the whole run, the run on an
+// empty file (its start-up: the process, the interpreter, the definition loaded) and
+// the difference; against our passes alone and with what the peers' runs include.
+void comparePeers(const QStringList &texts, qint64 bytes, const Ours &ours)
 {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.py"));
@@ -189,31 +295,52 @@ void comparePeers(const QStringList &texts, qint64 bytes, qint64 ourNanoseconds)
     if (!emptyFile.open(QIODevice::WriteOnly))
         return;
     emptyFile.close();
+
+    const qint64 oursWhole = ours.definition + ours.passes + ours.output;
+    std::printf("\nMedians of %d runs each. Ours: the definition compiled %.1f ms, both passes %.1f ms, "
+                "ANSI colours written to /dev/null %.1f ms; in all %.1f ms (no process started)\n",
+                Runs, ours.definition / 1e6, ours.passes / 1e6, ours.output / 1e6, oursWhole / 1e6);
     struct Peer
     {
         const char *program;
         QStringList arguments;
+        const char *includes;
     };
     const Peer peers[] = {
-        {"kate-syntax-highlighter", {QStringLiteral("-s"), QStringLiteral("Python"), QStringLiteral("-f"), QStringLiteral("ansi")}},
-        {"pygmentize", {QStringLiteral("-l"), QStringLiteral("python"), QStringLiteral("-f"), QStringLiteral("terminal")}},
+        {"kate-syntax-highlighter",
+         {QStringLiteral("-s"), QStringLiteral("Python"), QStringLiteral("-f"), QStringLiteral("ansi"),
+          QStringLiteral("-b")},
+         "its cheapest output, ANSI colours (-f ansi -b), to /dev/null: process start, definitions loaded, "
+         "highlighting, formatting"},
+        {"pygmentize",
+         {QStringLiteral("-l"), QStringLiteral("python"), QStringLiteral("-f"), QStringLiteral("null")},
+         "its cheapest output, the null formatter (the text as it is, -f null), to /dev/null: process and "
+         "Python start, lexer loaded, lexing"},
     };
     for (const Peer &peer : peers) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(peer.program));
+        // The system's own first: a shim earlier in PATH would add its own start-up.
+        const QString name = QString::fromLatin1(peer.program);
+        QString program = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/bin")});
+        if (program.isEmpty())
+            program = QStandardPaths::findExecutable(name);
         if (program.isEmpty()) {
             std::printf("%s: not installed\n", peer.program);
             continue;
         }
-        const qint64 startUp = runPeer(program, peer.arguments, empty);
-        const qint64 whole = runPeer(program, peer.arguments, big);
+        const qint64 startUp = medianPeer(program, peer.arguments, empty);
+        const qint64 whole = medianPeer(program, peer.arguments, big);
         if (startUp < 0 || whole < 0) {
             std::printf("%s: failed\n", peer.program);
             continue;
         }
         const qint64 net = std::max<qint64>(1, whole - startUp);
-        std::printf("%-34s %9.1f ms  (start-up %.1f ms)  %8.2f MB/s; ours %.1f times as fast\n",
-                    peer.program, net / 1e6, startUp / 1e6, double(bytes) * 1e3 / double(net),
-                    double(net) / double(ourNanoseconds));
+        std::printf("%s (%s):\n  whole run %.1f ms, on an empty file %.1f ms, the difference (highlighting and "
+                    "output) %.1f ms, %.2f MB/s\n  ours %.1f times as fast with both passes alone, %.1f times "
+                    "with the ANSI output too (like for like with the difference), %.1f times in all against its "
+                    "whole run\n",
+                    peer.program, peer.includes, whole / 1e6, startUp / 1e6, net / 1e6,
+                    double(bytes) * 1e3 / double(net), double(net) / double(ours.passes),
+                    double(net) / double(ours.passes + ours.output), double(whole) / double(oursWhole));
     }
 }
 
@@ -251,7 +378,7 @@ int main(int argc, char **argv)
     const qint64 colouringPass = timer.nsecsElapsed();
     report("colouring pass (whole file)", colouringPass, document.count(), bytes);
     report("both passes", contextPass + colouringPass, document.count(), bytes);
-    comparePeers(texts, bytes, contextPass + colouringPass);
+    comparePeers(texts, bytes, timeOurs(texts));
     std::printf("digest of every character's style: %016llx\n",
                 qulonglong(document.stylesDigest()));
 

@@ -70,6 +70,34 @@ QStringList everyLineMatched(const QByteArray &content, const QString &path, con
     }
     return entries;
 }
+// Writes `content` to the file `relative` below `dir`, making its folders.
+void writeFile(const QTemporaryDir &dir, const QString &relative, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+    QFile file(dir.filePath(relative));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The entries of a whole search the plain way: the folder walked one level after the
+// other (a folder's files before its sub-folders, each in name order, hidden names left
+// out), each file's lines matched one by one; as "file|line|text".
+QStringList plainSearch(const QString &folder, const SearchOptions &options)
+{
+    QStringList entries;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString &entry : everyLineMatched(file.readAll(), path, options))
+            entries.append(path + QLatin1Char('|') + entry);
+    }
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        entries += plainSearch(dir.filePath(name), options);
+    return entries;
+}
 } // namespace
 
 class TestFileSearcher : public QObject
@@ -147,6 +175,10 @@ private Q_SLOTS:
                                              << int(CaseSensitive | RegularExpression);
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFimport x\nimport y\n") << "^import"
                                          << int(CaseSensitive | RegularExpression);
+        QTest::newRow("byte order mark after the start") << QByteArray("x\n\xEF\xBB\xBFimport y\n") << "import"
+                                                         << int(CaseSensitive);
+        QTest::newRow("byte order mark inside a line") << QByteArray("x \xEF\xBB\xBFimport y\n") << "import"
+                                                       << int(CaseSensitive);
         QByteArray large;
         for (int line = 0; line < 40000; ++line)
             large += line % 997 == 0 ? "x import \xe9\n" : "filler filler filler\n";
@@ -169,6 +201,59 @@ private Q_SLOTS:
         QCOMPARE(searched(path, ::options(text, options)), expected);
     }
 
+    // A whole search gives what the plain way gives, entry for entry and in the same
+    // order, across the batches of the pane and the blocks of the reader.
+    void searchGivesThePlainWalksEntries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("options");
+        QTest::newRow("literal") << "hit" << int(CaseSensitive);
+        QTest::newRow("without case") << "HIT" << int(NoOption);
+        QTest::newRow("expression") << "h[i]t( \\d+)?" << int(CaseSensitive | RegularExpression);
+    }
+
+    void searchGivesThePlainWalksEntries()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, options);
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString &relative, const QByteArray &content) {
+            writeFile(dir, relative, content);
+        };
+        QByteArray many;
+        for (int line = 0; line < 20000; ++line)
+            many += "hit " + QByteArray::number(line) + "\n";
+        write("a.txt", many);
+        QByteArray blocks;
+        for (int line = 0; line < 30000; ++line)
+            blocks += line % 997 ? "filler filler\n" : "x hit\r\n";
+        write("b.txt", blocks + "no line end hit");
+        write("c/evil.txt", "\xEF\xBB\xBFhit #color{red}x\n  File \"a\", line 3 hit\n\thit\tHIT\ncaf\xe9 hit\n");
+        write("c/d/e.txt", QByteArray("hit hit hit\n").repeated(600));
+        for (int file = 0; file < 30; ++file)
+            write(QString("c/many/f%1.txt").arg(file, 2, 10, QChar('0')), file % 4 ? "a hit\n" : "none\n");
+        write("c/.hidden.txt", "hit\n");
+        write(".git/x.txt", "hit\n");
+
+        SearchInFiles dialog;
+        dialog.comboDirectory->setEditText(dir.path());
+        dialog.comboPattern->setEditText(QString());
+        dialog.comboSearch->setEditText(text);
+        dialog.checkCaseSensetive->setChecked(options & CaseSensitive);
+        dialog.checkRegExp->setChecked(options & RegularExpression);
+        dialog.checkWholeWord->setChecked(false);
+        QStringList entries;
+        connect(&dialog, &SearchInFiles::newEntries, this, [&entries](const ravo::MessageEntries &batch) {
+            for (const ravo::MessageEntry &entry : batch)
+                entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
+        });
+        dialog.buttonSearch->click();
+        const QStringList expected = plainSearch(dir.path(), ::options(text, options));
+        QVERIFY(expected.size() > 20000 + 600 * 3);
+        QCOMPARE(entries.size(), expected.size());
+        QCOMPARE(entries, expected);
+    }
+
     // Many files searched at once, a large one first: the entries still come file after
     // file in the order of the walk, also when the threads have to wait for the pane.
     void entriesInWalkOrder()
@@ -176,10 +261,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QStringList expected;
         const auto write = [&dir](const QString &relative, const QByteArray &content) {
-            QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-            QFile file(dir.filePath(relative));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
+            writeFile(dir, relative, content);
         };
         write("a0.txt", QByteArray("filler\n").repeated(300000) + "hit\n");
         expected.append("a0.txt");

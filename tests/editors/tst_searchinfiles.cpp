@@ -564,6 +564,46 @@ private Q_SLOTS:
         QCOMPARE(marked(entry), "7: " + shown);
     }
 
+    // The raw text of entries, markup and joiners included, as the pane has always been given it.
+    void entryMarkup_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("plain") << "#define FOO 1" << 0 << 7 << 12
+                               << QString::fromUtf16(u"   #color{#909090}12: #color{black}#color{blue}#define#color{black} FOO 1");
+        QTest::newRow("tabs") << "\tx = 1\t# hit\there" << 8 << 3 << 3
+                              << QString::fromUtf16(u"   #color{#909090}3: #color{black}    x = 1    ##color{blue} hi#color{black}t    here");
+        QTest::newRow("tags in the line")
+            << "a #color{red} b #bgcolor{x}" << 2 << 1 << 7
+            << QString::fromUtf16(u"   #color{#909090}7: #color{black}a #color{blue}##color{black}color{red} b #\u2060bgcolor{x}");
+        QTest::newRow("traceback marker across the match")
+            << "x  File \"a\", line 2" << 3 << 4 << 1
+            << QString::fromUtf16(u"   #color{#909090}1: #color{black}x \u2060 #color{blue}File#color{black} \"a\", line 2");
+        QTest::newRow("cut on both sides")
+            << QString(100, 'a') + "hit" + QString(100, 'b') << 100 << 3 << 1000000
+            << "   #color{#909090}1000000: #color{black}..." + QString(80, 'a') + "#color{blue}hit#color{black}"
+                   + QString(80, 'b') + "...";
+    }
+
+    void entryMarkup()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, position);
+        QFETCH(int, length);
+        QFETCH(int, number);
+        QFETCH(QString, raw);
+        QCOMPARE(ravo::SearchInFilesEntries::match(number, line, position, length), raw);
+    }
+
+    void headerMarkup()
+    {
+        QCOMPARE(ravo::SearchInFilesEntries::header("/tmp/a #color{red}  File x"),
+                 QString::fromUtf16(u"#bgcolor{#d0d0d0} /tmp/a #\u2060color{red} \u2060 File x "));
+    }
+
     // One 2 MB line with 100 hits: a hundred short items, each opening the file at its line.
     void hugeLineWithManyHits()
     {

@@ -242,8 +242,15 @@ private Q_SLOTS:
 
     void textsOneAfterTheOtherAreOneText()
     {
-        const QString raw = ravo::MessageLine().addText("a #").addText("color{red}b").markup();
+        const QString raw = ravo::MessageLine().addText(u"a #").addText(u"color{red}b").markup();
         QCOMPARE(ravo::MessageMarkup::plainText(raw).remove(QChar(0x2060)), QString("a #color{red}b"));
+        // An empty tag between them changes nothing.
+        const QString aroundEmpty = ravo::MessageLine()
+                                      .addText(QStringLiteral("a #"))
+                                      .addTag(QString())
+                                      .addText(QStringLiteral("color{red}b"))
+                                      .markup();
+        QCOMPARE(ravo::MessageMarkup::plainText(aroundEmpty).remove(QChar(0x2060)), QString("a #color{red}b"));
     }
 
     void paintsRedTextAndThenOnYellow()
