@@ -87,12 +87,17 @@ void writeNode(const QDomNode &node, int depth, const QDomNode &project, bool in
             out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(element.attribute(name), true)
                 + QLatin1Char('"');
         }
-        if (!element.hasChildNodes()) {
+        const bool childrenInProject = inProject || node == project;
+        // An element whose children all live only in memory is written empty, as it
+        // reads back: the next save must give the same bytes.
+        QDomNode written = element.firstChild();
+        while (!written.isNull() && childrenInProject && written.isElement() && !keptOnDisk(written.toElement()))
+            written = written.nextSibling();
+        if (written.isNull()) {
             out += QLatin1String("/>\n");
             return;
         }
         out += QLatin1String(">\n");
-        const bool childrenInProject = inProject || node == project;
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
             writeNode(child, depth + 1, project, childrenInProject, out);
         out += indent + QLatin1String("</") + element.tagName() + QLatin1String(">\n");

@@ -100,7 +100,9 @@ private Q_SLOTS:
                                                    "<folder open=\"0\" name=\"src\">"
                                                    "<pyfile url=\"/src/a.py\" type=\"file\" name=\"a.py\" open=\"1\">"
                                                    "<breakpoint line=\"7\"/><pyclass type=\"temp\" name=\"A\"/>"
-                                                   "</pyfile></folder></project></ravoproject>")));
+                                                   "</pyfile><pyfile url=\"/src/b.py\" type=\"file\" name=\"b.py\">"
+                                                   "<pyclass type=\"temp\" name=\"B\"/></pyfile>"
+                                                   "</folder></project></ravoproject>")));
         QCOMPARE(ravo::ProjectFormat::serialize(document),
                  QByteArray("<!DOCTYPE ravoproject>\n"
                             "<ravoproject>\n"
@@ -110,6 +112,7 @@ private Q_SLOTS:
                             "            <pyfile name=\"a.py\" type=\"file\" url=\"/src/a.py\">\n"
                             "                <breakpoint line=\"7\"/>\n"
                             "            </pyfile>\n"
+                            "            <pyfile name=\"b.py\" type=\"file\" url=\"/src/b.py\"/>\n"
                             "        </folder>\n"
                             "    </project>\n"
                             "</ravoproject>\n"));
