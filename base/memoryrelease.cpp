@@ -40,9 +40,10 @@ void MemoryRelease::releaseSoon()
 
 void MemoryRelease::release()
 {
-    // Trimming walks every free block of the heap (a third of a second after 200
-    // editors): not on the GUI thread. The application waits for the pool's threads
-    // before it deletes its children, this one among them.
+    // Trimming hands back every free stretch of the heap (a third of a second after 200
+    // editors): not on the GUI thread, which then waits only if it allocates meanwhile.
+    // The application waits for the pool's threads before it deletes its children,
+    // this one among them.
     QThreadPool::globalInstance()->start([this] {
         handBack();
         QMetaObject::invokeMethod(this, &MemoryRelease::released, Qt::QueuedConnection);
