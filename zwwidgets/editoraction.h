@@ -10,32 +10,45 @@ namespace zwwidgets {
 // In the inverse of a join or of a removed line, `length` keeps the line end that line
 // had (TextLine::End + 1), so that undo gives it back; 0 lets a new line end as its
 // neighbour.
+// RemoveLines takes `length` whole lines at `line` in one action, so that deleting most
+// of a long text is no million actions; its inverse InsertLines holds their characters
+// in `text` and where each one starts, its length and line end in `shapes`. Lines read
+// from a file and never changed leave `text` sharing what was read, with no copy.
 struct EditorAction
 {
-    enum Kind { Replace = 0, SplitLine = 1, JoinLines = 2, InsertLine = 3, RemoveLine = 4 };
+    enum Kind { Replace = 0, SplitLine = 1, JoinLines = 2, InsertLine = 3, RemoveLine = 4, RemoveLines = 5,
+                InsertLines = 6 };
+    struct LineShape
+    {
+        qsizetype start = 0;
+        int length = 0;
+        quint8 end = 0;
+    };
 
     int kind = Replace;
     int line = 0;
     int column = 0;
     int length = 0;
     QString text;
+    std::vector<LineShape> shapes;
 
     static EditorAction replaceAction(int line, int column, int length, const QString &text)
     {
-        return {Replace, line, column, length, text};
+        return {Replace, line, column, length, text, {}};
     }
     static EditorAction insertAction(int line, int column, const QString &text)
     {
-        return {Replace, line, column, 0, text};
+        return {Replace, line, column, 0, text, {}};
     }
     static EditorAction removeAction(int line, int column, int length)
     {
-        return {Replace, line, column, length, QString()};
+        return {Replace, line, column, length, QString(), {}};
     }
-    static EditorAction splitAction(int line, int column) { return {SplitLine, line, column, 0, {}}; }
-    static EditorAction joinAction(int line) { return {JoinLines, line, 0, 0, {}}; }
-    static EditorAction insertLineAction(int line) { return {InsertLine, line, 0, 0, {}}; }
-    static EditorAction removeLineAction(int line) { return {RemoveLine, line, 0, 0, {}}; }
+    static EditorAction splitAction(int line, int column) { return {SplitLine, line, column, 0, {}, {}}; }
+    static EditorAction joinAction(int line) { return {JoinLines, line, 0, 0, {}, {}}; }
+    static EditorAction insertLineAction(int line) { return {InsertLine, line, 0, 0, {}, {}}; }
+    static EditorAction removeLineAction(int line) { return {RemoveLine, line, 0, 0, {}, {}}; }
+    static EditorAction removeLinesAction(int line, int count) { return {RemoveLines, line, 0, count, {}, {}}; }
 };
 
 // One undo step: the cursor before and after it and the actions that lead the other

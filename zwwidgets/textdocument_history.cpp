@@ -65,6 +65,11 @@ bool TextDocument::Private::fits(const EditorAction &action) const
         return line >= 0 && line <= lines.size();
     case EditorAction::RemoveLine:
         return validLine(line) && lines.size() > 1;
+    case EditorAction::RemoveLines:
+        return validLine(line) && action.length > 0 && action.length < lines.size()
+               && line + action.length <= lines.size();
+    case EditorAction::InsertLines:
+        return line >= 0 && line <= lines.size();
     }
     return false;
 }
@@ -144,8 +149,71 @@ bool TextDocument::Private::apply(EditorAction &action)
         q->removeLine(line);
         action.kind = EditorAction::InsertLine;
         return true;
+    case EditorAction::RemoveLines:
+        takeLines(action);
+        return true;
+    case EditorAction::InsertLines:
+        giveLinesBack(action);
+        return true;
     }
     return false;
+}
+
+// Lines that still borrow their characters from the text read keep reading them there:
+// the action shares that text, with no copy (first writing tens of megabytes of fresh
+// memory cost more than all else). Other lines are copied into one text. The gap of the
+// line array stays where they were, so each line leaves in constant time.
+void TextDocument::Private::takeLines(EditorAction &action)
+{
+    const int first = action.line;
+    const int count = action.length;
+    const QString &kept = lines.keptText();
+    bool allBorrow = true;
+    qsizetype characters = 0;
+    for (int i = first; i < first + count; ++i) {
+        const TextLine *l = lines.at(i);
+        allBorrow = allBorrow && (l->borrows() || l->length() == 0);
+        characters += l->length();
+    }
+    action.text = allBorrow ? kept : QString();
+    if (!allBorrow)
+        action.text.reserve(characters);
+    action.shapes.resize(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const TextLine *l = lines.at(first + k);
+        qsizetype start = action.text.size();
+        if (!allBorrow)
+            action.text += l->text();
+        else if (l->length() > 0)
+            start = l->text().data() - kept.constData();
+        action.shapes[size_t(k)] = {start, l->length(), quint8(l->end())};
+    }
+    q->markDirty(first, q->lastLine());
+    for (int k = 0; k < count; ++k)
+        dropLine(first);
+    action.kind = EditorAction::InsertLines;
+}
+
+// The lines borrow from the action's text where the array can keep it (it keeps no other
+// or the same), else each takes a copy.
+void TextDocument::Private::giveLinesBack(EditorAction &action)
+{
+    const int first = action.line;
+    const bool borrow = !lines.keepsText() || lines.keptText().constData() == action.text.constData();
+    if (borrow && !action.text.isEmpty())
+        lines.keep(action.text);
+    const QStringView all(action.text);
+    for (size_t k = 0; k < action.shapes.size(); ++k) {
+        const EditorAction::LineShape shape = action.shapes[k];
+        TextLine *l = putLine(first + int(k), all.mid(shape.start, shape.length), borrow);
+        l->setEnd(TextLine::End(shape.end));
+    }
+    q->markDirty(first, q->lastLine());
+    pendingHighlight.unite(first, first + int(action.shapes.size()) - 1);
+    action.length = int(action.shapes.size());
+    action.text = QString();
+    action.shapes = {};
+    action.kind = EditorAction::RemoveLines;
 }
 
 void TextDocument::perform(EditorAction action)
