@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace zwwidgets {
@@ -11,18 +12,26 @@ namespace zwwidgets {
 // had (TextLine::End + 1), so that undo gives it back; 0 lets a new line end as its
 // neighbour.
 // RemoveLines takes `length` whole lines at `line` in one action, so that deleting most
-// of a long text is no million actions; its inverse InsertLines holds their characters
-// in `text` and where each one starts, its length and line end in `shapes`. Lines read
-// from a file and never changed leave `text` sharing what was read, with no copy.
+// of a long text is no million actions; its inverse InsertLines holds them in `taken`.
 struct EditorAction
 {
     enum Kind { Replace = 0, SplitLine = 1, JoinLines = 2, InsertLine = 3, RemoveLine = 4, RemoveLines = 5,
                 InsertLines = 6 };
-    struct LineShape
+    // Lines still as read from a file stay in the text read, shared with no copy (first
+    // writing tens of megabytes of fresh memory cost more than all else); lines changed
+    // since are copied one after the other.
+    struct TakenLines
     {
-        qsizetype start = 0;
-        int length = 0;
-        quint8 end = 0;
+        struct Shape
+        {
+            qsizetype start = 0;
+            int length = 0;
+            quint8 end = 0;
+            bool read = false;
+        };
+        QString read;
+        QString copied;
+        std::vector<Shape> shapes;
     };
 
     int kind = Replace;
@@ -30,7 +39,7 @@ struct EditorAction
     int column = 0;
     int length = 0;
     QString text;
-    std::vector<LineShape> shapes;
+    std::shared_ptr<const TakenLines> taken;
 
     static EditorAction replaceAction(int line, int column, int length, const QString &text)
     {

@@ -5,6 +5,7 @@
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zwwidgets {
@@ -159,60 +160,62 @@ bool TextDocument::Private::apply(EditorAction &action)
     return false;
 }
 
-// Lines that still borrow their characters from the text read keep reading them there:
-// the action shares that text, with no copy (first writing tens of megabytes of fresh
-// memory cost more than all else). Other lines are copied into one text. The gap of the
-// line array stays where they were, so each line leaves in constant time.
+// The gap of the line array stays where the lines were, so each one leaves in constant
+// time.
 void TextDocument::Private::takeLines(EditorAction &action)
 {
     const int first = action.line;
     const int count = action.length;
-    const QString &kept = lines.keptText();
-    bool allBorrow = true;
-    qsizetype characters = 0;
+    auto taken = std::make_shared<EditorAction::TakenLines>();
+    taken->read = lines.keptText();
+    qsizetype copied = 0;
     for (int i = first; i < first + count; ++i) {
         const TextLine *l = lines.at(i);
-        allBorrow = allBorrow && (l->borrows() || l->length() == 0);
-        characters += l->length();
+        if (!l->borrows())
+            copied += l->length();
     }
-    action.text = allBorrow ? kept : QString();
-    if (!allBorrow)
-        action.text.reserve(characters);
-    action.shapes.resize(size_t(count));
+    taken->copied.reserve(copied);
+    taken->shapes.resize(size_t(count));
     for (int k = 0; k < count; ++k) {
         const TextLine *l = lines.at(first + k);
-        qsizetype start = action.text.size();
-        if (!allBorrow)
-            action.text += l->text();
-        else if (l->length() > 0)
-            start = l->text().data() - kept.constData();
-        action.shapes[size_t(k)] = {start, l->length(), quint8(l->end())};
+        EditorAction::TakenLines::Shape &shape = taken->shapes[size_t(k)];
+        shape = {taken->copied.size(), l->length(), quint8(l->end()), l->borrows()};
+        if (shape.read)
+            shape.start = l->text().data() - taken->read.constData();
+        else
+            taken->copied += l->text();
     }
     q->markDirty(first, q->lastLine());
     for (int k = 0; k < count; ++k)
         dropLine(first);
+    action.taken = std::move(taken);
     action.kind = EditorAction::InsertLines;
 }
 
-// The lines borrow from the action's text where the array can keep it (it keeps no other
-// or the same), else each takes a copy.
+// Lines taken as read borrow from the text read again where the array can keep it (it
+// keeps no other text, or the same); every other line takes a copy.
 void TextDocument::Private::giveLinesBack(EditorAction &action)
 {
     const int first = action.line;
-    const bool borrow = !lines.keepsText() || lines.keptText().constData() == action.text.constData();
-    if (borrow && !action.text.isEmpty())
-        lines.keep(action.text);
-    const QStringView all(action.text);
-    for (size_t k = 0; k < action.shapes.size(); ++k) {
-        const EditorAction::LineShape shape = action.shapes[k];
-        TextLine *l = putLine(first + int(k), all.mid(shape.start, shape.length), borrow);
-        l->setEnd(TextLine::End(shape.end));
+    const EditorAction::TakenLines &taken = *action.taken;
+    const bool anyRead = std::any_of(taken.shapes.cbegin(), taken.shapes.cend(),
+                                     [](const EditorAction::TakenLines::Shape &shape) { return shape.read; });
+    const bool borrow =
+        anyRead && (!lines.keepsText() || lines.keptText().constData() == taken.read.constData());
+    if (borrow)
+        lines.keep(taken.read);
+    const QStringView read(taken.read);
+    const QStringView copied(taken.copied);
+    const int count = int(taken.shapes.size());
+    for (int k = 0; k < count; ++k) {
+        const EditorAction::TakenLines::Shape &shape = taken.shapes[size_t(k)];
+        const QStringView text = (shape.read ? read : copied).mid(shape.start, shape.length);
+        putLine(first + k, text, borrow && shape.read)->setEnd(TextLine::End(shape.end));
     }
     q->markDirty(first, q->lastLine());
-    pendingHighlight.unite(first, first + int(action.shapes.size()) - 1);
-    action.length = int(action.shapes.size());
-    action.text = QString();
-    action.shapes = {};
+    pendingHighlight.unite(first, first + count - 1);
+    action.length = count;
+    action.taken.reset();
     action.kind = EditorAction::RemoveLines;
 }
 
