@@ -335,6 +335,12 @@ QString TextDocument::Private::takeRange(const QRect &range, bool block, int fla
         q->beginGroup(lastLine, endColumn);
     const TextLine *first = lines.at(firstLine);
     if (collect) {
+        // Room for it all at once: growing a text of many megabytes step by step copies
+        // it again and again into fresh memory.
+        qsizetype characters = lastLine - firstLine;
+        for (int i = firstLine; i <= lastLine; ++i)
+            characters += lines.at(i)->length();
+        text.reserve(characters);
         text += first->text().mid(startColumn);
         text += QLatin1Char('\n');
     }
