@@ -169,11 +169,14 @@ void TextDocument::Private::takeLines(EditorAction &action)
     auto taken = std::make_shared<EditorAction::TakenLines>();
     taken->read = lines.keptText();
     qsizetype copied = 0;
+    qsizetype characters = 0;
     for (int i = first; i < first + count; ++i) {
         const TextLine *l = lines.at(i);
         if (!l->borrows())
             copied += l->length();
+        characters += l->length();
     }
+    lines.removingCharacters(characters);
     taken->copied.reserve(copied);
     taken->shapes.resize(size_t(count));
     for (int k = 0; k < count; ++k) {
