@@ -374,29 +374,40 @@ void TextDocument::relayout()
 void TextDocument::insertLine(int index)
 {
     index = qBound(0, index, d->lines.size());
-    d->geometryChanged();
-    d->noteLineInserted(index);
+    d->putLine(index, {});
+    markDirty(index, lastLine());
+}
+
+TextLine *TextDocument::Private::putLine(int index, QStringView text, bool borrowed)
+{
+    geometryChanged();
+    noteLineInserted(index);
     // A new line ends as the line before it, or at the top as the first line.
-    const TextLine::End end = d->lines.size() > 0 ? d->lines.at(qMax(0, index - 1))->end() : TextLine::End::Lf;
-    TextLine *line = d->lines.insert(index);
+    const TextLine::End end = lines.size() > 0 ? lines.at(qMax(0, index - 1))->end() : TextLine::End::Lf;
+    TextLine *line = borrowed ? lines.insertBorrowed(index, text) : lines.insert(index, text);
     line->setEnd(end);
     // No context yet: the next re-highlight never takes the new line as agreeing.
     line->setStartContext(-1);
-    d->measure(line);
-    d->widthChanged = true;
-    markDirty(index, lastLine());
+    measure(line);
+    widthChanged = true;
+    return line;
 }
 
 void TextDocument::removeLine(int index)
 {
     if (!d->validLine(index))
         return;
-    d->geometryChanged();
     markDirty(index, lastLine());
-    d->forgetWidth(d->lines.at(index));
-    d->lines.remove(index);
-    d->noteLineRemoved(index);
-    d->widthChanged = true;
+    d->dropLine(index);
+}
+
+void TextDocument::Private::dropLine(int index)
+{
+    geometryChanged();
+    forgetWidth(lines.at(index));
+    lines.remove(index);
+    noteLineRemoved(index);
+    widthChanged = true;
 }
 
 } // namespace zwwidgets

@@ -335,24 +335,26 @@ QString TextDocument::Private::takeRange(const QRect &range, bool block, int fla
         q->beginGroup(lastLine, endColumn);
     const TextLine *first = lines.at(firstLine);
     if (collect) {
+        // Room for it all at once: growing a text of many megabytes step by step copies
+        // it again and again into fresh memory.
+        qsizetype characters = lastLine - firstLine;
+        for (int i = firstLine; i <= lastLine; ++i)
+            characters += lines.at(i)->length();
+        text.reserve(characters);
         text += first->text().mid(startColumn);
         text += QLatin1Char('\n');
     }
     if (remove && startColumn < first->length())
         q->perform(EditorAction::removeAction(firstLine, startColumn, first->length() - startColumn));
-    for (int i = firstLine + 1; i < lastLine; ++i) {
-        const int index = remove ? firstLine + 1 : i;
-        const TextLine *middle = lines.at(index);
-        if (collect) {
-            text += middle->text();
+    if (collect) {
+        for (int i = firstLine + 1; i < lastLine; ++i) {
+            text += lines.at(i)->text();
             text += QLatin1Char('\n');
         }
-        if (remove) {
-            if (middle->length() > 0)
-                q->perform(EditorAction::removeAction(index, 0, middle->length()));
-            q->perform(EditorAction::removeLineAction(index));
-        }
     }
+    // The whole lines between go in one action.
+    if (remove && lastLine - firstLine > 1)
+        q->perform(EditorAction::removeLinesAction(firstLine + 1, lastLine - firstLine - 1));
     const int lastIndex = remove ? firstLine + 1 : lastLine;
     if (collect)
         text += lines.at(lastIndex)->text().left(endColumn);

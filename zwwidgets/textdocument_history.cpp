@@ -5,6 +5,7 @@
 #include "zwwidgets/textdocument_p.h"
 #include "zwwidgets/textline.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zwwidgets {
@@ -65,6 +66,11 @@ bool TextDocument::Private::fits(const EditorAction &action) const
         return line >= 0 && line <= lines.size();
     case EditorAction::RemoveLine:
         return validLine(line) && lines.size() > 1;
+    case EditorAction::RemoveLines:
+        return validLine(line) && action.length > 0 && action.length < lines.size()
+               && line + action.length <= lines.size();
+    case EditorAction::InsertLines:
+        return line >= 0 && line <= lines.size();
     }
     return false;
 }
@@ -144,8 +150,76 @@ bool TextDocument::Private::apply(EditorAction &action)
         q->removeLine(line);
         action.kind = EditorAction::InsertLine;
         return true;
+    case EditorAction::RemoveLines:
+        takeLines(action);
+        return true;
+    case EditorAction::InsertLines:
+        giveLinesBack(action);
+        return true;
     }
     return false;
+}
+
+// The gap of the line array stays where the lines were, so each one leaves in constant
+// time.
+void TextDocument::Private::takeLines(EditorAction &action)
+{
+    const int first = action.line;
+    const int count = action.length;
+    auto taken = std::make_shared<EditorAction::TakenLines>();
+    taken->read = lines.keptText();
+    qsizetype copied = 0;
+    qsizetype characters = 0;
+    for (int i = first; i < first + count; ++i) {
+        const TextLine *l = lines.at(i);
+        if (!l->borrows())
+            copied += l->length();
+        characters += l->length();
+    }
+    lines.removingCharacters(characters);
+    taken->copied.reserve(copied);
+    taken->shapes.resize(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        const TextLine *l = lines.at(first + k);
+        EditorAction::TakenLines::Shape &shape = taken->shapes[size_t(k)];
+        shape = {taken->copied.size(), l->length(), quint8(l->end()), l->borrows()};
+        if (shape.read)
+            shape.start = l->text().data() - taken->read.constData();
+        else
+            taken->copied += l->text();
+    }
+    q->markDirty(first, q->lastLine());
+    for (int k = 0; k < count; ++k)
+        dropLine(first);
+    action.taken = std::move(taken);
+    action.kind = EditorAction::InsertLines;
+}
+
+// Lines taken as read borrow from the text read again where the array can keep it (it
+// keeps no other text, or the same); every other line takes a copy.
+void TextDocument::Private::giveLinesBack(EditorAction &action)
+{
+    const int first = action.line;
+    const EditorAction::TakenLines &taken = *action.taken;
+    const bool anyRead = std::any_of(taken.shapes.cbegin(), taken.shapes.cend(),
+                                     [](const EditorAction::TakenLines::Shape &shape) { return shape.read; });
+    const bool borrow =
+        anyRead && (!lines.keepsText() || lines.keptText().constData() == taken.read.constData());
+    if (borrow)
+        lines.keep(taken.read);
+    const QStringView read(taken.read);
+    const QStringView copied(taken.copied);
+    const int count = int(taken.shapes.size());
+    for (int k = 0; k < count; ++k) {
+        const EditorAction::TakenLines::Shape &shape = taken.shapes[size_t(k)];
+        const QStringView text = (shape.read ? read : copied).mid(shape.start, shape.length);
+        putLine(first + k, text, borrow && shape.read)->setEnd(TextLine::End(shape.end));
+    }
+    q->markDirty(first, q->lastLine());
+    pendingHighlight.unite(first, first + count - 1);
+    action.length = count;
+    action.taken.reset();
+    action.kind = EditorAction::RemoveLines;
 }
 
 void TextDocument::perform(EditorAction action)

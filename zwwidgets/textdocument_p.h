@@ -85,6 +85,14 @@ public:
     // Applies an action and turns it into its inverse; false when it does not fit the text.
     bool apply(EditorAction &action);
     void keepPairs(EditorAction &action) const;
+    // RemoveLines and InsertLines, each turning the action into the other.
+    void takeLines(EditorAction &action);
+    void giveLinesBack(EditorAction &action);
+    // A new line holding `text` (borrowed from the text the array keeps, or copied) at
+    // index, ending as the line before it; the line at index taken out. Neither marks
+    // lines dirty.
+    TextLine *putLine(int index, QStringView text, bool borrowed = false);
+    void dropLine(int index);
     void replay(EditorActionGroup *group);
     void flushHighlight();
     // Keep the pending re-highlight range and the tab-free mark on the same lines while

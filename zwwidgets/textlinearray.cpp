@@ -182,6 +182,12 @@ void TextLineArray::remove(int i)
     ++m_freeCount;
 }
 
+void TextLineArray::removingCharacters(qsizetype characters)
+{
+    if (m_words && m_words->outspentBy(characters))
+        m_words.reset();
+}
+
 void TextLineArray::clear()
 {
     ++m_revision;

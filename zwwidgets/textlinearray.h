@@ -56,6 +56,9 @@ public:
     void markUnchanged() { m_changed = Changed{size(), size()}; }
     // Deletes the line at i.
     void remove(int i);
+    // Lines of so many characters in all are about to go: an index of words they would
+    // put over its budget goes now, not after it was kept in step with most of them.
+    void removingCharacters(qsizetype characters);
     // Deletes every line, and the index of their words.
     void clear();
     // The index of the lines' words, null until one is made. Once made it is kept in

@@ -41,6 +41,8 @@ public:
     // or undoing most of a long text) keeping the index costs more than making it anew.
     void setBudget(qsizetype characters) { m_budget = characters; }
     bool overBudget() const { return m_budget < 0; }
+    // Whether changing so many characters more would leave it over its budget.
+    bool outspentBy(qsizetype characters) const { return m_budget < characters; }
     // Characters counted since the index was made.
     qsizetype counted() const { return m_counted; }
 

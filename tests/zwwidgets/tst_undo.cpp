@@ -22,6 +22,8 @@ private slots:
     void appendWithoutOpenGroupOpensOne();
     void joinRestoresExactText_data();
     void joinRestoresExactText();
+    void rangeDeleteRoundTrips_data();
+    void rangeDeleteRoundTrips();
     void undoOfSplitRestoresSpaces();
     void undoRemovesPadding();
     void undoingEverythingLeavesModified();
@@ -167,6 +169,76 @@ void TestUndo::joinRestoresExactText()
     QCOMPARE(document.text(), text);
     document.redo();
     QCOMPARE(document.text(), joined);
+}
+
+namespace {
+
+// The text as saved: every line with its own line end. Saving leaves it unmodified.
+QString savedText(TextDocument &document, bool finalLineBreak)
+{
+    QString text;
+    QTextStream stream(&text);
+    document.save(stream, finalLineBreak);
+    return text;
+}
+
+} // namespace
+
+// Deleting a range of many lines, its undo and its redo give back every character and
+// every line end, whether the lines are still as read or were changed since.
+void TestUndo::rangeDeleteRoundTrips_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("editedLine"); // a line typed into before the delete, or -1
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    const QString mixed = QStringLiteral("first\r\nsecond\n\r\n\nfifth\r\n  sixth\n\r\nlast");
+    const QString longLine(70000, QLatin1Char('w'));
+    const QString withLong = QStringLiteral("a\n") + longLine + QStringLiteral("\r\nb\n") + longLine + QStringLiteral("\nz\n");
+    QTest::newRow("select all, mixed ends, as read") << mixed << -1 << QPoint(0, 0) << QPoint(0, 99);
+    QTest::newRow("select all, one line changed") << mixed << 3 << QPoint(0, 0) << QPoint(0, 99);
+    QTest::newRow("inside lines, as read") << mixed << -1 << QPoint(2, 0) << QPoint(3, 6);
+    QTest::newRow("inside lines, a line changed") << mixed << 2 << QPoint(2, 0) << QPoint(3, 6);
+    QTest::newRow("line starts, a line outside changed") << mixed << 0 << QPoint(0, 1) << QPoint(0, 5);
+    QTest::newRow("long lines, as read") << withLong << -1 << QPoint(1, 0) << QPoint(0, 4);
+    QTest::newRow("long lines, one changed") << withLong << 1 << QPoint(0, 0) << QPoint(0, 99);
+    QTest::newRow("text ending with a line end") << withLong << 4 << QPoint(0, 1) << QPoint(0, 5);
+}
+
+void TestUndo::rangeDeleteRoundTrips()
+{
+    QFETCH(QString, text);
+    QFETCH(int, editedLine);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, text);
+    const bool finalLineBreak = TextDocument::endsWithLineEnd(text);
+    QCOMPARE(savedText(document, finalLineBreak), text);
+    if (editedLine >= 0) {
+        view.cursor = QPoint(1, editedLine);
+        document.insertText(QStringLiteral("\tx"), 0, 0);
+    }
+    const QString before = savedText(document, finalLineBreak);
+    const int steps = document.historySize();
+    view.setSelection(from, to);
+    document.selectionAction(2);
+    QVERIFY(document.isModified());
+    QCOMPARE(document.historySize(), steps + 1);
+    const QString after = savedText(document, finalLineBreak);
+    QVERIFY(after.size() < before.size());
+    for (int round = 0; round < 2; ++round) {
+        document.undo();
+        QCOMPARE(savedText(document, finalLineBreak), before);
+        QCOMPARE(view.cursor, to.y() > document.lastLine() ? QPoint(document.lineLength(document.lastLine()), document.lastLine()) : to);
+        document.redo();
+        QCOMPARE(savedText(document, finalLineBreak), after);
+        QCOMPARE(view.cursor, from);
+    }
+    while (document.canUndo())
+        document.undo();
+    QCOMPARE(savedText(document, finalLineBreak), text);
 }
 
 void TestUndo::undoOfSplitRestoresSpaces()
