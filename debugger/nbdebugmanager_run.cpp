@@ -62,10 +62,10 @@ QString richText(QString text)
 }
 
 // The marks must point at the code that runs, and the program may import any file
-// open in an editor.
-void saveProgramFiles()
+// open in an editor: when one was not written, nothing runs.
+bool saveProgramFiles()
 {
-    Editors::self()->saveModifiedFiles();
+    return Editors::self()->saveModifiedFiles();
 }
 
 } // namespace
@@ -78,7 +78,8 @@ void NBDebugManager::debugScript()
         Utils::information(tr("Warning"), tr("Can't debug the Untitled file.\nSave the file before start debug mode."));
         return;
     }
-    saveProgramFiles();
+    if (!saveProgramFiles())
+        return;
     startSession(fileName, QString(), QFileInfo(fileName).path(), false);
 }
 
@@ -91,7 +92,8 @@ void NBDebugManager::debugProject()
     }
     if (target.isEmpty())
         return;
-    saveProgramFiles();
+    if (!saveProgramFiles())
+        return;
     // A target read from the project file runs only inside the project folder.
     if (ProjectLink::targetScript(target).isEmpty()) {
         Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));

@@ -327,13 +327,15 @@ void Editors::saveAll()
     }
 }
 
-void Editors::saveModifiedFiles()
+bool Editors::saveModifiedFiles()
 {
     const QList<Editor *> editors = d->editorList;
+    bool all = true;
     for (Editor *editor : editors) {
-        if (editor->isModified() && !editor->fileName().isEmpty())
-            writeToName(editor);
+        if (editor->isModified() && !editor->fileName().isEmpty() && !writeToName(editor))
+            all = false;
     }
+    return all;
 }
 
 void Editors::close()

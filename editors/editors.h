@@ -63,8 +63,9 @@ public Q_SLOTS:
     void saveAs();
     void saveAs(const QString &path);
     void saveAll();
-    // Writes every modified editor that has a file, asking no name of untitled ones.
-    void saveModifiedFiles();
+    // Writes every modified editor that has a file, asking no name of untitled ones;
+    // false when one of them was not written.
+    bool saveModifiedFiles();
     void close();
     // True when every editor is closed; false when the user cancelled or a save did
     // not happen, and then every editor stays open.

@@ -2,6 +2,7 @@
 #include "editors/zweditor_p.h"
 
 #include "base/keptcopies.h"
+#include "editors/codingline.h"
 #include "base/offthread.h"
 #include "base/utils.h"
 #include "zwwidgets/textdocument.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 
 using zwwidgets::TextDocument;
@@ -37,31 +37,25 @@ bool later(const QDateTime &time, const QDateTime &than)
     return time.isValid() && (!than.isValid() || time > than);
 }
 
-// A Python coding declaration (PEP 263) in the first two lines names the encoding the
-// text is now written in, else Python could no longer read the file. The edit is one
-// undo step; the cursor stays where it was.
+// A coding declaration names the encoding the text is now written in, else Python
+// could no longer read the file. The edit is one undo step; the cursor stays where it
+// was.
 void declareUtf8(TextEditor *editor)
 {
-    static const QRegularExpression declaration(QStringLiteral("^[ \\t\\f]*#.*?coding[:=][ \\t]*([-\\w.]+)"));
-    TextDocument *document = editor->document();
-    for (int line = 0; line <= qMin(1, document->lastLine()); ++line) {
-        const QRegularExpressionMatch match = declaration.match(document->line(line)->text());
-        if (!match.hasMatch())
-            continue;
-        const QString name = match.captured(1).toLower().replace(QLatin1Char('_'), QLatin1Char('-'));
-        if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
-            return;
-        const int cursorLine = editor->cursorLine();
-        int cursorColumn = editor->cursorColumn();
-        if (cursorLine == line && cursorColumn >= int(match.capturedEnd(1)))
-            cursorColumn += 5 - int(match.capturedLength(1));
-        TextView *view = editor->view();
-        view->setCursorPosition(line, int(match.capturedStart(1)), false);
-        view->setCursorPosition(line, int(match.capturedEnd(1)), true);
-        editor->replaceSelection(QStringLiteral("utf-8"));
-        view->setCursorPosition(cursorLine, cursorColumn, false);
+    const CodingLine coding = CodingLine::of(editor->document());
+    if (coding.line < 0 || coding.encoding == QStringConverter::Utf8)
         return;
-    }
+    const int nameStart = int(coding.nameStart);
+    const int nameEnd = int(coding.nameStart + coding.nameLength);
+    const int cursorLine = editor->cursorLine();
+    int cursorColumn = editor->cursorColumn();
+    if (cursorLine == coding.line && cursorColumn >= nameEnd)
+        cursorColumn += 5 - int(coding.nameLength);
+    TextView *view = editor->view();
+    view->setCursorPosition(coding.line, nameStart, false);
+    view->setCursorPosition(coding.line, nameEnd, true);
+    editor->replaceSelection(QStringLiteral("utf-8"));
+    view->setCursorPosition(cursorLine, cursorColumn, false);
 }
 } // namespace
 
@@ -476,22 +470,42 @@ void ZWEditor::warnAboutFormat(const QString &path, const zwwidgets::TextFileFor
     Utils::warning(tr("Warning"), text.arg(path), QMessageBox::Ok, 0);
 }
 
-// A text read as Latin-1 that gained characters Latin-1 cannot hold changes its
-// encoding only when the user agrees; otherwise nothing is written.
+// The bytes written agree with the coding line, which an edit or an undo may have
+// changed since the encoding was chosen: the encoding it declares is taken when the
+// text fits it. A text read as Latin-1 that gained characters Latin-1 cannot hold, or
+// a text the line wants in another encoding it cannot take silently, changes to UTF-8
+// only when the user agrees; otherwise nothing is written.
 bool ZWEditor::confirmEncoding(const QString &path)
 {
-    if (d->textEditor->codecHoldsText())
+    TextEditor *editor = d->textEditor;
+    const zwwidgets::TextFileFormat &format = editor->fileFormat();
+    const std::optional<QStringConverter::Encoding> declared =
+        format.binary ? std::nullopt : CodingLine::of(d->document).encoding;
+    QString question;
+    if (declared == QStringConverter::Latin1 && format.encoding == QStringConverter::Utf8) {
+        zwwidgets::TextFileFormat latin1 = format;
+        latin1.encoding = QStringConverter::Latin1;
+        if (zwwidgets::formatHoldsText(d->document, latin1)) {
+            editor->setTextCodec(QStringConverter::Latin1);
+            return true;
+        }
+        question = tr("The coding line of the file\n%1\ndeclares Latin-1, which cannot hold every character of the "
+                      "text now.\nWould you like to save it as UTF-8?");
+    } else if (declared == QStringConverter::Utf8 && format.encoding == QStringConverter::Latin1) {
+        question = tr("The file\n%1\nwas read as Latin-1, but its coding line declares UTF-8.\n"
+                      "Would you like to save it as UTF-8?");
+    } else if (editor->codecHoldsText()) {
         return true;
-    const int answer = Utils::warning(
-        tr("Warning"),
-        tr("The file\n%1\nwas read as Latin-1, which cannot hold every character of the text now.\n"
-           "Would you like to save it as UTF-8?")
-            .arg(path),
-        QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape);
+    } else {
+        question = tr("The file\n%1\nwas read as Latin-1, which cannot hold every character of the text now.\n"
+                      "Would you like to save it as UTF-8?");
+    }
+    const int answer = Utils::warning(tr("Warning"), question.arg(path), QMessageBox::Yes,
+                                      QMessageBox::No | QMessageBox::Default | QMessageBox::Escape);
     if (answer != QMessageBox::Yes)
         return false;
-    d->textEditor->setTextCodec(QStringConverter::Utf8);
-    declareUtf8(d->textEditor);
+    editor->setTextCodec(QStringConverter::Utf8);
+    declareUtf8(editor);
     return true;
 }
 

@@ -102,8 +102,8 @@ private:
     // Around a load: a warning box when the file looks binary or is UTF-16.
     void warnAboutFormat(const QString &path, const zwwidgets::TextFileFormat &format);
     void warnAboutPartialFile();
-    // Before a write to path: false when the text does not fit the file's encoding
-    // and the user declines UTF-8.
+    // Before a write to path: takes the encoding the coding line declares when the
+    // text fits it; false when the text or the line wants UTF-8 and the user declines.
     bool confirmEncoding(const QString &path);
 
     class Private;

@@ -134,7 +134,9 @@ private:
     // Writes generated text to `path`, after what it holds when `append`; tells the
     // user when it cannot.
     bool writeGenerated(const QString &path, const QByteArray &text, bool append);
-    void copyTemplate(const QString &form, const QString &destination);
+    // Puts a copy of the template `form` in place of `destination`; false, after a box
+    // saying why, when it could not.
+    bool copyTemplate(const QString &form, const QString &destination);
 
     class Private;
     Private *d;

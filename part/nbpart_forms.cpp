@@ -10,13 +10,14 @@
 #include "project/project.h"
 #include "project/projectfromexampledialog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 namespace ravo {
 
@@ -39,27 +40,48 @@ bool askRewrite(const QString &text)
         == 0;
 }
 
-void NBPart::copyTemplate(const QString &form, const QString &destination)
+bool NBPart::copyTemplate(const QString &form, const QString &destination)
 {
-    // The copy lands under the template's name; the rename gives the chosen one.
-    const QString staging = QDir(QFileInfo(destination).absolutePath())
-                                .filePath(QStringLiteral(".nbform-%1").arg(QCoreApplication::applicationPid()));
-    QDir().mkpath(staging);
-    auto *job = new FileCopyJob({NewFormDialog::templatesDir() + form}, staging, this);
-    connect(job, &FileCopyJob::copied, this, [destination](const QString &, const QString &copy) {
-        // One rename over the target: the old form stays until the new one takes its
-        // place, and a refused rename leaves it and no copy.
-        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) == 0)
-            return;
-        const QString reason = qt_error_string(errno);
-        QFile::remove(copy);
-        Utils::information(tr("Error"),
-                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(destination)
-                               + FileWriteResult::richText(reason));
-    });
-    connect(job, &FileCopyJob::finished, this, [staging] { QDir().rmdir(staging); });
-    job->start();
-    waitForJob(job);
+    // The copy lands under the template's name in a folder of its own beside the
+    // target, made new so that nothing of the user's is in it; the rename gives the
+    // chosen name.
+    const QString folder = QFileInfo(destination).absolutePath();
+    QDir().mkpath(folder);
+    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".nbform-XXXXXX")));
+    staging.setAutoRemove(false);
+    // Shared with the job's handlers, which a job that outlasts the wait still calls.
+    struct Outcome
+    {
+        bool done = false;
+        QString reason;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    if (!staging.isValid()) {
+        outcome->reason = staging.errorString();
+    } else {
+        const QString stagingPath = staging.path();
+        auto *job = new FileCopyJob({NewFormDialog::templatesDir() + form}, stagingPath, this);
+        connect(job, &FileCopyJob::copied, this, [destination, outcome](const QString &, const QString &copy) {
+            // One rename over the target: the old form stays until the new one takes
+            // its place, and a refused rename leaves it and no copy.
+            if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) == 0) {
+                outcome->done = true;
+                return;
+            }
+            outcome->reason = qt_error_string(errno);
+            QFile::remove(copy);
+        });
+        connect(job, &FileCopyJob::failed, this,
+                [outcome](const QString &, const QString &, const QString &error) { outcome->reason = error; });
+        connect(job, &FileCopyJob::finished, this, [stagingPath] { QDir().rmdir(stagingPath); });
+        job->start();
+        waitForJob(job);
+    }
+    if (outcome->done)
+        return true;
+    Utils::information(tr("Error"), tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(destination)
+                                        + FileWriteResult::richText(outcome->reason));
+    return false;
 }
 
 void NBPart::newForm()
@@ -81,8 +103,8 @@ void NBPart::newForm()
         && !askRewrite(tr("File: ") + destination + tr("\nalready exist.")))
         return;
     d->formFolder = QFileInfo(destination).absolutePath();
-    copyTemplate(form, destination);
-    runDesigner(destination);
+    if (copyTemplate(form, destination))
+        runDesigner(destination);
 }
 
 void NBPart::addForm()
@@ -114,7 +136,8 @@ void NBPart::addForm()
         && !askRewrite(tr("File:\n") + destination + tr("\nalready exist.")))
         return;
     Utils::mkdirPath(QFileInfo(destination).absolutePath());
-    copyTemplate(form, destination);
+    if (!copyTemplate(form, destination))
+        return;
     project->addFiles({destination}, path, QDomNode());
     runDesigner(destination);
 }

@@ -89,6 +89,10 @@ void NBPart::runPyEditorFile()
                               "before&nbsp;start."));
         return;
     }
+    // Text still modified was not written (the user was told why): the file on disk
+    // is not what the user sees.
+    if (editor->isModified())
+        return;
     startPython(file);
 }
 
@@ -98,8 +102,11 @@ void NBPart::runPyProject()
     if (!project || !project->isOpen())
         return;
     Editors *editors = Editors::self();
-    if (const Editor *editor = editors->currentEditor(); editor && editor->isModified())
+    if (const Editor *editor = editors->currentEditor(); editor && editor->isModified()) {
         editors->save();
+        if (editor->isModified())
+            return;
+    }
 
     const QString targetKey = QStringLiteral("target");
     if (project->attribute(targetKey).isEmpty())

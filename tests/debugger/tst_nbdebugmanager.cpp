@@ -6,12 +6,15 @@
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/filewriting.h"
 #include "project/project.h"
 
 #include <QDir>
 
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <cerrno>
 
 using namespace ravo;
 
@@ -219,6 +222,45 @@ private Q_SLOTS:
         const QByteArray saved = file.readAll();
         QVERIFY2(saved.contains("z = 3\nw = 4"), saved.constData());
         QTRY_VERIFY(sent().contains(">Load<"));
+    }
+
+    // A text that could not be written is not what would be debugged: the box says why
+    // and no run starts, for a file and for a project.
+    void failedSaveStartsNoRun_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::newRow("file") << false;
+        QTest::newRow("project") << true;
+    }
+    void failedSaveStartsNoRun()
+    {
+        QFETCH(bool, project);
+        if (project) {
+            QVERIFY(QDir().mkpath(f.fixture.dir.filePath(QStringLiteral("demo"))));
+            f.write(QStringLiteral("demo/main.py"), "x = 1\n");
+            const QString file = f.write(
+                QStringLiteral("demo/demo.pro"),
+                "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" target=\"/main.py\">\n"
+                "        <pyfile name=\"main.py\" type=\"file\"/>\n    </project>\n</ravoproject>");
+            Project::self()->load(file);
+            QVERIFY2(Project::self()->isOpen(), "the project file did not load");
+        }
+        Editor *editor = f.open(script);
+        editor->setText(QString::fromLatin1(managedProgram) + QStringLiteral("w = 4"));
+        f.fixture.modal.clear();
+        FileWriteFault::setHook([](FileWriteFault::Step step) { return step == FileWriteFault::Write ? ENOSPC : 0; });
+        if (project)
+            f.debug->debugProject();
+        else
+            f.debug->debugScript();
+        FileWriteFault::setHook({});
+        QCOMPARE(f.fixture.modal.boxes.size(), 1);
+        QVERIFY2(f.fixture.modal.boxes.at(0).text.startsWith("The file\n" + script + "\ncould not be saved.\n"),
+                 qPrintable(f.fixture.modal.boxes.at(0).text));
+        QVERIFY(editor->isModified());
+        QVERIFY(!f.debug->isDebugging());
+        QTest::qWait(200);
+        QCOMPARE(sent(), QByteArray());
     }
 
     // At a stop the cursor stands on the marked line; the mark's colour shows.

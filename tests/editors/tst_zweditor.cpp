@@ -474,6 +474,105 @@ private Q_SLOTS:
         QCOMPARE(widget->cursorColumn(), column);
     }
 
+    // An undo that brings the Latin-1 line back after the change to UTF-8: the next
+    // save writes Latin-1 again when the text fits it, and asks again when it does not.
+    void undoneCodingLineIsFollowed_data()
+    {
+        QTest::addColumn<int>("undos");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        const QByteArray utf8 = "# -*- coding: utf-8 -*-\nx = 'caf\xc3\xa9'\xe2\x82\xac\n";
+        QTest::newRow("line undone, yes") << 1 << int(QMessageBox::Yes) << utf8;
+        QTest::newRow("line undone, no") << 1 << int(QMessageBox::No) << utf8;
+        QTest::newRow("line and character undone") << 2 << -1
+                                                   << QByteArray("# -*- coding: latin-1 -*-\nx = 'caf\xe9'\n");
+    }
+    void undoneCodingLineIsFollowed()
+    {
+        QFETCH(int, undos);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, onDisk);
+        const QString file = makeBytes("undone.py", "# -*- coding: latin-1 -*-\nx = 'caf\xe9'\n");
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        widgetOf(editor)->appendText(QString::fromUtf8("€"));
+        modal.boxAnswers = {QMessageBox::Yes};
+        QVERIFY(editor->save());
+        QCOMPARE(modal.boxes.size(), 1);
+        for (int i = 0; i < undos; ++i)
+            editor->undo();
+        modal.clear();
+        if (answer >= 0)
+            modal.boxAnswers = {answer};
+        QCOMPARE(editor->save(), answer != QMessageBox::No);
+        QCOMPARE(readBytes("undone.py"), onDisk);
+        QCOMPARE(editor->isModified(), answer == QMessageBox::No);
+        if (answer < 0) {
+            QVERIFY(modal.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, "The coding line of the file\n" + file
+                                             + "\ndeclares Latin-1, which cannot hold every character of the text "
+                                               "now.\nWould you like to save it as UTF-8?");
+        QCOMPARE(modal.boxes.at(0).defaultButton, 1); // Return writes nothing
+    }
+
+    // Each save writes the encoding the coding line declares, whatever the text was read
+    // as: silently when the text fits it; a file read as Latin-1 under a UTF-8 line
+    // changes its bytes only after "Yes". Names Python does not read as UTF-8 or
+    // Latin-1 leave the encoding as it was read.
+    void codingLineChoosesTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::newRow("ASCII under a Latin-1 line")
+            << QByteArray("# coding: latin-1\nx = 1\n") << QString::fromUtf8("é") << -1
+            << QByteArray("# coding: latin-1\nx = 1\xe9\n");
+        QTest::newRow("UTF-8 under a Latin-1 line, Emacs's form")
+            << QByteArray("# -*- coding: latin-1-unix -*-\nx = 'caf\xc3\xa9'\n") << QString(" ") << -1
+            << QByteArray("# -*- coding: latin-1-unix -*-\nx = 'caf\xe9' \n");
+        QTest::newRow("second line, an alias") << QByteArray("#!/usr/bin/python3\n# coding=L1\n")
+                                               << QString::fromUtf8("é") << -1
+                                               << QByteArray("#!/usr/bin/python3\n# coding=L1\xe9\n");
+        QTest::newRow("Latin-1 under a UTF-8 line, yes")
+            << QByteArray("# coding: utf-8\nx = 'caf\xe9'\n") << QString(" ") << int(QMessageBox::Yes)
+            << QByteArray("# coding: utf-8\nx = 'caf\xc3\xa9' \n");
+        QTest::newRow("Latin-1 under a UTF-8 line, no")
+            << QByteArray("# coding: utf-8\nx = 'caf\xe9'\n") << QString(" ") << int(QMessageBox::No)
+            << QByteArray("# coding: utf-8\nx = 'caf\xe9'\n");
+        QTest::newRow("another encoding's name") << QByteArray("# coding: cp1252\nx = 1\n")
+                                                 << QString::fromUtf8("é") << -1
+                                                 << QByteArray("# coding: cp1252\nx = 1\xc3\xa9\n");
+        QTest::newRow("third line") << QByteArray("\n\n# coding: latin-1\n") << QString::fromUtf8("é") << -1
+                                    << QByteArray("\n\n# coding: latin-1\xc3\xa9\n");
+    }
+    void codingLineChoosesTheEncoding()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, onDisk);
+        const QString file = makeBytes("declared.py", original);
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        widgetOf(editor)->appendText(typed);
+        if (answer >= 0)
+            modal.boxAnswers = {answer};
+        QCOMPARE(editor->save(), answer != QMessageBox::No);
+        QCOMPARE(readBytes("declared.py"), onDisk);
+        if (answer < 0) {
+            QVERIFY(modal.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, "The file\n" + file
+                                             + "\nwas read as Latin-1, but its coding line declares UTF-8.\n"
+                                               "Would you like to save it as UTF-8?");
+    }
+
     // A file that a crashed save left partial, with its whole version kept in the
     // cache: opening it says so and names the copy; a whole file says nothing.
     void openingAPartialFileNamesItsKeptCopy()

@@ -4,6 +4,7 @@
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
+#include "base/filewriting.h"
 #include "part/nbpart.h"
 #include "part/newformdialog.h"
 #include "project/domlistview.h"
@@ -11,6 +12,8 @@
 #include "project/projectfromexampledialog.h"
 
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using ravo::NBPart;
 using ravo::Project;
@@ -132,6 +135,49 @@ private Q_SLOTS:
         QCOMPARE(readFile(destination + "/inside"), QByteArray("mine"));
         QCOMPARE(QDir(path("busy")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"held.ui"});
+        QVERIFY(designerRuns().isEmpty());
+    }
+
+    // "Rewrite" of a form in a folder that takes no new file: the box says why, the old
+    // form stays, and the designer does not start on it; a project does not gain it.
+    void failedFormCopySaysWhyAndStops_data()
+    {
+        QTest::addColumn<bool>("inProject");
+        QTest::newRow("new form") << false;
+        QTest::newRow("form added to a project") << true;
+    }
+    void failedFormCopySaysWhyAndStops()
+    {
+        QFETCH(bool, inProject);
+        const QString folder = path(inProject ? "lockedproject" : "locked");
+        const QString destination = folder + "/old.ui";
+        QDir().mkpath(folder);
+        if (inProject)
+            QVERIFY(NbTest::openProject(folder + "/l.pro", QByteArray()));
+        writeFile(destination, "mine");
+        answerNewForm("Widget [widget.ui]", inProject ? QString("old") : destination);
+        m_answers.boxAnswers = {0};
+        ravo::FileWriteFault::setHook([](ravo::FileWriteFault::Step step) {
+            return step == ravo::FileWriteFault::Open ? EACCES : 0;
+        });
+        if (inProject)
+            NBPart::self()->addForm();
+        else
+            NBPart::self()->newForm();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(m_answers.boxes.size(), 2);
+        QCOMPARE(m_answers.boxes.at(1).caption, QString("Error"));
+        QVERIFY2(m_answers.boxes.at(1).text.contains(destination) && m_answers.boxes.at(1).text.contains("Permission denied"),
+                 qPrintable(m_answers.boxes.at(1).text));
+        QCOMPARE(readFile(destination), QByteArray("mine"));
+        QVERIFY(designerRuns().isEmpty());
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll("l.pro");
+        QCOMPARE(left, QStringList{"old.ui"});
+        if (inProject) {
+            QVERIFY(Project::self()->nodeForPath("/old.ui").isNull());
+            Project::self()->close();
+        }
     }
 
     void newFormProposesTheLastFolderAndAsksBeforeReplacing()

@@ -4,13 +4,17 @@
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
+#include "base/filewriting.h"
 #include "base/settings.h"
+#include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
 #include "project/selecttargetdialog.h"
 #include "project/project.h"
 
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 using ravo::NBPart;
 using ravo::Project;
@@ -148,6 +152,47 @@ private Q_SLOTS:
         const QList<QStringList> all = runs();
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.at(0).mid(0, 3), QStringList({"cwd=" + m_project + "/sub", "arg=-u", "arg=" + m_project + "/sub/app.py"}));
+    }
+
+    // A text that could not be written is not what would run: the box says why and
+    // nothing starts, for the current file and for the project. Written, it runs.
+    void failedSaveRunsNothing_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::newRow("file") << false;
+        QTest::newRow("project") << true;
+    }
+    void failedSaveRunsNothing()
+    {
+        QFETCH(bool, project);
+        ravo::Editors::self()->closeAllUnasked();
+        QVERIFY2(openProject(), "the project file did not open");
+        Project::self()->setAttribute("target", "/main.py");
+        const QString script = m_project + "/main.py";
+        ravo::Editors::self()->open(script);
+        ravo::Editor *editor = ravo::Editors::self()->currentEditor();
+        editor->setText("print('new')\n");
+        const auto run = [project] {
+            if (project)
+                NBPart::self()->runPyProject();
+            else
+                NBPart::self()->runPyEditorFile();
+        };
+        ravo::FileWriteFault::setHook([](ravo::FileWriteFault::Step step) {
+            return step == ravo::FileWriteFault::Write ? ENOSPC : 0;
+        });
+        run();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QVERIFY2(m_answers.boxes.at(0).text.startsWith("The file\n" + script + "\ncould not be saved.\n"),
+                 qPrintable(m_answers.boxes.at(0).text));
+        QVERIFY(editor->isModified());
+        QVERIFY(runs().isEmpty());
+
+        run();
+        QVERIFY(!editor->isModified());
+        QCOMPARE(runs().value(0).value(2), "arg=" + script);
+        ravo::Editors::self()->closeAllUnasked();
     }
 
     void cancelledTargetChoiceRunsNothing()
