@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -58,6 +59,29 @@ QByteArray folderOf(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
     return slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1));
+}
+
+// Six random letters and digits, the varying part of a new file's name.
+QByteArray randomNamePart()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray part(6, Qt::Uninitialized);
+    for (char &c : part)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return part;
+}
+
+// `name` cut to at most `limit` bytes, at a character's boundary when it is UTF-8, so
+// that the names made from it stay short whatever its length.
+QByteArray shortenedName(const QByteArray &name, int limit)
+{
+    if (name.size() <= limit)
+        return name;
+    int end = limit;
+    // A UTF-8 continuation byte (10xxxxxx) is not cut from the letter it belongs to.
+    while (end > 0 && (uchar(name.at(end)) & 0xc0) == 0x80)
+        --end;
+    return name.left(end > 0 ? end : limit);
 }
 
 // The chunk each write call hands over, so the seam sees a long text in several steps.

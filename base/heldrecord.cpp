@@ -1,7 +1,5 @@
 #include "base/heldrecord.h"
 
-#include <QRandomGenerator>
-
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -101,26 +99,6 @@ void HeldRecord::remove()
     if (m_fd >= 0)
         ::unlink(m_path.constData());
     release();
-}
-
-QByteArray randomNamePart()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray part(6, Qt::Uninitialized);
-    for (char &c : part)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return part;
-}
-
-QByteArray shortenedName(const QByteArray &name, int limit)
-{
-    if (name.size() <= limit)
-        return name;
-    int end = limit;
-    // A UTF-8 continuation byte (10xxxxxx) is not cut from the letter it belongs to.
-    while (end > 0 && (uchar(name.at(end)) & 0xc0) == 0x80)
-        --end;
-    return name.left(end > 0 ? end : limit);
 }
 
 } // namespace ravo

@@ -39,11 +39,4 @@ private:
     int m_fd = -1;
 };
 
-// Six random letters and digits, the varying part of a new file's name.
-QByteArray randomNamePart();
-
-// `name` cut to at most `limit` bytes, at a character's boundary when it is UTF-8, so
-// that the names made from it stay short whatever its length.
-QByteArray shortenedName(const QByteArray &name, int limit);
-
 } // namespace ravo
