@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace ravo::FileAccess {
@@ -37,10 +39,29 @@ bool ownershipKeepable(const struct stat &info, const Credentials &who)
     return who.user == 0 || (info.st_uid == who.user && who.groups.contains(info.st_gid));
 }
 
+int writeOverRefusal(const struct stat &info, const Credentials &who)
+{
+    if (who.user == 0 || info.st_uid == who.user)
+        return 0;
+    return writeProtected(info, who) ? EACCES : 0;
+}
+
 bool isWriteProtected(const QString &path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && writeProtected(info, Credentials::current());
+}
+
+int writeOverRefusal(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(native.constData(), &info) != 0)
+        return 0;
+    struct statvfs volume;
+    if (::statvfs(native.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+        return EROFS;
+    return writeOverRefusal(info, Credentials::current());
 }
 
 } // namespace ravo::FileAccess

@@ -28,8 +28,17 @@ bool writeProtected(const struct stat &info, const Credentials &who);
 // root can; another user only for a file of their own in one of their groups.
 bool ownershipKeepable(const struct stat &info, const Credentials &who);
 
+// Why `who` cannot write the file even after saying they want to write over it, as an
+// error number; 0 when they can: root, the owner (who may add their own write
+// permission for the write) and anyone whose class may write.
+int writeOverRefusal(const struct stat &info, const Credentials &who);
+
 // writeProtected for this process and the file at `path` (links followed); false when
 // there is no such file.
 bool isWriteProtected(const QString &path);
+
+// writeOverRefusal for this process and the file at `path`, EROFS on a file system
+// mounted read-only; 0 when there is no such file.
+int writeOverRefusal(const QString &path);
 
 } // namespace ravo::FileAccess

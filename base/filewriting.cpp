@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -46,6 +48,40 @@ mode_t newFileMode()
         }
     }
     return 0644;
+}
+
+QByteArray fileNameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1));
+}
+
+// Six random letters and digits, the varying part of a new file's name.
+QByteArray randomNamePart()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray part(6, Qt::Uninitialized);
+    for (char &c : part)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return part;
+}
+
+// `name` cut to at most `limit` bytes, at a character's boundary when it is UTF-8, so
+// that the names made from it stay short whatever its length.
+QByteArray shortenedName(const QByteArray &name, int limit)
+{
+    if (name.size() <= limit)
+        return name;
+    int end = limit;
+    // A UTF-8 continuation byte (10xxxxxx) is not cut from the letter it belongs to.
+    while (end > 0 && (uchar(name.at(end)) & 0xc0) == 0x80)
+        --end;
+    return name.left(end > 0 ? end : limit);
 }
 
 // The chunk each write call hands over, so the seam sees a long text in several steps.
@@ -119,46 +155,96 @@ int reserve(int fd, qint64 size)
     return errno;
 }
 
-// Writes `old` to a new file of the cache folder named after `target`, with its record
-// (`bytes` are what will be written); its path, or an empty string with `error` set.
-QString keepCopy(const QByteArray &target, const QByteArray &old, const QByteArray &bytes, int *error)
+// Names of new files are made short, so that a name of the longest kind still has
+// room for what is added to it.
+constexpr int shortNameBytes = 64;
+
+// Writes `old` to a new file of the cache folder named after `target`, its record made
+// first and held in `record` (`bytes` are what will be written); its path, or an empty
+// string with `error` set and `errorPath` naming the file it was about.
+QString keepCopy(const QByteArray &target, const QByteArray &old, const QByteArray &bytes, HeldRecord *record,
+                 int *error, QByteArray *errorPath)
 {
     const QString folder = keptCopiesFolder();
     if (!QDir().mkpath(folder)) {
         *error = EACCES;
+        *errorPath = QFile::encodeName(folder);
         return QString();
     }
-    QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/')) + QFileInfo(QFile::decodeName(target)).fileName().toUtf8()
-        + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
-        return QString();
-    }
-    // Without its record a copy left by a crash could never be told stale.
-    if (!KeptCopies::record(QFile::decodeName(pattern), target, old, bytes))
-        *error = EIO;
-    if (!*error)
+    const QByteArray stem = QFile::encodeName(folder + QLatin1Char('/')) + shortenedName(fileNameOf(target), shortNameBytes) + '.';
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray copy = stem + randomNamePart();
+        *errorPath = copy;
+        // Without its record a copy left by a crash could never be told stale, so the
+        // record comes first.
+        *error = injected(FileWriteFault::Record);
+        if (*error)
+            return QString();
+        if (!KeptCopies::record(QFile::decodeName(copy), target, old, bytes, record)) {
+            if (errno == EEXIST)
+                continue;
+            *error = errno ? errno : EIO;
+            return QString();
+        }
         *error = injected(FileWriteFault::KeepCopy);
-    if (!*error)
-        *error = writeAt(fd, old.constData(), old.size(), 0, FileWriteFault::KeepCopy);
-    if (!*error)
-        *error = syncAndMeasure(fd, old.size());
-    if (::close(fd) != 0 && !*error)
-        *error = errno;
-    if (*error) {
-        KeptCopies::drop(QFile::decodeName(pattern));
-        return QString();
+        const int fd = *error ? -1 : ::open(copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && !*error && errno == EEXIST) {
+            record->remove();
+            continue;
+        }
+        if (fd < 0 && !*error)
+            *error = errno;
+        if (!*error)
+            *error = writeAt(fd, old.constData(), old.size(), 0, FileWriteFault::KeepCopy);
+        if (!*error)
+            *error = syncAndMeasure(fd, old.size());
+        if (fd >= 0 && ::close(fd) != 0 && !*error)
+            *error = errno;
+        if (*error) {
+            if (fd >= 0)
+                ::unlink(copy.constData());
+            record->remove();
+            return QString();
+        }
+        return QFile::decodeName(copy);
     }
-    return QFile::decodeName(pattern);
+    *error = EEXIST;
+    return QString();
+}
+
+// Opens a file made read-only for writing as its owner may: with the owner's write
+// permission added for the open and taken back at once (an open file stays writable).
+int openAsOwner(const QByteArray &target)
+{
+    struct stat info;
+    if (::stat(target.constData(), &info) != 0)
+        return -1;
+    if (info.st_uid != ::geteuid()) {
+        errno = EACCES;
+        return -1;
+    }
+    if (::chmod(target.constData(), (info.st_mode & 07777) | S_IWUSR) != 0)
+        return -1;
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    const int openError = errno;
+    if (fd >= 0)
+        ::fchmod(fd, info.st_mode & 07777);
+    else
+        ::chmod(target.constData(), info.st_mode & 07777);
+    errno = openError;
+    return fd;
 }
 
 FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes)
 {
     FileWriteResult result;
-    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = openAsOwner(target);
     if (fd < 0) {
         result.error = errno;
+        if (result.error == ENAMETOOLONG)
+            result.refusedName = QFile::decodeName(target);
         return result;
     }
     struct stat info;
@@ -168,8 +254,12 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
     if (!result.error)
         result.error = readAll(fd, &old);
     QString copy;
+    HeldRecord record;
+    QByteArray copyPath;
     if (!result.error)
-        copy = keepCopy(target, old, bytes, &result.error);
+        copy = keepCopy(target, old, bytes, &record, &result.error, &copyPath);
+    if (result.error == ENAMETOOLONG)
+        result.refusedName = QFile::decodeName(copyPath);
     if (!result.error && bytes.size() > old.size())
         result.error = reserve(fd, bytes.size());
     if (!result.error) {
@@ -181,22 +271,66 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
         // Writing cleared the set-id bits, which the owner may set again.
         ::fchmod(fd, info.st_mode & 07777);
     } else if (!copy.isEmpty()) {
-        KeptCopies::drop(copy);
+        QFile::remove(copy);
+        record.remove();
     }
     if (::close(fd) != 0 && !result.error) {
         result.error = errno;
         result.keptCopy = copy;
     }
-    if (!result.error && !injected(FileWriteFault::DropCopy))
-        KeptCopies::drop(copy);
+    if (!result.error && !injected(FileWriteFault::DropCopy)) {
+        QFile::remove(copy);
+        record.remove();
+    }
     return result;
+}
+
+// The records of the new files of saves under way: twelve letters and digits, the text
+// starting with this line.
+const QByteArray temporaryRecordMark = "Zarnwick: the new file of a save\n";
+const QRegularExpression temporaryRecordName(QStringLiteral("^[A-Za-z0-9]{12}$"));
+
+QString temporaryRecordsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zarnwick/saving");
+}
+
+bool createTemporaryRecord(HeldRecord *record)
+{
+    const QString folder = temporaryRecordsFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (record->create(QFile::encodeName(folder + QLatin1Char('/')) + randomNamePart() + randomNamePart()))
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 } // namespace
 
 QString FileWriteResult::reason() const
 {
-    return error ? qt_error_string(error) : QString();
+    if (!error)
+        return QString();
+    QString reason = qt_error_string(error);
+    if (error == ENAMETOOLONG && !refusedName.isEmpty()) {
+        // The name at fault: a name longer than a folder takes, else the whole path.
+        const QByteArray native = QFile::encodeName(refusedName);
+        const QByteArray name = fileNameOf(native);
+        const long most = ::pathconf(QFile::encodeName(QFileInfo(refusedName).path()).constData(), _PC_NAME_MAX);
+        const bool nameAtFault = name.size() > (most > 0 ? most : NAME_MAX);
+        reason += QLatin1Char('\n')
+            + (nameAtFault ? QCoreApplication::translate("ravo::FileWriteResult", "The name\n%1\nhas %2 bytes.")
+                                 .arg(QFile::decodeName(name))
+                                 .arg(name.size())
+                           : QCoreApplication::translate("ravo::FileWriteResult", "The path\n%1\nhas %2 bytes.")
+                                 .arg(refusedName)
+                                 .arg(native.size()));
+    }
+    return reason;
 }
 
 QString FileWriteResult::message() const
@@ -237,26 +371,48 @@ ReplacingFile::~ReplacingFile()
     cancel();
 }
 
-bool ReplacingFile::fail(int error)
+bool ReplacingFile::fail(int error, const QByteArray &path)
 {
     m_error = error;
+    m_errorPath = path;
     cancel();
     return false;
 }
 
 bool ReplacingFile::open()
 {
-    const int slash = m_target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : m_target.left(qMax(slash, 1));
-    const QByteArray name = m_target.mid(slash + 1);
-    m_temporary = folder + "/." + name + ".XXXXXX";
-    if (const int error = injected(FileWriteFault::Open))
-        return fail(error);
-    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+    cancel();
+    const QByteArray folder = folderOf(m_target);
+    const QByteArray name = fileNameOf(m_target);
+    // A name the folder cannot take fails here, before anything is written.
+    const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    if (most > 0 && name.size() > most)
+        return fail(ENAMETOOLONG, m_target);
+    const QByteArray stem = folder + "/." + shortenedName(name, shortNameBytes) + '.';
+    // The record comes first; where the cache takes none, a crash's file stays.
+    const bool recorded = createTemporaryRecord(&m_record);
+    for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
+        m_temporary = stem + randomNamePart();
+        if (recorded)
+            m_record.write(temporaryRecordMark + m_temporary + '\n');
+        if (const int error = injected(FileWriteFault::Open))
+            return fail(error, m_temporary);
+        m_fd = ::open(m_temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            const QByteArray path = m_temporary;
+            m_temporary.clear();
+            return fail(error, path);
+        }
+    }
     if (m_fd < 0) {
         m_temporary.clear();
-        return fail(errno);
+        return fail(EEXIST, stem);
     }
+    struct stat info;
+    if (recorded && ::fstat(m_fd, &info) == 0)
+        m_record.write(temporaryRecordMark + m_temporary + '\n' + QByteArray::number(quint64(info.st_dev)) + ' '
+                       + QByteArray::number(quint64(info.st_ino)) + '\n');
     m_written = 0;
     m_error = 0;
     return true;
@@ -267,7 +423,7 @@ bool ReplacingFile::write(const char *data, qint64 size)
     if (m_fd < 0)
         return false;
     if (const int error = writeAt(m_fd, data, size, m_written, FileWriteFault::Write))
-        return fail(error);
+        return fail(error, m_temporary);
     m_written += size;
     return true;
 }
@@ -282,7 +438,7 @@ bool ReplacingFile::commit()
     if (m_fd < 0)
         return false;
     if (const int error = syncAndMeasure(m_fd, m_written))
-        return fail(error);
+        return fail(error, m_temporary);
     // Changing the owner needs privileges, the group a membership in it: what is
     // refused stays ours. The mode comes after, since a change of owner clears the
     // set-id bits.
@@ -293,15 +449,14 @@ bool ReplacingFile::commit()
     ::fchmod(m_fd, m_mode);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
-        m_fd = -1;
-        return fail(errno);
-    }
+    if (::close(fd) != 0)
+        return fail(errno, m_temporary);
     if (const int error = injected(FileWriteFault::Commit))
-        return fail(error);
+        return fail(error, m_target);
     if (::rename(m_temporary.constData(), m_target.constData()) != 0)
-        return fail(errno);
+        return fail(errno, m_target);
     m_temporary.clear();
+    m_record.remove();
     return true;
 }
 
@@ -313,49 +468,72 @@ void ReplacingFile::cancel()
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
     m_temporary.clear();
+    m_record.remove();
 }
 
 namespace {
 
-// The new files of saves that never finished, beside `target`: ".NAME.XXXXXX", ours,
-// and older than any save takes.
-void removeStaleTemporaries(const QByteArray &target)
+// The new files that crashed saves left (in `folder`, or anywhere when it is empty),
+// each removed only when its record names it and it is the very file the save made:
+// the same inode, or, when the crash came before that was noted, still empty.
+void removeCrashedTemporaries(const QByteArray &folder)
 {
-    const QFileInfo info(QFile::decodeName(target));
-    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
-    const QDateTime limit = QDateTime::currentDateTime().addSecs(-600);
-    const QFileInfoList found = QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : found) {
-        const QString name = entry.fileName();
-        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && entry.ownerId() == ::geteuid()
-            && entry.lastModified() < limit
-            && std::all_of(name.end() - 6, name.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
-            QFile::remove(entry.filePath());
+    const QDir records(temporaryRecordsFolder());
+    for (const QString &name : records.entryList(QDir::Files | QDir::Hidden)) {
+        HeldRecord record;
+        if (!temporaryRecordName.match(name).hasMatch() || !record.take(QFile::encodeName(records.filePath(name))))
+            continue; // someone else's, or a save under way
+        const QByteArray text = record.read();
+        if (text.isEmpty()) {
+            // Being made this instant, or cut short by a crash.
+            if (record.age() > 60)
+                record.remove();
+            continue;
+        }
+        if (!text.startsWith(temporaryRecordMark))
+            continue;
+        const QList<QByteArray> lines = text.mid(temporaryRecordMark.size()).split('\n');
+        const QByteArray temporary = lines.value(0);
+        if (!folder.isEmpty() && folderOf(temporary) != folder)
+            continue;
+        struct stat info;
+        if (::lstat(temporary.constData(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                record.remove();
+            continue;
+        }
+        const QList<QByteArray> ids = lines.value(1).split(' ');
+        const bool made = ids.size() == 2
+            ? ids.at(0) == QByteArray::number(quint64(info.st_dev)) && ids.at(1) == QByteArray::number(quint64(info.st_ino))
+            : info.st_size == 0 && info.st_uid == ::geteuid();
+        if (S_ISREG(info.st_mode) && made)
+            ::unlink(temporary.constData());
+        record.remove();
     }
 }
 
 FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes)
 {
     FileWriteResult result;
-    // A new file that could not be given the old owner and group would change them:
-    // a file we may write is rewritten in place (the crash-safe way) instead.
+    // A new file would be a new inode, and one that could not be given the old owner
+    // and group would change them: a file made read-only (written over only after the
+    // user said so), or one whose owner and group a new file could not keep, is
+    // rewritten in place (the crash-safe way) when we may write it.
+    const FileAccess::Credentials me = FileAccess::Credentials::current();
     struct stat old;
-    if (::stat(file.target().constData(), &old) == 0 && S_ISREG(old.st_mode)
-        && !FileAccess::ownershipKeepable(old, FileAccess::Credentials::current())
-        && ::access(file.target().constData(), W_OK) == 0)
+    const bool exists = ::stat(file.target().constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool writable = exists && FileAccess::writeOverRefusal(old, me) == 0;
+    if (writable && (FileAccess::writeProtected(old, me) || !FileAccess::ownershipKeepable(old, me)))
         return rewriteInPlace(file.target(), bytes);
-    if (file.open()) {
-        if (file.write(bytes))
-            file.commit();
-        result.error = file.error();
-        return result;
-    }
+    const bool opened = file.open();
+    if (opened && file.write(bytes))
+        file.commit();
     result.error = file.error();
+    if (result.error == ENAMETOOLONG)
+        result.refusedName = QFile::decodeName(file.errorPath());
     // The folder refused the new file; a file we may write is rewritten in place.
-    struct stat info;
     const bool folderRefused = result.error == EACCES || result.error == EPERM || result.error == EROFS;
-    if (folderRefused && ::stat(file.target().constData(), &info) == 0 && S_ISREG(info.st_mode)
-        && ::access(file.target().constData(), W_OK) == 0)
+    if (!opened && folderRefused && file.errorPath() != file.target() && writable)
         return rewriteInPlace(file.target(), bytes);
     return result;
 }
@@ -367,11 +545,18 @@ FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
     ReplacingFile file(path);
     const FileWriteResult result = writeWhole(file, bytes);
     if (result.ok()) {
-        // The file is whole now: what crashed saves of it left behind goes.
-        KeptCopies::dropAll(path);
-        removeStaleTemporaries(file.target());
+        // The file is whole now: what crashed saves of it left behind goes, but a copy
+        // that holds other text stays, as it may be the only whole version.
+        KeptCopies::dropWhole(path, bytes);
+        removeCrashedTemporaries(folderOf(file.target()));
     }
     return result;
+}
+
+void removeSaveLeftovers()
+{
+    removeCrashedTemporaries(QByteArray());
+    KeptCopies::removeStale();
 }
 
 QString keptCopiesFolder()

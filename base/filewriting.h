@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/heldrecord.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,12 @@ struct FileWriteResult
 {
     int error = 0; // 0 when everything was written
     QString keptCopy;
+    // The path whose name was too long, when that was the error.
+    QString refusedName;
 
     bool ok() const { return error == 0; }
-    // The reason in the system's words: "No space left on device", "Permission denied".
+    // The reason in the system's words: "No space left on device", "Permission denied";
+    // a name too long is named, with its length.
     QString reason() const;
     // The reason, then where the old contents were kept when a copy was left.
     QString message() const;
@@ -27,7 +32,9 @@ struct FileWriteResult
 // A new file written beside `path` (a link: beside its target) that takes its place only
 // once complete. Every write, the flush to the disk, the size that arrived and the rename
 // are checked, so no step's failure passes unnoticed; until commit() succeeds, `path` is
-// untouched, and a file that is not committed is removed with this object.
+// untouched, and a file that is not committed is removed with this object. The new file
+// has a short hidden name of its own, recorded in the cache folder while it exists, so
+// that one a crash left is removed later and nothing else is.
 class ReplacingFile
 {
 public:
@@ -47,14 +54,18 @@ public:
     // The error number of the failed step; EACCES, EPERM or EROFS from open() say the
     // folder takes no new file.
     int error() const { return m_error; }
+    // The path the failed step was about: the new file, or the target on the rename.
+    QByteArray errorPath() const { return m_errorPath; }
     // The file that is replaced: `path` with its links followed.
     QByteArray target() const { return m_target; }
 
 private:
-    bool fail(int error);
+    bool fail(int error, const QByteArray &path);
 
     QByteArray m_target;
     QByteArray m_temporary;
+    HeldRecord m_record;
+    QByteArray m_errorPath;
     int m_fd = -1;
     qint64 m_written = 0;
     mode_t m_mode = 0;
@@ -74,10 +85,14 @@ FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes);
 // The folder the copies of rewritten files are kept in.
 QString keptCopiesFolder();
 
+// Removes what crashed saves left and can be shown to be theirs: the new files beside
+// the files they wrote, and the copies kept of files that are whole again. At start.
+void removeSaveLeftovers();
+
 // A seam for tests: the hook is asked before each step of a write and may make it fail
 // with an error number (0 lets it go on); it may also end the process there.
 namespace FileWriteFault {
-enum Step { Open, Write, Sync, Commit, KeepCopy, Rewrite, Truncate, DropCopy };
+enum Step { Open, Write, Sync, Commit, Record, KeepCopy, Rewrite, Truncate, DropCopy };
 using Hook = std::function<int(Step)>;
 void setHook(Hook hook);
 } // namespace FileWriteFault

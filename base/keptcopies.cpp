@@ -1,18 +1,23 @@
 #include "base/keptcopies.h"
 
 #include "base/filewriting.h"
+#include "base/heldrecord.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPair>
+
+#include <algorithm>
+#include <memory>
 
 namespace ravo::KeptCopies {
 
 namespace {
 
 const QString recordSuffix = QStringLiteral(".target");
+// The last line of the record of a copy the user chose to keep.
+const QByteArray keptForGood = "kept";
 
 QByteArray digest(const QByteArray &bytes)
 {
@@ -26,6 +31,13 @@ QByteArray contentsOf(const QString &path, bool *read)
     return *read ? file.readAll() : QByteArray();
 }
 
+// A record's digest line: a file of someone else's with that name has no such lines.
+bool isDigest(const QByteArray &line)
+{
+    return line.size() == 64
+        && std::all_of(line.begin(), line.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // The real path of a file, or the path itself when it cannot be resolved.
 QString realPath(const QString &path)
 {
@@ -33,13 +45,55 @@ QString realPath(const QString &path)
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
+// A copy recorded for a file, its record held meanwhile, with the digests of the
+// file's whole versions: its old contents and those being written.
+struct Copy
+{
+    QString path;
+    QByteArrayList wholeDigests;
+    std::unique_ptr<HeldRecord> record;
+};
+
+// The copies recorded for the file at `path` (links followed) that no save is making
+// now and that are not kept for good.
+std::vector<Copy> copiesOf(const QString &path)
+{
+    std::vector<Copy> copies;
+    const QString target = realPath(path);
+    const QDir folder(keptCopiesFolder());
+    const QStringList records = folder.entryList({QLatin1Char('*') + recordSuffix}, QDir::Files);
+    for (const QString &name : records) {
+        auto record = std::make_unique<HeldRecord>();
+        if (!record->take(QFile::encodeName(folder.filePath(name))))
+            continue;
+        const QList<QByteArray> lines = record->read().split('\n');
+        if (lines.size() >= 3 && isDigest(lines.at(1)) && isDigest(lines.at(2)) && !lines.contains(keptForGood)
+            && realPath(QFile::decodeName(lines.at(0))) == target)
+            copies.push_back({folder.filePath(name.chopped(recordSuffix.size())), lines.mid(1, 2), std::move(record)});
+    }
+    return copies;
+}
+
+void dropCopy(Copy &copy)
+{
+    QFile::remove(copy.path);
+    copy.record->remove();
+}
+
 } // namespace
 
-bool record(const QString &copy, const QByteArray &target, const QByteArray &old, const QByteArray &bytes)
+bool record(const QString &copy, const QByteArray &target, const QByteArray &old, const QByteArray &bytes,
+            HeldRecord *held)
 {
-    QFile file(copy + recordSuffix);
+    HeldRecord own;
+    HeldRecord &record = held ? *held : own;
     const QByteArray text = target + '\n' + digest(old) + '\n' + digest(bytes) + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+    if (!record.create(QFile::encodeName(copy + recordSuffix)))
+        return false;
+    if (record.write(text, true))
+        return true;
+    record.remove();
+    return false;
 }
 
 void drop(const QString &copy)
@@ -48,43 +102,38 @@ void drop(const QString &copy)
     QFile::remove(copy + recordSuffix);
 }
 
-// The copies recorded for the file at `path` (links followed), each with the digests
-// of the file's whole versions: its old contents and those being written.
-QList<QPair<QString, QByteArrayList>> copiesOf(const QString &path)
-{
-    QList<QPair<QString, QByteArrayList>> copies;
-    const QString target = realPath(path);
-    const QDir folder(keptCopiesFolder());
-    const QStringList records = folder.entryList({QLatin1Char('*') + recordSuffix}, QDir::Files);
-    for (const QString &name : records) {
-        bool read = false;
-        const QList<QByteArray> lines = contentsOf(folder.filePath(name), &read).split('\n');
-        if (read && lines.size() >= 3 && realPath(QFile::decodeName(lines.at(0))) == target)
-            copies.append({folder.filePath(name.chopped(recordSuffix.size())), lines.mid(1, 2)});
-    }
-    return copies;
-}
-
 QStringList onlyWholeVersions(const QString &path)
 {
     QStringList whole;
-    for (const auto &[copy, wholeDigests] : copiesOf(path)) {
+    for (Copy &copy : copiesOf(path)) {
         bool fileRead = false;
         const QByteArray now = contentsOf(path, &fileRead);
         // Whole when it holds the old text (the rewrite never began, or the copy was
         // cut short) or the new one (only the copy's removal was missed).
-        if (!QFileInfo::exists(copy) || (fileRead && wholeDigests.contains(digest(now))))
-            drop(copy);
+        if (!QFileInfo::exists(copy.path) || (fileRead && copy.wholeDigests.contains(digest(now))))
+            dropCopy(copy);
         else
-            whole.append(copy);
+            whole.append(copy.path);
     }
     return whole;
 }
 
-void dropAll(const QString &path)
+void dropWhole(const QString &path, const QByteArray &bytes)
 {
-    for (const auto &entry : copiesOf(path))
-        drop(entry.first);
+    const QByteArray written = digest(bytes);
+    for (Copy &copy : copiesOf(path)) {
+        if (copy.wholeDigests.contains(written))
+            dropCopy(copy);
+    }
+}
+
+void keepForGood(const QStringList &copies)
+{
+    for (const QString &copy : copies) {
+        HeldRecord record;
+        if (record.take(QFile::encodeName(copy + recordSuffix)))
+            record.write(record.read() + keptForGood + '\n', true);
+    }
 }
 
 void removeStale()

@@ -2,6 +2,7 @@
 #include "editors/editors_p.h"
 
 #include "editors/editor.h"
+#include "editors/keptcopyquestion.h"
 #include "editors/zweditorfactory.h"
 #include "base/action.h"
 #include "base/editoropener.h"
@@ -666,16 +667,28 @@ bool Editors::writeToName(Editor *editor)
             QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
         return false;
     // A file made read-only is protected on purpose: written over only when the user
-    // says so, and it stays read-only.
-    if (FileAccess::isWriteProtected(path)
-        && !yes(Utils::warning(
-            tr("Warning"),
-            tr("The file\n%1\nis read-only! Would you like to write over it all the same? It stays read-only.")
-                .arg(path),
-            QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
+    // says so, and it stays read-only. Where that cannot be done, the user hears so first.
+    if (FileAccess::isWriteProtected(path)) {
+        if (const int refusal = FileAccess::writeOverRefusal(path)) {
+            Utils::warning(tr("Warning"),
+                           tr("The file\n%1\nis read-only and cannot be written over.\n%2").arg(path, qt_error_string(refusal)),
+                           QMessageBox::Ok, 0);
+            return false;
+        }
+        if (!yes(Utils::warning(
+                tr("Warning"),
+                tr("The file\n%1\nis read-only! Would you like to write over it all the same? It stays read-only.")
+                    .arg(path),
+                QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
+            return false;
+    }
+    KeptCopyQuestion keptCopies(path);
+    if (editor->isModified() && !keptCopies.askToSave())
         return false;
-    if (editor->save())
+    if (editor->save()) {
+        keptCopies.saved();
         return true;
+    }
     reportFailedWrite(editor, path);
     return false;
 }

@@ -17,7 +17,7 @@
 #include "base/actiongroup.h"
 #include "base/commandtable.h"
 #include "base/filetypemanager.h"
-#include "base/keptcopies.h"
+#include "base/filewriting.h"
 #include "base/mainwindowhook.h"
 #include "base/messageoutput.h"
 #include "base/recentfiles.h"
@@ -120,8 +120,9 @@ Shell::Shell(QWidget *parent, const char *name)
     d->part->createStyleMenu();
     FileExplorer::self()->makeVisible();
     MessageOutput::self()->makeVisible();
-    // Copies that crashed saves kept of files that are whole again are not needed.
-    KeptCopies::removeStale();
+    // What crashed saves left and is not needed: their new files, the copies they kept
+    // of files that are whole again.
+    removeSaveLeftovers();
 
     auto *dockBarTimer = new QTimer(this);
     connect(dockBarTimer, &QTimer::timeout, this, &Shell::timeout);

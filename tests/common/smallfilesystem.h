@@ -44,6 +44,12 @@ struct SmallFileSystem
         }
     }
 
+    // Mounts it again read-only, as a disk whose errors made the system stop writing.
+    bool makeReadOnly() const
+    {
+        return ::mount(nullptr, QFile::encodeName(dir.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
     QTemporaryDir dir;
     bool mounted = false;
     QString reason;

@@ -1,12 +1,15 @@
 // The editor manager: opening, saving and closing with their questions, the current
 // editor, and the editor commands.
 
+#include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/editorsfixture.h"
 
 #include "base/action.h"
 #include "base/actiongroup.h"
+#include "base/filewriting.h"
+#include "base/keptcopies.h"
 #include "project/project.h"
 #include "shell/shell.h"
 
@@ -624,6 +627,84 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.first().defaultButton, 1);
         QCOMPARE(readFile(path("a.py")), onDisk);
         QFile::setPermissions(path("a.py"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // Where the user cannot write over a read-only file, the question says so (and
+    // why) instead of a failure after a "Yes"; nothing is written.
+    void readOnlyFileThatCannotBeWrittenIsSaidSoFirst()
+    {
+        NbTest::SmallFileSystem disk;
+        if (!disk.mounted)
+            QSKIP(qPrintable(disk.reason));
+        const QString file = disk.path("a.py");
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        editors->open(file);
+        FakeEditor *editor = fake(editors->currentEditor());
+        editor->setText("mine");
+        QVERIFY(disk.makeReadOnly());
+        modal.pressDefault = true;
+        Action::find("Editors/save")->trigger();
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().text,
+                 "The file\n" + file + "\nis read-only and cannot be written over.\nRead-only file system");
+        QCOMPARE(modal.boxes.first().buttonCodes, QList<int>{QMessageBox::Ok});
+        QVERIFY(editor->isModified());
+        QCOMPARE(readFile(file), QString());
+    }
+
+    // A file a crashed save left incomplete, its last whole version kept in the cache:
+    // a save over it asks first (Return and Escape write nothing), and the copy stays
+    // unless the user says to remove it. Once saved, the next save asks no more.
+    void saveOverAnIncompleteFileAsksAndKeepsTheCopy_data()
+    {
+        QTest::addColumn<int>("answer"); // -1: Return, the default button
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<bool>("copyKept");
+        QTest::newRow("Return") << -1 << "old" << true;
+        QTest::newRow("Save") << 0 << "mine" << true;
+        QTest::newRow("Save and remove the copy") << 1 << "mine" << false;
+        QTest::newRow("Cancel") << 2 << "old" << true;
+    }
+    void saveOverAnIncompleteFileAsksAndKeepsTheCopy()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, onDisk);
+        QFETCH(bool, copyKept);
+        FakeEditor *editor = modifiedFile("a.py", "mine");
+        QDir(ravo::keptCopiesFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(ravo::keptCopiesFolder()));
+        const QString copy = ravo::keptCopiesFolder() + "/a.py.Ab12Cd";
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("whole") == 5);
+        kept.close();
+        QVERIFY(ravo::KeptCopies::record(copy, QFile::encodeName(path("a.py")), "whole", "whole and more"));
+        if (answer >= 0)
+            modal.boxAnswers = {answer};
+        modal.pressDefault = true;
+        Action::find("Editors/save")->trigger();
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().text, "The file\n" + path("a.py")
+                                               + "\nwas left incomplete by a save that did not finish.\n"
+                                                 "Its last whole version is kept in\n" + copy
+                                               + "\nWould you like to save over it all the same? "
+                                                 "The kept copy stays unless you remove it.");
+        QCOMPARE(modal.boxes.first().buttonTexts, (QStringList{"Save", "Save and remove the copy", "Cancel"}));
+        QCOMPARE(modal.boxes.first().defaultButton, 2);
+        QCOMPARE(modal.boxes.first().escapeButton, 2);
+        QCOMPARE(readFile(path("a.py")), onDisk);
+        QCOMPARE(QFileInfo::exists(copy), copyKept);
+        QCOMPARE(editor->isModified(), onDisk == "old");
+        if (onDisk == "mine") {
+            editor->setText("more");
+            modal.boxes.clear();
+            Action::find("Editors/save")->trigger();
+            QVERIFY(modal.boxes.isEmpty());
+            QCOMPARE(readFile(path("a.py")), QString("more"));
+            QCOMPARE(QFileInfo::exists(copy), copyKept);
+            QVERIFY(ravo::KeptCopies::onlyWholeVersions(path("a.py")).isEmpty());
+        }
+        QDir(ravo::keptCopiesFolder()).removeRecursively();
     }
 
     void saveAsksBeforeOverwritingAFileChangedOnDisk_data()

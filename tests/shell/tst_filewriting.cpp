@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -59,6 +61,12 @@ QStringList keptCopies()
     return QDir(keptCopiesFolder()).entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!.*\\.target$)")));
 }
 
+// Where the new files of saves under way are recorded.
+QString savingRecordsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Zarnwick/saving";
+}
+
 } // namespace
 
 // Every write of the programs' files: a step that fails leaves the old file as it was,
@@ -85,6 +93,7 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0600u);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+        QVERIFY(QDir(savingRecordsFolder()).isEmpty());
     }
 
     void failedStepKeepsTheOldFile_data()
@@ -122,6 +131,7 @@ private Q_SLOTS:
         QCOMPARE(result.reason(), reason);
         QCOMPARE(contentOf(target), oldText);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+        QVERIFY(QDir(savingRecordsFolder()).isEmpty());
         QCOMPARE(!result.keptCopy.isEmpty(), copyKept);
         QCOMPARE(keptCopies().size(), copyKept ? 1 : 0);
         if (copyKept) {
@@ -147,6 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("copyLeft");
         QTest::addColumn<bool>("onlyWhole"); // the file was left partial
+        QTest::newRow("before the record") << Step::Record << 1 << false << false;
+        QTest::newRow("before the copy") << Step::KeepCopy << 1 << false << false;
         QTest::newRow("while keeping the copy") << Step::KeepCopy << 2 << false << false;
         QTest::newRow("first block") << Step::Rewrite << 1 << true << false;
         QTest::newRow("second block") << Step::Rewrite << 2 << true << true;
@@ -186,41 +198,81 @@ private Q_SLOTS:
         } else {
             QCOMPARE(contentOf(target), oldText);
         }
-        // A copy is kept only while it is the file's only whole version.
+        // A copy is kept only while it is the file's only whole version, and every copy
+        // has its record, so that the start's clean-up finds it.
+        KeptCopies::removeStale();
         const QStringList whole = KeptCopies::onlyWholeVersions(target);
         QCOMPARE(whole.size(), onlyWhole ? 1 : 0);
         if (onlyWhole)
             QCOMPARE(contentOf(whole.first()), oldText);
         else
             QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
-        // The next whole save leaves nothing behind.
+        // A save of other text keeps the only whole version; one that makes the file
+        // whole (the text the crashed save was writing) lets it go.
         QVERIFY(writeFileBytes(target, "fresh\n").ok());
+        QCOMPARE(keptCopies().size(), onlyWhole ? 1 : 0);
+        QVERIFY(writeFileBytes(target, longer).ok());
         QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
     }
 
-    // The new files of saves a crash cut short go with the next save of that file once
-    // they are older than a save takes; a fresh one may be another save's, and a name
-    // of another form is someone else's.
-    void staleTemporariesGoOnTheNextSave()
+    // A save removes only the new files that its own crashed saves can be shown to
+    // have made (a record of each in the cache): files of the user's beside the target,
+    // whatever their names and age, stay. The process dies at each step of a save.
+    void crashedSavesLeaveNothingAndUsersFilesStay_data()
     {
-        const QStringList names = {".a.pro.Ab12Cd", ".a.pro.Zz99zz", ".a.pro.toolong1", ".b.pro.Ab12Cd"};
-        for (const QString &name : names)
-            put(dir->filePath(name), "partial");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<int>("count");
+        QTest::newRow("before the new file") << Step::Open << 1;
+        QTest::newRow("first block") << Step::Write << 1;
+        QTest::newRow("second block") << Step::Write << 2;
+        QTest::newRow("before syncing") << Step::Sync << 1;
+        QTest::newRow("before the rename") << Step::Commit << 1;
+    }
+    void crashedSavesLeaveNothingAndUsersFilesStay()
+    {
+        QFETCH(Step, step);
+        QFETCH(int, count);
+        const QStringList users = {".a.pro.backup", ".a.pro.orig01", ".a.pro.Ab3dEf", ".a.pro.XXXXXX", ".b.pro.Ab12Cd"};
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-        for (const QString &name : {names.at(0), names.at(2), names.at(3)}) {
+        for (const QString &name : users) {
+            put(dir->filePath(name), "mine");
             QFile file(dir->filePath(name));
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
         }
+        const pid_t child = fork();
+        if (child == 0) {
+            FileWriteFault::setHook([=, seen = 0](Step now) mutable {
+                if (now == step && ++seen == count)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            writeFileBytes(target, QByteArray(100000, 'n'));
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QCOMPARE(contentOf(target), oldText);
+        // An empty file of the user's, named in a file of the cache folder that is no
+        // record of ours.
+        put(dir->filePath(".a.pro.Zz00zz"), "");
+        QVERIFY(QDir().mkpath(savingRecordsFolder()));
+        put(savingRecordsFolder() + "/Ab12Cd34Ef56", QFile::encodeName(dir->filePath(".a.pro.Zz00zz")) + '\n');
         QVERIFY(writeFileBytes(target, "new\n").ok());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{".a.pro.Zz99zz", ".a.pro.toolong1", ".b.pro.Ab12Cd", "a.pro"}));
+                 (QStringList{".a.pro.Ab3dEf", ".a.pro.XXXXXX", ".a.pro.Zz00zz", ".a.pro.backup", ".a.pro.orig01",
+                              ".b.pro.Ab12Cd", "a.pro"}));
+        for (const QString &name : users)
+            QCOMPARE(contentOf(dir->filePath(name)), QByteArray("mine"));
+        QCOMPARE(QDir(savingRecordsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ab12Cd34Ef56"});
+        QVERIFY(QFile::remove(savingRecordsFolder() + "/Ab12Cd34Ef56"));
     }
 
     // The user's class (owner, group, others) decides; root is kept only from a file
     // with no write bit at all. A new file keeps owner and group only when its maker
-    // may give them.
+    // may give them. A file made read-only can be written over by root and its owner.
     void accessDecisions_data()
     {
         QTest::addColumn<uint>("mode");
@@ -229,19 +281,20 @@ private Q_SLOTS:
         QTest::addColumn<uint>("user");
         QTest::addColumn<bool>("protectedFile");
         QTest::addColumn<bool>("keepable");
+        QTest::addColumn<bool>("overwritable");
         // The user is 1000 in the groups 1000 and 27.
-        QTest::newRow("own 644") << 0644u << 1000u << 1000u << 1000u << false << true;
-        QTest::newRow("own 444") << 0444u << 1000u << 1000u << 1000u << true << true;
-        QTest::newRow("own 464: the owner's bit counts") << 0464u << 1000u << 1000u << 1000u << true << true;
-        QTest::newRow("own, foreign group") << 0664u << 1000u << 0u << 1000u << false << false;
-        QTest::newRow("own, other group of mine") << 0664u << 1000u << 27u << 1000u << false << true;
-        QTest::newRow("group-writable of mine") << 0664u << 0u << 27u << 1000u << false << false;
-        QTest::newRow("group read-only of mine") << 0644u << 0u << 27u << 1000u << true << false;
-        QTest::newRow("others may write") << 0666u << 0u << 0u << 1000u << false << false;
-        QTest::newRow("another's 644") << 0644u << 0u << 0u << 1000u << true << false;
-        QTest::newRow("root, 444") << 0444u << 1000u << 1000u << 0u << true << true;
-        QTest::newRow("root, 400 of another") << 0400u << 1000u << 1000u << 0u << true << true;
-        QTest::newRow("root, 464") << 0464u << 1000u << 1000u << 0u << false << true;
+        QTest::newRow("own 644") << 0644u << 1000u << 1000u << 1000u << false << true << true;
+        QTest::newRow("own 444") << 0444u << 1000u << 1000u << 1000u << true << true << true;
+        QTest::newRow("own 464: the owner's bit counts") << 0464u << 1000u << 1000u << 1000u << true << true << true;
+        QTest::newRow("own, foreign group") << 0664u << 1000u << 0u << 1000u << false << false << true;
+        QTest::newRow("own, other group of mine") << 0664u << 1000u << 27u << 1000u << false << true << true;
+        QTest::newRow("group-writable of mine") << 0664u << 0u << 27u << 1000u << false << false << true;
+        QTest::newRow("group read-only of mine") << 0644u << 0u << 27u << 1000u << true << false << false;
+        QTest::newRow("others may write") << 0666u << 0u << 0u << 1000u << false << false << true;
+        QTest::newRow("another's 644") << 0644u << 0u << 0u << 1000u << true << false << false;
+        QTest::newRow("root, 444") << 0444u << 1000u << 1000u << 0u << true << true << true;
+        QTest::newRow("root, 400 of another") << 0400u << 1000u << 1000u << 0u << true << true << true;
+        QTest::newRow("root, 464") << 0464u << 1000u << 1000u << 0u << false << true << true;
     }
     void accessDecisions()
     {
@@ -251,6 +304,7 @@ private Q_SLOTS:
         QFETCH(uint, user);
         QFETCH(bool, protectedFile);
         QFETCH(bool, keepable);
+        QFETCH(bool, overwritable);
         struct stat info = {};
         info.st_mode = S_IFREG | mode;
         info.st_uid = owner;
@@ -260,23 +314,43 @@ private Q_SLOTS:
         who.groups = user ? QList<gid_t>{1000, 27} : QList<gid_t>{0};
         QCOMPARE(FileAccess::writeProtected(info, who), protectedFile);
         QCOMPARE(FileAccess::ownershipKeepable(info, who), keepable);
+        QCOMPARE(FileAccess::writeOverRefusal(info, who), overwritable ? 0 : EACCES);
     }
 
-    // As an ordinary user who is not in the file's group: the saved file keeps the
-    // group, written in place since a new file could not have it. Needs root to become
-    // that user.
-    void groupKeptForAnOrdinaryUser()
+    // As an ordinary user, the owner of the file but not in its group: the saved file
+    // keeps its owner, group, mode and inode, written in place since a new file could
+    // not have them. A read-only file is written with the owner's write permission,
+    // added for the write and taken back, also where the folder takes no new file.
+    // Needs root to become that user.
+    void ownerGroupModeAndInodeKeptForAnOrdinaryUser_data()
     {
+        QTest::addColumn<uint>("folderMode");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("group-writable") << 0777u << 0664u;
+        QTest::newRow("read-only") << 0777u << 0444u;
+        QTest::newRow("read-only program") << 0777u << 0555u;
+        QTest::newRow("group-writable, locked folder") << 0755u << 0664u;
+        QTest::newRow("read-only, locked folder") << 0755u << 0444u;
+        QTest::newRow("owner-only read-only, locked folder") << 0755u << 0400u;
+    }
+    void ownerGroupModeAndInodeKeptForAnOrdinaryUser()
+    {
+        QFETCH(uint, folderMode);
+        QFETCH(uint, mode);
         if (::geteuid() != 0)
             QSKIP("becoming another user needs root");
         const uid_t nobody = 65534;
-        QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir->path()).constData(), folderMode) == 0);
         QVERIFY(::chown(QFile::encodeName(target).constData(), nobody, 0) == 0);
-        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0664) == 0);
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), mode) == 0);
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
+        QTemporaryDir cache;
+        QVERIFY(::chown(QFile::encodeName(cache.path()).constData(), nobody, nobody) == 0);
         const pid_t child = fork();
         if (child == 0) {
             // The cache folder of the copy must be the user's own.
-            qputenv("XDG_CACHE_HOME", QFile::encodeName(dir->filePath(QStringLiteral("cache"))));
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
             const bool becameNobody = ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
             ::_exit(becameNobody && writeFileBytes(target, "new\n").ok() ? 0 : 1);
         }
@@ -288,8 +362,71 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
         QCOMPARE(info.st_uid, nobody);
         QCOMPARE(info.st_gid, gid_t(0));
-        QCOMPARE(info.st_mode & 0777, 0664u);
+        QCOMPARE(info.st_mode & 07777, mode);
+        QCOMPARE(info.st_ino, before.st_ino);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+    }
+
+    // Names up to the longest a folder takes save, new and rewritten in place (their
+    // new file and kept copy have short names); a name too long is named in the reason.
+    void longNamesSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inPlace");
+        const QString e = QString::fromUtf8("\xc3\xa9");
+        for (const bool inPlace : {false, true}) {
+            const char *how = inPlace ? ", in place" : "";
+            for (const int bytes : {247, 248, 250, 255})
+                QTest::addRow("%d bytes%s", bytes, how) << QString(bytes - 3, QLatin1Char('x')) + ".py" << inPlace;
+            QTest::addRow("255 bytes, two-byte letters%s", how) << e.repeated(126) + ".py" << inPlace;
+            QTest::addRow("255 bytes, a hidden one%s", how) << "." + QString(254, QLatin1Char('h')) << inPlace;
+        }
+    }
+    void longNamesSave()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, inPlace);
+        const QString path = dir->filePath(name);
+        put(path, oldText);
+        std::unique_ptr<Fault> lockedFolder;
+        if (inPlace)
+            lockedFolder.reset(new Fault(Step::Commit, 0, true));
+        const FileWriteResult result = writeFileBytes(path, "new\n");
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+        QCOMPARE(contentOf(path), QByteArray("new\n"));
+        QStringList expected{"a.pro", name};
+        expected.sort();
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QVERIFY(keptCopies().isEmpty());
+    }
+
+    void nameTooLongIsNamed()
+    {
+        const QString name = QString(253, QLatin1Char('x')) + ".py";
+        const FileWriteResult result = writeFileBytes(dir->filePath(name), "new\n");
+        QCOMPARE(result.error, ENAMETOOLONG);
+        QVERIFY2(result.message().contains(name), qPrintable(result.message()));
+        QVERIFY2(result.message().contains("256"), qPrintable(result.message()));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+    }
+
+    // A new file beside a long name, and the copy of its old text, are also made for a
+    // kept copy's failed rewrite: the reason and the copy's path stay readable.
+    void longNameKeepsItsCopyOnAFailedRewrite()
+    {
+        const QString name = QString(252, QLatin1Char('y')) + ".py";
+        const QString path = dir->filePath(name);
+        put(path, oldText);
+        FileWriteResult result;
+        {
+            Fault fault(Step::Rewrite, ENOSPC, true);
+            result = writeFileBytes(path, QByteArray(100000, 'n'));
+        }
+        QCOMPARE(result.error, ENOSPC);
+        QCOMPARE(contentOf(path), oldText);
+        QCOMPARE(contentOf(result.keptCopy), oldText);
+        QVERIFY(QFileInfo(result.keptCopy).fileName().toUtf8().size() < 255);
+        QVERIFY(QFileInfo(result.keptCopy).fileName().startsWith("yyyy"));
     }
 
     // A real full disk: the toolkit's own atomic save reported success here.
