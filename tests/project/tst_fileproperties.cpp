@@ -190,6 +190,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(made, f.path("entry")));
         }
         list->setDir(f.path() + "/");
+        QVERIFY(item("entry"));
         list->setCurrentItem(item("entry"));
         QVERIFY(!static_cast<ravo::FilesTreeFile *>(item("entry"))->isFolder);
         const Shown shown = properties(list, QStringLiteral("renamed"), true);

@@ -2,7 +2,6 @@
 #include "tests/project/fileviewfixture.h"
 
 #include "base/filetype.h"
-#include "project/filepaths.h"
 #include "project/fileslistview.h"
 #include "project/filestreefile.h"
 #include "project/filestreeview.h"
@@ -276,9 +275,10 @@ private Q_SLOTS:
         view->setCurrentItem(item(".."));
         view->slotPaste();
         f.waitForJobs(view);
-        QByteArray copied;
-        QVERIFY(ravo::FilePaths::readLink(f.path("in/dst/" + name), &copied));
-        QCOMPARE(QFile::decodeName(copied), target == "@" ? f.path("in") : target);
+        char copied[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(f.path("in/dst/" + name)).constData(), copied, sizeof copied);
+        QVERIFY(length > 0);
+        QCOMPARE(QFile::decodeName(QByteArray(copied, int(length))), target == "@" ? f.path("in") : target);
         view->setDir(f.path("in") + "/");
         view->setCurrentItem(item(name));
         f.modal.boxAnswers = {QMessageBox::Yes};

@@ -8,7 +8,6 @@
 #include "tests/project/fileviewfixture.h"
 
 #include "project/fileslistview.h"
-#include "project/filestreefile.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview.h"
 
@@ -134,9 +133,10 @@ private Q_SLOTS:
         QStringList shown = f.texts(&tree, tree.homeItem());
         shown.sort();
         QCOMPARE(shown, sorted);
+        // The odd ones say why nothing can be done with them.
         for (const char *odd : {"dir\\xFFbad", "bad\\xFF.py", "two\\xFD.txt", "two\\xFE.txt"})
-            QVERIFY(ravo::FilesTreeFile::isUnusable(item(&list, nullptr, QString::fromUtf8(odd))));
-        QVERIFY(!ravo::FilesTreeFile::isUnusable(item(&list, nullptr, "bad\uFFFD.py")));
+            QVERIFY(!item(&list, nullptr, QString::fromUtf8(odd))->toolTip(0).isEmpty());
+        QVERIFY(item(&list, nullptr, "bad\uFFFD.py")->toolTip(0).isEmpty());
     }
 
     void noCommandTouchesAnotherFile_data()
@@ -282,18 +282,29 @@ private Q_SLOTS:
         QVERIFY2(f.modal.boxes.first().text.contains("bad\\xFF.py"), qPrintable(f.modal.boxes.first().text));
     }
 
-    // The file really named with U+FFFD is the one its row acts on.
-    void theLookalikeIsTheOneDeleted()
+    // Delete, answered Yes, on every row in turn: each removes the entry it shows, or is
+    // refused; none reaches for a path that is not there, or for another entry (the
+    // file really named with U+FFFD goes by its own row only).
+    void deleteOnEveryRow()
     {
         FilesListView list(nullptr);
         list.setDir(f.path() + "/");
-        list.setCurrentItem(item(&list, nullptr, "bad\uFFFD.py"));
-        f.modal.boxAnswers = {QMessageBox::Yes};
-        list.slotDelete();
-        f.waitForJobs(&list);
-        const QMap<QByteArray, QByteArray> after = snapshot(root);
-        QVERIFY(!after.contains("/bad\xef\xbf\xbd.py"));
-        QCOMPARE(after.value("/bad\xff.py"), QByteArray("ff"));
+        QStringList rows = f.texts(&list);
+        rows.removeAll("..");
+        QCOMPARE(rows.size(), 7);
+        for (const QString &row : std::as_const(rows)) {
+            QTreeWidgetItem *target = item(&list, nullptr, row);
+            QVERIFY2(target, qPrintable(row));
+            list.setCurrentItem(target);
+            f.modal.boxAnswers = {QMessageBox::Yes};
+            list.slotDelete();
+            f.waitForJobs(&list);
+        }
+        for (const Utils::MessageBoxRequest &box : std::as_const(f.modal.boxes))
+            QVERIFY2(!box.text.contains("It does not exist"), qPrintable(box.text));
+        const QByteArrayList kept = {"/bad\xff.py", "/dir\xff" "bad", "/dir\xff" "bad/inner.py", "/two\xfd.txt",
+                                     "/two\xfe.txt"};
+        QCOMPARE(snapshot(root).keys(), kept);
     }
 };
 
