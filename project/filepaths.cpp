@@ -56,19 +56,12 @@ bool readLink(const QString &path, QByteArray *text)
     }
 }
 
-QString FolderEntry::name() const
+FolderEntry::FolderEntry(const QByteArray &bytes)
+    : bytes(bytes)
+    , name(QFile::decodeName(bytes))
+    , usable(QFile::encodeName(name) == bytes)
+    , shown(usable ? name : shownBytes(bytes))
 {
-    return QFile::decodeName(bytes);
-}
-
-bool FolderEntry::usable() const
-{
-    return QFile::encodeName(name()) == bytes;
-}
-
-QString FolderEntry::shown() const
-{
-    return usable() ? name() : shownBytes(bytes);
 }
 
 QString shownBytes(const QByteArray &bytes)
@@ -168,14 +161,14 @@ FolderEntries readFolder(const QString &path, bool withParent)
                     onPath = realFoldersOn(folder);
                 folderEntry = !linksBack(fd, folder, entry->d_name, *onPath);
             }
-            (folderEntry ? entries.folders : entries.files).append({name});
+            (folderEntry ? entries.folders : entries.files).append(FolderEntry(name));
         } else if (::fstatat(fd, entry->d_name, &target, AT_SYMLINK_NOFOLLOW) == 0) {
             // A link that leads nowhere, or round in a loop: listed, so it can be removed.
-            entries.files.append({name});
+            entries.files.append(FolderEntry(name));
         }
     }
     ::closedir(dir);
-    const auto byShown = [](const FolderEntry &a, const FolderEntry &b) { return a.shown() < b.shown(); };
+    const auto byShown = [](const FolderEntry &a, const FolderEntry &b) { return a.shown < b.shown; };
     std::sort(entries.folders.begin(), entries.folders.end(), byShown);
     std::sort(entries.files.begin(), entries.files.end(), byShown);
     return entries;

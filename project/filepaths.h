@@ -26,16 +26,17 @@ bool readLink(const QString &path, QByteArray *text);
 // One entry of a folder, by the bytes of its name as the system gave them.
 struct FolderEntry
 {
-    QByteArray bytes;
+    explicit FolderEntry(const QByteArray &bytes);
 
+    QByteArray bytes;
     // The name as the toolkit decodes it (QFile::decodeName).
-    QString name() const;
+    QString name;
     // Whether the name encodes back to the same bytes: only then does a path made from
-    // name() name this entry. Others (bytes that are no UTF-8) can be shown, not used.
-    bool usable() const;
+    // `name` name this entry. Others (bytes that are no UTF-8) can be shown, not used.
+    bool usable = true;
     // The name to show: as decoded, each byte that is no UTF-8 written as "\xFF", so
     // that two such names never look alike.
-    QString shown() const;
+    QString shown;
 };
 
 // `bytes` shown as FolderEntry::shown() shows a name.

@@ -81,9 +81,9 @@ void FilesListView::readDir(const QString &path)
     QList<QTreeWidgetItem *> items;
     for (const bool folders : {false, true}) {
         for (const FilePaths::FolderEntry &entry : folders ? entries.folders : entries.files) {
-            const bool usable = entry.usable();
-            auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown(),
-                                           usable ? m_dir + entry.name() : QString());
+            const bool usable = entry.usable;
+            auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
+                                           usable ? m_dir + entry.name : QString());
             if (folders)
                 item->setFolder();
             else

@@ -91,22 +91,23 @@ void FilesTreeFolder::read()
     const bool updates = view && view->updatesEnabled();
     if (view)
         view->setUpdatesEnabled(false);
-    const FilePaths::FolderEntries entries = FilePaths::readFolder(fullPath(), false);
+    const QString path = fullPath();
+    const FilePaths::FolderEntries entries = FilePaths::readFolder(path, false);
     QList<QTreeWidgetItem *> items;
     for (const FilePaths::FolderEntry &entry : entries.folders) {
-        auto *folder = new FilesTreeFolder(static_cast<QTreeWidgetItem *>(nullptr), entry.shown(), entry.name());
+        auto *folder = new FilesTreeFolder(static_cast<QTreeWidgetItem *>(nullptr), entry.shown, entry.name);
         folder->m_parentFolder = this;
         folder->setIcon(0, namedIcon("16x16_Folder"));
-        if (!entry.usable()) {
+        if (!entry.usable) {
             FilesTreeFile::markUnusable(folder);
             folder->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
         }
         items.append(folder);
     }
     for (const FilePaths::FolderEntry &entry : entries.files) {
-        const bool usable = entry.usable();
-        auto *file = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown(),
-                                       usable ? fullPath() + entry.name() : QString());
+        const bool usable = entry.usable;
+        auto *file = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
+                                       usable ? path + entry.name : QString());
         file->setTypeIcon();
         if (!usable)
             FilesTreeFile::markUnusable(file);
