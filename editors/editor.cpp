@@ -1,13 +1,11 @@
 #include "editors/editor.h"
 
+#include "base/readablefile.h"
 #include "base/utils.h"
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QPixmap>
-
-#include <cerrno>
 
 namespace ravo {
 
@@ -80,18 +78,12 @@ void Editor::closeEvent(QCloseEvent *event)
 
 bool Editor::checkReadable(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isFile() && info.isReadable())
-        return true;
-    // The system's reason follows the path.
+    // The reason follows the path. A FIFO or a device is never opened: one with no
+    // writer would hold the window.
     QString reason;
-    if (info.isDir()) {
-        reason = qt_error_string(EISDIR);
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            reason = file.errorString();
-    }
+    QFile file;
+    if (ReadableFile::open(&file, path, &reason))
+        return true;
     Utils::critical(QStringLiteral("Error"),
                     QStringLiteral("Can not open file\n") + path + QStringLiteral("\n")
                         + (reason.isEmpty() ? QString() : reason + QStringLiteral("\n")),

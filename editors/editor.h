@@ -114,8 +114,8 @@ public:
     QList<int> breakpoints() const;
 
     // For load() and the command line: false, after the error box naming the path, when
-    // the path names no readable file (missing, a dangling link, a folder, or not
-    // readable).
+    // the path names no readable file (missing, a dangling link, a folder, not
+    // readable, or no regular file: a FIFO, a socket or a device, which it never opens).
     static bool checkReadable(const QString &path);
 
 Q_SIGNALS:

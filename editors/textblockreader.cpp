@@ -1,9 +1,8 @@
 #include "editors/textblockreader.h"
 
-#include <QFile>
+#include "base/readablefile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,17 +26,11 @@ bool TextBlockReader::open(const QString &path)
     m_left = 0;
     m_pending.resize(0);
     m_atEnd = false;
-    // Looked at before it is opened; opened without blocking and looked at again, for a
-    // file that was replaced by something else in between.
-    const QByteArray name = QFile::encodeName(path);
+    const int fd = ReadableFile::openDescriptor(path);
     struct stat status;
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     m_fd = fd;

@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/readablefile.h"
 #include "base/utils.h"
 #include "project/filepaths.h"
 
@@ -62,9 +63,10 @@ QString lastError()
 // Copies one file through a ReplacingFile; an empty string when it went well.
 QString copyFile(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+    QFile in;
+    QString reason;
+    if (!ReadableFile::open(&in, source, &reason))
+        return reason;
     ReplacingFile out(target);
     if (!out.open())
         return qt_error_string(out.error());
@@ -87,22 +89,6 @@ QString copyFile(const QString &source, const QString &target)
     return QString();
 }
 
-// The text a link holds, as it is: a relative link stays relative.
-bool readLink(const QString &path, QByteArray *text)
-{
-    const QByteArray native = QFile::encodeName(path);
-    for (size_t size = 256;; size *= 2) {
-        text->resize(qsizetype(size));
-        const ssize_t n = ::readlink(native.constData(), text->data(), size);
-        if (n < 0)
-            return false;
-        if (size_t(n) < size) {
-            text->resize(n);
-            return true;
-        }
-    }
-}
-
 // Copies one entry; an empty string when it went well. Links are made again as links
 // with the same text, so no walk follows one and a link loop cannot make it run
 // forever; special files (pipes, devices) are not copied.
@@ -111,7 +97,7 @@ QString copyEntry(const QString &source, const QString &target)
     const QFileInfo info(source);
     if (info.isSymLink()) {
         QByteArray link;
-        if (!readLink(source, &link))
+        if (!FilePaths::readLink(source, &link))
             return lastError();
         QFile::remove(target);
         return ::symlink(link.constData(), QFile::encodeName(target).constData()) == 0 ? QString() : lastError();

@@ -5,6 +5,8 @@
 #include "base/mainwindowhook.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
+#include "project/filepaths.h"
+#include "project/filestreefile.h"
 #include "project/namedicon.h"
 #include "project/propertiesdialog.h"
 
@@ -27,18 +29,53 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace ravo {
 
 namespace {
 
 // A clipboard entry as a local path: a plain path, or a file URL. Other URLs name
-// nothing on this machine and give an empty string.
-QString localPath(const QString &entry)
+// nothing on this machine and give an empty string, as does a URL of a name that is
+// no UTF-8, which `*refused` then gets as it is shown.
+QString localPath(const QString &entry, QString *refused)
 {
     if (entry.startsWith(QLatin1Char('/')))
         return entry;
     const QUrl url(entry);
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    return url.isLocalFile() ? FilePaths::localPathOf(url, refused) : QString();
+}
+
+// What the entry at `path` is, said in place of a size, when it is neither a regular
+// file nor a folder (links followed): a FIFO, a socket, a device, or a link to one or
+// to nowhere. Empty for the others.
+QString specialKind(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat target;
+    const bool reached = ::stat(native.constData(), &target) == 0;
+    if (reached && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode)))
+        return QString();
+    const QString said = !reached    ? qt_error_string(errno)
+        : S_ISFIFO(target.st_mode)   ? FileManage::tr("named pipe")
+        : S_ISSOCK(target.st_mode)   ? FileManage::tr("socket")
+        : S_ISCHR(target.st_mode)    ? FileManage::tr("character device")
+        : S_ISBLK(target.st_mode)    ? FileManage::tr("block device")
+                                     : FileManage::tr("special file");
+    QByteArray link;
+    if (!FilePaths::readLink(path, &link))
+        return said;
+    return FileManage::tr("link to '%1': %2").arg(QFile::decodeName(link), said);
+}
+
+// The entry's own times where it leads nowhere (a link), else those of what it is.
+QDateTime timeOf(const QString &path, const QDateTime &followed, bool modified)
+{
+    struct stat own;
+    if (followed.isValid() || ::lstat(QFile::encodeName(path).constData(), &own) != 0)
+        return followed;
+    return QDateTime::fromSecsSinceEpoch(modified ? own.st_mtime : own.st_atime);
 }
 
 } // namespace
@@ -93,6 +130,23 @@ QString FileManage::currentFile() const
     return QString();
 }
 
+bool FileManage::usable(QTreeWidgetItem *item)
+{
+    if (!FilesTreeFile::isUnusable(item))
+        return true;
+    refuseUnusable(item->text(0));
+    return false;
+}
+
+void FileManage::refuseUnusable(const QString &shown)
+{
+    Utils::information(tr("Files"),
+                       tr("Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,&nbsp;so&nbsp;it&nbsp;"
+                          "would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename&nbsp;it&nbsp;with&nbsp;"
+                          "another&nbsp;program.")
+                           .arg(shown.toHtmlEscaped()));
+}
+
 void FileManage::slotOpen()
 {
     if (QTreeWidgetItem *item = currentItem())
@@ -101,7 +155,7 @@ void FileManage::slotOpen()
 
 void FileManage::slotCopy()
 {
-    if (!currentItem())
+    if (!currentItem() || !usable(currentItem()))
         return;
     // The file as a URL (a name may hold a line break, which the text would split), and
     // as text for the programs that take only text.
@@ -113,25 +167,31 @@ void FileManage::slotCopy()
 
 void FileManage::slotPaste()
 {
-    if (!currentItem())
+    if (!currentItem() || !usable(currentItem()))
         return;
     QStringList paths;
+    QString refused;
     const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (data && data->hasUrls()) {
         for (const QUrl &url : data->urls()) {
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+            if (!url.isLocalFile())
+                continue;
+            const QString path = FilePaths::localPathOf(url, &refused);
+            if (!path.isEmpty())
+                paths.append(path);
         }
     } else {
         // Only line feeds separate entries; a carriage return stays part of one.
         const QStringList entries = QApplication::clipboard()->text(QClipboard::Clipboard)
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &entry : entries) {
-            const QString path = localPath(entry);
+            const QString path = localPath(entry, &refused);
             if (!path.isEmpty())
                 paths.append(path);
         }
     }
+    if (!refused.isEmpty())
+        refuseUnusable(refused);
     if (paths.isEmpty())
         return;
     const QString file = currentFile();
@@ -142,7 +202,7 @@ void FileManage::slotPaste()
 
 void FileManage::slotDelete()
 {
-    if (!currentItem())
+    if (!currentItem() || !usable(currentItem()))
         return;
     const QString text = tr("Do you really want to delete file \n %1 ?\n").arg(currentFile());
     if (Utils::warning(tr("Confirmation"), text, QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)
@@ -159,13 +219,18 @@ void FileManage::slotDelete()
 
 void FileManage::slotProperties()
 {
+    if (!usable(currentItem()))
+        return;
     PropertiesDialog dialog(mainWindowInstance());
     const QString path = currentFile();
     const QFileInfo info(path);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (name == QLatin1String(".."))
         return;
-    if (info.isFile()) {
+    // Only a folder (or a link to one) is renamed here; anything else shows its name
+    // as it stands.
+    const bool folder = info.isDir();
+    if (!folder) {
         dialog.setWindowTitle(tr("File properties..."));
         dialog.eName->setReadOnly(true);
     } else {
@@ -174,9 +239,11 @@ void FileManage::slotProperties()
     dialog.eName->setText(name);
     dialog.eName->selectAll();
     dialog.lLocation->setText(path.left(path.size() - name.size()));
-    dialog.lSize->setText(QString::number(info.size()) + tr(" bytes"));
-    dialog.lModified->setText(info.lastModified().toString(Qt::ISODate));
-    dialog.lAccessed->setText(info.lastRead().toString(Qt::ISODate));
+    const QString kind = specialKind(path);
+    dialog.lSize->setTextFormat(Qt::PlainText);
+    dialog.lSize->setText(kind.isEmpty() ? QString::number(info.size()) + tr(" bytes") : kind);
+    dialog.lModified->setText(timeOf(path, info.lastModified(), true).toString(Qt::ISODate));
+    dialog.lAccessed->setText(timeOf(path, info.lastRead(), false).toString(Qt::ISODate));
     dialog.labelCreated->hide();
     dialog.lCreated->hide();
     dialog.tabWidget2->removeTab(dialog.tabWidget2->indexOf(dialog.permissions));
@@ -186,20 +253,21 @@ void FileManage::slotProperties()
     if (!self)
         return;
     const QString newName = dialog.eName->text();
-    if (accepted && dialog.eName->isModified() && newName != name && info.isDir() && info.isReadable()) {
-        const QString folder = info.absolutePath();
+    if (accepted && dialog.eName->isModified() && newName != name && folder) {
+        const QString parent = info.absolutePath();
         QString failure;
         if (newName.isEmpty())
-            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>:&nbsp;the&nbsp;new&nbsp;name&nbsp;is&nbsp;empty.");
+            // Each message takes both names; here the second is empty.
+            failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>:&nbsp;the&nbsp;new&nbsp;name&nbsp;is&nbsp;empty.%2");
         else if (newName == QLatin1String(".") || newName == QLatin1String(".."))
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;stands&nbsp;"
                          "for&nbsp;a&nbsp;folder&nbsp;itself&nbsp;or&nbsp;the&nbsp;folder&nbsp;above&nbsp;it.");
         else if (newName.contains(QLatin1Char('/')) || name.isEmpty())
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;give&nbsp;one&nbsp;name&nbsp;"
                          "without&nbsp;\"/\".");
-        else if (QFileInfo::exists(folder + QLatin1Char('/') + newName) || QFileInfo(folder + QLatin1Char('/') + newName).isSymLink())
+        else if (QFileInfo::exists(parent + QLatin1Char('/') + newName) || QFileInfo(parent + QLatin1Char('/') + newName).isSymLink())
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;exists&nbsp;already.");
-        else if (!QDir(folder).rename(name, newName))
+        else if (!QDir(parent).rename(name, newName))
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>.");
         if (!failure.isEmpty())
             Utils::information(tr("Properties"), failure.arg(path.toHtmlEscaped(), newName.toHtmlEscaped()));

@@ -49,6 +49,13 @@ Q_SIGNALS:
     void openImage(const QString &path);
 
 protected:
+    // False, after a box saying why, when `item` stands for an entry whose name is no
+    // UTF-8 (FilesTreeFile::isUnusable): a path made from its name would name another
+    // file, or none. Every command asks first.
+    bool usable(QTreeWidgetItem *item);
+    // The same for a path of a drop or the clipboard (FilePaths::localPathOf).
+    void refuseUnusable(const QString &shown);
+
     // Opens `path` through the file-type registry; an image goes to openImage instead.
     void openByType(const QString &path);
 

@@ -2,10 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ravo {
 namespace FilePaths {
@@ -34,30 +41,136 @@ bool isSameOrBelow(const QString &path, const QString &folder)
     return real == base || real.startsWith(base == QLatin1String("/") ? base : base + QLatin1Char('/'));
 }
 
+bool readLink(const QString &path, QByteArray *text)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (size_t size = 256;; size *= 2) {
+        text->resize(qsizetype(size));
+        const ssize_t n = ::readlink(native.constData(), text->data(), size);
+        if (n < 0)
+            return false;
+        if (size_t(n) < size) {
+            text->resize(n);
+            return true;
+        }
+    }
+}
+
+FolderEntry::FolderEntry(const QByteArray &bytes)
+    : bytes(bytes)
+    , name(QFile::decodeName(bytes))
+    , usable(QFile::encodeName(name) == bytes)
+    , shown(usable ? name : shownBytes(bytes))
+{
+}
+
+QString shownBytes(const QByteArray &bytes)
+{
+    QString shown;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const uchar lead = uchar(bytes.at(at));
+        const int length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+        // A sequence the decoder gives back as it is (not overlong, no surrogate).
+        const QByteArray piece = bytes.mid(at, length);
+        const QString decoded = QString::fromUtf8(piece);
+        if (length > 0 && piece.size() == length && decoded.toUtf8() == piece) {
+            shown += decoded;
+            at += length;
+        } else {
+            shown += QString::asprintf("\\x%02X", lead);
+            ++at;
+        }
+    }
+    return shown;
+}
+
+QString localPathOf(const QUrl &url, QString *shown)
+{
+    QString path;
+    if (url.isLocalFile())
+        path = url.toLocalFile();
+    else if (url.scheme().isEmpty() && url.path().startsWith(QLatin1Char('/')))
+        path = url.path();
+    else
+        return QString();
+    // The bytes the URL holds against those its decoded path stands for.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (QFile::encodeName(url.path(QUrl::FullyDecoded)) == bytes)
+        return path;
+    if (shown)
+        *shown = shownBytes(bytes);
+    return QString();
+}
+
+namespace {
+
+// The real folders of `path` and of each folder above it on the path.
+QSet<QByteArray> realFoldersOn(QByteArray path)
+{
+    QSet<QByteArray> real = {QByteArray("/")};
+    for (;;) {
+        while (path.size() > 1 && path.endsWith('/'))
+            path.chop(1);
+        if (char *resolved = ::realpath(path.constData(), nullptr)) {
+            real.insert(QByteArray(resolved));
+            ::free(resolved);
+        }
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash <= 0)
+            return real;
+        path.truncate(slash);
+    }
+}
+
+// Whether the entry `name` of the open folder `fd` at `path` is a link to one of the
+// folders `onPath` holds.
+bool linksBack(int fd, const QByteArray &path, const char *name, const QSet<QByteArray> &onPath)
+{
+    struct stat own;
+    if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode))
+        return false;
+    char *resolved = ::realpath((path + '/' + name).constData(), nullptr);
+    const bool back = resolved && onPath.contains(QByteArray(resolved));
+    ::free(resolved);
+    return back;
+}
+
+} // namespace
+
 FolderEntries readFolder(const QString &path, bool withParent)
 {
     // Read by the system's calls, each entry decided once by its bytes: the folder and
     // file filters of QDir each ask on their own, so that a link to a device fell into
     // both, and the toolkit's listing drops names that are no UTF-8.
     FolderEntries entries;
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    const QByteArray folder = QFile::encodeName(withoutSlash(path));
+    DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return entries;
     const int fd = ::dirfd(dir);
+    std::optional<QSet<QByteArray>> onPath; // asked only when a link leads to a folder
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name.startsWith('.') && !(withParent && name == ".."))
             continue;
         struct stat target;
         if (::fstatat(fd, entry->d_name, &target, 0) == 0) {
-            (S_ISDIR(target.st_mode) ? entries.folders : entries.files).append(QFile::decodeName(name));
-        } else if (::fstatat(fd, entry->d_name, &target, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(target.st_mode)) {
-            entries.files.append(QFile::decodeName(name));
+            bool folderEntry = S_ISDIR(target.st_mode);
+            if (folderEntry && name != ".." && (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)) {
+                if (!onPath)
+                    onPath = realFoldersOn(folder);
+                folderEntry = !linksBack(fd, folder, entry->d_name, *onPath);
+            }
+            (folderEntry ? entries.folders : entries.files).append(FolderEntry(name));
+        } else if (::fstatat(fd, entry->d_name, &target, AT_SYMLINK_NOFOLLOW) == 0) {
+            // A link that leads nowhere, or round in a loop: listed, so it can be removed.
+            entries.files.append(FolderEntry(name));
         }
     }
     ::closedir(dir);
-    entries.folders.sort();
-    entries.files.sort();
+    const auto byShown = [](const FolderEntry &a, const FolderEntry &b) { return a.shown < b.shown; };
+    std::sort(entries.folders.begin(), entries.folders.end(), byShown);
+    std::sort(entries.files.begin(), entries.files.end(), byShown);
     return entries;
 }
 

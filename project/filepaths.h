@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QUrl;
 
 namespace ravo {
 
@@ -15,13 +19,43 @@ QString withoutSlash(QString path);
 // True when `path` is `folder` or lies below it, comparing real paths (links resolved).
 bool isSameOrBelow(const QString &path, const QString &folder);
 
+// The text the link `path` holds, as it is: a relative link stays relative. False when
+// `path` is no link (errno says why).
+bool readLink(const QString &path, QByteArray *text);
+
+// One entry of a folder, by the bytes of its name as the system gave them.
+struct FolderEntry
+{
+    explicit FolderEntry(const QByteArray &bytes);
+
+    QByteArray bytes;
+    // The name as the toolkit decodes it (QFile::decodeName).
+    QString name;
+    // Whether the name encodes back to the same bytes: only then does a path made from
+    // `name` name this entry. Others (bytes that are no UTF-8) can be shown, not used.
+    bool usable = true;
+    // The name to show: as decoded, each byte that is no UTF-8 written as "\xFF", so
+    // that two such names never look alike.
+    QString shown;
+};
+
+// `bytes` shown as FolderEntry::shown() shows a name.
+QString shownBytes(const QByteArray &bytes);
+
+// The local path a URL names, or an empty string when it names none, or one that the
+// toolkit's path would not give back (bytes that are no UTF-8): `*shown` then gets it
+// as shownBytes() shows it, for the refusal.
+QString localPathOf(const QUrl &url, QString *shown = nullptr);
+
 // A folder's entries as the file views list them, each once: folders (links to folders
-// included, ".." when `withParent`) and every other entry as a file, devices and links
-// to them too. Hidden entries and links that lead nowhere are left out.
+// included, ".." when `withParent`) and every other entry as a file: devices, FIFOs,
+// sockets, links to them, links that lead nowhere or round in a loop, and links back to
+// the folder or to one above it on its path (so that a view never descends the same
+// real folder twice through links). Hidden entries are left out.
 struct FolderEntries
 {
-    QStringList folders;
-    QStringList files;
+    QList<FolderEntry> folders;
+    QList<FolderEntry> files;
 };
 FolderEntries readFolder(const QString &path, bool withParent);
 

@@ -79,15 +79,19 @@ void FilesListView::readDir(const QString &path)
         return;
     const FilePaths::FolderEntries entries = FilePaths::readFolder(path, true);
     QList<QTreeWidgetItem *> items;
-    for (const QString &name : entries.files) {
-        auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), name, m_dir + name);
-        item->setTypeIcon();
-        items.append(item);
-    }
-    for (const QString &name : entries.folders) {
-        auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), name, m_dir + name);
-        item->setFolder();
-        items.append(item);
+    for (const bool folders : {false, true}) {
+        for (const FilePaths::FolderEntry &entry : folders ? entries.folders : entries.files) {
+            const bool usable = entry.usable;
+            auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
+                                           usable ? m_dir + entry.name : QString());
+            if (folders)
+                item->setFolder();
+            else
+                item->setTypeIcon();
+            if (!usable)
+                FilesTreeFile::markUnusable(item);
+            items.append(item);
+        }
     }
     addTopLevelItems(items);
     sortItems(0, Qt::AscendingOrder);
@@ -96,8 +100,8 @@ void FilesListView::readDir(const QString &path)
 
 QString FilesListView::currentFile() const
 {
-    QTreeWidgetItem *item = currentItem();
-    return item ? m_dir + item->text(0) : m_dir;
+    FilesTreeFile *file = asFile(currentItem());
+    return file ? file->path : m_dir;
 }
 
 bool FilesListView::selectable(QTreeWidgetItem *item) const
@@ -108,14 +112,15 @@ bool FilesListView::selectable(QTreeWidgetItem *item) const
 
 void FilesListView::slotSelectFile(QTreeWidgetItem *item)
 {
-    if (!selectable(item))
+    if (!selectable(item) || !usable(item))
         return;
     openByType(currentFile());
 }
 
 void FilesListView::slotSelectImage(QTreeWidgetItem *item)
 {
-    if (!selectable(item))
+    // Only a choice, no command: an unusable entry is passed over without a word.
+    if (!selectable(item) || FilesTreeFile::isUnusable(item))
         return;
     const QString path = currentFile();
     if (FileTypeManager::self()->typeForFile(path)->name() == QLatin1String("image"))
@@ -125,12 +130,12 @@ void FilesListView::slotSelectImage(QTreeWidgetItem *item)
 void FilesListView::slotClicked(QTreeWidgetItem *item)
 {
     FilesTreeFile *file = asFile(item);
-    if (!file || !file->isFolder)
+    if (!file || !file->isFolder || !usable(item))
         return;
     if (file->text(0) == QLatin1String(".."))
         m_dir = parentDir(m_dir);
     else
-        m_dir = m_dir + file->text(0) + QLatin1Char('/');
+        m_dir = file->path + QLatin1Char('/');
     QMetaObject::invokeMethod(this, &FilesListView::slotReload, Qt::QueuedConnection);
 }
 

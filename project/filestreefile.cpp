@@ -4,6 +4,8 @@
 #include "base/filetypemanager.h"
 #include "base/utils.h"
 
+#include <QCoreApplication>
+#include <QFont>
 #include <QPixmap>
 
 namespace ravo {
@@ -25,7 +27,7 @@ FilesTreeFile::FilesTreeFile(QTreeWidget *parent, const QString &name, const QSt
 void FilesTreeFile::init(const QString &name)
 {
     setText(0, name);
-    fileType = FileTypeManager::self()->typeForFile(path);
+    fileType = FileTypeManager::self()->typeForFile(name);
     setData(0, SortKeyRole, QStringLiteral("5") + QString::asprintf("%05d", fileType->order()) + name);
 }
 
@@ -39,6 +41,20 @@ void FilesTreeFile::setFolder()
     setIcon(0, QIcon(*Utils::icon(QStringLiteral("16x16_Folder"))));
     isFolder = true;
     setData(0, SortKeyRole, QStringLiteral("1") + text(0));
+}
+
+void FilesTreeFile::markUnusable(QTreeWidgetItem *item)
+{
+    item->setData(0, UnusableRole, true);
+    QFont font = item->font(0);
+    font.setItalic(true);
+    item->setFont(0, font);
+    item->setToolTip(0, QCoreApplication::translate("ravo::FilesTreeFile", "The name is not UTF-8: it cannot be used here."));
+}
+
+bool FilesTreeFile::isUnusable(const QTreeWidgetItem *item)
+{
+    return item && item->data(0, UnusableRole).toBool();
 }
 
 QString FilesTreeFile::sortKey() const

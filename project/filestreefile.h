@@ -9,11 +9,12 @@ class FileType;
 // The file item of both file views: a name, the absolute path it stands for, its file
 // type and a sort key that puts folders first, then files by type order and name.
 // Folder items of either view keep their key under SortKeyRole as well, so items of
-// both kinds sort together.
+// both kinds sort together. An item of either kind whose name the toolkit cannot give
+// back as the system has it is marked unusable: shown, never acted on.
 class FilesTreeFile : public QTreeWidgetItem
 {
 public:
-    enum { Type = 2001, SortKeyRole = Qt::UserRole + 1 };
+    enum { Type = 2001, SortKeyRole = Qt::UserRole + 1, UnusableRole = Qt::UserRole + 2 };
 
     FilesTreeFile(QTreeWidgetItem *parent, const QString &name, const QString &path);
     FilesTreeFile(QTreeWidget *parent, const QString &name, const QString &path);
@@ -23,9 +24,15 @@ public:
     // Makes the item a folder entry: folder icon, sorted before the files.
     void setFolder();
 
+    // Marks `item` as standing for an entry whose name is no UTF-8: in italics, with the
+    // reason as its tip. Such an item has no path.
+    static void markUnusable(QTreeWidgetItem *item);
+    static bool isUnusable(const QTreeWidgetItem *item);
+
     QString sortKey() const;
     bool operator<(const QTreeWidgetItem &other) const override;
 
+    // Empty for an unusable item.
     QString path;
     bool isFolder = false;
     FileType *fileType = nullptr;

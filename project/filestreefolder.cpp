@@ -12,18 +12,16 @@ namespace ravo {
 
 namespace {
 
-using FilePaths::withoutSlash;
-
 bool changing = false;
 
 } // namespace
 
-FilesTreeFolder::FilesTreeFolder(QTreeWidgetItem *parent, const QString &name)
+FilesTreeFolder::FilesTreeFolder(QTreeWidgetItem *parent, const QString &shown, const QString &name)
     : QTreeWidgetItem(parent, Type)
     , m_parentFolder(parent && parent->type() == Type ? static_cast<FilesTreeFolder *>(parent) : nullptr)
     , m_path(name)
 {
-    init(name);
+    init(shown);
 }
 
 FilesTreeFolder::FilesTreeFolder(QTreeWidget *view, const QString &name, const QString &path)
@@ -42,8 +40,10 @@ void FilesTreeFolder::init(const QString &name)
 
 QString FilesTreeFolder::fullPath() const
 {
+    if (FilesTreeFile::isUnusable(this))
+        return QString();
     if (m_parentFolder)
-        return m_parentFolder->fullPath() + text(0) + QLatin1Char('/');
+        return m_parentFolder->fullPath() + m_path + QLatin1Char('/');
     return m_path;
 }
 
@@ -64,21 +64,6 @@ bool FilesTreeFolder::operator<(const QTreeWidgetItem &other) const
         < 0;
 }
 
-// A link that leads to this folder's own parent chain would unfold the same folders
-// again and again.
-bool FilesTreeFolder::leadsBackUp() const
-{
-    const QFileInfo info(withoutSlash(fullPath()));
-    if (!info.isSymLink())
-        return false;
-    const QString real = info.canonicalFilePath();
-    for (const FilesTreeFolder *folder = m_parentFolder; folder; folder = folder->m_parentFolder) {
-        if (QFileInfo(withoutSlash(folder->fullPath())).canonicalFilePath() == real)
-            return true;
-    }
-    return false;
-}
-
 void FilesTreeFolder::setOpen(bool open)
 {
     const QFileInfo info(fullPath());
@@ -89,9 +74,6 @@ void FilesTreeFolder::setOpen(bool open)
     } else if (!info.isReadable() || !info.isExecutable()) {
         setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
         setIcon(0, namedIcon("16x16_FolderLocked"));
-        setExpanded(false);
-    } else if (open && leadsBackUp()) {
-        setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
         setExpanded(false);
     } else {
         if (open && childCount() == 0)
@@ -109,17 +91,26 @@ void FilesTreeFolder::read()
     const bool updates = view && view->updatesEnabled();
     if (view)
         view->setUpdatesEnabled(false);
-    const FilePaths::FolderEntries entries = FilePaths::readFolder(fullPath(), false);
+    const QString path = fullPath();
+    const FilePaths::FolderEntries entries = FilePaths::readFolder(path, false);
     QList<QTreeWidgetItem *> items;
-    for (const QString &name : entries.folders) {
-        auto *folder = new FilesTreeFolder(static_cast<QTreeWidgetItem *>(nullptr), name);
+    for (const FilePaths::FolderEntry &entry : entries.folders) {
+        auto *folder = new FilesTreeFolder(static_cast<QTreeWidgetItem *>(nullptr), entry.shown, entry.name);
         folder->m_parentFolder = this;
         folder->setIcon(0, namedIcon("16x16_Folder"));
+        if (!entry.usable) {
+            FilesTreeFile::markUnusable(folder);
+            folder->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        }
         items.append(folder);
     }
-    for (const QString &name : entries.files) {
-        auto *file = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), name, fullPath() + name);
+    for (const FilePaths::FolderEntry &entry : entries.files) {
+        const bool usable = entry.usable;
+        auto *file = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
+                                       usable ? path + entry.name : QString());
         file->setTypeIcon();
+        if (!usable)
+            FilesTreeFile::markUnusable(file);
         items.append(file);
     }
     addChildren(items);

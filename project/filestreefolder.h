@@ -6,18 +6,21 @@ namespace ravo {
 
 // A folder of the file tree, read when it is first opened. Top-level folders (home,
 // root, bookmarks) keep their absolute path; nested ones know only their name and
-// their parent folder. A folder that cannot be read becomes a locked leaf; a link
-// back to one of its own folders never opens, so the tree cannot unfold forever.
+// their parent folder. A folder that cannot be read becomes a locked leaf; one whose
+// name is no UTF-8 (FilesTreeFile::isUnusable) has no path and never opens. Links back
+// to a folder on the path are listed as files (FilePaths::readFolder), so the tree
+// cannot unfold forever.
 class FilesTreeFolder : public QTreeWidgetItem
 {
 public:
     enum { Type = 2002 };
 
-    FilesTreeFolder(QTreeWidgetItem *parent, const QString &name);
+    // A nested folder shown as `shown`, named `name` in paths.
+    FilesTreeFolder(QTreeWidgetItem *parent, const QString &shown, const QString &name);
     // A top-level folder; `path` ends with "/".
     FilesTreeFolder(QTreeWidget *view, const QString &name, const QString &path);
 
-    // The folder's absolute path, ending with "/".
+    // The folder's absolute path, ending with "/"; empty for an unusable one.
     virtual QString fullPath() const;
     FilesTreeFolder *parentFolder() const;
 
@@ -35,7 +38,6 @@ public:
 private:
     void init(const QString &name);
     void read();
-    bool leadsBackUp() const;
 
     FilesTreeFolder *m_parentFolder = nullptr;
     QString m_path;

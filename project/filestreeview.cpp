@@ -126,12 +126,10 @@ QStringList FilesTreeView::bookmarks() const
 
 QString FilesTreeView::pathOf(QTreeWidgetItem *item) const
 {
-    if (!item)
-        return QString();
-    if (FilesTreeFolder *parent = asFolder(item->parent()))
-        return parent->fullPath() + item->text(0);
     if (FilesTreeFolder *folder = asFolder(item))
-        return folder->fullPath();
+        return item->parent() ? withoutSlash(folder->fullPath()) : folder->fullPath();
+    if (item && item->type() == FilesTreeFile::Type)
+        return static_cast<FilesTreeFile *>(item)->path;
     return QString();
 }
 
@@ -142,8 +140,13 @@ QString FilesTreeView::currentFile() const
 
 void FilesTreeView::itemExpanded(QTreeWidgetItem *item)
 {
-    if (FilesTreeFolder *folder = asFolder(item); folder && !FilesTreeFolder::isChanging())
+    FilesTreeFolder *folder = asFolder(item);
+    if (!folder || FilesTreeFolder::isChanging())
+        return;
+    if (usable(folder))
         folder->setOpen(true);
+    else
+        collapseItem(folder);
 }
 
 void FilesTreeView::itemCollapsed(QTreeWidgetItem *item)
@@ -180,14 +183,15 @@ void FilesTreeView::slotMenu(QTreeWidgetItem *item, const QPoint &point, int)
 
 void FilesTreeView::slotSelectFile(QTreeWidgetItem *item)
 {
-    if (!item || !currentItem() || !item->parent() || asFolder(item))
+    if (!item || !currentItem() || !item->parent() || !usable(item) || asFolder(item))
         return;
     openByType(currentFile());
 }
 
 void FilesTreeView::slotSelectImage(QTreeWidgetItem *item)
 {
-    if (!item || asFolder(item) || !item->parent())
+    // Only a choice, no command: an unusable entry is passed over without a word.
+    if (!item || asFolder(item) || !item->parent() || FilesTreeFile::isUnusable(item))
         return;
     const QString path = pathOf(item);
     if (FileTypeManager::self()->typeForFile(path)->name() == QLatin1String("image"))
@@ -197,7 +201,7 @@ void FilesTreeView::slotSelectImage(QTreeWidgetItem *item)
 void FilesTreeView::slotAddToTop()
 {
     FilesTreeFolder *folder = asFolder(currentItem());
-    if (!folder || folder == d->homeItem || folder == d->rootItem)
+    if (!folder || folder == d->homeItem || folder == d->rootItem || !usable(folder))
         return;
     if (!folder->parent()) {
         const QString path = withoutSlash(currentFile());

@@ -22,20 +22,27 @@ using FilePaths::withoutSlash;
 using FilePaths::isSameOrBelow;
 
 // The local files a drag carries: file URLs and plain absolute paths. Entries of any
-// other kind name nothing on this machine and are left out.
-QStringList localFiles(const QMimeData *data)
+// other kind name nothing on this machine and are left out; so are names that are no
+// UTF-8, which `*refused` gets as they are shown.
+QStringList localFiles(const QMimeData *data, QString *refused = nullptr)
 {
     QStringList paths;
     if (!data || !data->hasUrls())
         return paths;
     const QList<QUrl> urls = data->urls();
     for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-        else if (url.scheme().isEmpty() && url.path().startsWith(QLatin1Char('/')))
-            paths.append(url.path());
+        const QString path = FilePaths::localPathOf(url, refused);
+        if (!path.isEmpty())
+            paths.append(path);
     }
     return paths;
+}
+
+// Whether a drag carries local files, usable or not (those are refused at the drop).
+bool carriesFiles(const QMimeData *data)
+{
+    QString refused;
+    return !localFiles(data, &refused).isEmpty() || !refused.isEmpty();
 }
 
 int depthOf(QTreeWidgetItem *item)
@@ -80,7 +87,10 @@ void FilesTreeView::mouseMoveEvent(QMouseEvent *event)
     if ((pos - d->pressPos).manhattanLength() <= QApplication::startDragDistance())
         return;
     d->mousePressed = false;
-    const QString path = withoutSlash(pathOf(itemAt(d->pressPos)));
+    QTreeWidgetItem *pressed = itemAt(d->pressPos);
+    if (!usable(pressed))
+        return;
+    const QString path = withoutSlash(pathOf(pressed));
     const QFileInfo info(path);
     if (path.isEmpty() || !(info.exists() || info.isSymLink()))
         return;
@@ -93,7 +103,7 @@ void FilesTreeView::mouseMoveEvent(QMouseEvent *event)
 
 void FilesTreeView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (localFiles(event->mimeData()).isEmpty()) {
+    if (!carriesFiles(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -109,7 +119,7 @@ void FilesTreeView::dragEnterEvent(QDragEnterEvent *event)
 void FilesTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
     QTreeWidgetItem *item = itemAt(event->position().toPoint());
-    if (localFiles(event->mimeData()).isEmpty() || !item) {
+    if (!carriesFiles(event->mimeData()) || !item) {
         event->ignore();
         d->openTimer->stop();
         d->hoverItem = nullptr;
@@ -154,10 +164,23 @@ void FilesTreeView::dropEvent(QDropEvent *event)
     // Whatever happens, the drag's references end here.
     d->hoverItem = nullptr;
     d->dragStartItem = nullptr;
-    const QStringList paths = localFiles(event->mimeData());
+    QString refused;
+    const QStringList paths = localFiles(event->mimeData(), &refused);
     QTreeWidgetItem *item = itemAt(event->position().toPoint());
     const Qt::DropAction action = event->proposedAction();
-    if (paths.isEmpty() || !item || (action != Qt::CopyAction && action != Qt::MoveAction)) {
+    if (!item || (action != Qt::CopyAction && action != Qt::MoveAction)) {
+        event->ignore();
+        return;
+    }
+    // Into a folder whose name is no UTF-8 nothing goes; a dropped name of that kind
+    // is told of and left out.
+    if (item->type() == FilesTreeFolder::Type && !usable(item)) {
+        event->ignore();
+        return;
+    }
+    if (!refused.isEmpty())
+        refuseUnusable(refused);
+    if (paths.isEmpty()) {
         event->ignore();
         return;
     }

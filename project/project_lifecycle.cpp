@@ -9,6 +9,7 @@
 #include "base/filewriting.h"
 #include "base/memoryrelease.h"
 #include "base/offthread.h"
+#include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
 #include "base/utils.h"
@@ -147,7 +148,8 @@ void Project::loadFile(const QString &path)
 {
     d->lastLoadDir = QFileInfo(path).path();
 
-    if (!QFile(path).open(QIODevice::ReadOnly)) {
+    QFile readable;
+    if (!ReadableFile::open(&readable, path)) {
         Utils::information(tr("Error"),
                            boxed("Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.", path));
         return;
@@ -183,8 +185,8 @@ bool Project::readDocument(const QString &path)
     bool parsed = false;
     // A big project file takes seconds to parse: the window goes on answering.
     runOffGuiThread([&] {
-        QFile file(path);
-        parsed = file.open(QIODevice::ReadOnly) && bool(document.setContent(&file));
+        QFile file;
+        parsed = ReadableFile::open(&file, path) && bool(document.setContent(&file));
     });
     if (!parsed) {
         Utils::information(tr("Error"),

@@ -1,6 +1,7 @@
 #include "zwwidgets/texteditorfile.h"
 
 #include "base/filewriting.h"
+#include "base/readablefile.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 
@@ -131,8 +132,8 @@ bool TextFileFormat::isUtf16() const
 
 bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ravo::ReadableFile::open(&file, path))
         return false;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -162,8 +163,8 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
 
 bool startLooksBinary(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ravo::ReadableFile::open(&file, path))
         return false;
     const QByteArray head = file.read(patternSample);
     return head.contains('\0') && !hasUtf16Mark(head, file.size())

@@ -6,13 +6,17 @@
 
 #include "project/filecopyjob.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QUrl>
 
 struct FileViewFixture
 {
@@ -66,6 +70,23 @@ struct FileViewFixture
     {
         for (int i = 0; i < 1000 && !owner->findChildren<ravo::FileCopyJob *>().isEmpty(); ++i)
             QTest::qWait(10);
+    }
+
+    // Drags the local paths (or raw URLs) onto `target` of `view` with `action`, as a
+    // drop from this or another program arrives; true when the drop was accepted.
+    static bool drop(QTreeWidget *view, const QList<QUrl> &urls, QTreeWidgetItem *target, Qt::DropAction action)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint pos = view->visualItemRect(target).center();
+        QDragEnterEvent enter(pos, action, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(pos, action, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        QDropEvent dropped(pos, action, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &dropped);
+        waitForJobs(view);
+        return dropped.isAccepted();
     }
 
     // The texts of the children of `parent` (the top level when null), in order.

@@ -1,4 +1,6 @@
 #include "tests/common/testmain.h"
+#include "tests/common/unwrittenfifo.h"
+#include "tests/project/finddomitem.h"
 #include "tests/project/fileviewfixture.h"
 
 #include "base/action.h"
@@ -10,6 +12,7 @@
 #include "project/fileslistview.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview.h"
+#include "project/project.h"
 #include "shell/shell.h"
 
 #include <QLineEdit>
@@ -170,6 +173,66 @@ private Q_SLOTS:
         list()->slotOpen();
         QCOMPARE(int(ravo::Editors::self()->editors().size()), editors);
         QCOMPARE(ravo::Editors::self()->currentEditor()->fileName(), script);
+    }
+
+    // A FIFO no one writes to, opened from each place a user opens files: it is told of
+    // at once, and never opened (which would hold the window until a writer came).
+    void aFifoOpensNowhereWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("says");
+        const QString notRegular = QStringLiteral("It is not a regular file.");
+        QTest::newRow("list, double click") << "list" << "pipe.py" << notRegular;
+        QTest::newRow("list, open as project") << "list" << "pipe.pro" << "Can't&nbsp;open&nbsp;project&nbsp;file";
+        QTest::newRow("tree, open") << "tree" << "pipe.py" << notRegular;
+        QTest::newRow("File > Open") << "chooser" << "pipe.txt" << notRegular;
+        QTest::newRow("project tree") << "project" << "pipe.py" << notRegular;
+    }
+
+    void aFifoOpensNowhereWithoutWaiting()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, name);
+        QFETCH(QString, says);
+        const QString pipe = f.path("code/" + name);
+        f.folder("code");
+        NbTest::UnwrittenFifo fifo(pipe);
+        QVERIFY(fifo.made());
+        start();
+        // The test's own arguments, taken for files to open.
+        f.modal.boxes.clear();
+        if (place == "list") {
+            list()->setDir(f.path("code") + "/");
+            QTreeWidgetItem *item = f.child(list(), nullptr, name);
+            list()->setCurrentItem(item);
+            Q_EMIT list()->itemDoubleClicked(item, 0);
+        } else if (place == "tree") {
+            FilesTreeView tree(f.path() + "/", QStringList(), nullptr);
+            QTreeWidgetItem *code = f.child(&tree, tree.homeItem(), "code");
+            tree.expandItem(code);
+            QTreeWidgetItem *item = f.child(&tree, code, name);
+            QVERIFY(item);
+            tree.setCurrentItem(item);
+            tree.slotOpen();
+        } else if (place == "chooser") {
+            f.modal.dialogAnswers.append({{pipe}, QString()});
+            ravo::Editors::self()->open();
+        } else {
+            const QString file = f.file("code/p.pro", "<!DOCTYPE ravoproject>\n<ravoproject>\n<project version=\"8.0\" "
+                                                      "name=\"p\"><pyfile name=\"" + name.toUtf8() + "\"/></project>\n</ravoproject>\n");
+            ravo::Project::self()->load(file);
+            QTreeWidget *tree = ravo::Project::self()->view();
+            QTreeWidgetItem *item = NbTest::findDomItem(tree, [&name](const QTreeWidgetItem *i) { return i->text(0) == name; });
+            QVERIFY(item);
+            tree->setCurrentItem(item);
+            ravo::Project::self()->openFileInternal();
+        }
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY2(f.modal.boxes.first().text.contains(says), qPrintable(f.modal.boxes.first().text));
+        for (ravo::Editor *editor : ravo::Editors::self()->editors())
+            QVERIFY(editor->fileName() != pipe);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "tests/project/fileviewfixture.h"
 
 #include "project/fileslistview.h"
+#include "project/filestreefile.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview.h"
 #include "project/propertiesdialog.h"
@@ -10,6 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using ravo::FileManage;
 using ravo::FilesListView;
@@ -76,6 +82,8 @@ class TestFileProperties : public QObject
 private Q_SLOTS:
     void init()
     {
+        // A format string that lacks a place for an argument is a fault.
+        QTest::failOnWarning(QRegularExpression("QString::arg"));
         f.setUp();
         list = new FilesListView(nullptr);
     }
@@ -144,6 +152,55 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(f.path("other/b.py")));
         // The view was read again either way.
         QVERIFY(item(result));
+    }
+
+    // What is neither a file nor a folder shows what it is, with a name that cannot be
+    // edited: a change there would be dropped.
+    void specialEntriesShowWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("FIFO") << "fifo" << "named pipe";
+        QTest::newRow("socket") << "socket" << "socket";
+        QTest::newRow("device") << "/dev/null" << "link to '/dev/null': character device";
+        QTest::newRow("link to a FIFO") << "to fifo" << "link to 'target': named pipe";
+        QTest::newRow("dangling link") << "gone.py" << "link to 'gone.py': No such file or directory";
+        QTest::newRow("link loop") << "entry" << "link to 'entry': Too many levels of symbolic links";
+    }
+
+    void specialEntriesShowWhatTheyAre()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, size);
+        const QByteArray entry = QFile::encodeName(f.path("entry"));
+        QFile::remove(f.path("entry"));
+        if (made == "fifo") {
+            QCOMPARE(::mkfifo(entry.constData(), 0644), 0);
+        } else if (made == "socket") {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, entry.constData(), sizeof address.sun_path);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            ::close(fd);
+        } else if (made == "to fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(f.path("target")).constData(), 0644), 0);
+            QVERIFY(QFile::link("target", f.path("entry")));
+        } else {
+            QVERIFY(QFile::link(made, f.path("entry")));
+        }
+        list->setDir(f.path() + "/");
+        QVERIFY(item("entry"));
+        list->setCurrentItem(item("entry"));
+        QVERIFY(!static_cast<ravo::FilesTreeFile *>(item("entry"))->isFolder);
+        const Shown shown = properties(list, QStringLiteral("renamed"), true);
+        QCOMPARE(shown.caption, QStringLiteral("File properties..."));
+        QVERIFY(shown.readOnly);
+        QCOMPARE(shown.name, QStringLiteral("entry"));
+        QCOMPARE(shown.size, size);
+        QVERIFY(!shown.modified.isEmpty());
+        QCOMPARE(f.modal.boxes.size(), 0);
+        QVERIFY(QFileInfo(f.path("entry")).exists() || QFileInfo(f.path("entry")).isSymLink());
     }
 
     void theTreeShowsARenamedFolder()

@@ -182,15 +182,15 @@ private Q_SLOTS:
         QCOMPARE(f.contents(f.path("two/line\nbreak.py")), QByteArray("L"));
     }
 
-    // Every entry once, in both views: a name that is no UTF-8, and links to a device
-    // (files, not folders).
+    // Every entry once, in both views: a name that is no UTF-8 (its odd bytes written
+    // out), and links to a device (files, not folders).
     void oddEntriesShowOnceInBothViews()
     {
         f.file("plain.py");
         const QByteArray folder = QFile::encodeName(f.path());
         QVERIFY(::close(::open((folder + "/bad\xff\xfename.py").constData(), O_CREAT | O_WRONLY, 0644)) == 0);
         QVERIFY(QFile::link("/dev/null", f.path("null")));
-        const QString bad = QFile::decodeName("bad\xff\xfename.py");
+        const QString bad = QStringLiteral("bad\\xFF\\xFEname.py");
         QStringList expected = {"null", "plain.py", bad};
         expected.sort();
 
@@ -241,6 +241,52 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.first().defaultButton, 1); // Return deletes nothing
         QCOMPARE(QFileInfo::exists(f.path(entry)), !gone);
         QCOMPARE(item(entry) == nullptr, gone);
+    }
+
+    // Links that lead nowhere, round in a loop or back to a folder on the path are all
+    // listed, as files: they can be inspected, copied and deleted, never entered.
+    void everyLinkIsListedAndNoneLeadsBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("dangling") << "dangling.py" << "gone.py";
+        QTest::newRow("loop") << "loop" << "loop";
+        QTest::newRow("its own folder") << "self" << ".";
+        QTest::newRow("the folder above") << "up" << "..";
+        QTest::newRow("an absolute way back") << "back" << "@";
+    }
+
+    void everyLinkIsListedAndNoneLeadsBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, target);
+        f.folder("in/dst");
+        QVERIFY(QFile::link(target == "@" ? f.path("in") : target, f.path("in/" + name)));
+        view->setDir(f.path("in") + "/");
+        auto *link = static_cast<FilesTreeFile *>(item(name));
+        QVERIFY(link);
+        QVERIFY(!link->isFolder);
+        QCOMPARE(view->currentFile(), f.path("in") + "/");
+        view->setCurrentItem(link);
+        QCOMPARE(view->currentFile(), f.path("in/" + name));
+        // Copied as the link it is.
+        view->slotCopy();
+        view->setDir(f.path("in/dst") + "/");
+        view->setCurrentItem(item(".."));
+        view->slotPaste();
+        f.waitForJobs(view);
+        char copied[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(f.path("in/dst/" + name)).constData(), copied, sizeof copied);
+        QVERIFY(length > 0);
+        QCOMPARE(QFile::decodeName(QByteArray(copied, int(length))), target == "@" ? f.path("in") : target);
+        view->setDir(f.path("in") + "/");
+        view->setCurrentItem(item(name));
+        f.modal.boxAnswers = {QMessageBox::Yes};
+        view->slotDelete();
+        f.waitForJobs(view);
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY(!QFileInfo(f.path("in/" + name)).isSymLink());
+        QVERIFY(!item(name));
     }
 
     void commandsWithoutACurrentItemDoNothing()

@@ -1,6 +1,7 @@
 #include "tests/common/testmain.h"
 #include "tests/project/fileviewfixture.h"
 
+#include "project/filestreefile.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview.h"
 
@@ -35,21 +36,9 @@ class TestFilesTreeView : public QObject
 
     QPoint at(QTreeWidgetItem *target) { return view->visualItemRect(target).center(); }
 
-    // Drags the local paths (or raw URLs) onto `target` with `action`, as a drop from
-    // this or another program arrives; true when the drop was accepted.
     bool drop(const QList<QUrl> &urls, QTreeWidgetItem *target, Qt::DropAction action)
     {
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint pos = at(target);
-        QDragEnterEvent enter(pos, action, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view->viewport(), &enter);
-        QDragMoveEvent move(pos, action, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view->viewport(), &move);
-        QDropEvent dropped(pos, action, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(view->viewport(), &dropped);
-        f.waitForJobs(view);
-        return dropped.isAccepted();
+        return f.drop(view, urls, target, action);
     }
 
 private Q_SLOTS:
@@ -115,13 +104,12 @@ private Q_SLOTS:
         makeView();
         QTreeWidgetItem *sub = item(home(), "sub");
         view->expandItem(sub);
+        // Links back to a folder on the path are listed as files: nothing to open.
         for (const char *name : {"again", "up"}) {
             QTreeWidgetItem *loop = item(sub, QString::fromLatin1(name));
             QVERIFY(loop);
-            view->expandItem(loop);
-            QVERIFY(!loop->isExpanded());
-            QCOMPARE(loop->childCount(), 0);
-            QCOMPARE(loop->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+            QCOMPARE(loop->type(), int(ravo::FilesTreeFile::Type));
+            QCOMPARE(view->pathOf(loop), f.path("sub/") + name);
         }
         // The key that unfolds a whole branch is not taken: it could walk the file system.
         view->setCurrentItem(sub);

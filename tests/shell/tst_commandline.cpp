@@ -1,10 +1,11 @@
 // The IDE started in the home folder as
-// `nimbrel -style fusion HOME/a.py HOME/missing.py b.txt dangling.py`: the toolkit
-// takes its option, the existing files open in order in the IDE's own text editors
-// under their absolute paths, and the missing file and the dangling link each get the
-// missing-file message.
+// `nimbrel -style fusion HOME/a.py HOME/missing.py b.txt dangling.py pipe.py`: the
+// toolkit takes its option, the existing files open in order in the IDE's own text
+// editors under their absolute paths, and the missing file and the dangling link each
+// get the missing-file message; a FIFO no one writes to is told of, never opened.
 
 #include "tests/common/testmain.h"
+#include "tests/common/unwrittenfifo.h"
 #include "tests/editors/modalanswers.h"
 
 #include "editors/editors.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
             file.write(name);
         }
         QVERIFY(QFile::link(home.filePath("gone.py"), home.filePath("dangling.py")));
+        NbTest::UnwrittenFifo fifo(home.filePath("pipe.py"));
+        QVERIFY(fifo.made());
         QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
 
         ModalAnswers modal;
@@ -44,7 +47,9 @@ private Q_SLOTS:
             QVERIFY(!editor->isModified());
         }
         QCOMPARE(ravo::Editors::self()->currentEditor(), editors.at(1));
-        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(modal.boxes.size(), 3);
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(modal.boxes.at(2).text, "Can not open file\n" + home.filePath("pipe.py") + "\nIt is not a regular file.\n");
         for (int i = 0; i < 2; ++i) {
             const Utils::MessageBoxRequest &box = modal.boxes.at(i);
             QCOMPARE(box.kind, Utils::MessageBoxRequest::Critical);
@@ -61,7 +66,7 @@ static int runCommandLine(int argc, char **argv)
     NbTest::prepareEnvironment();
     const QByteArray home = NbTest::homeDir().toLocal8Bit();
     QByteArrayList arguments = {argv[0], "-style", "fusion", home + "/a.py", home + "/missing.py", "b.txt",
-                                 "dangling.py"};
+                                 "dangling.py", "pipe.py"};
     QList<char *> pointers;
     for (QByteArray &argument : arguments)
         pointers.append(argument.data());
