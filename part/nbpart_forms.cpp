@@ -54,7 +54,8 @@ void NBPart::copyTemplate(const QString &form, const QString &destination)
         const QString reason = qt_error_string(errno);
         QFile::remove(copy);
         Utils::information(tr("Error"),
-                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(destination)
+                           Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."),
+                                           destination)
                                + FileWriteResult::richText(reason));
     });
     connect(job, &FileCopyJob::finished, this, [staging] { QDir().rmdir(staging); });
