@@ -4,6 +4,7 @@
 #include "base/filetypemanager.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
+#include "base/shownname.h"
 #include "base/singleton.h"
 #include "base/utils.h"
 
@@ -24,10 +25,10 @@ const QString filesKey = QStringLiteral("/recent/files");
 const QString projectsKey = QStringLiteral("/project/recent");
 const QString projectNamesKey = QStringLiteral("/project/recentNames");
 
-// An entry showing `path`; the menu would take an "&" in it for a mnemonic.
+// An entry showing `path` as it is, on one line and with no mnemonic.
 QAction *addEntry(QMenu *menu, const QString &path, const QIcon &icon = QIcon())
 {
-    QAction *entry = menu->addAction(icon, QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    QAction *entry = menu->addAction(icon, ShownName::inMenu(path));
     entry->setData(path);
     return entry;
 }

@@ -85,8 +85,12 @@ QMessageBox::Icon boxIcon(MessageBoxRequest::Kind kind)
 // pressed button's index, or its code for the code form.
 int showMessageBox(const MessageBoxRequest &request)
 {
-    QMessageBox box(boxIcon(request.kind), request.caption, request.text, QMessageBox::NoButton,
+    QMessageBox box(boxIcon(request.kind), request.caption, QString(), QMessageBox::NoButton,
                     ravo::mainWindowInstance());
+    // Left to itself the box takes a text whose first line looks like markup for rich
+    // text: a name holding "<b>" would show in bold.
+    box.setTextFormat(request.textFormat);
+    box.setText(request.text);
     QList<QAbstractButton *> buttons;
     for (const QString &text : request.buttonTexts)
         buttons.append(box.addButton(text, QMessageBox::AcceptRole));
@@ -109,13 +113,14 @@ int ask(const MessageBoxRequest &request)
     return handler ? handler(request) : showMessageBox(request);
 }
 
-int textBox(MessageBoxRequest::Kind kind, const QString &caption, const QString &text,
+int textBox(MessageBoxRequest::Kind kind, const QString &caption, const QString &text, Qt::TextFormat format,
             const QStringList &texts, int defaultButton, int escapeButton)
 {
     MessageBoxRequest request;
     request.kind = kind;
     request.caption = caption;
     request.text = text;
+    request.textFormat = format;
     for (const QString &buttonText : texts) {
         if (!buttonText.isEmpty())
             request.buttonTexts.append(buttonText);
@@ -212,14 +217,19 @@ int widestWordInBox()
 
 int information(const QString &caption, const QString &text)
 {
-    return textBox(MessageBoxRequest::Information, caption, text, {QString()}, 0, -1);
+    return textBox(MessageBoxRequest::Information, caption, text, Qt::PlainText, {QString()}, 0, -1);
+}
+
+int information(const QString &caption, const RichText &text)
+{
+    return textBox(MessageBoxRequest::Information, caption, text.html, Qt::RichText, {QString()}, 0, -1);
 }
 
 int information(const QString &caption, const QString &text, const QString &button0Text,
                 const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
 {
-    return textBox(MessageBoxRequest::Information, caption, text, {button0Text, button1Text, button2Text},
-                   defaultButton, escapeButton);
+    return textBox(MessageBoxRequest::Information, caption, text, Qt::PlainText,
+                   {button0Text, button1Text, button2Text}, defaultButton, escapeButton);
 }
 
 int warning(const QString &caption, const QString &text, int button0, int button1, int button2)
@@ -244,14 +254,21 @@ int warning(const QString &caption, const QString &text, int button0, int button
 int warning(const QString &caption, const QString &text, const QString &button0Text,
             const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
 {
-    return textBox(MessageBoxRequest::Warning, caption, text, {button0Text, button1Text, button2Text},
+    return textBox(MessageBoxRequest::Warning, caption, text, Qt::PlainText, {button0Text, button1Text, button2Text},
                    defaultButton, escapeButton);
+}
+
+int warning(const QString &caption, const RichText &text, const QString &button0Text,
+            const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(MessageBoxRequest::Warning, caption, text.html, Qt::RichText,
+                   {button0Text, button1Text, button2Text}, defaultButton, escapeButton);
 }
 
 int critical(const QString &caption, const QString &text, const QString &button0Text,
              const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
 {
-    return textBox(MessageBoxRequest::Critical, caption, text, {button0Text, button1Text, button2Text},
+    return textBox(MessageBoxRequest::Critical, caption, text, Qt::PlainText, {button0Text, button1Text, button2Text},
                    defaultButton, escapeButton);
 }
 

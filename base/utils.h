@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/shownname.h"
+
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -19,6 +21,31 @@ namespace Utils {
 // name is reported once on the debug output and answered with an empty pixmap.
 QPixmap *icon(const QString &name);
 
+// A box text written in markup (the messages with "&nbsp;" and "<b>"). Every other box
+// text is shown as plain text, whatever the names in it look like.
+struct RichText
+{
+    QString html;
+};
+
+// `format`, a message in markup, with its %1, %2... replaced by the outside strings
+// `names` (paths, names, program output), each shown as it is (ShownName::inRichText).
+template <typename... Names>
+RichText richText(const QString &format, const Names &...names)
+{
+    if constexpr (sizeof...(names) == 0)
+        return {format};
+    else
+        return {format.arg(ravo::ShownName::inRichText(names)...)};
+}
+
+// More markup after a rich text: a line of FileWriteResult::richText, "<br>"...
+inline RichText operator+(RichText text, const QString &html)
+{
+    text.html += html;
+    return text;
+}
+
 // Message boxes on the main window. The two-argument information box shows one "OK"
 // button. The text forms show a button per non-empty text (an empty first text gives
 // "OK") and return the index of the pressed one; `defaultButton` and `escapeButton`
@@ -26,11 +53,15 @@ QPixmap *icon(const QString &name);
 // each optionally or'ed with QMessageBox::Default or QMessageBox::Escape, 0 for no
 // button, and returns the code of the pressed one.
 int information(const QString &caption, const QString &text);
+int information(const QString &caption, const RichText &text);
 int information(const QString &caption, const QString &text, const QString &button0Text,
                 const QString &button1Text = QString(), const QString &button2Text = QString(),
                 int defaultButton = 0, int escapeButton = -1);
 int warning(const QString &caption, const QString &text, int button0, int button1, int button2 = 0);
 int warning(const QString &caption, const QString &text, const QString &button0Text,
+            const QString &button1Text = QString(), const QString &button2Text = QString(),
+            int defaultButton = 0, int escapeButton = -1);
+int warning(const QString &caption, const RichText &text, const QString &button0Text,
             const QString &button1Text = QString(), const QString &button2Text = QString(),
             int defaultButton = 0, int escapeButton = -1);
 int critical(const QString &caption, const QString &text, const QString &button0Text,
@@ -50,6 +81,8 @@ struct MessageBoxRequest
     Kind kind = Information;
     QString caption;
     QString text;
+    // Qt::RichText for a RichText, Qt::PlainText for every other text.
+    Qt::TextFormat textFormat = Qt::PlainText;
     // The text form fills `buttonTexts`, the code form `buttonCodes` (plain
     // StandardButton codes, flags removed); the other list stays empty.
     QStringList buttonTexts;

@@ -56,9 +56,9 @@ void showPlace(const NBStackTrace &frame, int column = 0)
 
 // A box text as rich text. The parts that come from the program or the file system
 // were escaped by the caller, so that no markup of theirs reaches the box.
-QString richText(QString text)
+Utils::RichText richText(QString text)
 {
-    return QStringLiteral("<qt>") + text.replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</qt>");
+    return {QStringLiteral("<qt>") + text.replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</qt>")};
 }
 
 // The marks must point at the code that runs, and the program may import any file
@@ -230,17 +230,18 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
     if (!trace.isEmpty()) {
         // The exception was raised in the innermost frame.
         const NBStackTrace frame = trace.constFirst();
-        const QString place =
-            frame.function.isEmpty() ? QString() : tr("in function <tt>%1</tt> ").arg(frame.function.toHtmlEscaped());
+        const QString place = frame.function.isEmpty()
+            ? QString()
+            : tr("in function <tt>%1</tt> ").arg(ShownName::inRichText(frame.function));
         showPlace(frame);
         Utils::information(tr("Exception"),
                            richText(tr("An exception %1: %2 was raised %3 in:\n%4 at line %5.")
-                                        .arg(type.toHtmlEscaped(), value.toHtmlEscaped(), place,
-                                             frame.file.toHtmlEscaped(), QString::number(frame.line))));
+                                        .arg(ShownName::inRichText(type), ShownName::inRichText(value), place,
+                                             ShownName::inRichText(frame.file), QString::number(frame.line))));
     } else {
         clearMarks();
         Utils::information(tr("Exception"), richText(tr("An exception %1: %2 was raised.")
-                                                         .arg(type.toHtmlEscaped(), value.toHtmlEscaped())));
+                                                         .arg(ShownName::inRichText(type), ShownName::inRichText(value))));
     }
     cancel();
 }
@@ -256,7 +257,8 @@ void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigne
         place.line = line;
         showPlace(place, int(column));
         Utils::information(text, richText(tr("A syntax error ' %1 ' was found in:\n%2 at line %3.")
-                                              .arg(text.toHtmlEscaped(), file.toHtmlEscaped(), QString::number(line))));
+                                              .arg(ShownName::inRichText(text), ShownName::inRichText(file),
+                                                   QString::number(line))));
     }
     cancel();
 }

@@ -12,6 +12,7 @@
 #include "base/memoryrelease.h"
 #include "base/recentfiles.h"
 #include "base/shellinterface.h"
+#include "base/shownname.h"
 #include "base/utils.h"
 
 #include <QDebug>
@@ -553,7 +554,7 @@ void Editors::updateEditorsPopup()
     d->editorsPopup->clear();
     for (int i = 0; i < d->editorList.size(); ++i) {
         const QString path = d->editorList.at(i)->fileName();
-        QAction *item = d->editorsPopup->addAction(path.isEmpty() ? QStringLiteral("Untitled") : path);
+        QAction *item = d->editorsPopup->addAction(path.isEmpty() ? QStringLiteral("Untitled") : ShownName::inMenu(path));
         item->setData(i);
     }
 }
@@ -568,9 +569,9 @@ void Editors::editorsPopupActivated(int id)
 void Editors::updateTabName(Editor *editor)
 {
     emit listChanged();
-    const QString caption = editor->label();
-    editor->setWindowTitle(caption);
-    editor->setWindowIcon(QIcon(FileTypeManager::self()->typeForFile(caption)->pixmap()));
+    const QString label = editor->label();
+    editor->setWindowTitle(ShownName::inCaption(label));
+    editor->setWindowIcon(QIcon(FileTypeManager::self()->typeForFile(label)->pixmap()));
 }
 
 void Editors::closeEditor()

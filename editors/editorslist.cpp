@@ -4,6 +4,7 @@
 #include "editors/editors.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
+#include "base/shownname.h"
 
 #include <QGridLayout>
 #include <QListWidget>
@@ -77,14 +78,14 @@ void EditorsList::updateList()
         for (int row = 0; row < kept; ++row) {
             QListWidgetItem *item = d->listBox->item(row);
             const QString label = open.at(row)->label();
-            if (item->text() != label) {
-                item->setText(label);
+            if (item->text() != ShownName::oneLine(label)) {
+                item->setText(ShownName::oneLine(label));
                 item->setIcon(iconFor(label));
             }
         }
         for (qsizetype row = kept; row < open.size(); ++row) {
             const QString label = open.at(row)->label();
-            new EditorsListItem(d->listBox, iconFor(label), label, open.at(row));
+            new EditorsListItem(d->listBox, iconFor(label), ShownName::oneLine(label), open.at(row));
         }
         setCurrentEditor(editors->currentEditor());
     }

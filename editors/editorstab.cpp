@@ -2,6 +2,7 @@
 
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "base/shownname.h"
 
 #include <QHash>
 #include <QPalette>
@@ -76,14 +77,14 @@ void EditorsTab::updateList()
         }
         for (Editor *editor : std::as_const(d->openEditors)) {
             const int id = d->editorTabs.value(editor);
-            const QString label = editor->label();
+            const QString label = ShownName::inMenu(editor->label());
             if (tabLabel(id) != label)
                 setTabLabel(id, label);
             editorModified(editor, editor->isModified());
         }
         for (qsizetype i = d->openEditors.size(); i < open.size(); ++i) {
             Editor *editor = open.at(i);
-            const int id = addTab(editor->label());
+            const int id = addTab(ShownName::inMenu(editor->label()));
             d->tabEditors.insert(id, editor);
             d->editorTabs.insert(editor, id);
             editorModified(editor, editor->isModified());

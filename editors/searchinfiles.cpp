@@ -68,6 +68,7 @@ public:
     }
 
     ravo::SearchOptions options() const;
+    void showProcessing(const QString &path);
     void deliver();
     void stop();
 
@@ -90,6 +91,17 @@ ravo::SearchOptions SearchInFiles::Private::options() const
     return options;
 }
 
+// The file being searched, on one line and cut in the middle to the label's width: a
+// long path neither widens the dialog nor loses its file name.
+void SearchInFiles::Private::showProcessing(const QString &path)
+{
+    QLabel *label = q->labelProcessing;
+    // A framed label keeps half an "x" of room before its text.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int room = label->contentsRect().width() - 2 * label->margin() - metrics.horizontalAdvance(QLatin1Char('x'));
+    label->setText(metrics.elidedText(ravo::ShownName::oneLine(path), Qt::ElideMiddle, room));
+}
+
 // Hands the entries due to the pane in one batch; the IDE handles its events (a press
 // on Stop among them) before the next.
 void SearchInFiles::Private::deliver()
@@ -107,7 +119,7 @@ void SearchInFiles::Private::deliver()
     }
     // The label shows where the search is, now and then: each new text lays the dialog out.
     if (!sinceLabel.isValid() || sinceLabel.elapsed() >= labelInterval) {
-        q->labelProcessing->setText(job->currentFile());
+        showProcessing(job->currentFile());
         sinceLabel.start();
     }
     if (job->isFinished())
@@ -129,6 +141,9 @@ SearchInFiles::SearchInFiles(QWidget *parent, const char *name, bool modal, Qt::
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("SearchInFiles"));
     setModal(modal);
     setupUi(this);
+    // The label takes the width the dialog has and shows its text as it is.
+    labelProcessing->setTextFormat(Qt::PlainText);
+    labelProcessing->setSizePolicy(QSizePolicy::Ignored, labelProcessing->sizePolicy().verticalPolicy());
     GroupBox1Layout->setAlignment(GroupBox1InnerLayout, Qt::AlignTop);
     buttonDirectory->setIcon(QIcon(*Utils::icon(QStringLiteral("16x16_FolderOpen"))));
     resize(size().expandedTo(minimumSizeHint()));
@@ -181,7 +196,7 @@ void SearchInFiles::processFile(const QString &path)
 {
     if (stopRequested)
         return;
-    labelProcessing->setText(path);
+    d->showProcessing(path);
     ravo::FileSearcher searcher(d->options());
     const std::atomic<bool> neverStopped{false};
     ravo::MessageEntries entries;

@@ -79,8 +79,9 @@ bool NBPart::copyTemplate(const QString &form, const QString &destination)
     }
     if (outcome->done)
         return true;
-    Utils::information(tr("Error"), tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(destination)
-                                        + FileWriteResult::richText(outcome->reason));
+    Utils::information(tr("Error"),
+                       Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."), destination)
+                           + FileWriteResult::richText(outcome->reason));
     return false;
 }
 

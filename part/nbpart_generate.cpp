@@ -162,8 +162,9 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
     if (append) {
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly)) {
-            Utils::information(tr("Error"), tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.")
-                                                .arg(path));
+            Utils::information(tr("Error"),
+                               Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
+                                               path));
             return false;
         }
         contents = old.readAll();
@@ -172,7 +173,7 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
     const FileWriteResult written = writeFileBytes(path, contents);
     if (!written.ok()) {
         Utils::information(tr("Error"),
-                           tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.").arg(path)
+                           Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."), path)
                                + FileWriteResult::richText(written.message()));
         return false;
     }
@@ -257,9 +258,9 @@ void NBPart::openUiSubClass()
             // Stubs go only into a class body; a function of that name is left alone.
             if (node->kind != Node::Class) {
                 Utils::information(tr("Error"),
-                                   tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;<b>'%2'</b>."
-                                      "&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged.")
-                                       .arg(className, target));
+                                   Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
+                                                      "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
+                                                   className, target));
                 return;
             }
             QStringList missing;
@@ -273,7 +274,8 @@ void NBPart::openUiSubClass()
             QFile file(target);
             if (!file.open(QIODevice::ReadOnly)) {
                 Utils::information(tr("Error"),
-                                   tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.").arg(target));
+                                   Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
+                                                   target));
                 return;
             }
             const QByteArray old = file.readAll();
@@ -411,11 +413,12 @@ void NBPart::addMainpy()
     // script would replace it and then import itself.
     const QString formModule = project->projectDir() + QStringLiteral("/main.ui");
     if ((!file.isEmpty() && QFileInfo(file) == QFileInfo(target)) || project->files().contains(formModule)) {
-        Utils::information(tr("Error"), tr("<b>'%1'</b>&nbsp;is&nbsp;the&nbsp;module&nbsp;of&nbsp;your&nbsp;main&nbsp;"
-                                           "form:&nbsp;a&nbsp;start&nbsp;script&nbsp;there&nbsp;would&nbsp;replace&nbsp;"
-                                           "it.&nbsp;Rename&nbsp;the&nbsp;form&nbsp;or&nbsp;move&nbsp;it&nbsp;into&nbsp;"
-                                           "a&nbsp;folder.")
-                                            .arg(target));
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("<b>'%1'</b>&nbsp;is&nbsp;the&nbsp;module&nbsp;of&nbsp;your&nbsp;main&nbsp;"
+                                              "form:&nbsp;a&nbsp;start&nbsp;script&nbsp;there&nbsp;would&nbsp;replace&nbsp;"
+                                              "it.&nbsp;Rename&nbsp;the&nbsp;form&nbsp;or&nbsp;move&nbsp;it&nbsp;into&nbsp;"
+                                              "a&nbsp;folder."),
+                                           target));
         return;
     }
     // An existing start script is the user's work: it is replaced only when they say so.

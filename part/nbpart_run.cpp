@@ -85,8 +85,8 @@ void NBPart::runPyEditorFile()
     const QString file = editor->fileName();
     if (file.isEmpty()) {
         Utils::information(tr("Warning"),
-                           tr("Can't&nbsp;run&nbsp;the&nbsp;<b>Untitled</b>&nbsp;file.<br>Save&nbsp;the&nbsp;file&nbsp;"
-                              "before&nbsp;start."));
+                           Utils::richText(tr("Can't&nbsp;run&nbsp;the&nbsp;<b>Untitled</b>&nbsp;file.<br>"
+                                              "Save&nbsp;the&nbsp;file&nbsp;before&nbsp;start.")));
         return;
     }
     // Text still modified was not written (the user was told why): the file on disk
@@ -117,9 +117,10 @@ void NBPart::runPyProject()
     // A target read from the project file runs only inside the project folder.
     const QString script = project->safePath(target);
     if (script.isEmpty()) {
-        Utils::information(tr("Error"), tr("Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'%1'</b>:&nbsp;it&nbsp;lies&nbsp;"
-                                           "outside&nbsp;the&nbsp;project&nbsp;folder.")
-                                            .arg(target));
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'%1'</b>:&nbsp;it&nbsp;lies&nbsp;"
+                                              "outside&nbsp;the&nbsp;project&nbsp;folder."),
+                                           target));
         return;
     }
     startPython(script);
@@ -151,7 +152,7 @@ void NBPart::startTool(const QString &program, const QStringList &arguments, con
     QProcess *process = newChild();
     connect(process, &QProcess::errorOccurred, this, [failure, program](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            Utils::information(tr("Error"), failure.arg(program));
+            Utils::information(tr("Error"), Utils::richText(failure, program));
     });
     process->start(program, arguments);
 }
@@ -205,7 +206,8 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
             return;
         // A converter that never ran ends every wait for it at once.
         process->setProperty("finished", true);
-        Utils::information(tr("Error"), tr("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'%1'</b>.").arg(pyuic));
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'%1'</b>."), pyuic));
     });
     process->start(pyuic, arguments);
     return true;

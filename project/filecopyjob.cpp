@@ -227,7 +227,8 @@ FileCopyJob *FileCopyJob::copy(const QStringList &sources, const QString &folder
             }
             const int answer = Utils::warning(
                 tr("Warning"),
-                tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?").arg(target),
+                Utils::richText(tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?"),
+                                target),
                 tr("&Replace"), tr("&Keep it"), QString(), 1, 1);
             if (answer != 0)
                 continue;

@@ -141,10 +141,10 @@ bool FileManage::usable(QTreeWidgetItem *item)
 void FileManage::refuseUnusable(const QString &shown)
 {
     Utils::information(tr("Files"),
-                       tr("Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,&nbsp;so&nbsp;it&nbsp;"
-                          "would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename&nbsp;it&nbsp;with&nbsp;"
-                          "another&nbsp;program.")
-                           .arg(shown.toHtmlEscaped()));
+                       Utils::richText(tr("Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,&nbsp;so&nbsp;"
+                                          "it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename&nbsp;"
+                                          "it&nbsp;with&nbsp;another&nbsp;program."),
+                                       shown));
 }
 
 void FileManage::slotOpen()
@@ -270,7 +270,7 @@ void FileManage::slotProperties()
         else if (!QDir(parent).rename(name, newName))
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>.");
         if (!failure.isEmpty())
-            Utils::information(tr("Properties"), failure.arg(path.toHtmlEscaped(), newName.toHtmlEscaped()));
+            Utils::information(tr("Properties"), Utils::richText(failure, path, newName));
     }
     slotReload();
 }
@@ -299,14 +299,14 @@ void FileManage::watch(FileCopyJob *job)
     auto failures = std::make_shared<QStringList>();
     connect(job, &FileCopyJob::failed, this,
             [failures](const QString &source, const QString &, const QString &error) {
-                failures->append(tr("<b>'%1'</b>:&nbsp;%2").arg(source.toHtmlEscaped(), error.toHtmlEscaped()));
+                failures->append(Utils::richText(tr("<b>'%1'</b>:&nbsp;%2"), source, error).html);
             });
     connect(job, &FileCopyJob::finished, this, [this, job, failures] {
         d->finishedJob = job;
         slotFinished();
         d->finishedJob = nullptr;
         if (!failures->isEmpty())
-            Utils::information(tr("Files"), failures->join(QStringLiteral("<br>")));
+            Utils::information(tr("Files"), Utils::RichText{failures->join(QStringLiteral("<br>"))});
     });
 }
 

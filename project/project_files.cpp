@@ -75,9 +75,9 @@ bool sameContents(const QString &a, const QString &b)
 void refuseOutside(const QString &path)
 {
     Utils::information(Project::tr("Error"),
-                       Project::tr("The&nbsp;path&nbsp;<b>'%1'</b>&nbsp;leads&nbsp;outside&nbsp;the&nbsp;project&nbsp;"
-                                   "folder.")
-                           .arg(path));
+                       Utils::richText(Project::tr("The&nbsp;path&nbsp;<b>'%1'</b>&nbsp;leads&nbsp;outside&nbsp;the&nbsp;"
+                                                   "project&nbsp;folder."),
+                                       path));
 }
 } // namespace
 
@@ -187,8 +187,9 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
         if (QFileInfo::exists(landing)
             && (sameContents(file, landing)
                 || Utils::warning(tr("Warning"),
-                                  tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?")
-                                      .arg(landing),
+                                  Utils::richText(
+                                      tr("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?"),
+                                      landing),
                                   tr("&Replace"), tr("&Keep it"), QString(), 1, 1)
                        != 0))
             continue;
@@ -208,8 +209,9 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
             [failedNames](const QString &source, const QString &destinationFile, const QString &error) {
                 failedNames->append(QFileInfo(source).fileName());
                 Utils::information(tr("Error"),
-                                   tr("Can't&nbsp;copy&nbsp;file&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;%3")
-                                       .arg(source, destinationFile, error));
+                                   Utils::richText(
+                                       tr("Can't&nbsp;copy&nbsp;file&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;%3"),
+                                       source, destinationFile, error));
             });
     const QDomDocument document = d->document;
     connect(job, &FileCopyJob::finished, this, [=] {
@@ -271,7 +273,7 @@ bool Project::createDirectory(const QString &path)
         return false;
     const QString absolute = projectDir() + normalised(path);
     if (!QFileInfo::exists(absolute) && !Utils::mkdirPath(absolute)) {
-        Utils::information(tr("Error"), tr("Can't&nbsp;create&nbsp;directory&nbsp;<b>'%1'</b>.").arg(absolute));
+        Utils::information(tr("Error"), Utils::richText(tr("Can't&nbsp;create&nbsp;directory&nbsp;<b>'%1'</b>."), absolute));
         return false;
     }
     return true;
@@ -438,7 +440,7 @@ void Project::deleteFile(const QString &given)
         return;
     QFile file(disk);
     if (!file.remove())
-        Utils::information(tr("Error"), tr("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>.").arg(disk)
+        Utils::information(tr("Error"), Utils::richText(tr("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>."), disk)
                                             + FileWriteResult::richText(file.errorString()));
     updateProject();
     Q_EMIT projectChanged();

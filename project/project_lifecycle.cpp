@@ -23,13 +23,13 @@
 namespace ravo {
 
 namespace {
-QString boxed(const char *text, const QString &path)
+Utils::RichText boxed(const char *text, const QString &path)
 {
-    return Project::tr(text).arg(path);
+    return Utils::richText(Project::tr(text), path);
 }
 } // namespace
 
-QString cannotWriteMessage(const QString &path, const QString &reason)
+Utils::RichText cannotWriteMessage(const QString &path, const QString &reason)
 {
     return boxed("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing.", path)
         + FileWriteResult::richText(reason);

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace Utils {
+struct RichText;
+}
+
 namespace ravo {
 
 // Attributes of the project file's elements.
@@ -60,6 +64,6 @@ public:
 };
 
 // The rich-text message of a file that cannot be written.
-QString cannotWriteMessage(const QString &path, const QString &reason = QString());
+Utils::RichText cannotWriteMessage(const QString &path, const QString &reason = QString());
 
 } // namespace ravo

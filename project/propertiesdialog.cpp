@@ -14,6 +14,8 @@ PropertiesDialog::PropertiesDialog(QWidget *parent, const char *name, bool modal
     eName = ui->eName;
     labelLocation = ui->labelLocation;
     lLocation = ui->lLocation;
+    // A folder's name is shown as it is, markup and all.
+    lLocation->setTextFormat(Qt::PlainText);
     labelSize = ui->labelSize;
     lSize = ui->lSize;
     labelCreated = ui->labelCreated;

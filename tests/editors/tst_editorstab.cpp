@@ -5,17 +5,22 @@
 
 #include "editors/editorslist.h"
 #include "editors/editorstab.h"
+#include "base/action.h"
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "shell/shell.h"
 
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
 
+using ravo::Action;
 using ravo::Editor;
 using ravo::Editors;
 using ravo::EditorsList;
@@ -69,6 +74,19 @@ public:
 QListWidget *listBox(EditorsList *list)
 {
     return list->findChild<QListWidget *>();
+}
+
+// A tab label or menu entry as it reads: an "&" makes the next character a mnemonic,
+// "&&" shows one "&".
+QString readLabel(const QString &label)
+{
+    QString seen;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label.at(i) == QLatin1Char('&') && i + 1 < label.size())
+            ++i;
+        seen.append(label.at(i));
+    }
+    return seen;
 }
 
 QStringList listEntries(EditorsList *list)
@@ -233,6 +251,42 @@ private Q_SLOTS:
         QCOMPARE(editors->currentEditor(), b);
         QCOMPARE(tabs->currentTab(), 1);
         QCOMPARE(listBox(list)->currentRow(), 1);
+    }
+
+    // A name shows as it is: an "&" as itself and no mnemonic, a control character (a
+    // line break, a tab) as its symbol, "[*]" as itself; in the tab, the list of
+    // editors, the menu of open editors and the main window's caption.
+    void namesShowAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("ampersand") << "R&D.py" << "R&D.py";
+        QTest::newRow("entity") << "&amp;.py" << "&amp;.py";
+        QTest::newRow("line break") << "line\nbreak.py" << "line\u240abreak.py";
+        QTest::newRow("tab and return") << "tab\tand\rreturn.py" << "tab\u2409and\u240dreturn.py";
+        QTest::newRow("modified mark") << "a[*].py" << "a[*].py";
+    }
+
+    void namesShowAsTheyAre()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, seen);
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell));
+        Editor *editor = openFile(name);
+
+        const QString label = tabs->labels().constLast();
+        QCOMPARE(readLabel(label), seen);
+        QVERIFY(QKeySequence::mnemonic(label).isEmpty());
+        QCOMPARE(listEntries(list).constLast(), seen);
+
+        QMenu *open = Action::find(QStringLiteral("Editors/toEditor"))->toolButtons.value(0)->menu();
+        Q_EMIT open->aboutToShow();
+        QCOMPARE(readLabel(open->actions().constLast()->text()), dir->filePath(seen));
+
+        QTRY_VERIFY(editor->parentWidget()->isMaximized());
+        const QString caption = shell->windowHandle()->title();
+        QVERIFY2(caption.endsWith(" - [" + seen + "]"), qPrintable(caption));
     }
 
     void reorderingFollowsTheManager()

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -186,6 +187,27 @@ private Q_SLOTS:
                  QStringList({"B.txt", "a.txt", "b.txt", "c.txt", "Z/z.txt", "a/_.txt", "a/x.txt", "a/sub/y.txt"}));
         // The path joins the folder as typed and the name.
         QCOMPARE(entries.first().file, tree.root() + "/B.txt");
+    }
+
+    // The line naming the file being searched takes the width the dialog has: a long
+    // path is cut in its middle, keeping the file's name, and its markup shows as text.
+    void longPathKeepsTheDialogsWidth()
+    {
+        Tree tree;
+        const QString relative = QString("<b>%1/%1/%1/%1/%1/<i>name.py").arg(QString(60, 'x'));
+        tree.write(relative, "hit\n");
+        SearchInFiles dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int width = dialog.width();
+        QCOMPARE(search(dialog, tree.root(), "hit").size(), 2);
+        QCOMPARE(dialog.width(), width);
+        QVERIFY(dialog.minimumSizeHint().width() <= width);
+        const QLabel *label = dialog.labelProcessing;
+        QVERIFY2(label->text().endsWith("/<i>name.py") && label->text().startsWith(tree.root().left(4)),
+                 qPrintable(label->text()));
+        QVERIFY(label->text().contains(QChar(0x2026)));
+        QVERIFY(label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()));
     }
 
     void aRelativeFolderGivesAbsolutePaths()

@@ -164,6 +164,21 @@ private Q_SLOTS:
         QVERIFY(recent->recentProjectNames().isEmpty());
     }
 
+    // Each entry is one line naming its file as it is: a line break, a tab (which a menu
+    // takes for the start of a shortcut) or another control character shows as its symbol.
+    void entriesShowNamesOnOneLine()
+    {
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        recent->addRecent("/src/line\nbreak.py");
+        recent->addRecent("/src/tab\tand\rreturn.py");
+        recent->addRecentProject("/src/two\nlines.pro", "two\nlines");
+        QCOMPARE(shownEntries(recent->recentFilesMenu()),
+                 QStringList({"/src/tab\u2409and\u240dreturn.py", "/src/line\u240abreak.py"}));
+        QCOMPARE(shownEntries(recent->recentProjectsMenu()), QStringList({"/src/two\u240alines.pro"}));
+        QCOMPARE(recent->recentFilesMenu()->actions().at(1)->data().toString(), QString("/src/line\nbreak.py"));
+    }
+
     void menusHangAfterTheOpenCommands()
     {
         Shell shell;

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 extern char **environ;
 
@@ -215,6 +216,70 @@ private Q_SLOTS:
 
         QCOMPARE(requests.at(4).buttonCodes, QList<int>{QMessageBox::Ok});
         QCOMPARE(requests.at(4).defaultButton, -1);
+
+        // Only a text written in markup is rich text.
+        for (const Utils::MessageBoxRequest &request : std::as_const(requests))
+            QCOMPARE(request.textFormat, Qt::PlainText);
+        requests.clear();
+        Utils::information(QStringLiteral("Cap"), Utils::richText(QStringLiteral("<b>'%1'</b>"), QStringLiteral("<i>")));
+        Utils::warning(QStringLiteral("Cap"), Utils::richText(QStringLiteral("<b>Text</b>")), QStringLiteral("Run"));
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).text, QStringLiteral("<b>'&lt;i&gt;'</b>"));
+        QCOMPARE(requests.at(0).textFormat, Qt::RichText);
+        QCOMPARE(requests.at(1).text, QStringLiteral("<b>Text</b>"));
+        QCOMPARE(requests.at(1).textFormat, Qt::RichText);
+    }
+
+    // A name put into rich text reads as it is, its blanks and line breaks included.
+    void richTextShowsNamesAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << QStringLiteral("<img src=\"x.png\"><b>B");
+        QTest::newRow("entity") << QStringLiteral("&amp;&lt;");
+        QTest::newRow("blanks") << QStringLiteral("a  b   c");
+        QTest::newRow("leading and trailing blank") << QStringLiteral(" a ");
+        QTest::newRow("tab") << QStringLiteral("a\tb");
+        QTest::newRow("line breaks") << QStringLiteral("a\nb\n\nc\n");
+        QTest::newRow("no-break space") << QStringLiteral("a\u00a0 b");
+    }
+
+    void richTextShowsNamesAsTheyAre()
+    {
+        QFETCH(QString, name);
+        QTextDocument document;
+        document.setHtml(Utils::richText(QStringLiteral("<b>'%1'</b>&nbsp;x"), name).html);
+        // The document reads a no-break space as a blank.
+        QCOMPARE(document.toPlainText(), QString("'" + name + "' x").replace(QChar::Nbsp, QLatin1Char(' ')));
+    }
+
+    // Menus, tabs and captions show a name on one line, as it is.
+    void namesOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("oneLine");
+        QTest::addColumn<QString>("inMenu");
+        QTest::addColumn<QString>("inCaption");
+        QTest::newRow("plain") << "a.py" << "a.py" << "a.py" << "a.py";
+        QTest::newRow("control characters") << "a\nb\r\t\x01\x1b\x7f.py"
+                                            << "a\u240ab\u240d\u2409\u2401\u241b\u2421.py"
+                                            << "a\u240ab\u240d\u2409\u2401\u241b\u2421.py"
+                                            << "a\u240ab\u240d\u2409\u2401\u241b\u2421.py";
+        QTest::newRow("separators") << "a\u2028b\u2029c\u0085d" << "a\u2424b\u2424c\u2424d"
+                                    << "a\u2424b\u2424c\u2424d" << "a\u2424b\u2424c\u2424d";
+        QTest::newRow("ampersand") << "R&D.py" << "R&D.py" << "R&&D.py" << "R&D.py";
+        QTest::newRow("modified mark") << "a[*]b[*][*].py" << "a[*]b[*][*].py" << "a[*]b[*][*].py"
+                                       << "a[*][*]b[*][*][*][*].py";
+    }
+
+    void namesOnOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, oneLine);
+        QFETCH(QString, inMenu);
+        QFETCH(QString, inCaption);
+        QCOMPARE(ravo::ShownName::oneLine(name), oneLine);
+        QCOMPARE(ravo::ShownName::inMenu(name), inMenu);
+        QCOMPARE(ravo::ShownName::inCaption(name), inCaption);
     }
 
     void criticalBoxIsAKindOfItsOwn()
