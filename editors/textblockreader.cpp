@@ -21,6 +21,11 @@ TextBlockReader::~TextBlockReader()
 
 bool TextBlockReader::open(const QString &path)
 {
+    return open(QFile::encodeName(path));
+}
+
+bool TextBlockReader::open(const QByteArray &name)
+{
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -29,7 +34,6 @@ bool TextBlockReader::open(const QString &path)
     m_atEnd = false;
     // Looked at before it is opened; opened without blocking and looked at again, for a
     // file that was replaced by something else in between.
-    const QByteArray name = QFile::encodeName(path);
     struct stat status;
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
