@@ -128,6 +128,9 @@ void checkBuilt(const uint8_t *data, size_t size)
         FuzzSupport::fail("the writer refuses other texts than a project file cannot hold", unwritable, fault);
     if (!fault.isEmpty())
         return;
+    const QString check = ravo::ProjectFormat::readBackFault(written, document);
+    if (!check.isEmpty())
+        FuzzSupport::fail("the writer's own check refuses a project that reads back", QString(), check);
     QDomDocument reread;
     QString error;
     if (!reread.setContent(written, &error))
@@ -164,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (projectNode.isNull())
         return 0;
     const QByteArray written = ravo::ProjectFormat::serialize(document);
+    const QString check = ravo::ProjectFormat::readBackFault(written, document);
+    if (!check.isEmpty())
+        FuzzSupport::fail("the writer's own check refuses a project read from a file", QString(), check);
 
     QDomDocument reread;
     QString error;

@@ -187,23 +187,6 @@ void Writer::node(const QDomNode &node, int depth, bool inProject, bool inLine)
         lineEnd(inLine);
     }
 }
-
-// Why `written` does not read back as the project it was written from, or empty.
-QString readBackFault(const QByteArray &written)
-{
-    QDomDocument reread;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!reread.setContent(written, &error, &line, &column))
-        return QStringLiteral("The project as written does not read back: %1 (line %2, column %3).")
-            .arg(error)
-            .arg(line)
-            .arg(column);
-    if (projectElement(reread).isNull() || serialize(reread) != written)
-        return QStringLiteral("The project as written reads back otherwise.");
-    return QString();
-}
 } // namespace
 
 QString skeleton(const QString &name)
@@ -268,7 +251,7 @@ bool write(const QString &path, const QDomDocument &document, QString *error)
     QString fault;
     const QByteArray written = serialize(document, &fault);
     if (fault.isEmpty())
-        fault = readBackFault(written);
+        fault = readBackFault(written, document);
     if (!fault.isEmpty()) {
         if (error)
             *error = fault;

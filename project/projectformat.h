@@ -43,6 +43,10 @@ bool keptOnDisk(const QString &attribute);
 // the first text that a project file cannot hold (see unwritable()).
 QByteArray serialize(const QDomDocument &document, QString *fault = nullptr);
 
+// Why `written` does not read back as `document` (the nodes and their text as a reader
+// keeps them, without what lives only in memory), or empty.
+QString readBackFault(const QByteArray &written, const QDomDocument &document);
+
 // Writes through writeFileBytes: the old file stays whole unless the new one is complete,
 // and stays as it is when the document cannot be written or what is written would not
 // read back as it. False with `error` set to the reason when anything failed.

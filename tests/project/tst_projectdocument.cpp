@@ -235,28 +235,34 @@ private Q_SLOTS:
     }
 
     // The writer reads what it wrote before it replaces the file: a document it would
-    // write wrongly (here a comment and character data made in memory, which the
-    // reader would never give) leaves the old file as it was and says why.
+    // write wrongly (nodes made in memory, which the reader would never give) leaves
+    // the old file as it was and says why.
     void writtenDocumentIsReadBackFirst_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("comment with two dashes") << "comment";
-        QTest::newRow("character data with its end") << "cdata";
+        QTest::addColumn<QString>("error");
+        const QString broken = "The project as written does not read back: ";
+        QTest::newRow("comment with two dashes") << "comment" << broken;
+        QTest::newRow("character data with its end") << "cdata" << broken;
+        QTest::newRow("instruction data after blanks") << "instruction"
+                                                       << "The project as written reads back otherwise.";
     }
 
     void writtenDocumentIsReadBackFirst()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, error);
         const QString file = f.write("old.pro", "old");
         QDomDocument document;
         QVERIFY(document.setContent(ravo::ProjectFormat::skeleton("p")));
         QDomElement notes = document.createElement("notes");
         ravo::ProjectFormat::projectElement(document).appendChild(notes);
         notes.appendChild(kind == "comment" ? QDomNode(document.createComment("a -- b"))
-                                            : QDomNode(document.createCDATASection("x ]]> y")));
-        QString error;
-        QVERIFY(!ravo::ProjectFormat::write(file, document, &error));
-        QVERIFY2(error.startsWith("The project as written does not read back: "), qPrintable(error));
+                          : kind == "cdata" ? QDomNode(document.createCDATASection("x ]]> y"))
+                                            : QDomNode(document.createProcessingInstruction("pi", "  x")));
+        QString reason;
+        QVERIFY(!ravo::ProjectFormat::write(file, document, &reason));
+        QVERIFY2(reason.startsWith(error), qPrintable(reason));
         QCOMPARE(f.read(file), QByteArray("old"));
     }
 
