@@ -101,7 +101,7 @@ public:
     {
     }
 
-    // `inline` for the contents of an element holding text: no line breaks, no indentation.
+    // `inLine` for the contents of an element holding text: no line breaks, no indentation.
     void node(const QDomNode &node, int depth, bool inProject, bool inLine);
 
     const QDomNode project;

@@ -28,7 +28,7 @@ bool onlyXmlSpace(QStringView text)
 class Digest
 {
 public:
-    void element(const QString &name, QList<std::pair<QString, QString>> attributes)
+    void element(QStringView name, QList<std::pair<QStringView, QStringView>> attributes)
     {
         flushText();
         std::sort(attributes.begin(), attributes.end());
@@ -41,10 +41,10 @@ public:
     void end()
     {
         flushText();
-        add('>', QString());
+        add('>', QStringView());
     }
-    void text(const QString &text) { m_text += text; }
-    void other(char kind, const QString &text)
+    void text(QStringView text) { m_text += text; }
+    void other(char kind, QStringView text)
     {
         flushText();
         add(kind, text);
@@ -62,7 +62,7 @@ private:
             add('t', m_text);
         m_text.clear();
     }
-    void add(char kind, const QString &text)
+    void add(char kind, QStringView text)
     {
         const qsizetype size = text.size();
         m_hash.addData(QByteArrayView(&kind, 1));
@@ -83,28 +83,37 @@ void digestNode(const QDomNode &node, const QDomNode &project, bool inProject, D
             const QDomElement element = child.toElement();
             if (inProject && !keptOnDisk(element))
                 continue;
-            QList<std::pair<QString, QString>> attributes;
+            // Kept here: the views below read them.
+            QStringList strings;
             const QDomNamedNodeMap map = element.attributes();
             for (int i = 0; i < map.count(); ++i) {
                 const QString name = map.item(i).nodeName();
                 if (!inProject || keptOnDisk(name))
-                    attributes.append({name, map.item(i).nodeValue()});
+                    strings << name << map.item(i).nodeValue();
             }
-            digest.element(element.tagName(), attributes);
+            QList<std::pair<QStringView, QStringView>> attributes;
+            for (qsizetype i = 0; i + 1 < strings.size(); i += 2)
+                attributes.append({strings.at(i), strings.at(i + 1)});
+            const QString tag = element.tagName();
+            digest.element(tag, attributes);
             digestNode(child, project, inProject || child == project, digest);
             digest.end();
         } else if (child.isText()) {
             // Character data too; white space alone is not written.
-            if (!onlyXmlSpace(child.nodeValue()))
-                digest.text(child.nodeValue());
+            const QString text = child.nodeValue();
+            if (!onlyXmlSpace(text))
+                digest.text(text);
         } else if (child.isComment()) {
-            digest.other('!', child.nodeValue());
+            const QString text = child.nodeValue();
+            digest.other('!', text);
         } else if (child.isProcessingInstruction()) {
             const QDomProcessingInstruction instruction = child.toProcessingInstruction();
             if (node.isDocument() && instruction.target().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
                 continue;
-            digest.other('?', instruction.target());
-            digest.other('d', instruction.data());
+            const QString target = instruction.target();
+            const QString data = instruction.data();
+            digest.other('?', target);
+            digest.other('d', data);
         }
     }
 }
@@ -120,25 +129,25 @@ QString readBackFault(const QByteArray &written, const QDomDocument &document)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            QList<std::pair<QString, QString>> attributes;
+            QList<std::pair<QStringView, QStringView>> attributes;
             const QXmlStreamAttributes all = reader.attributes();
             for (const QXmlStreamAttribute &attribute : all)
-                attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
-            read.element(reader.qualifiedName().toString(), attributes);
+                attributes.append({attribute.qualifiedName(), attribute.value()});
+            read.element(reader.qualifiedName(), attributes);
             break;
         }
         case QXmlStreamReader::EndElement:
             read.end();
             break;
         case QXmlStreamReader::Characters:
-            read.text(reader.text().toString());
+            read.text(reader.text());
             break;
         case QXmlStreamReader::Comment:
-            read.other('!', reader.text().toString());
+            read.other('!', reader.text());
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            read.other('?', reader.processingInstructionTarget().toString());
-            read.other('d', reader.processingInstructionData().toString());
+            read.other('?', reader.processingInstructionTarget());
+            read.other('d', reader.processingInstructionData());
             break;
         default:
             break;
