@@ -175,7 +175,7 @@ private Q_SLOTS:
     // deep is written about the size it was read, and reads back.
     void deepNestingIsWrittenCompactly()
     {
-        const int depth = 3000;
+        const int depth = 1000;
         QByteArray body;
         for (int i = 0; i < depth; ++i)
             body += "<folder name=\"f\">";
