@@ -31,7 +31,11 @@ QString notRegularReason(mode_t mode)
 
 int openDescriptor(const QString &path, QString *reason)
 {
-    const QByteArray name = QFile::encodeName(path);
+    return openDescriptor(QFile::encodeName(path), reason);
+}
+
+int openDescriptor(const QByteArray &name, QString *reason)
+{
     struct stat status;
     if (::stat(name.constData(), &status) != 0)
         return refusedWith(reason, qt_error_string(errno));

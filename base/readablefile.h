@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -14,6 +15,9 @@ namespace ravo::ReadableFile {
 // A descriptor open for reading on the regular file `path`, or -1 with the reason (the
 // system's words, or that it is no regular file) in `reason` when given.
 int openDescriptor(const QString &path, QString *reason = nullptr);
+
+// The same for a name as the system gave it, which need not be UTF-8.
+int openDescriptor(const QByteArray &name, QString *reason = nullptr);
 
 // The same, opened into `file` (which closes the descriptor).
 bool open(QFile *file, const QString &path, QString *reason = nullptr);

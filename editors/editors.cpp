@@ -362,7 +362,8 @@ bool Editors::askToSaveAll()
             continue;
         setCurrentEditor(editor);
         const int answer = Utils::warning(
-            tr("Warning"), tr("The file\n%1\nhas been modified.\nWould you like to save it?").arg(editor->fileName()),
+            tr("Warning"), tr("The file\n%1\nhas been modified.\nWould you like to save it?")
+                                  .arg(editor->fileName().isEmpty() ? editor->label() : editor->fileName()),
             QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel);
         if (yes(answer) ? !saveEditor(editor, false) : answer != QMessageBox::No)
             return false;

@@ -272,7 +272,13 @@ qsizetype FileSearcher::findRequired(const char *haystack, qsizetype size, qsize
 
 void FileSearcher::search(const QString &path, const Sink &sink, const std::atomic<bool> &stop)
 {
-    if (!m_reader.open(path))
+    search(path, QFile::encodeName(path), sink, stop);
+}
+
+void FileSearcher::search(const QString &path, const QByteArray &name, const Sink &sink,
+                          const std::atomic<bool> &stop)
+{
+    if (!m_reader.open(name))
         return;
     bool headerDone = false;
     bool firstBlock = true;

@@ -37,6 +37,9 @@ public:
 
     // Searches `path`, handing each entry to `sink`; returns early once `stop` is set.
     void search(const QString &path, const Sink &sink, const std::atomic<bool> &stop);
+    // The same for the file `name` as the system has it, shown as `path`: a name that
+    // is not UTF-8 does not come back from its shown text.
+    void search(const QString &path, const QByteArray &name, const Sink &sink, const std::atomic<bool> &stop);
 
     // The ASCII text that every line with a match holds (in lower case when the case
     // does not count), empty when no such text is known. Exposed for the tests.

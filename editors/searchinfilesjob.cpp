@@ -46,10 +46,11 @@ struct FileResult
 // its folder open for its sub-folders, and open files are limited.
 const int openLevels = 64;
 
+// Names, each with the name as the system has it, which need not be UTF-8.
 struct Listing
 {
-    QStringList files;
-    QList<std::pair<QString, QByteArray>> folders; // name and name as the system has it
+    QList<std::pair<QString, QByteArray>> files;
+    QList<std::pair<QString, QByteArray>> folders;
 };
 
 // A folder as the file system knows it, whatever the path that led there.
@@ -95,13 +96,13 @@ bool list(int parent, const QByteArray &name, std::set<FolderId> *walked, Folder
             type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (type == DT_REG)
-            listing->files.append(QFile::decodeName(entry->d_name));
+            listing->files.append({QFile::decodeName(entry->d_name), QByteArray(entry->d_name)});
         else if (type == DT_DIR)
             listing->folders.append({QFile::decodeName(entry->d_name), QByteArray(entry->d_name)});
     }
-    std::sort(listing->files.begin(), listing->files.end());
-    std::sort(listing->folders.begin(), listing->folders.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto byName = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::sort(listing->files.begin(), listing->files.end(), byName);
+    std::sort(listing->folders.begin(), listing->folders.end(), byName);
     return true;
 }
 
@@ -111,6 +112,11 @@ QString joined(const QString &path, const QString &name)
     if (path.endsWith(QLatin1Char('/')))
         return path.size() > 1 && path.endsWith(QLatin1String("//")) ? path.chopped(1) + name : path + name;
     return path + QLatin1Char('/') + name;
+}
+
+QByteArray joined(const QByteArray &path, const QByteArray &name)
+{
+    return path.endsWith('/') ? path + name : path + '/' + name;
 }
 } // namespace
 
@@ -125,8 +131,8 @@ public:
     {
     }
 
-    void walk(const QString &path, int parent, const QByteArray &name, int level, const NameFilter &filter,
-              std::set<FolderId> *walked);
+    void walk(const QString &path, const QByteArray &systemPath, int parent, const QByteArray &name, int level,
+              const NameFilter &filter, std::set<FolderId> *walked);
     void walkAll();
     void searchFiles();
     void advanceLocked();
@@ -143,6 +149,7 @@ public:
     std::condition_variable workToDo; // a file was walked, or the walk is over
     std::condition_variable room;     // entries were taken
     QStringList files;                // walked so far, in order
+    QList<QByteArray> systemPaths;    // the same as the system has them
     bool walkDone = false;
     qsizetype nextFile = 0;          // the next file for a searching thread
     // The entries due, in order, in batches for the GUI thread: those of the files
@@ -194,9 +201,11 @@ void SearchInFilesJob::Private::postLocked()
     QMetaObject::invokeMethod(q, [q = q]() { Q_EMIT q->entriesReady(); }, Qt::QueuedConnection);
 }
 
-// Walks the folder `path`, which is `name` in the open folder `parent`.
-void SearchInFilesJob::Private::walk(const QString &path, int parent, const QByteArray &name, int level,
-                                     const NameFilter &filter, std::set<FolderId> *walked)
+// Walks the folder `path` (`systemPath` as the system has it), which is `name` in the
+// open folder `parent`.
+void SearchInFilesJob::Private::walk(const QString &path, const QByteArray &systemPath, int parent,
+                                     const QByteArray &name, int level, const NameFilter &filter,
+                                     std::set<FolderId> *walked)
 {
     if (stopped.load())
         return;
@@ -206,13 +215,17 @@ void SearchInFilesJob::Private::walk(const QString &path, int parent, const QByt
     if (!list(parent, name, walked, &folder, &listing))
         return;
     QStringList found;
-    for (const QString &file : std::as_const(listing.files)) {
-        if (filter.matches(file))
+    QList<QByteArray> foundSystemPaths;
+    for (const auto &[file, fileBytes] : std::as_const(listing.files)) {
+        if (filter.matches(file)) {
             found.append(joined(path, file));
+            foundSystemPaths.append(joined(systemPath, fileBytes));
+        }
     }
     if (!found.isEmpty()) {
         const std::lock_guard<std::mutex> lock(mutex);
         files += found;
+        systemPaths += foundSystemPaths;
         results.resize(results.size() + size_t(found.size()));
         if (found.size() == 1)
             workToDo.notify_one();
@@ -225,10 +238,11 @@ void SearchInFilesJob::Private::walk(const QString &path, int parent, const QByt
     }
     for (const auto &[subName, subBytes] : std::as_const(listing.folders)) {
         const QString subPath = joined(path, subName);
+        const QByteArray subSystemPath = joined(systemPath, subBytes);
         if (folder.dir)
-            walk(subPath, folder.fd(), subBytes, level + 1, filter, walked);
+            walk(subPath, subSystemPath, folder.fd(), subBytes, level + 1, filter, walked);
         else
-            walk(subPath, AT_FDCWD, QFile::encodeName(subPath), level + 1, filter, walked);
+            walk(subPath, subSystemPath, AT_FDCWD, subSystemPath, level + 1, filter, walked);
     }
 }
 
@@ -236,7 +250,8 @@ void SearchInFilesJob::Private::walkAll()
 {
     const NameFilter filter(patterns);
     std::set<FolderId> walked;
-    walk(root, AT_FDCWD, QFile::encodeName(root), 0, filter, &walked);
+    const QByteArray systemRoot = QFile::encodeName(root);
+    walk(root, systemRoot, AT_FDCWD, systemRoot, 0, filter, &walked);
     const std::lock_guard<std::mutex> lock(mutex);
     walkDone = true;
     workToDo.notify_all();
@@ -253,6 +268,7 @@ void SearchInFilesJob::Private::searchFiles()
             return;
         const qsizetype index = nextFile++;
         const QString path = files.at(index);
+        const QByteArray systemPath = systemPaths.at(index);
         Pieces spentHere;
         spentHere.swap(spent);
         lock.unlock();
@@ -272,7 +288,7 @@ void SearchInFilesJob::Private::searchFiles()
             });
         };
         searcher.search(
-            path,
+            path, systemPath,
             [&](QString &&text, int line) {
                 made.append({std::move(text), line, path});
                 if (made.size() >= piece) {

@@ -20,13 +20,18 @@ TextBlockReader::~TextBlockReader()
 
 bool TextBlockReader::open(const QString &path)
 {
+    return open(QFile::encodeName(path));
+}
+
+bool TextBlockReader::open(const QByteArray &name)
+{
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
     m_left = 0;
     m_pending.resize(0);
     m_atEnd = false;
-    const int fd = ReadableFile::openDescriptor(path);
+    const int fd = ReadableFile::openDescriptor(name);
     struct stat status;
     if (fd < 0 || ::fstat(fd, &status) != 0) {
         if (fd >= 0)

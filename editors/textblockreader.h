@@ -20,6 +20,8 @@ public:
 
     // Opens `path`, closing the file read before.
     bool open(const QString &path);
+    // Opens the file of that name as the system has it (which need not be UTF-8).
+    bool open(const QByteArray &name);
 
     // The next lines, each ending with "\n" (also the file's last line when the file
     // lacks one); false at the end. `bytes` keeps its buffer for the next call.

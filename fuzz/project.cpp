@@ -1,6 +1,9 @@
 // Project files: read and checked as the project reads them, written as it saves them;
 // what is written must read back to the same elements and attributes, less what lives
-// only in memory, and writing that again must give the same bytes.
+// only in memory, and writing that again must give the same bytes. Inputs that start
+// with a NUL byte build a document instead, with names and texts of any code unit (a file read never
+// holds what XML cannot): the writer refuses exactly the texts a project file cannot
+// hold, and everything else reads back as it was.
 #include "fuzz/fuzzsupport.h"
 
 #include "project/projectformat.h"
@@ -51,6 +54,98 @@ QString description(const QDomDocument &document)
     return out;
 }
 
+// Builds a project document from the input read as UTF-16 code units (by pairs of bytes): "/" ends a name
+// and opens an element below the last one, "|" ends a name and goes a level up, and
+// ";" ends a name and makes it a text instead. `texts` takes every name and text, in
+// document order.
+QDomDocument built(const QString &units, QStringList *texts)
+{
+    QDomDocument document;
+    document.setContent(ravo::ProjectFormat::skeleton(QStringLiteral("p")));
+    QDomElement parent = ravo::ProjectFormat::projectElement(document);
+    QString name;
+    for (const QChar unit : units) {
+        if (unit != QLatin1Char('/') && unit != QLatin1Char('|') && unit != QLatin1Char(';')) {
+            name += unit;
+            continue;
+        }
+        if (unit == QLatin1Char(';')) {
+            // White space alone between elements is not read back: the reader drops it.
+            if (!name.trimmed().isEmpty()) {
+                parent.appendChild(document.createTextNode(name));
+                texts->append(name);
+            }
+        } else {
+            QDomElement element = document.createElement(QStringLiteral("file"));
+            element.setAttribute(QStringLiteral("name"), name);
+            texts->append(name);
+            parent.appendChild(element);
+            if (unit == QLatin1Char('/'))
+                parent = element;
+            else if (parent != ravo::ProjectFormat::projectElement(document))
+                parent = parent.parentNode().toElement();
+        }
+        name.clear();
+    }
+    return document;
+}
+
+// The names and texts of `node`'s elements in document order, as `built` lists them;
+// texts side by side are one.
+void readBack(const QDomNode &node, QStringList *texts)
+{
+    bool afterText = false;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText()) {
+            if (afterText)
+                texts->last() += child.nodeValue();
+            else
+                texts->append(child.nodeValue());
+            afterText = true;
+            continue;
+        }
+        afterText = false;
+        if (child.isElement()) {
+            texts->append(child.toElement().attribute(QStringLiteral("name")));
+            readBack(child, texts);
+        }
+    }
+}
+
+void checkBuilt(const uint8_t *data, size_t size)
+{
+    const QString units(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
+    QStringList texts;
+    const QDomDocument document = built(units, &texts);
+    QString fault;
+    const QByteArray written = ravo::ProjectFormat::serialize(document, &fault);
+    QString unwritable;
+    for (const QString &text : std::as_const(texts)) {
+        if (unwritable.isEmpty())
+            unwritable = ravo::ProjectFormat::unwritable(text);
+    }
+    if (fault != unwritable)
+        FuzzSupport::fail("the writer refuses other texts than a project file cannot hold", unwritable, fault);
+    if (!fault.isEmpty())
+        return;
+    const QString check = ravo::ProjectFormat::readBackFault(written, document);
+    if (!check.isEmpty())
+        FuzzSupport::fail("the writer's own check refuses a project that reads back", QString(), check);
+    QDomDocument reread;
+    QString error;
+    if (!reread.setContent(written, &error))
+        FuzzSupport::fail("a written project does not read back", error, QString::fromUtf8(written));
+    QStringList found;
+    readBack(ravo::ProjectFormat::projectElement(reread), &found);
+    // Texts side by side in the document read back as one.
+    QStringList expected;
+    readBack(ravo::ProjectFormat::projectElement(document), &expected);
+    FuzzSupport::expectEqual("a written project reads back with other names", expected, found);
+    if (ravo::ProjectFormat::serialize(reread) != written)
+        FuzzSupport::fail("a project written twice changes", QString::fromUtf8(written),
+                          QString::fromUtf8(ravo::ProjectFormat::serialize(reread)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -61,6 +156,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    if (size > 0 && data[0] == 0) {
+        checkBuilt(data + 1, size - 1);
+        return 0;
+    }
     QDomDocument document;
     if (!document.setContent(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
@@ -68,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (projectNode.isNull())
         return 0;
     const QByteArray written = ravo::ProjectFormat::serialize(document);
+    const QString check = ravo::ProjectFormat::readBackFault(written, document);
+    if (!check.isEmpty())
+        FuzzSupport::fail("the writer's own check refuses a project read from a file", QString(), check);
 
     QDomDocument reread;
     QString error;

@@ -3,6 +3,7 @@
 #include "project/domlistview.h"
 #include "project/filecopyjob.h"
 #include "project/project_p.h"
+#include "project/projectformat.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -72,6 +73,24 @@ bool sameContents(const QString &a, const QString &b)
     return true;
 }
 
+// False, after a box saying why, when the project file could not hold `name` (of the
+// file `file`, when one is chosen): the project would save but never open again.
+bool holdable(const QString &name, const QString &file = QString())
+{
+    QString why = ProjectFormat::unwritable(name);
+    // The toolkit shows a name that is not UTF-8 with a replacement character, and no
+    // file goes by the name it shows.
+    if (why.isEmpty() && !file.isEmpty() && name.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(file))
+        why = Project::tr("The name is not valid UTF-8: a project file cannot hold it.");
+    if (why.isEmpty())
+        return true;
+    Utils::information(Project::tr("Error"),
+                       Project::tr("Can't&nbsp;add&nbsp;<b>'%1'</b>&nbsp;to&nbsp;the&nbsp;project.")
+                               .arg(name.toHtmlEscaped())
+                           + FileWriteResult::richText(why));
+    return false;
+}
+
 void refuseOutside(const QString &path)
 {
     Utils::information(Project::tr("Error"),
@@ -94,7 +113,7 @@ QString Project::checkedDestination(const QString &typed)
         refuseOutside(dest);
         return QString();
     }
-    return dest;
+    return holdable(dest) ? dest : QString();
 }
 
 void Project::addFilesTo(const QString &path)
@@ -149,6 +168,7 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
             files.append(resolved.isEmpty() ? file : resolved);
         }
     }
+    files.removeIf([](const QString &file) { return !holdable(QFileInfo(file).fileName(), file); });
     if (files.isEmpty())
         return;
 

@@ -5,6 +5,8 @@
 #include <QDomDocument>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ravo {
 namespace ProjectFormat {
 
@@ -19,6 +21,20 @@ const QStringList &attributeOrder()
         QStringLiteral("column"),   QStringLiteral("open"),
     };
     return order;
+}
+
+// At most this many levels are indented: a project nested thousands of folders deep
+// must not be written as megabytes of blanks.
+constexpr int indentedLevels = 16;
+
+bool forbiddenAt(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if (QChar::isHighSurrogate(c))
+        return i + 1 == text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode());
+    if (QChar::isLowSurrogate(c))
+        return i == 0 || !QChar::isHighSurrogate(text.at(i - 1).unicode());
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xfffe || c == 0xffff;
 }
 
 QString escaped(const QString &text, bool attribute)
@@ -41,22 +57,6 @@ QString escaped(const QString &text, bool attribute)
     return out;
 }
 
-// The text without the XML white space around it: the indentation written around a
-// text is read back as part of it, and must not pile up with every save.
-QString withoutOuterSpace(const QString &text)
-{
-    const auto isSpace = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-    };
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isSpace(text.at(from)))
-        ++from;
-    while (to > from && isSpace(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
-
 QStringList sortedAttributes(const QDomNamedNodeMap &attributes)
 {
     QStringList names;
@@ -71,46 +71,120 @@ QStringList sortedAttributes(const QDomNamedNodeMap &attributes)
     return names;
 }
 
-// `project` is the project element: what lives only in memory is left out below it.
-void writeNode(const QDomNode &node, int depth, const QDomNode &project, bool inProject, QString &out)
+// A text the reader drops: white space alone between elements.
+bool blank(const QDomNode &node)
 {
-    const QString indent(depth * 4, QLatin1Char(' '));
+    if (!node.isText() || node.isCDATASection())
+        return false;
+    const QString text = node.nodeValue();
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+}
+
+// An element holding text: its contents are written as they are, without line breaks
+// or indentation, which would be read back as part of the text.
+bool holdsText(const QDomElement &element)
+{
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText() && !blank(child))
+            return true;
+    }
+    return false;
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QDomNode &project)
+        : project(project)
+    {
+    }
+
+    // `inLine` for the contents of an element holding text: no line breaks, no indentation.
+    void node(const QDomNode &node, int depth, bool inProject, bool inLine);
+
+    const QDomNode project;
+    QString out;
+    // The first text met that a project file cannot hold.
+    QString fault;
+
+private:
+    QString checked(const QString &text)
+    {
+        if (fault.isEmpty())
+            fault = unwritable(text);
+        return text;
+    }
+    void indent(int depth, bool inLine)
+    {
+        if (!inLine)
+            out += QString(std::min(depth, indentedLevels) * 4, QLatin1Char(' '));
+    }
+    void lineEnd(bool inLine)
+    {
+        if (!inLine)
+            out += QLatin1Char('\n');
+    }
+};
+
+// What lives only in memory below the project element is left out.
+void Writer::node(const QDomNode &node, int depth, bool inProject, bool inLine)
+{
     if (node.isElement()) {
         const QDomElement element = node.toElement();
         if (inProject && !keptOnDisk(element))
             return;
-        out += indent + QLatin1Char('<') + element.tagName();
+        indent(depth, inLine);
+        out += QLatin1Char('<') + element.tagName();
         const QDomNamedNodeMap attributes = element.attributes();
         for (const QString &name : sortedAttributes(attributes)) {
             if (inProject && !keptOnDisk(name))
                 continue;
-            out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(element.attribute(name), true)
+            out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(checked(element.attribute(name)), true)
                 + QLatin1Char('"');
         }
         const bool childrenInProject = inProject || node == project;
         // An element whose children all live only in memory is written empty, as it
         // reads back: the next save must give the same bytes.
         QDomNode written = element.firstChild();
-        while (!written.isNull() && childrenInProject && written.isElement() && !keptOnDisk(written.toElement()))
+        while (!written.isNull()
+               && (blank(written)
+                   || (childrenInProject && written.isElement() && !keptOnDisk(written.toElement()))))
             written = written.nextSibling();
         if (written.isNull()) {
-            out += QLatin1String("/>\n");
+            out += QLatin1String("/>");
+            lineEnd(inLine);
             return;
         }
-        out += QLatin1String(">\n");
+        const bool childrenInLine = inLine || holdsText(element);
+        out += QLatin1Char('>');
+        lineEnd(childrenInLine);
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-            writeNode(child, depth + 1, project, childrenInProject, out);
-        out += indent + QLatin1String("</") + element.tagName() + QLatin1String(">\n");
+            this->node(child, depth + 1, childrenInProject, childrenInLine);
+        indent(depth, childrenInLine);
+        out += QLatin1String("</") + element.tagName() + QLatin1Char('>');
+        lineEnd(inLine);
     } else if (node.isCDATASection()) {
-        out += indent + QLatin1String("<![CDATA[") + node.nodeValue() + QLatin1String("]]>\n");
+        indent(depth, inLine);
+        out += QLatin1String("<![CDATA[") + checked(node.nodeValue()) + QLatin1String("]]>");
+        lineEnd(inLine);
     } else if (node.isText()) {
-        out += indent + escaped(withoutOuterSpace(node.nodeValue()), false) + QLatin1Char('\n');
+        if (!blank(node))
+            out += escaped(checked(node.nodeValue()), false);
     } else if (node.isComment()) {
-        out += indent + QLatin1String("<!--") + node.nodeValue() + QLatin1String("-->\n");
+        indent(depth, inLine);
+        out += QLatin1String("<!--") + checked(node.nodeValue()) + QLatin1String("-->");
+        lineEnd(inLine);
     } else if (node.isProcessingInstruction()) {
         const QDomProcessingInstruction instruction = node.toProcessingInstruction();
-        out += indent + QLatin1String("<?") + instruction.target() + QLatin1Char(' ') + instruction.data()
-            + QLatin1String("?>\n");
+        // The declaration read from the file: the file is written as UTF-8 without one.
+        if (depth == 0 && instruction.target().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+            return;
+        indent(depth, inLine);
+        out += QLatin1String("<?") + instruction.target() + QLatin1Char(' ') + checked(instruction.data())
+            + QLatin1String("?>");
+        lineEnd(inLine);
     }
 }
 } // namespace
@@ -123,12 +197,31 @@ QString skeleton(const QString &name)
 
 QDomElement projectElement(const QDomDocument &document)
 {
-    const QDomNode root = document.firstChild();
-    const QDomNode projectNode = root.firstChild();
-    if (!root.isElement() || root.toElement().tagName() != QLatin1String("ravoproject") || !projectNode.isElement()
+    const QDomElement root = document.documentElement();
+    // Comments and processing instructions may stand before it, as anywhere in XML.
+    QDomNode projectNode = root.firstChild();
+    while (projectNode.isComment() || projectNode.isProcessingInstruction())
+        projectNode = projectNode.nextSibling();
+    if (root.tagName() != QLatin1String("ravoproject") || !projectNode.isElement()
         || projectNode.toElement().tagName() != QLatin1String("project"))
         return QDomElement();
     return projectNode.toElement();
+}
+
+QString unwritable(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!forbiddenAt(text, i))
+            continue;
+        QString shown = text;
+        for (qsizetype j = 0; j < shown.size(); ++j) {
+            if (forbiddenAt(text, j))
+                shown[j] = QChar::ReplacementCharacter;
+        }
+        const QString code = QStringLiteral("%1").arg(uint(text.at(i).unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("\"%1\" holds the character U+%2, which a project file cannot hold.").arg(shown, code);
+    }
+    return QString();
 }
 
 bool keptOnDisk(const QDomElement &element)
@@ -141,21 +234,33 @@ bool keptOnDisk(const QString &attribute)
     return attribute != QLatin1String("open");
 }
 
-QByteArray serialize(const QDomDocument &document)
+QByteArray serialize(const QDomDocument &document, QString *fault)
 {
-    QString out = QStringLiteral("<!DOCTYPE ravoproject>\n");
-    const QDomElement project = projectElement(document);
+    Writer writer(projectElement(document));
+    writer.out = QStringLiteral("<!DOCTYPE ravoproject>\n");
     for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
-        writeNode(child, 0, project, false, out);
-    return out.toUtf8();
+        writer.node(child, 0, false, false);
+    if (fault)
+        *fault = writer.fault;
+    return writer.out.toUtf8();
 }
 
 bool write(const QString &path, const QDomDocument &document, QString *error)
 {
-    const FileWriteResult written = writeFileBytes(path, serialize(document));
-    if (!written.ok() && error)
-        *error = written.message();
-    return written.ok();
+    // The old file stays when the new one would not open again.
+    QString fault;
+    const QByteArray written = serialize(document, &fault);
+    if (fault.isEmpty())
+        fault = readBackFault(written, document);
+    if (!fault.isEmpty()) {
+        if (error)
+            *error = fault;
+        return false;
+    }
+    const FileWriteResult result = writeFileBytes(path, written);
+    if (!result.ok() && error)
+        *error = result.message();
+    return result.ok();
 }
 
 } // namespace ProjectFormat

@@ -18,9 +18,15 @@ namespace ProjectFormat {
 QString skeleton(const QString &name);
 
 // The `project` element of a document read from a project file; null when the root is
-// not `ravoproject` with `project` as its first child (any other XML file is not a
-// project, whatever its first elements are).
+// not `ravoproject` with `project` as its first child (comments and processing
+// instructions aside; any other XML file is not a project, whatever its first
+// elements are).
 QDomElement projectElement(const QDomDocument &document);
+
+// Why a project file cannot hold `text` (a name, an attribute, a text), naming the
+// first character XML cannot hold even as a reference (most controls, U+FFFE, U+FFFF,
+// half a surrogate pair); empty when it can.
+QString unwritable(const QString &text);
 
 // What lives only in memory below the project element and is never written: the
 // elements whose "type" is "temp" (the outline), with everything under them, and every
@@ -30,13 +36,20 @@ bool keptOnDisk(const QDomElement &element);
 bool keptOnDisk(const QString &attribute);
 
 // The document as it is written: the document type, then the elements indented by four
-// blanks, attributes in a fixed order (so a file changes only where the project did),
+// blanks (at most sixteen levels deep), the contents of an element holding text as they
+// are, attributes in a fixed order (so a file changes only where the project did),
 // UTF-8 without an XML declaration, without what lives only in memory. The document
-// is only read, so a thread may write it while the GUI thread shows it.
-QByteArray serialize(const QDomDocument &document);
+// is only read, so a thread may write it while the GUI thread shows it. `fault` takes
+// the first text that a project file cannot hold (see unwritable()).
+QByteArray serialize(const QDomDocument &document, QString *fault = nullptr);
 
-// Writes through writeFileBytes: the old file stays whole unless the new one is complete.
-// False with `error` set to the reason when anything failed.
+// Why `written` does not read back as `document` (the nodes and their text as a reader
+// keeps them, without what lives only in memory), or empty.
+QString readBackFault(const QByteArray &written, const QDomDocument &document);
+
+// Writes through writeFileBytes: the old file stays whole unless the new one is complete,
+// and stays as it is when the document cannot be written or what is written would not
+// read back as it. False with `error` set to the reason when anything failed.
 bool write(const QString &path, const QDomDocument &document, QString *error = nullptr);
 
 } // namespace ProjectFormat

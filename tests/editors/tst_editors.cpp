@@ -441,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(editors->editors().size(), 3);
         QCOMPARE(modal.boxes.size(), 2);
         QCOMPARE(modal.boxes.at(0).caption, QString("Warning"));
-        QCOMPARE(modal.boxes.at(0).text, QString("The file\n\nhas been modified.\nWould you like to save it?"));
+        QCOMPARE(modal.boxes.at(0).text, QString("The file\nUntitled\nhas been modified.\nWould you like to save it?"));
         QCOMPARE(modal.boxes.at(0).buttonCodes, yesNoCancel);
         QCOMPARE(modal.boxes.at(1).text,
                  "The file\n" + path("a.py") + "\nhas been modified.\nWould you like to save it?");

@@ -27,7 +27,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ravo::MessageItem;
 using ravo::MessageOutput;
@@ -780,6 +782,30 @@ private Q_SLOTS:
         const QList<Entry> entries = search(dialog, tree.root(), "hit");
         // Each folder once; a link to a file is a file of its own.
         QCOMPARE(headers(entries, tree.root()), QStringList({"c.txt", "a/x.txt", "a/y.txt"}));
+    }
+
+    // A name that is not UTF-8 is shown with a replacement character, which gives back
+    // no file: its matches are found all the same, in folders as in files, also below
+    // the levels opened by their whole path.
+    void namesThatAreNotUtf8AreSearched()
+    {
+        Tree tree;
+        QByteArray folder = QFile::encodeName(tree.root()) + "/dir\xff";
+        for (int level = 0; level < 70; ++level)
+            folder += "/d";
+        QCOMPARE(::system(QByteArray("mkdir -p '" + folder + "'").constData()), 0);
+        for (const QByteArray &file : {QFile::encodeName(tree.root()) + "/bad\xff.txt", folder + "/deep\xfe.txt"}) {
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "hit\n", 4), 4);
+            ::close(fd);
+        }
+        SearchInFiles dialog;
+        const QList<Entry> entries = search(dialog, tree.root(), "hit");
+        QCOMPARE(headers(entries, tree.root()).size(), 2);
+        QCOMPARE(headers(entries, tree.root()).first(), QString("bad\uFFFD.txt"));
+        QVERIFY(headers(entries, tree.root()).last().endsWith("/d/deep\uFFFD.txt"));
+        QCOMPARE(matches(entries), QStringList({"1: [hit]", "1: [hit]"}));
     }
 
     void specialFilesAreNeverOpened()

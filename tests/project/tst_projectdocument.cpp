@@ -118,19 +118,152 @@ private Q_SLOTS:
                             "</ravoproject>\n"));
     }
 
-    // A text below an element (a file edited by hand) is written on its own indented
-    // line; the indentation read back with it is not written again at the next save.
-    void textStaysTheSameOverSaves()
+    // What XML allows before the root (and before the project element) is read, and
+    // the contents of an element holding text are written back as they were read,
+    // without line breaks or indentation added.
+    void storedFormat_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray open = "<ravoproject><project version=\"8.0\" name=\"p\">";
+        const QByteArray close = "</project></ravoproject>";
+        // The tree marks the project element open.
+        const QByteArray writtenOpen = "<ravoproject>\n    <project version=\"8.0\" name=\"p\" open=\"1\">\n";
+        const QByteArray writtenClose = "    </project>\n</ravoproject>\n";
+        QTest::newRow("comment before the root")
+            << "<!-- made by hand -->\n" + open + "<pyfile name=\"a.py\" type=\"file\"/>" + close
+            << "<!DOCTYPE ravoproject>\n<!-- made by hand -->\n" + writtenOpen
+                   + "        <pyfile name=\"a.py\" type=\"file\"/>\n" + writtenClose;
+        QTest::newRow("declaration and instruction before the root")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?sheet x?>\n<!DOCTYPE ravoproject>\n" + open
+                   + "<pyfile name=\"a.py\" type=\"file\"/>" + close
+            << "<!DOCTYPE ravoproject>\n<?sheet x?>\n" + writtenOpen + "        <pyfile name=\"a.py\" type=\"file\"/>\n"
+                   + writtenClose;
+        QTest::newRow("comment before the project element")
+            << QByteArray("<ravoproject><!-- c --><project version=\"8.0\" name=\"p\"/></ravoproject>")
+            << QByteArray("<!DOCTYPE ravoproject>\n<ravoproject>\n    <!-- c -->\n"
+                          "    <project version=\"8.0\" name=\"p\" open=\"1\"/>\n</ravoproject>\n");
+        QTest::newRow("text of an unknown element")
+            << open + "<notes>text &amp; more</notes>" + close
+            << "<!DOCTYPE ravoproject>\n" + writtenOpen + "        <notes>text &amp; more</notes>\n" + writtenClose;
+        QTest::newRow("text with white space and elements")
+            << open + "<pyfile name=\"a.py\" type=\"file\">  a &lt; b\n <i>c</i> d\n  </pyfile>" + close
+            << "<!DOCTYPE ravoproject>\n" + writtenOpen
+                   + "        <pyfile name=\"a.py\" type=\"file\">  a &lt; b\n <i>c</i> d\n  </pyfile>\n" + writtenClose;
+        QTest::newRow("character data")
+            << open + "<notes><![CDATA[x < y]]></notes>" + close
+            << "<!DOCTYPE ravoproject>\n" + writtenOpen + "        <notes><![CDATA[x < y]]></notes>\n" + writtenClose;
+    }
+
+    void storedFormat()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, written);
+        const QString path = f.write("p/p.pro", file);
+        f.project->load(path);
+        QCOMPARE(f.boxTexts(), QString());
+        QVERIFY(f.project->isOpen());
+        QVERIFY(f.project->close());
+        QCOMPARE(f.read(path), written);
+        // And the next save gives the same bytes.
+        f.project->load(path);
+        QVERIFY(f.project->close());
+        QCOMPARE(f.read(path), written);
+    }
+
+    // Indentation stops growing some levels down: a project nested thousands of folders
+    // deep is written about the size it was read, and reads back.
+    void deepNestingIsWrittenCompactly()
+    {
+        const int depth = 1000;
+        QByteArray body;
+        for (int i = 0; i < depth; ++i)
+            body += "<folder name=\"f\">";
+        for (int i = 0; i < depth; ++i)
+            body += "</folder>";
         QDomDocument document;
-        QVERIFY(document.setContent(QByteArray("<!DOCTYPE ravoproject><ravoproject><project name=\"p\">"
-                                               "<pyfile name=\"a.py\" type=\"file\">  a &lt; b\n  </pyfile>"
-                                               "</project></ravoproject>")));
-        const QByteArray once = ravo::ProjectFormat::serialize(document);
-        QVERIFY(once.contains("        <pyfile name=\"a.py\" type=\"file\">\n            a &lt; b\n        </pyfile>\n"));
+        QVERIFY(document.setContent("<ravoproject><project name=\"p\">" + body + "</project></ravoproject>"));
+        const QByteArray written = ravo::ProjectFormat::serialize(document);
+        QVERIFY2(written.size() < 10 * body.size(), QByteArray::number(written.size()).constData());
+        QVERIFY(written.contains("\n" + QByteArray(64, ' ') + "<folder name=\"f\">\n" + QByteArray(64, ' ') + "<folder"));
         QDomDocument reread;
-        QVERIFY(reread.setContent(once));
-        QCOMPARE(ravo::ProjectFormat::serialize(reread), once);
+        QVERIFY(reread.setContent(written));
+        QCOMPARE(ravo::ProjectFormat::serialize(reread), written);
+    }
+
+    // A name a project file cannot hold makes the save fail with the reason, the file
+    // on disk as it was; every other name is written so that it reads back.
+    void namesWrittenOrRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("escape") << QString("a\x1b" "b.py") << "U+001B";
+        QTest::newRow("start of heading") << QString("a\x01" "b.py") << "U+0001";
+        QTest::newRow("nul") << (QString("a") + QChar(0) + "b.py") << "U+0000";
+        QTest::newRow("U+FFFE") << (QString("a") + QChar(0xfffe) + "b.py") << "U+FFFE";
+        QTest::newRow("U+FFFF") << (QString("a") + QChar(0xffff) + "b.py") << "U+FFFF";
+        QTest::newRow("lone high surrogate") << (QString("a") + QChar(0xd800) + "b.py") << "U+D800";
+        QTest::newRow("lone low surrogate") << (QString("a") + QChar(0xdc00) + "b.py") << "U+DC00";
+        QTest::newRow("tab and line breaks") << QString("a\tb\nc\rd.py") << QString();
+        QTest::newRow("delete and next line") << (QString("a\x7f") + QChar(0x85) + "b.py") << QString();
+        QTest::newRow("line separator") << (QString("a") + QChar(0x2028) + "b.py") << QString();
+        QTest::newRow("replacement character") << (QString("a") + QChar(0xfffd) + "b.py") << QString();
+        QTest::newRow("beyond the first plane") << (QString("a") + QString::fromUcs4(U"\U0001F600") + "b.py") << QString();
+    }
+
+    void namesWrittenOrRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, character);
+        const QString file = f.loadProject("<pyfile name=\"a.py\" type=\"file\"/>");
+        const QByteArray before = f.read(file);
+        f.project->nodeForPath("/a.py").toElement().setAttribute("name", name);
+        QSignalSpy saved(f.project, &Project::saved);
+        if (!character.isEmpty()) {
+            QVERIFY(!f.project->save());
+            QVERIFY2(f.boxTexts().contains(" holds the character " + character
+                                           + ", which a project file cannot hold."),
+                     qPrintable(f.boxTexts()));
+            QCOMPARE(saved.size(), 0);
+            QCOMPARE(f.read(file), before);
+            return;
+        }
+        QVERIFY(f.project->close());
+        f.project->load(file);
+        QCOMPARE(f.boxTexts(), QString());
+        QVERIFY(!f.project->nodeForPath("/" + name).isNull());
+    }
+
+    // The writer reads what it wrote before it replaces the file: a document it would
+    // write wrongly (nodes made in memory, which the reader would never give) leaves
+    // the old file as it was and says why.
+    void writtenDocumentIsReadBackFirst_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        const QString broken = "The project as written does not read back: ";
+        QTest::newRow("comment with two dashes") << "comment" << broken;
+        QTest::newRow("character data with its end") << "cdata" << broken;
+        QTest::newRow("instruction data after blanks") << "instruction"
+                                                       << "The project as written reads back otherwise.";
+    }
+
+    void writtenDocumentIsReadBackFirst()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        const QString file = f.write("old.pro", "old");
+        QDomDocument document;
+        QVERIFY(document.setContent(ravo::ProjectFormat::skeleton("p")));
+        QDomElement notes = document.createElement("notes");
+        ravo::ProjectFormat::projectElement(document).appendChild(notes);
+        notes.appendChild(kind == "comment" ? QDomNode(document.createComment("a -- b"))
+                          : kind == "cdata" ? QDomNode(document.createCDATASection("x ]]> y"))
+                                            : QDomNode(document.createProcessingInstruction("pi", "  x")));
+        QString reason;
+        QVERIFY(!ravo::ProjectFormat::write(file, document, &reason));
+        QVERIFY2(reason.startsWith(error), qPrintable(reason));
+        QCOMPARE(f.read(file), QByteArray("old"));
     }
 
     // Within the running event loop the project file is parsed and written on a thread

@@ -16,6 +16,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using ravo::Project;
 
 namespace {
@@ -337,6 +340,63 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(f.path("evil")));
         QVERIFY(tree(f.project).isEmpty());
         QVERIFY(f.project->findChildren<ravo::FileCopyJob *>().isEmpty());
+    }
+
+    // A name the project file cannot hold is refused as it is added, with a box naming
+    // the character, and the project opens again after its save; so is a name that is
+    // not UTF-8, which the toolkit shows with a replacement character. The other files
+    // chosen with it are added.
+    void namesAProjectCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("fromOutside");
+        const QString cannotHold = "&quot;a\uFFFDb.py&quot; holds the character %1, which a project file cannot hold.";
+        QTest::newRow("escape") << QByteArray("a\x1b" "b.py") << cannotHold.arg("U+001B") << false;
+        QTest::newRow("start of heading") << QByteArray("a\x01" "b.py") << cannotHold.arg("U+0001") << false;
+        QTest::newRow("U+FFFE") << QByteArray("a\xef\xbf\xbe" "b.py") << cannotHold.arg("U+FFFE") << false;
+        QTest::newRow("escape, from outside") << QByteArray("a\x1b" "b.py") << cannotHold.arg("U+001B") << true;
+        QTest::newRow("not UTF-8") << QByteArray("a\xff" "b.py")
+                                   << "The name is not valid UTF-8: a project file cannot hold it." << false;
+    }
+
+    void namesAProjectCannotHoldAreRefused()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, reason);
+        QFETCH(bool, fromOutside);
+        const QString file = f.loadProject("");
+        const QString folder = fromOutside ? f.path("out") : f.project->projectDir();
+        QDir().mkpath(folder);
+        const QByteArray raw = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QString shown = QFile::decodeName(raw);
+        const QString good = f.write(fromOutside ? "out/good.py" : "p/good.py", "g");
+        f.project->addFiles({shown, good}, "/");
+
+        QTRY_COMPARE(tree(f.project), QStringList({"pyfile good.py"}));
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QCOMPARE(f.modal.boxes.first().caption, QString("Error"));
+        QCOMPARE(f.modal.boxes.first().text, "Can't&nbsp;add&nbsp;<b>'" + QFileInfo(shown).fileName().toHtmlEscaped()
+                                                 + "'</b>&nbsp;to&nbsp;the&nbsp;project.<br>" + reason);
+        QVERIFY(!QFileInfo::exists(f.project->projectDir() + "/" + QFileInfo(shown).fileName()) || !fromOutside);
+        QVERIFY(f.project->close());
+        f.project->load(file);
+        QVERIFY(f.project->isOpen());
+        QCOMPARE(tree(f.project), QStringList({"pyfile good.py"}));
+    }
+
+    // A typed folder the project file cannot hold is refused before it is made.
+    void folderNameAProjectCannotHold()
+    {
+        f.loadProject("");
+        f.project->addFolder("/sub\x1b");
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY(f.modal.boxes.first().text.contains("holds the character U+001B"));
+        QVERIFY(!QFileInfo::exists(f.project->projectDir() + "/sub\x1b"));
+        QCOMPARE(tree(f.project), QStringList());
     }
 
     // A failed copy is reported and leaves no element.

@@ -158,12 +158,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keepsOpenProject");
         QTest::newRow("missing file") << QByteArray() << missingText << true;
         QTest::newRow("broken XML") << QByteArray("<ravoproject><project>") << brokenText << false;
-        QTest::newRow("XML declaration first")
-            << QByteArray("<?xml version=\"1.0\"?>\n<ravoproject><project/></ravoproject>") << structureText << false;
         QTest::newRow("empty root") << QByteArray("<ravoproject/>") << structureText << false;
         QTest::newRow("another root") << QByteArray("<html><project name=\"x\"/></html>") << structureText << false;
-        QTest::newRow("comment before the project")
-            << QByteArray("<ravoproject><!-- c --><project/></ravoproject>") << structureText << false;
         QTest::newRow("another first element")
             << QByteArray("<ravoproject><folder name=\"x\"/></ravoproject>") << structureText << false;
     }
