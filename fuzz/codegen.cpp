@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (at < 0 || (restored != bytes && !ended))
             FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
-                                 QStringLiteral("form"), {QStringLiteral("accept")});
+                                 QStringLiteral("form"), {QStringLiteral("accept")}, {QStringLiteral("accept")});
     }
     return 0;
 }
