@@ -410,16 +410,10 @@ void NBPart::addMainpy()
     // Only a widget can be shown: the list leaves out the forms' Ui_ classes and
     // other plain objects, and offers the class holding the user's code first.
     const ProjectClasses classes(pythonFiles());
-    const QStringList widgets = PyQtLib::self()->widgetClasses();
-    QList<ProjectClasses::Definition> shown;
+    const QList<ProjectClasses::Definition> shown = classes.widgets(PyQtLib::self()->widgetClasses());
     QStringList names;
-    const QList<ProjectClasses::Definition> all = classes.classes();
-    for (const ProjectClasses::Definition &definition : all) {
-        if (classes.isWidget(definition, widgets)) {
-            shown.append(definition);
-            names.append(definition.node->name);
-        }
-    }
+    for (const ProjectClasses::Definition &definition : shown)
+        names.append(definition.node->name);
     const ProjectClasses::Definition preselected = classes.mainClass(shown);
     QInputDialog ask(ShellInterface::self()->widget());
     ask.setObjectName(QStringLiteral("NBPart::addMainpy"));

@@ -4,6 +4,7 @@
 #include "pymodel/node.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -35,16 +36,6 @@ ProjectClasses::Definition ProjectClasses::find(const QString &name, const QStri
     return found.isEmpty() ? Definition() : m_definitions.at(found.first());
 }
 
-QList<ProjectClasses::Definition> ProjectClasses::classes() const
-{
-    QList<Definition> classes;
-    for (const Definition &definition : m_definitions) {
-        if (definition.node->kind == Node::Class)
-            classes.append(definition);
-    }
-    return classes;
-}
-
 QStringList ProjectClasses::baseNames(const QString &bases)
 {
     QStringList names;
@@ -63,45 +54,50 @@ ProjectClasses::Definition ProjectClasses::baseClass(const QString &base, const 
     return found.node && found.node->kind == Node::Class ? found : Definition();
 }
 
-bool ProjectClasses::derivesFromWidget(const Definition &definition, const QStringList &widgets,
-                                       QList<const Node *> &seen) const
+QList<ProjectClasses::Definition> ProjectClasses::widgets(const QStringList &catalogueWidgets) const
 {
-    seen.append(definition.node);
-    const QStringList bases = baseNames(definition.node->bases);
-    for (const QString &base : bases) {
-        const Definition project = baseClass(base, definition);
-        if (project.node) {
-            if (!seen.contains(project.node) && derivesFromWidget(project, widgets, seen))
+    QList<Definition> found;
+    QHash<const Node *, bool> known;
+    for (const Definition &definition : m_definitions) {
+        if (definition.node->kind == Node::Class && isWidget(definition, catalogueWidgets, known))
+            found.append(definition);
+    }
+    return found;
+}
+
+bool ProjectClasses::isWidget(const Definition &definition, const QStringList &catalogueWidgets,
+                              QHash<const Node *, bool> &known) const
+{
+    // Walked without recursion, as a file may hold a long chain of classes; each class
+    // is settled once, so that a chain costs its length.
+    QHash<const Node *, const Node *> reachedFrom{{definition.node, nullptr}};
+    QList<Definition> pending{definition};
+    while (!pending.isEmpty()) {
+        const Definition current = pending.takeLast();
+        const QStringList bases = baseNames(current.node->bases);
+        for (const QString &base : bases) {
+            const Definition project = baseClass(base, current);
+            bool widget = false;
+            if (!project.node) {
+                widget = std::binary_search(catalogueWidgets.cbegin(), catalogueWidgets.cend(),
+                                            base.section(QLatin1Char('.'), -1));
+            } else if (const auto settled = known.constFind(project.node); settled != known.cend()) {
+                widget = settled.value();
+            } else if (!reachedFrom.contains(project.node)) {
+                reachedFrom.insert(project.node, current.node);
+                pending.append(project);
+            }
+            if (widget) {
+                // Every class on the way here derives from it.
+                for (const Node *node = current.node; node; node = reachedFrom.value(node))
+                    known.insert(node, true);
                 return true;
-            continue;
+            }
         }
-        if (std::binary_search(widgets.cbegin(), widgets.cend(), base.section(QLatin1Char('.'), -1)))
-            return true;
     }
+    for (auto it = reachedFrom.cbegin(); it != reachedFrom.cend(); ++it)
+        known.insert(it.key(), false);
     return false;
-}
-
-bool ProjectClasses::isWidget(const Definition &definition, const QStringList &widgets) const
-{
-    QList<const Node *> seen;
-    return definition.node && derivesFromWidget(definition, widgets, seen);
-}
-
-int ProjectClasses::stepsUp(const Definition &definition, const Node *ancestor, QList<const Node *> &seen) const
-{
-    if (definition.node == ancestor)
-        return 0;
-    seen.append(definition.node);
-    const QStringList bases = baseNames(definition.node->bases);
-    for (const QString &base : bases) {
-        const Definition project = baseClass(base, definition);
-        if (!project.node || seen.contains(project.node))
-            continue;
-        const int steps = stepsUp(project, ancestor, seen);
-        if (steps >= 0)
-            return steps + 1;
-    }
-    return -1;
 }
 
 ProjectClasses::Definition ProjectClasses::mainClass(const QList<Definition> &candidates) const
@@ -122,17 +118,45 @@ ProjectClasses::Definition ProjectClasses::mainClass(const QList<Definition> &ca
     }
     if (!form)
         return candidates.value(0);
-    Definition chosen = *form;
-    int furthest = 0;
-    for (const Definition &candidate : candidates) {
-        QList<const Node *> seen;
-        const int steps = stepsUp(candidate, form->node, seen);
-        if (steps > furthest) {
-            furthest = steps;
-            chosen = candidate;
+
+    // The classes deriving from the form class, one step further each round; the
+    // first candidate of the last round derives furthest.
+    QHash<const Node *, QList<Definition>> derived;
+    for (const Definition &definition : m_definitions) {
+        if (definition.node->kind != Node::Class)
+            continue;
+        const QStringList bases = baseNames(definition.node->bases);
+        for (const QString &base : bases) {
+            if (const Node *project = baseClass(base, definition).node)
+                derived[project].append(definition);
         }
     }
-    return chosen;
+    QSet<const Node *> offered;
+    for (const Definition &candidate : candidates)
+        offered.insert(candidate.node);
+    Definition furthest = *form;
+    QSet<const Node *> seen{form->node};
+    QList<Definition> round{*form};
+    while (!round.isEmpty()) {
+        QList<Definition> next;
+        for (const Definition &definition : std::as_const(round)) {
+            const QList<Definition> children = derived.value(definition.node);
+            for (const Definition &child : children) {
+                if (!seen.contains(child.node)) {
+                    seen.insert(child.node);
+                    next.append(child);
+                }
+            }
+        }
+        for (const Definition &definition : std::as_const(next)) {
+            if (offered.contains(definition.node)) {
+                furthest = definition;
+                break;
+            }
+        }
+        round = next;
+    }
+    return furthest;
 }
 
 } // namespace ravo

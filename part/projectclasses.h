@@ -29,31 +29,26 @@ public:
     // The top-level definition (a class or a function) named `name` of `file`, else
     // the first one of the files in their order; no node when none is.
     Definition find(const QString &name, const QString &file = QString()) const;
-    // Every top-level class, in the files' order.
-    QList<Definition> classes() const;
-    // Whether the class derives, through classes found here (a base named with its
-    // module, "forms.main.Form1", by its last name), from one of `widgets`, the
-    // catalogue's widget classes in ascending order.
-    bool isWidget(const Definition &definition, const QStringList &widgets) const;
+    // The classes, in the files' order, that derive through classes found here (a base
+    // named with its module, "forms.main.Form1", by its last name) from one of
+    // `catalogueWidgets`, the catalogue's widget classes in ascending order.
+    QList<Definition> widgets(const QStringList &catalogueWidgets) const;
     // The class among `candidates` (classes that can be shown) that a start script
     // shows unless told otherwise: the one deriving furthest from the first form
     // class (a class of a module pyuic wrote), the user's code being there; else that
     // form class; else the first candidate.
     Definition mainClass(const QList<Definition> &candidates) const;
 
+private:
     // The names in the base text of a class line ("QtWidgets.QDialog, Mixin"),
     // without keyword arguments such as "metaclass=M".
     static QStringList baseNames(const QString &bases);
-
-private:
+    // Whether the class is a widget; `known` keeps what each class walked turned out to be.
+    bool isWidget(const Definition &definition, const QStringList &catalogueWidgets,
+                  QHash<const Node *, bool> &known) const;
     // The class a base name of `definition`'s class line stands for; no node for a
     // class from elsewhere.
     Definition baseClass(const QString &base, const Definition &definition) const;
-    // How many steps of project bases lead from `definition` up to `ancestor`; -1
-    // when none do.
-    int stepsUp(const Definition &definition, const Node *ancestor, QList<const Node *> &seen) const;
-    bool derivesFromWidget(const Definition &definition, const QStringList &widgets,
-                           QList<const Node *> &seen) const;
 
     // Kept so the nodes stay valid.
     QList<PythonParser::Outline> m_outlines;
