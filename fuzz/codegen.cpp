@@ -2,9 +2,11 @@
 // subclass file stubs are added to) as its outline, then stubs put at the end of each
 // class. The outline read from the file whole and from its lines one by one must be
 // the same; the line of a class must be its "class" line in the file's bytes; adding
-// stubs must leave every other byte as it was.
+// stubs must leave every other byte as it was. Its classes, their bases followed as
+// Add main.py follows them, give an answer whatever rings or chains they form.
 #include "fuzz/fuzzsupport.h"
 
+#include "part/projectclasses.h"
 #include "part/pythoncode.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
@@ -88,7 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (at < 0 || (restored != bytes && !ended))
             FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
-                                 QStringLiteral("form"), {QStringLiteral("accept")});
+                                 QStringLiteral("form"), {QStringLiteral("accept")}, {QStringLiteral("accept")});
     }
+
+    const ravo::ProjectClasses classes({path});
+    for (const ravo::Node *node = outline.data(); node; node = node->next) {
+        if (classes.find(node->name, path).node->line > node->line)
+            FuzzSupport::fail("a name finds a later definition", node->name, path);
+    }
+    const QList<ravo::ProjectClasses::Definition> widgets =
+        classes.widgets({QStringLiteral("QDialog"), QStringLiteral("QWidget")});
+    const ravo::ProjectClasses::Definition main = classes.mainClass(widgets);
+    if (!widgets.isEmpty() && !main.node)
+        FuzzSupport::fail("no main class among widgets", QString::number(widgets.size()), path);
     return 0;
 }

@@ -71,9 +71,10 @@ public:
     // children) to `parent`.
     void buildPyfileNodes(const QString &fileName, const Node *first, QDomElement parent);
     // Generated code: `n` indentation units (the current editor's tab width in blanks
-    // when it replaces tabs, else tabs) and the stub of one method.
+    // when it replaces tabs, else tabs) and the stub of one method (see
+    // PythonCode::methodStub).
     static QString indentString(int n);
-    static QString methodStub(const QString &className, const QString &method);
+    static QString methodStub(const QString &className, const QString &method, bool argumentlessSlot = false);
     // The top-level classes of the project's Python files; with ";" and the file's
     // absolute path in the form list.
     QStringList projectClassNames() const;

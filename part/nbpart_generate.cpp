@@ -6,6 +6,7 @@
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "editors/editors.h"
+#include "part/projectclasses.h"
 #include "part/pythoncode.h"
 #include "part/subclassingdialog.h"
 #include "project/project.h"
@@ -33,11 +34,13 @@ QString withoutParentheses(QString method)
     return method;
 }
 
-QString stubs(const QString &className, const QStringList &methods)
+QString stubs(const QString &className, const QStringList &methods, const QStringList &argumentlessSlots)
 {
     QString text;
-    for (const QString &method : methods)
-        text += NBPart::methodStub(className, withoutParentheses(method));
+    for (const QString &method : methods) {
+        const QString name = withoutParentheses(method);
+        text += NBPart::methodStub(className, name, argumentlessSlots.contains(name));
+    }
     return text;
 }
 
@@ -110,15 +113,20 @@ QString NBPart::indentString(int n)
     return n > 0 ? unit.repeated(n) : QString();
 }
 
-QString NBPart::methodStub(const QString &className, const QString &method)
+QString NBPart::methodStub(const QString &className, const QString &method, bool argumentlessSlot)
 {
-    return PythonCode::methodStub(indentString(1), className, method);
+    return PythonCode::methodStub(indentString(1), className, method, argumentlessSlot);
 }
 
 void addBelowForm(const QString &file, const QDomNode &formNode)
 {
     Project *project = Project::self();
     if (!project || formNode.isNull())
+        return;
+    // A file the project holds elsewhere (a start script that pyuic was allowed to
+    // write over) keeps its one element where the user put it.
+    const QDomNode held = project->nodeForFile(file);
+    if (!held.isNull() && held.parentNode() != formNode)
         return;
     // The file lies in the form's folder on disk; its element goes below the form's.
     const QString formPath = project->pathOfNode(formNode);
@@ -170,6 +178,10 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
         contents = old.readAll();
     }
     contents += text;
+    // Stubs appended to a file of the user's need the decorator's name, imported where
+    // the file's imports are.
+    if (append && text.contains("@pyqtSlot"))
+        contents = PythonCode::withSlotImport(contents);
     const FileWriteResult written = writeFileBytes(path, contents);
     if (!written.ok()) {
         Utils::information(tr("Error"),
@@ -212,6 +224,7 @@ void NBPart::openUiSubClass()
         return;
 
     auto *dialog = new SubClassingDialog(ShellInterface::self()->widget());
+    dialog->setClassFile(module);
     const PythonParser::Outline outline = PythonParser::self()->parseFileShared(module);
     if (outline) {
         for (const Node *node = outline.data(); node; node = node->next) {
@@ -244,6 +257,7 @@ void NBPart::openUiSubClass()
     const QString className = dialog->lineClass->text();
     const QString superClass = dialog->comboSuperClass->currentText();
     const QStringList methods = dialog->checkedMethods();
+    const QStringList plainSlots = dialog->argumentlessSlots();
     delete dialog;
     const QDomNode formNode = formElementAgain(projectFile, formPath);
     if (formNode.isNull())
@@ -271,6 +285,11 @@ void NBPart::openUiSubClass()
                 if (!defined)
                     missing.append(method);
             }
+            // A run that adds no stub leaves the file as it is, byte for byte.
+            if (missing.isEmpty()) {
+                addBelowForm(target, formNode);
+                return;
+            }
             QFile file(target);
             if (!file.open(QIODevice::ReadOnly)) {
                 Utils::information(tr("Error"),
@@ -281,7 +300,7 @@ void NBPart::openUiSubClass()
             const QByteArray old = file.readAll();
             file.close();
             const int line = int(PythonParser::readSource(target).left(node->start).count(QLatin1Char('\n')));
-            const QString added = stubs(className, missing);
+            const QString added = stubs(className, missing, plainSlots);
             QByteArray changed = PythonCode::insertAtEndOfClass(old, line, added.toUtf8());
             if (added.contains(QLatin1String("@pyqtSlot")))
                 changed = PythonCode::withSlotImport(changed);
@@ -292,7 +311,7 @@ void NBPart::openUiSubClass()
     }
     addBelowForm(target, formNode);
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
-                                                  moduleOfFile(module), plainNames(methods));
+                                                  moduleOfFile(module), plainNames(methods), plainSlots);
     writeGenerated(target, text.toUtf8(), exists);
 }
 
@@ -360,6 +379,7 @@ void NBPart::addClass()
     const QString name = dialog->comboFileName->currentText();
     const QString superClass = dialog->comboSuperClass->currentText();
     const QStringList methods = dialog->checkedMethods();
+    const QStringList plainSlots = dialog->argumentlessSlots();
     delete dialog;
 
     // With no current item the class goes to the project folder, element and file alike.
@@ -380,7 +400,7 @@ void NBPart::addClass()
         ? QString()
         : moduleOfFile(superFile);
     const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
-                                                    plainNames(methods));
+                                                    plainNames(methods), plainSlots);
     writeGenerated(target, text.toUtf8(), exists);
 }
 
@@ -389,23 +409,28 @@ void NBPart::addMainpy()
     Project *project = Project::self();
     if (!project || !project->isOpen())
         return;
-    const QStringList entries = projectFormList();
+    // Only a widget can be shown: the list leaves out the forms' Ui_ classes and
+    // other plain objects, and offers the class holding the user's code first.
+    const ProjectClasses classes(pythonFiles());
+    const QList<ProjectClasses::Definition> shown = classes.widgets(PyQtLib::self()->widgetClasses());
     QStringList names;
-    for (const QString &entry : entries)
-        names.append(entry.section(QLatin1Char(';'), 0, 0));
+    for (const ProjectClasses::Definition &definition : shown)
+        names.append(definition.node->name);
+    const ProjectClasses::Definition preselected = classes.mainClass(shown);
     QInputDialog ask(ShellInterface::self()->widget());
     ask.setObjectName(QStringLiteral("NBPart::addMainpy"));
     ask.setWindowTitle(tr("Add main.py"));
     ask.setLabelText(tr("Select Main Form:"));
     ask.setComboBoxItems(names);
     ask.setComboBoxEditable(true);
-    ask.setTextValue(names.value(0));
+    ask.setTextValue(preselected.node ? preselected.node->name : QString());
     if (ask.exec() != QDialog::Accepted)
         return;
     const QString chosen = ask.textValue();
-    QString file = fileOfClass(entries, chosen);
-    if (file.isEmpty() && !entries.isEmpty())
-        file = entries.first().section(QLatin1Char(';'), 1);
+    const ProjectClasses::Definition found = classes.find(chosen, preselected.file);
+    QString file = found.node && found.node->kind == Node::Class ? found.file : QString();
+    if (file.isEmpty() && !shown.isEmpty())
+        file = shown.first().file;
     const QString module = moduleOfFile(file);
 
     const QString target = project->projectDir() + QStringLiteral("/main.py");
@@ -413,12 +438,11 @@ void NBPart::addMainpy()
     // script would replace it and then import itself.
     const QString formModule = project->projectDir() + QStringLiteral("/main.ui");
     if ((!file.isEmpty() && QFileInfo(file) == QFileInfo(target)) || project->files().contains(formModule)) {
-        Utils::information(tr("Error"),
-                           Utils::richText(tr("<b>'%1'</b>&nbsp;is&nbsp;the&nbsp;module&nbsp;of&nbsp;your&nbsp;main&nbsp;"
-                                              "form:&nbsp;a&nbsp;start&nbsp;script&nbsp;there&nbsp;would&nbsp;replace&nbsp;"
-                                              "it.&nbsp;Rename&nbsp;the&nbsp;form&nbsp;or&nbsp;move&nbsp;it&nbsp;into&nbsp;"
-                                              "a&nbsp;folder."),
-                                           target));
+        // Plain blanks, so that the box can break the sentence into lines.
+        Utils::information(tr("Error"), Utils::richText(tr("<b>'%1'</b> is the module of your main form: a start "
+                                                           "script there would replace it. Rename the form or move "
+                                                           "it into a folder."),
+                                                        target));
         return;
     }
     // An existing start script is the user's work: it is replaced only when they say so.

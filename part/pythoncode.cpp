@@ -11,7 +11,7 @@ const QString imports = QStringLiteral("from PyQt6.QtCore import *\n"
                                        "from PyQt6.QtWidgets import *\n");
 
 QString classBody(const QString &unit, const QString &className, const QString &superClass,
-                  const QStringList &methods)
+                  const QStringList &methods, const QStringList &argumentlessSlots)
 {
     QString text = QStringLiteral("\n");
     if (superClass.isEmpty())
@@ -26,7 +26,7 @@ QString classBody(const QString &unit, const QString &className, const QString &
         text += unit + unit + superClass + QStringLiteral(".__init__(self, *args)\n");
     text += unit + QLatin1Char('\n');
     for (const QString &method : methods)
-        text += methodStub(unit, className, method);
+        text += methodStub(unit, className, method, argumentlessSlots.contains(method));
     return text;
 }
 
@@ -46,29 +46,35 @@ int indentOf(const QByteArray &line)
 }
 } // namespace
 
-QString methodStub(const QString &unit, const QString &className, const QString &method)
+QString methodStub(const QString &unit, const QString &className, const QString &method, bool argumentlessSlot)
 {
     // Connected by name, an undecorated slot is connected to every overload of its
     // signal (clicked() and clicked(bool)) and runs once for each; the decorator
-    // picks the one without arguments.
-    const QString decorator = isAutoConnectedSlot(method) ? unit + QStringLiteral("@pyqtSlot()\n") : QString();
+    // picks the one without arguments. A method standing in for a slot without
+    // arguments (accept() on a button's clicked) takes none from a signal either, or
+    // it would hand clicked's flag to the base, which takes none.
+    const QString decorator = isAutoConnectedSlot(method) || argumentlessSlot ? unit + QStringLiteral("@pyqtSlot()\n")
+                                                                              : QString();
+    // The base's own work goes on, and its result goes back: Qt takes a None from
+    // event() or sizeHint() for a fault and aborts, and a done() that does nothing
+    // leaves a dialog that never closes.
     return decorator + unit + QStringLiteral("def %1(self, *args):\n").arg(method) + unit + unit
-        + QStringLiteral("print(\"%1.%2(): Not implemented yet\")\n").arg(className, method) + unit
-        + QLatin1Char('\n');
+        + QStringLiteral("print(\"%1.%2(): Not implemented yet\")\n").arg(className, method) + unit + unit
+        + QStringLiteral("return super().%1(*args)\n").arg(method) + unit + QLatin1Char('\n');
 }
 
 QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                     const QString &module, const QStringList &methods)
+                     const QString &module, const QStringList &methods, const QStringList &argumentlessSlots)
 {
     QString text = newFile ? shebang : QString();
     text += QLatin1Char('\n') + imports;
     if (!superClass.isEmpty())
         text += QStringLiteral("from %1 import %2\n").arg(module, superClass);
-    return text + classBody(unit, className, superClass, methods);
+    return text + classBody(unit, className, superClass, methods, argumentlessSlots);
 }
 
 QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                       const QString &superModule, const QStringList &methods)
+                       const QString &superModule, const QStringList &methods, const QStringList &argumentlessSlots)
 {
     QString text = newFile ? shebang : QString();
     text += QLatin1Char('\n');
@@ -76,7 +82,7 @@ QString addedClassText(const QString &unit, bool newFile, const QString &classNa
         text += imports;
     if (!superModule.isEmpty() && !superClass.isEmpty())
         text += QStringLiteral("from %1 import %2\n").arg(superModule, superClass);
-    return text + classBody(unit, className, superClass, methods);
+    return text + classBody(unit, className, superClass, methods, argumentlessSlots);
 }
 
 QString mainScript(const QString &mainClass, const QString &module)

@@ -8,17 +8,22 @@
 // unit (NBPart::indentString(1)); a method name comes without its "()".
 namespace PythonCode {
 
-// A slot named for automatic connection ("on_okButton_clicked") carries @pyqtSlot().
-QString methodStub(const QString &unit, const QString &className, const QString &method);
+// A stub prints that the method is not implemented yet and calls the base class's,
+// returning its result. A slot named for automatic connection ("on_okButton_clicked")
+// carries @pyqtSlot(), and so does the stub of an `argumentlessSlot` of PyQt's.
+QString methodStub(const QString &unit, const QString &className, const QString &method,
+                   bool argumentlessSlot = false);
 
 // A form subclass: `module` imports `superClass` (no import when it is empty);
-// `newFile` adds the interpreter line.
+// `newFile` adds the interpreter line. Stubs of the methods among
+// `argumentlessSlots` carry @pyqtSlot().
 QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                     const QString &module, const QStringList &methods);
+                     const QString &module, const QStringList &methods, const QStringList &argumentlessSlots);
 
 // An added class; `superModule` imports the super class (no import when it is empty).
 QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                       const QString &superModule, const QStringList &methods);
+                       const QString &superModule, const QStringList &methods,
+                       const QStringList &argumentlessSlots);
 
 // "main.py": creates the application and shows `mainClass` imported from `module`
 // (no import when it is empty).

@@ -1,9 +1,9 @@
 #include "part/subclassingdialog.h"
 
 #include "base/utils.h"
+#include "part/projectclasses.h"
 #include "project/project.h"
 #include "pymodel/node.h"
-#include "pymodel/pythonparser.h"
 #include "pymodel/pyqtlib.h"
 
 #include <QCompleter>
@@ -84,10 +84,30 @@ QTreeWidgetItem *SubClassingDialog::addRow(QTreeWidgetItem *row, const QString &
 void SubClassingDialog::createContents()
 {
     listViewFunctions->clear();
+    m_argumentlessSlots.clear();
     const QString name = comboSuperClass->currentText();
     QTreeWidgetItem *top = addRow(nullptr, name, "0", customPicture);
-    createContents(top, name);
+    walk(top, name, projectClasses(), m_classFile);
     top->setExpanded(true);
+}
+
+void SubClassingDialog::setClassFile(const QString &file)
+{
+    m_classFile = file;
+}
+
+QStringList SubClassingDialog::argumentlessSlots() const
+{
+    return m_argumentlessSlots;
+}
+
+ravo::ProjectClasses SubClassingDialog::projectClasses() const
+{
+    ravo::Project *project = ravo::Project::self();
+    QStringList files = project && project->isOpen() ? project->files() : QStringList();
+    if (!m_classFile.isEmpty() && !files.contains(m_classFile))
+        files.append(m_classFile);
+    return ravo::ProjectClasses(files);
 }
 
 bool SubClassingDialog::onPath(const QTreeWidgetItem *row, const QString &name)
@@ -101,6 +121,12 @@ bool SubClassingDialog::onPath(const QTreeWidgetItem *row, const QString &name)
 
 void SubClassingDialog::createContents(QTreeWidgetItem *row, const QString &className)
 {
+    walk(row, className, projectClasses(), QString());
+}
+
+void SubClassingDialog::walk(QTreeWidgetItem *row, const QString &className, const ravo::ProjectClasses &classes,
+                             const QString &file)
+{
     QSet<QString> added;
     auto addMethod = [&](const QString &method) {
         const QString text = method + QStringLiteral("()");
@@ -112,36 +138,29 @@ void SubClassingDialog::createContents(QTreeWidgetItem *row, const QString &clas
         item->setCheckState(0, Qt::Unchecked);
     };
 
-    // Project classes first: the first Python file defining the name at its top level.
-    ravo::Project *project = ravo::Project::self();
-    const QStringList files = project && project->isOpen() ? project->files() : QStringList();
-    for (const QString &file : files) {
-        if (!file.endsWith(QLatin1String(".py")))
-            continue;
-        const ravo::PythonParser::Outline outline = ravo::PythonParser::self()->parseFileShared(file);
-        for (const ravo::Node *node = outline.data(); node; node = node->next) {
-            if (node->name != className)
-                continue;
-            const QString base = node->attribute(QStringLiteral("parent"));
-            if (!base.isEmpty() && !onPath(row, base))
-                createContents(addRow(row, base, "2", customPicture), base);
-            for (const ravo::Node *child = node->firstChild; child; child = child->next) {
-                if (child->name != QLatin1String("__init__"))
-                    addMethod(child->name);
-            }
-            return;
+    // Project classes first: the one of `file`, else the first Python file defining the
+    // name at its top level. Its bases are looked for in its own file first.
+    const ravo::ProjectClasses::Definition found = classes.find(className, file);
+    if (const ravo::Node *node = found.node) {
+        const QString base = node->attribute(QStringLiteral("parent"));
+        if (!base.isEmpty() && !onPath(row, base))
+            walk(addRow(row, base, "2", customPicture), base, classes, found.file);
+        for (const ravo::Node *child = node->firstChild; child; child = child->next) {
+            if (child->name != QLatin1String("__init__"))
+                addMethod(child->name);
         }
+        return;
     }
 
     const ravo::PyQtLib *lib = ravo::PyQtLib::self();
-    const QStringList classes = lib->classes();
+    const QStringList catalogue = lib->classes();
     // Modules of PyQt6 name their bases with the module: "QtWidgets.QDialog".
-    if (!classes.contains(className) && className.startsWith(QLatin1String("Qt")) && className.count(QLatin1Char('.')) == 1
-        && classes.contains(className.section(QLatin1Char('.'), 1))) {
-        createContents(row, className.section(QLatin1Char('.'), 1));
+    if (!catalogue.contains(className) && className.startsWith(QLatin1String("Qt"))
+        && className.count(QLatin1Char('.')) == 1 && catalogue.contains(className.section(QLatin1Char('.'), 1))) {
+        walk(row, className.section(QLatin1Char('.'), 1), classes, QString());
         return;
     }
-    if (!classes.contains(className)) {
+    if (!catalogue.contains(className)) {
         row->setIcon(0, QIcon(*Utils::icon(classPicture)));
         return;
     }
@@ -155,9 +174,14 @@ void SubClassingDialog::createContents(QTreeWidgetItem *row, const QString &clas
     const QStringList methods = lib->virtualMethods(className);
     for (const QString &method : methods)
         addMethod(method);
+    const QStringList plainSlots = lib->argumentlessSlots(className);
+    for (const QString &slot : plainSlots) {
+        if (!m_argumentlessSlots.contains(slot))
+            m_argumentlessSlots.append(slot);
+    }
     const QString base = lib->baseClass(className);
     if (!base.isEmpty() && !onPath(row, base))
-        createContents(addRow(row, base, "2", QString()), base);
+        walk(addRow(row, base, "2", QString()), base, classes, QString());
 }
 
 QStringList SubClassingDialog::checkedMethods(QTreeWidgetItem *row) const

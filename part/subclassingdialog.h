@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+namespace ravo {
+class ProjectClasses;
+}
+
 // Asks for a new class: its name, its super class (a class of the project or of the
 // PyQt catalogue), its file and the methods to reimplement. The method list shows the
 // super class with its overridable methods (checkable rows) and, below them, its base
@@ -20,6 +24,13 @@ public:
     // Texts of the checked method rows below `row` (the top level for null), depth first
     // in the list's order; duplicates stay.
     QStringList checkedMethods(QTreeWidgetItem *row = nullptr) const;
+    // The file whose class of the super class's name the list shows, before a class of
+    // that name in another file: Inherit gives the form's module, as another form may
+    // name its top widget the same.
+    void setClassFile(const QString &file);
+    // The names of the slots without arguments of the PyQt classes in the list
+    // (QDialog's accept()): a stub standing in for one must take none from a signal.
+    QStringList argumentlessSlots() const;
 
 public Q_SLOTS:
     virtual void init();
@@ -32,7 +43,15 @@ protected Q_SLOTS:
     virtual void languageChange();
 
 private:
+    // The classes of the project's Python files and of the class file.
+    ravo::ProjectClasses projectClasses() const;
+    // Fills the rows under `row` for `className`, a project class looked for in `file` first.
+    void walk(QTreeWidgetItem *row, const QString &className, const ravo::ProjectClasses &classes,
+              const QString &file);
     QTreeWidgetItem *addRow(QTreeWidgetItem *row, const QString &name, const char *key, const QString &picture);
     // True when `name` names `row` or a row above it: a base named so would start a loop.
     static bool onPath(const QTreeWidgetItem *row, const QString &name);
+
+    QString m_classFile;
+    QStringList m_argumentlessSlots;
 };

@@ -66,6 +66,25 @@ QString memberName(const QStringList &fields)
     return fields.value(1).section(QLatin1Char('('), 0, 0);
 }
 
+// The names of the members of the first contents line of `className` that `pick`
+// takes, given their fields, in list order.
+template<typename PickFn>
+QStringList membersOf(const QByteArray &contents, const QString &className, PickFn pick)
+{
+    QStringList names;
+    forEachLine(contents, [&](const QString &line) {
+        if (contentsClass(line) != className)
+            return true;
+        for (const QString &member : contentsMembers(line)) {
+            const QStringList fields = member.split(QStringLiteral("=="));
+            if (pick(fields))
+                names.append(memberName(fields));
+        }
+        return false;
+    });
+    return names;
+}
+
 QStringList classesWith(const QByteArray &hierarchy, const QString &mention)
 {
     QStringList names;
@@ -171,18 +190,18 @@ QStringList PyQtLib::bases(const QString &className) const
 
 QStringList PyQtLib::virtualMethods(const QString &className) const
 {
-    QStringList names;
-    forEachLine(d->contents, [&](const QString &line) {
-        if (contentsClass(line) != className)
-            return true;
-        for (const QString &member : contentsMembers(line)) {
-            const QStringList fields = member.split(QStringLiteral("=="));
-            if (fields.value(3) == QLatin1String("1"))
-                names.append(memberName(fields));
-        }
-        return false;
+    return membersOf(d->contents, className, [](const QStringList &fields) {
+        return fields.value(3) == QLatin1String("1");
     });
-    return names;
+}
+
+QStringList PyQtLib::argumentlessSlots(const QString &className) const
+{
+    // A slot's kind ends in "S"; its signature's parentheses hold nothing.
+    return membersOf(d->contents, className, [](const QStringList &fields) {
+        return fields.value(0).endsWith(QLatin1Char('S'))
+            && fields.value(1).section(QLatin1Char('('), 1).startsWith(QLatin1Char(')'));
+    });
 }
 
 } // namespace ravo

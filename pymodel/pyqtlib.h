@@ -36,6 +36,9 @@ public:
     QStringList bases(const QString &className) const;
     // The names of the methods of `className` that a subclass may override, in list order.
     QStringList virtualMethods(const QString &className) const;
+    // The names of the slots of `className` that take no argument (QDialog's accept()),
+    // in list order.
+    QStringList argumentlessSlots(const QString &className) const;
 
 private:
     PyQtLib();

@@ -2,6 +2,7 @@
 // the main script, compared with golden files.
 #include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
+#include "tests/part/codegenfixture.h"
 #include "tests/part/partfixture.h"
 
 #include "base/settings.h"
@@ -14,6 +15,9 @@
 
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,6 +26,8 @@ using ravo::NBPart;
 using ravo::Project;
 using ravo::Settings;
 
+using CodegenTest::addClass;
+using CodegenTest::inherit;
 using PartTest::writeFile;
 using PartTest::readFile;
 
@@ -54,62 +60,6 @@ class TestCodegen : public QObject
                                     {{"dialog.ui", "<ui/>"}}));
     }
 
-    void select(const QString &projectPath)
-    {
-        ravo::DomListView *view = Project::self()->view();
-        const QDomNode node = Project::self()->nodeForPath(projectPath);
-        QList<QTreeWidgetItem *> items{view->topLevelItem(0)};
-        while (!items.isEmpty()) {
-            auto *item = static_cast<ravo::DomListViewItem *>(items.takeFirst());
-            if (item->node == node) {
-                view->setCurrentItem(item);
-                return;
-            }
-            // A closed branch makes its items when it opens.
-            view->setOpen(item, true);
-            for (int i = 0; i < item->childCount(); ++i)
-                items.append(item->child(i));
-        }
-        QFAIL(qPrintable("no tree item for " + projectPath));
-    }
-
-    // Runs the form-subclass command on /dialog.ui; `answer` fills the dialog, which is
-    // then accepted.
-    void inheritForm(std::function<void(SubClassingDialog *)> answer, const QString &form = "/dialog.ui")
-    {
-        select(form);
-        NbTest::answerNextModal([answer](QWidget *modal) {
-            auto *dialog = qobject_cast<SubClassingDialog *>(modal);
-            QVERIFY(dialog);
-            answer(dialog);
-            dialog->accept();
-        });
-        NBPart::self()->openUiSubClass();
-    }
-
-    void addClass(const QString &projectPath, const QString &name, const QString &file, const QString &super,
-                  const QStringList &check = {})
-    {
-        select(projectPath);
-        NbTest::answerNextModal([=](QWidget *modal) {
-            auto *dialog = qobject_cast<SubClassingDialog *>(modal);
-            QVERIFY(dialog);
-            dialog->comboSuperClass->setCurrentText(super);
-            dialog->createContents();
-            dialog->lineClass->setText(name);
-            dialog->comboFileName->setEditText(file);
-            const QList<QTreeWidgetItem *> rows =
-                dialog->listViewFunctions->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
-            for (QTreeWidgetItem *row : rows) {
-                if (check.contains(row->text(0)))
-                    row->setCheckState(0, Qt::Checked);
-            }
-            QVERIFY(dialog->buttonOk->isEnabled());
-            dialog->accept();
-        });
-        NBPart::self()->addClass();
-    }
-
     // Runs `code` with the IDE's Python in the project folder, offscreen.
     void runPython(const char *code, const QByteArray &expected)
     {
@@ -138,15 +88,7 @@ class TestCodegen : public QObject
 
     void addMainpy(const QString &name)
     {
-        NbTest::answerNextModal([name](QWidget *modal) {
-            auto *ask = qobject_cast<QInputDialog *>(modal);
-            QVERIFY(ask);
-            QCOMPARE(ask->windowTitle(), QString("Add main.py"));
-            QCOMPARE(ask->labelText(), QString("Select Main Form:"));
-            ask->setTextValue(name);
-            ask->accept();
-        });
-        NBPart::self()->addMainpy();
+        CodegenTest::addMainpy([name](QInputDialog *ask) { ask->setTextValue(name); });
     }
 
 private Q_SLOTS:
@@ -155,8 +97,11 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_project = path("demo");
         qputenv("NB_RECORD", path("record.txt").toLocal8Bit());
-        // The stand-in converter writes the fixture module where pyuic would.
-        PartTest::writeScript(path("pyuic"), "cp '" + fixture("dialog_module.py") + "' \"$5\"\n");
+        // The stand-in converter writes the fixture module where pyuic would: the form's
+        // own ("widget_module.py" for "widget.ui") or the dialog's.
+        PartTest::writeScript(path("pyuic"), "m='" + fixture("") + "'$(basename \"$3\" .ui)_module.py\n"
+                                             "[ -e \"$m\" ] || m='" + fixture("dialog_module.py") + "'\n"
+                                             "cp \"$m\" \"$5\"\n");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
         m_answers.install();
         NbTest::mainWindow();
@@ -178,13 +123,16 @@ private Q_SLOTS:
         QCOMPARE(NBPart::indentString(0), QString());
         QCOMPARE(NBPart::indentString(-1), QString());
         QCOMPARE(NBPart::indentString(2), unit + unit);
+        // The stub goes on with the base's work and gives back its result.
         QCOMPARE(NBPart::methodStub("C", "m"),
-                 unit + "def m(self, *args):\n" + unit + unit + "print(\"C.m(): Not implemented yet\")\n" + unit + "\n");
+                 unit + "def m(self, *args):\n" + unit + unit + "print(\"C.m(): Not implemented yet\")\n" + unit + unit
+                     + "return super().m(*args)\n" + unit + "\n");
         // A slot PyQt connects by its name takes the overload without arguments only,
         // or it runs once for clicked() and once for clicked(bool).
         QCOMPARE(NBPart::methodStub("C", "on_addButton_clicked"),
                  unit + "@pyqtSlot()\n" + unit + "def on_addButton_clicked(self, *args):\n" + unit + unit
-                     + "print(\"C.on_addButton_clicked(): Not implemented yet\")\n" + unit + "\n");
+                     + "print(\"C.on_addButton_clicked(): Not implemented yet\")\n" + unit + unit
+                     + "return super().on_addButton_clicked(*args)\n" + unit + "\n");
         for (const char *plain : {"on_clicked", "on_x_", "one_two_three"})
             QVERIFY(!NBPart::methodStub("C", plain).contains("@pyqtSlot"));
     }
@@ -195,7 +143,7 @@ private Q_SLOTS:
         QString proposedFile;
         QStringList checked;
         bool editable = true;
-        inheritForm([&](SubClassingDialog *dialog) {
+        inherit("/dialog.ui", [&](SubClassingDialog *dialog) {
             proposedClass = dialog->lineClass->text();
             proposedFile = dialog->comboFileName->currentText();
             checked = dialog->checkedMethods();
@@ -214,10 +162,17 @@ private Q_SLOTS:
         QCOMPARE(subclass.attribute("url"), QString("/dialogimpl.py"));
         QVERIFY(!Project::self()->nodeForPath("/dialog.ui/dialog.py").isNull());
 
+        // A second run with the same methods adds none: the file stays byte for byte,
+        // and so does the project.
+        const QByteArray elements = Project::self()->document().toByteArray();
+        inherit("/dialog.ui", [](SubClassingDialog *) {});
+        QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("dialogimpl.py"));
+        QCOMPARE(Project::self()->document().toByteArray(), elements);
+
         // Again on the same file: only the methods the class lacks are added, at the
         // end of its body.
         writeFile(m_project + "/dialogimpl.py", golden("dialogimpl.py") + "\nif __name__ == '__main__':\n    pass\n");
-        inheritForm([](SubClassingDialog *dialog) {
+        inherit("/dialog.ui", [](SubClassingDialog *dialog) {
             QTreeWidgetItem *top = dialog->listViewFunctions->topLevelItem(0);
             for (int i = 0; i < top->childCount(); ++i)
                 top->child(i)->setCheckState(0, Qt::Checked);
@@ -230,7 +185,7 @@ private Q_SLOTS:
     void subclassOfAFormWhoseConverterCannotStartDoesNotWait()
     {
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("no-pyuic"));
-        select("/dialog.ui");
+        CodegenTest::select("/dialog.ui");
         bool editable = false;
         NbTest::answerNextModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<SubClassingDialog *>(modal);
@@ -261,15 +216,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inherit");
         QTest::addColumn<int>("answer"); // -1: Return, the default button
         QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("held"); // the project holds the module at its top already
         const QByteArray mine = "from PyQt6.QtWidgets import QApplication\n# main.ui -> my start script\nprint('mine')\n";
         const QByteArray generated = "# -*- coding: utf-8 -*-\n\n"
                                      "# Form implementation generated from reading ui file 'dialog.ui'\n#\n"
                                      "# WARNING: Any manual changes made to this file will be lost.\n\nold = 1\n";
-        QTest::newRow("pyuic's own module") << generated << false << -1 << true;
-        QTest::newRow("hand-written, Return") << mine << false << -1 << false;
-        QTest::newRow("hand-written, Rewrite") << mine << false << 0 << true;
-        QTest::newRow("hand-written, Inherit, Return") << mine << true << -1 << false;
-        QTest::newRow("pyuic's comment after code") << QByteArray("x = 1\n" + generated) << false << -1 << false;
+        QTest::newRow("pyuic's own module") << generated << false << -1 << true << false;
+        QTest::newRow("hand-written, Return") << mine << false << -1 << false << false;
+        QTest::newRow("hand-written, Rewrite") << mine << false << 0 << true << false;
+        QTest::newRow("hand-written, Inherit, Return") << mine << true << -1 << false << false;
+        QTest::newRow("pyuic's comment after code") << QByteArray("x = 1\n" + generated) << false << -1 << false << false;
+        // The file keeps its one element, where the user put it.
+        QTest::newRow("hand-written in the project, Rewrite") << mine << false << 0 << true << true;
     }
     void pyuicOverAnExistingModule()
     {
@@ -277,12 +235,15 @@ private Q_SLOTS:
         QFETCH(bool, inherit);
         QFETCH(int, answer);
         QFETCH(bool, replaced);
+        QFETCH(bool, held);
         const QString module = m_project + "/dialog.py";
         writeFile(module, existing);
+        if (held)
+            Project::self()->addFiles({module}, "/", QDomNode());
         if (answer >= 0)
             m_answers.boxAnswers = {answer};
         m_answers.pressDefault = true;
-        select("/dialog.ui");
+        CodegenTest::select("/dialog.ui");
         bool dialogShown = false;
         QTimer refuse;
         refuseSubclassing(&refuse, &dialogShown);
@@ -299,7 +260,9 @@ private Q_SLOTS:
             QCOMPARE(m_answers.boxes.at(0).buttonTexts.value(m_answers.boxes.at(0).defaultButton), QString("Cancel"));
         }
         // A kept module is not added to the project as the form's, and Inherit stops.
-        QCOMPARE(Project::self()->nodeForPath("/dialog.ui/dialog.py").isNull(), !replaced);
+        QCOMPARE(Project::self()->nodeForPath("/dialog.ui/dialog.py").isNull(), !replaced || held);
+        QCOMPARE(Project::self()->nodeForPath("/dialog.py").isNull(), !held);
+        QCOMPARE(Project::self()->files().count(module), held || replaced ? 1 : 0);
         QCOMPARE(dialogShown, false);
         QVERIFY(!QFileInfo::exists(m_project + "/dialogimpl.py"));
     }
@@ -312,7 +275,7 @@ private Q_SLOTS:
         PartTest::writeScript(path("slow-pyuic"), "while [ ! -e go ]; do sleep 0.02; done\ncp '"
                                                       + fixture("dialog_module.py") + "' \"$5\"\n");
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("slow-pyuic"));
-        select("/dialog.ui");
+        CodegenTest::select("/dialog.ui");
         bool dialogShown = false;
         QTimer refuse;
         refuseSubclassing(&refuse, &dialogShown);
@@ -330,7 +293,7 @@ private Q_SLOTS:
     void subclassIntoAFileWithoutTheClassAppends()
     {
         writeFile(m_project + "/dialogimpl.py", "import os\n");
-        inheritForm([](SubClassingDialog *dialog) { dialog->listViewFunctions->clear(); });
+        inherit("/dialog.ui", [](SubClassingDialog *dialog) { dialog->listViewFunctions->clear(); });
         QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("appended.py"));
     }
 
@@ -338,7 +301,7 @@ private Q_SLOTS:
     {
         const QByteArray text = "def Form1Impl():\n    return 1\n";
         writeFile(m_project + "/dialogimpl.py", text);
-        inheritForm([](SubClassingDialog *) {});
+        inherit("/dialog.ui", [](SubClassingDialog *) {});
         QCOMPARE(readFile(m_project + "/dialogimpl.py"), text);
         QStringList errors;
         for (const Utils::MessageBoxRequest &box : std::as_const(m_answers.boxes)) {
@@ -506,7 +469,7 @@ private Q_SLOTS:
             writeFile(m_project + form, "<ui/>");
             Project::self()->addFiles({m_project + form}, QFileInfo(form).path(), QDomNode());
         }
-        inheritForm([](SubClassingDialog *) {}, form);
+        inherit(form, [](SubClassingDialog *) {});
         const QString subclass = m_project + form.chopped(3) + "impl.py";
         QVERIFY(readFile(subclass).contains(("\nfrom " + formModule + " import Form1\n").toUtf8()));
 
@@ -538,7 +501,100 @@ private Q_SLOTS:
         QCOMPARE(readFile(m_project + "/main.py"), module);
         QCOMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
-        QVERIFY(m_answers.boxes.at(0).text.contains("move&nbsp;it&nbsp;into&nbsp;a&nbsp;folder"));
+        QVERIFY(m_answers.boxes.at(0).text.contains("move it into a folder"));
+
+        // The real box breaks its sentence into lines that it shows whole.
+        Utils::setMessageBoxHandler({});
+        int labelWidth = 0;
+        int textWidth = -1;
+        int boxWidth = 0;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            look.stop();
+            auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+            QVERIFY(label);
+            labelWidth = label->width();
+            textWidth = label->minimumSizeHint().width();
+            boxWidth = box->width();
+            box->accept();
+        });
+        look.start(0);
+        addMainpy("MainWindow");
+        m_answers.install();
+        QVERIFY2(textWidth >= 0, "no box");
+        QVERIFY2(textWidth <= labelWidth, qPrintable(QString("text %1 px in a label of %2 px").arg(textWidth).arg(labelWidth)));
+        QVERIFY2(boxWidth <= QApplication::primaryScreen()->availableGeometry().width() / 2 + 100,
+                 qPrintable(QString("box %1 px wide").arg(boxWidth)));
+        QCOMPARE(readFile(m_project + "/main.py"), module);
+    }
+
+    // Three of the form templates name their top widget "Form1": Inherit lists the
+    // methods of the form it works on and of its base, not those of another form's
+    // module that the project holds first.
+    void formsWithOneTopWidgetName()
+    {
+        inherit("/dialog.ui", [](SubClassingDialog *) {});
+        writeFile(m_project + "/widget.ui", "<ui/>");
+        Project::self()->addFiles({m_project + "/widget.ui"}, "/", QDomNode());
+        QStringList rows;
+        QStringList checked;
+        inherit("/widget.ui", [&](SubClassingDialog *dialog) {
+            const QList<QTreeWidgetItem *> items =
+                dialog->listViewFunctions->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+            for (const QTreeWidgetItem *item : items)
+                rows.append(item->text(0));
+            checked = dialog->checkedMethods();
+        });
+        QCOMPARE(rows.mid(0, 2), QStringList({"Form1", "QtWidgets.QWidget"}));
+        QVERIFY(rows.contains("closeEvent()"));
+        for (const char *dialogMethod : {"accept()", "exec()", "done()", "showHelp()"})
+            QVERIFY2(!rows.contains(dialogMethod), dialogMethod);
+        QCOMPARE(checked, QStringList());
+        QCOMPARE(readFile(m_project + "/widgetimpl.py"), golden("widgetimpl.py"));
+    }
+
+    // A class added to a file of the user's: the decorator of its slot stubs comes with
+    // its import, where the file's imports are, once; the file then imports and runs.
+    void addedClassIntoAHandWrittenFile()
+    {
+        writeFile(m_project + "/mine.py", golden("mine.py"));
+        Project::self()->addFiles({m_project + "/mine.py"}, "/", QDomNode());
+        addClass("/", "Child", "mine.py", "Mine", {"on_helpButton_clicked()"});
+        addClass("/", "Other", "mine.py", "Mine", {"on_helpButton_clicked()"});
+        QCOMPARE(readFile(m_project + "/mine.py"), golden("mine_children.py"));
+        runPython("from PyQt6.QtWidgets import QApplication\n"
+                  "import mine\n"
+                  "application = QApplication([])\n"
+                  "child = mine.Child()\n"
+                  "child.helpButton.click()\n",
+                  "Child.on_helpButton_clicked(): Not implemented yet\nhelp\n");
+    }
+
+    // Add main.py lists the classes a start script can show, widgets by the catalogue
+    // and through the project's own classes, and offers the one deriving furthest from
+    // a form class, where the user's code is.
+    void startScriptOffersWhatCanBeShown()
+    {
+        inherit("/dialog.ui", [](SubClassingDialog *dialog) { dialog->listViewFunctions->clear(); });
+        writeFile(m_project + "/src/more.py", "import dialogimpl\nfrom PyQt6 import QtCore, QtWidgets\n\n"
+                                              "class Helper:\n    pass\n"
+                                              "class Model(QtCore.QAbstractListModel):\n    pass\n"
+                                              "class Child(dialogimpl.Form1Impl):\n    pass\n"
+                                              "class Panel(Mixin, QtWidgets.QFrame, metaclass=Meta):\n    pass\n"
+                                              "class Ring(Round):\n    pass\nclass Round(Ring):\n    pass\n");
+        Project::self()->addFiles({m_project + "/src/more.py"}, "/src", QDomNode());
+        QStringList items;
+        QString preselected;
+        CodegenTest::addMainpy([&](QInputDialog *ask) {
+            items = ask->comboBoxItems();
+            preselected = ask->textValue();
+        });
+        QCOMPARE(items, QStringList({"Child", "Panel", "Form1", "Form1Impl"}));
+        QCOMPARE(preselected, QString("Child"));
+        QVERIFY(readFile(m_project + "/main.py").contains("\nfrom src.more import Child\n"));
     }
 
     void addedClassWithoutSuperClass()

@@ -263,6 +263,21 @@ private Q_SLOTS:
         QVERIFY(lib->virtualMethods("QPoint").isEmpty());
     }
 
+    // Slots taking no argument, of the class's own line: a signal with arguments
+    // connected to one hands it none.
+    void generatedArgumentlessSlots()
+    {
+        PyQtLib *lib = PyQtLib::self();
+        const QStringList dialog = lib->argumentlessSlots("QDialog");
+        for (const char *name : {"accept", "reject", "open"})
+            QVERIFY2(dialog.contains(name), name);
+        // done(int) takes one, exec() is no slot, accepted() a signal, show() QWidget's.
+        for (const char *name : {"done", "exec", "accepted", "show"})
+            QVERIFY2(!dialog.contains(name), name);
+        QVERIFY(lib->argumentlessSlots("QWidget").contains("close"));
+        QVERIFY(lib->argumentlessSlots("QNothing").isEmpty());
+    }
+
     void generatedMemberNames()
     {
         const QStringList names = PyQtLib::self()->allMethods();

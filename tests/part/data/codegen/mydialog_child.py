@@ -14,6 +14,8 @@ class Child(MyDialog):
     def __init__(self, *args):
         MyDialog.__init__(self, *args)
     
+    @pyqtSlot()
     def accept(self, *args):
         print("Child.accept(): Not implemented yet")
+        return super().accept(*args)
     

@@ -1,0 +1,9 @@
+from PyQt6 import QtWidgets
+
+
+class Helper:
+    pass
+
+
+class Mine(QtWidgets.QWidget):
+    pass
