@@ -70,6 +70,33 @@ QList<int> Editor::breakpoints() const
     return d->breakpointLines;
 }
 
+void Editor::followLines(int first, int oldEnd, int newEnd)
+{
+    const int moved = newEnd - oldEnd;
+    QList<int> lines;
+    lines.reserve(d->breakpointLines.size());
+    // Those among the replaced lines give their place in the list to the markers found
+    // there, in line order.
+    bool read = false;
+    for (int line : std::as_const(d->breakpointLines)) {
+        if (line < first) {
+            lines.append(line);
+        } else if (line >= oldEnd) {
+            lines.append(line + moved);
+        } else if (!read) {
+            read = true;
+            for (int marked = first; marked < newEnd; ++marked) {
+                if (marker(marked) == &d->breakpointPixmap)
+                    lines.append(marked);
+            }
+        }
+    }
+    if (lines == d->breakpointLines)
+        return;
+    d->breakpointLines = lines;
+    emit breakpointsMoved();
+}
+
 void Editor::closeEvent(QCloseEvent *event)
 {
     event->ignore();

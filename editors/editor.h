@@ -92,6 +92,8 @@ public:
     // Shows the picture in the line's marker margin; the pointer may be kept, not owned.
     virtual void setMarker(int line, const QPixmap *pixmap) = 0;
     virtual void clearMarker(int line) = 0;
+    // The picture the line's marker margin shows, null for none or a line outside the text.
+    virtual const QPixmap *marker(int line) const = 0;
     // Highlights one line (the debugger's current one); the line marked before loses it.
     virtual void markLine(int line) = 0;
     virtual void clearMarkedLine() = 0;
@@ -106,8 +108,9 @@ public:
     // without its folder, or "Untitled"; untitled editors are not numbered.
     QString label() const;
 
-    // Breakpoints are plain line numbers, in the order they were set; they do not
-    // follow edits of the text.
+    // Breakpoints are line numbers, in the order they were set. Each stands where its
+    // marker stands: it moves with the marker as lines are put in and taken out, and goes
+    // with it (see followLines).
     void toggleBreakpoint();
     void setBreakpoint(int line);
     void clearBreakpoints();
@@ -125,8 +128,15 @@ Q_SIGNALS:
     void closing();
     // The user pressed the marker margin; the cursor stands on that line now.
     void markerMarginClicked();
+    // An edit moved or took away breakpoints (breakpoints() tells where they are now).
+    void breakpointsMoved();
 
 protected:
+    // The lines [first, oldEnd) of the text became [first, newEnd), those after them
+    // moved by newEnd - oldEnd: the breakpoints after them move so far, those among them
+    // are where the markers among the new lines are. Costs the breakpoints and, only
+    // when one stood among the old lines, the new lines.
+    void followLines(int first, int oldEnd, int newEnd);
     // Ignores the request and emits closing(): the editor manager closes editors.
     void closeEvent(QCloseEvent *event) override;
 

@@ -209,6 +209,7 @@ void Editors::newEditor()
         emit markerMarginClicked();
     });
     connect(editor, &Editor::modificationStatusChanged, this, &Editors::modifiedEditor);
+    connect(editor, &Editor::breakpointsMoved, this, [this, editor] { emit breakpointsMoved(editor); });
 
     // The listeners of listChanged() already see the new editor as the current one.
     d->current = editor;

@@ -110,6 +110,8 @@ Q_SIGNALS:
     // The marker margin of the current editor was pressed; the cursor stands on the
     // pressed line (the debugger switches its breakpoint).
     void markerMarginClicked();
+    // An edit in `editor` moved or took away breakpoints.
+    void breakpointsMoved(Editor *editor);
     // After a successful write through Save, Save As or a close question.
     void fileSaved();
     void editorChanged();

@@ -94,6 +94,7 @@ ZWEditor::ZWEditor(QWidget *parent, const char *name)
     setFocusProxy(d->textEditor->view());
 
     connect(d->textEditor, &TextEditor::changed, this, &ZWEditor::changedStatus);
+    connect(d->document, &TextDocument::linesReplaced, this, &ZWEditor::followLines);
     connect(d->textEditor, &TextEditor::indicatorClicked, this, [this](int line) {
         setCursorPosition(line, 0);
         emit markerMarginClicked();
@@ -374,6 +375,13 @@ void ZWEditor::setMarker(int line, const QPixmap *pixmap)
 void ZWEditor::clearMarker(int line)
 {
     d->textEditor->clearLineIndicator(line);
+}
+
+const QPixmap *ZWEditor::marker(int line) const
+{
+    if (line < 0 || line > d->document->lastLine())
+        return nullptr;
+    return d->document->line(line)->indicator();
 }
 
 void ZWEditor::markLine(int line)

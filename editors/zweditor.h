@@ -65,6 +65,7 @@ public:
 
     void setMarker(int line, const QPixmap *pixmap) override;
     void clearMarker(int line) override;
+    const QPixmap *marker(int line) const override;
     void markLine(int line) override;
     void clearMarkedLine() override;
 

@@ -10,6 +10,7 @@ class QProcess;
 
 namespace ravo {
 
+class Editor;
 struct Node;
 
 // The integration part: ties the IDE to Python work. It registers the Python commands
@@ -109,6 +110,8 @@ public Q_SLOTS:
     // every open editor of a project file (a project was loaded).
     void loadBreakpoints();
     void loadBreakpointsForOpenedFiles();
+    // Stores the breakpoints of `editor` where an edit moved them.
+    void storeMovedBreakpoints(Editor *editor);
 
     // The Python outline in the project tree: built for the selected file, removed
     // when a collapsed file is left, rebuilt after each reparse of a shown outline.

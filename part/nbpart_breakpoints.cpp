@@ -1,5 +1,6 @@
 // The breakpoint store: the project document holds the breakpoints as "breakpoint"
-// elements below the file elements; nothing is cached here.
+// elements below the file elements; nothing is cached here. The breakpoints of a file
+// open in an editor follow its markers as edits move them.
 #include "part/nbpart_p.h"
 
 #include "editors/editor.h"
@@ -36,6 +37,13 @@ QList<int> storedLines(const QDomElement &element)
     return lines;
 }
 
+void appendBreakpoint(QDomElement &element, int line)
+{
+    QDomElement breakpoint = Project::self()->document().createElement(breakpointTag);
+    breakpoint.setAttribute(lineKey, QString::number(line));
+    element.appendChild(breakpoint);
+}
+
 // The editor shows exactly the stored lines, also after its text was reloaded. Lines
 // beyond the end of the text are kept in the editor's list and shown nowhere: the
 // editor sets no marker outside its text.
@@ -67,11 +75,8 @@ void NBPart::toggleBreakpoint(const QString &file, int line)
 void NBPart::addBreakpoint(const QString &file, int line)
 {
     QDomElement element = fileElement(file);
-    if (element.isNull())
-        return;
-    QDomElement breakpoint = Project::self()->document().createElement(breakpointTag);
-    breakpoint.setAttribute(lineKey, QString::number(line));
-    element.appendChild(breakpoint);
+    if (!element.isNull())
+        appendBreakpoint(element, line);
 }
 
 void NBPart::removeBreakpoint(const QString &file, int line)
@@ -124,9 +129,41 @@ void NBPart::loadBreakpointsForOpenedFiles()
     }
 }
 
+// The editor's breakpoints replace the stored ones in their order, each element kept
+// where its line stays, so an edit costs the file's breakpoints and no more.
+void NBPart::storeMovedBreakpoints(Editor *editor)
+{
+    Project *project = Project::self();
+    if (!project)
+        return;
+    // A save or a load writes or reads the document on a thread meanwhile.
+    project->whenIdle(editor, [editor] {
+        QDomElement element = fileElement(editor->fileName());
+        if (element.isNull())
+            return;
+        const QList<int> lines = editor->breakpoints();
+        qsizetype next = 0;
+        QDomElement child = element.firstChildElement(breakpointTag);
+        while (!child.isNull()) {
+            const QDomElement following = child.nextSiblingElement(breakpointTag);
+            if (next < lines.size()) {
+                const QString text = QString::number(lines.at(next++));
+                if (child.attribute(lineKey) != text)
+                    child.setAttribute(lineKey, text);
+            } else {
+                element.removeChild(child);
+            }
+            child = following;
+        }
+        for (; next < lines.size(); ++next)
+            appendBreakpoint(element, lines.at(next));
+    });
+}
+
 void NBPart::connectBreakpoints()
 {
     connect(Editors::self(), &Editors::fileLoaded, this, &NBPart::loadBreakpoints);
+    connect(Editors::self(), &Editors::breakpointsMoved, this, &NBPart::storeMovedBreakpoints);
     if (Project *project = Project::self())
         connect(project, &Project::loaded, this, &NBPart::loadBreakpointsForOpenedFiles);
 }

@@ -201,6 +201,7 @@ void TextDocument::clear()
     d->widthCounts.clear();
     d->widestWidth = 0;
     insertLine(0);
+    d->replaced = {};
     rehighlightLine(0);
     for (DocumentView *view : std::as_const(d->views))
         view->setCursorPosition(0, 0, false);

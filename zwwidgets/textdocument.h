@@ -155,6 +155,11 @@ public:
 
 Q_SIGNALS:
     void wordsReady();
+    // After an edit, an undo or a redo that put lines in, took them out or moved a line's
+    // marker picture: the lines [first, oldEnd) became [first, newEnd), those after them
+    // moved by newEnd - oldEnd. Once per step, however many lines it moved; clear() and
+    // load() start the text afresh and tell nothing.
+    void linesReplaced(int first, int oldEnd, int newEnd);
 
 private:
     class Private;

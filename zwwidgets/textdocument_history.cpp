@@ -122,6 +122,8 @@ bool TextDocument::Private::apply(EditorAction &action)
             measure(l);
             measure(next);
         }
+        if (l->firstNonSpace() < 0)
+            moveIndicator(line, line + 1);
         action.kind = EditorAction::JoinLines;
         return true;
     }
@@ -129,6 +131,8 @@ bool TextDocument::Private::apply(EditorAction &action)
         if (line == tabFreeLine)
             tabFreeLine = -1;
         TextLine *l = lines.at(line);
+        if (l->firstNonSpace() < 0)
+            moveIndicator(line + 1, line);
         action.column = l->length();
         action.length = int(l->end()) + 1;
         l->setEnd(lines.at(line + 1)->end());
@@ -260,8 +264,43 @@ void TextDocument::Private::flushHighlight()
     q->rehighlightRange(range.first, range.last);
 }
 
+void TextDocument::Private::moveIndicator(int from, int to)
+{
+    TextLine *source = lines.at(from);
+    TextLine *target = lines.at(to);
+    if (target->indicator() == source->indicator())
+        return;
+    target->setIndicator(source->indicator());
+    source->setIndicator(nullptr);
+    noteReplacedLines(qMin(from, to), qMax(from, to) + 1, qMax(from, to) + 1);
+}
+
+void TextDocument::Private::noteReplacedLines(int first, int oldEnd, int newEnd)
+{
+    if (replaced.first < 0) {
+        replaced = {first, oldEnd, newEnd};
+        return;
+    }
+    // Both in the lines as they are now: the end of the union, before this change, lies
+    // as far past the end of the earlier replacement in the text before it.
+    const int end = qMax(replaced.newEnd, oldEnd);
+    replaced.oldEnd = end - (replaced.newEnd - replaced.oldEnd);
+    replaced.newEnd = end + (newEnd - oldEnd);
+    replaced.first = qMin(replaced.first, first);
+}
+
+void TextDocument::Private::tellReplacedLines()
+{
+    if (replaced.first < 0)
+        return;
+    const Replaced told = replaced;
+    replaced = Replaced();
+    emit q->linesReplaced(told.first, told.oldEnd, told.newEnd);
+}
+
 void TextDocument::Private::noteLineInserted(int index)
 {
+    noteReplacedLines(index, index, index + 1);
     if (index <= tabFreeLine)
         ++tabFreeLine;
     if (pendingHighlight.isEmpty())
@@ -274,6 +313,7 @@ void TextDocument::Private::noteLineInserted(int index)
 
 void TextDocument::Private::noteLineRemoved(int index)
 {
+    noteReplacedLines(index, index + 1, index);
     if (index == tabFreeLine)
         tabFreeLine = -1;
     else if (index < tabFreeLine)
@@ -300,6 +340,7 @@ void TextDocument::endGroup(int line, int column, bool moveCursor)
     }
     if (moveCursor && d->currentView)
         d->currentView->emitChanged(2);
+    d->tellReplacedLines();
 }
 
 void TextDocument::setAppendToGroup(bool append)
@@ -342,7 +383,7 @@ void TextDocument::undo()
         d->currentView->setCursorPosition(group->lineBefore, group->columnBefore, false);
     setModified(true);
     if (d->currentView)
-        d->currentView->emitChanged(2);
+        d->currentView->emitChanged(2);    d->tellReplacedLines();
 }
 
 void TextDocument::redo()
@@ -357,7 +398,7 @@ void TextDocument::redo()
         d->currentView->setCursorPosition(group->lineAfter, group->columnAfter, false);
     setModified(true);
     if (d->currentView)
-        d->currentView->emitChanged(2);
+        d->currentView->emitChanged(2);    d->tellReplacedLines();
 }
 
 bool TextDocument::canUndo() const

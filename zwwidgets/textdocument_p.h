@@ -99,6 +99,16 @@ public:
     // lines come and go.
     void noteLineInserted(int index);
     void noteLineRemoved(int index);
+    // Widens the lines replaced since the last step's end by [first, oldEnd) becoming
+    // [first, newEnd), in the lines as they are now; tellReplacedLines() reports them.
+    void noteReplacedLines(int first, int oldEnd, int newEnd);
+    void tellReplacedLines();
+    // Line `to` takes the marker picture of line `from`, which is left without one. A
+    // split or a join that leaves only white space before the text of a line gives the
+    // line the picture of that text's line: the marker goes with the code, not with the
+    // blank left behind, the line taken out takes its own along, and undo turns each
+    // move back.
+    void moveIndicator(int from, int to);
     QPoint position(int line, int column) const;
     // Replaces line and column by the place an edit applies to; false when the document
     // is read-only or that line does not exist.
@@ -124,6 +134,14 @@ public:
     std::vector<EditorAction> *currentActions = nullptr;
     LineRange dirty;
     LineRange pendingHighlight;
+    // The lines replaced since the last step ended: [first, oldEnd) of the text then is
+    // [first, newEnd) now; first is -1 when none.
+    struct Replaced
+    {
+        int first = -1;
+        int oldEnd = 0;
+        int newEnd = 0;
+    } replaced;
     QList<DocumentView *> views;
     DocumentView *currentView = nullptr;
     bool appendToGroup = false;

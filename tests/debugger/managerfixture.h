@@ -200,6 +200,17 @@ struct ManagerFixture
         return data;
     }
 
+    // Sends `marker` as a statement and waits for the stand-in's answer to it: whatever
+    // was sent before it has reached the interpreter then, and is in its log. A test
+    // that something was not sent asserts after this, not after a fixed wait. False
+    // when no answer came.
+    bool roundTrip(const QString &marker)
+    {
+        manager->remoteStatement(marker);
+        const QString answer = QStringLiteral("got ") + marker + QLatin1Char('\n');
+        return QTest::qWaitFor([&] { return record.output.contains(answer); }, 20000);
+    }
+
     qint64 lastStartedPid() const
     {
         const QList<FakeEvent> starts = events(QStringLiteral("start"));

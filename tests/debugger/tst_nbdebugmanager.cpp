@@ -292,8 +292,8 @@ private Q_SLOTS:
         // A step command without a run and without a project does the same, sending nothing.
         f.debug->singleStep();
         QCOMPARE(f.fixture.modal.boxes.size(), 2);
-        QTest::qWait(200);
-        QCOMPARE(sent(), QByteArray());
+        QVERIFY(f.fixture.roundTrip(QStringLiteral("marker")));
+        QCOMPARE(sent(), QByteArray("marker\n"));
     }
 
     // A step without a run starts one, which stops at the first line: that is the step.
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(enabled("NBDebug/debugScript"));
         // A command given while one executes goes nowhere.
         f.debug->continueExecution();
-        QTest::qWait(200);
+        QVERIFY(f.fixture.roundTrip(QStringLiteral("marker")));
         QCOMPARE(stepCommandsAfter(before.size()), QList<QByteArray>{command});
 
         signalLog.clear();
@@ -578,8 +578,8 @@ private Q_SLOTS:
             QCOMPARE(f.fixture.modal.boxes.at(0).text,
                      QStringLiteral("Can't debug the target\n/../prog.py\nIt lies outside the project folder."));
             QVERIFY(!f.debug->isDebugging());
-            QTest::qWait(200);
-            QCOMPARE(sent(), QByteArray());
+            QVERIFY(f.fixture.roundTrip(QStringLiteral("marker")));
+            QCOMPARE(sent(), QByteArray("marker\n"));
             return;
         }
         QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n")

@@ -4,6 +4,9 @@
 
 #include <QTcpSocket>
 
+#include <cerrno>
+#include <signal.h>
+
 using namespace ravo;
 
 namespace {
@@ -109,15 +112,16 @@ private Q_SLOTS:
         }
         QCOMPARE(fixture.record.running, (QList<bool>{true, false}));
         QVERIFY(!fixture.manager->remoteRunning());
-        QTest::qWait(100);
-        QCOMPARE(fixture.lastStartedPid(), first);
 
+        // The command is the marker: once it is answered, the one interpreter started
+        // since the death is the one the command started.
         fixture.record.output.clear();
-        fixture.manager->remoteStatement(QStringLiteral("again"));
-        QCOMPARE(fixture.record.output, QStringLiteral("\n"));
-        waitConnected(2);
-        QTRY_COMPARE(fixture.received(fixture.lastStartedPid()), QByteArray("again\n"));
+        QVERIFY(fixture.roundTrip(QStringLiteral("again")));
+        QVERIFY(fixture.record.output.startsWith(QStringLiteral("\n")));
+        QCOMPARE(fixture.events(QStringLiteral("start")).size(), 2);
         QVERIFY(fixture.lastStartedPid() != first);
+        QCOMPARE(fixture.received(fixture.lastStartedPid()), QByteArray("again\n"));
+        QCOMPARE(fixture.record.running, (QList<bool>{true, false, true}));
         QCOMPARE(fixture.modal.boxes.size(), 1);
     }
 
@@ -149,9 +153,13 @@ private Q_SLOTS:
         QCOMPARE(fixture.record.running, QList<bool>{true});
         QVERIFY(fixture.manager->remoteRunning());
         waitConnected(2);
-        QTest::qWait(100);
-        QVERIFY(fixture.modal.boxes.isEmpty());
         QVERIFY(fixture.lastStartedPid() != connected);
+        // The killed one is gone once its end was taken in; a command answered by the
+        // new one after that lets whatever its end set off happen.
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(connected), 0) != 0 && errno == ESRCH, 20000);
+        QVERIFY(fixture.roundTrip(QStringLiteral("marker")));
+        QVERIFY(fixture.modal.boxes.isEmpty());
+        QCOMPARE(fixture.record.running, (QList<bool>{true, true}));
     }
 
     void failedStart()

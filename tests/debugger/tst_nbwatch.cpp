@@ -285,24 +285,18 @@ private Q_SLOTS:
         stack.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stack));
         // Requests of the tests before may still be on their way to the interpreter.
-        QByteArray before = sent();
-        for (int i = 0; i < 40; ++i) {
-            QTest::qWait(50);
-            const QByteArray now = sent();
-            if (now == before)
-                break;
-            before = now;
-        }
+        QVERIFY(fixture.roundTrip(QStringLiteral("before")));
+        const QByteArray before = sent();
         watch->setFrame(1);
         watch->setFrame(3);
-        QTest::qWait(200);
-        QCOMPARE(sent(), before);
+        QVERIFY(fixture.roundTrip(QStringLiteral("hidden")));
+        QCOMPARE(sent().mid(before.size()), QByteArray("hidden\n"));
         stack.setCurrentWidget(watch);
-        QTRY_COMPARE(sent().mid(before.size()), request(3, 0, "") + request(3, 1, ""));
+        QTRY_COMPARE(sent().mid(before.size()), "hidden\n" + request(3, 0, "") + request(3, 1, ""));
         QCOMPARE(watch->localsList()->frame(), 3);
         // Shown: a frame is asked for at once.
         watch->setFrame(0);
-        QTRY_COMPARE(sent().mid(before.size()), request(3, 0, "") + request(3, 1, "") + request(0, 0, "")
+        QTRY_COMPARE(sent().mid(before.size()), "hidden\n" + request(3, 0, "") + request(3, 1, "") + request(0, 0, "")
                                                     + request(0, 1, ""));
     }
 };

@@ -103,6 +103,7 @@ public:
 
     void setMarker(int line, const QPixmap *) override { calls << QStringLiteral("setMarker %1").arg(line); }
     void clearMarker(int line) override { calls << QStringLiteral("clearMarker %1").arg(line); }
+    const QPixmap *marker(int) const override { return nullptr; }
     void markLine(int) override {}
     void clearMarkedLine() override {}
     bool replaceTabs() const override { return true; }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # A breakpoint set with the marker margin outlives the program: in a project, a press
-# in the margin beside line 10 of main.py sets the marker; after quitting and starting
-# again the project file holds the breakpoint and the marker stands on line 10.
+# in the margin beside line 10 of main.py sets the marker, a line put in at the top
+# moves it to line 11; after saving, quitting and starting again the project file holds
+# the breakpoint there and the marker stands on line 11, where Ctrl+B clears it.
 # Where line 10's marker shows is asked of the program, not assumed: Go to Line and the
 # breakpoint key (Ctrl+B) put a marker there, whose place the press then aims at. So
 # the machine's fonts, which set the height of a line, do not matter.
@@ -46,9 +47,9 @@ keys() {
     xdotool windowfocus --sync "$main" key --clearmodifiers "$@" 2>/dev/null
 }
 
-# go_to_line10: Go to Line (Ctrl+G) puts the cursor on line 10. A key sent while the
+# go_to_line LINE: Go to Line (Ctrl+G) puts the cursor on LINE. A key sent while the
 # program still starts can go unanswered: the key again then.
-go_to_line10() {
+go_to_line() {
     local dialog= attempt
     for attempt in 1 2 3; do
         keys ctrl+g
@@ -56,7 +57,7 @@ go_to_line10() {
         [ -n "$dialog" ] && break
     done
     [ -n "$dialog" ] || fail "Ctrl+G opened no Goto line dialog"
-    xdotool windowfocus --sync "$dialog" type 10
+    xdotool windowfocus --sync "$dialog" type "$1"
     xdotool key --clearmodifiers Return
     dialog_gone() { [ -z "$(xdotool search --onlyvisible --name '^Goto line\.\.\.$' 2>/dev/null)" ]; }
     xvfb_wait_until dialog_gone || fail "the Goto line dialog stayed open"
@@ -92,7 +93,7 @@ quit() {
 
 # 1. Where line 10's marker shows: Ctrl+B on line 10 sets it, and again clears it.
 start
-go_to_line10
+go_to_line 10
 $xvfb_screen shot "$home/plain.png"
 keys ctrl+b
 place=$(new_marker "$home/plain.png") || fail "Ctrl+B on line 10 showed no marker"
@@ -101,22 +102,31 @@ keys ctrl+b
 marker_gone "$home/marked.png" || fail "Ctrl+B again left the marker of line 10"
 echo "line 10's marker shows at $place"
 
-# 2. A press there sets it again, and the project file keeps it.
+# holds: the project file's breakpoints, one per line (from 0).
+holds() {
+    [ "$(grep -o '<breakpoint [^>]*>' "$project/demo.pro")" = "$1" ] \
+        || { echo "FAIL: the project file does not hold ${1:-no breakpoint} alone"; cat "$project/demo.pro"; exit 1; }
+}
+
+# 2. A press there sets it again; a line put in at the top and saved moves it to line
+# 11, and the project file keeps it there.
 xdotool mousemove ${place% *} ${place#* } click 1
 pressed=$(new_marker "$home/plain.png") || fail "no marker after the press"
 echo "the margin press set a marker at $pressed"
+keys ctrl+Home Return ctrl+s
 quit
-grep -q '<breakpoint line="9"/>' "$project/demo.pro" && [ "$(grep -c '<breakpoint ' "$project/demo.pro")" -eq 1 ] \
-    && echo "the project file holds the breakpoint" \
-    || { echo "FAIL: the project file holds no breakpoint on line 10 alone"; cat "$project/demo.pro"; exit 1; }
+holds '<breakpoint line="10"/>'
+echo "the project file holds the breakpoint on line 11"
 
-# 3. After a restart a marker shows, and it is line 10's: Ctrl+B there clears it.
+# 3. After a restart a marker shows, and it is line 11's: Ctrl+B there clears it, and
+# the project file keeps no breakpoint.
 start
-go_to_line10
+go_to_line 11
 new_marker "$home/plain.png" >/dev/null || fail "no marker after the restart"
 $xvfb_screen shot "$home/restarted.png"
 keys ctrl+b
-marker_gone "$home/restarted.png" || fail "after the restart the marker is not on line 10"
-echo "after the restart the marker is back on line 10"
+marker_gone "$home/restarted.png" || fail "after the restart the marker is not on line 11"
+echo "after the restart the marker is on line 11"
 quit
+holds ''
 echo "PASS"

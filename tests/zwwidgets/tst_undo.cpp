@@ -5,6 +5,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
 
+#include <QPixmap>
 #include <QRandomGenerator>
 
 using namespace zwwidgets;
@@ -32,6 +33,9 @@ private slots:
     void trailingBlanksStrippedWhileRedoPending();
     void randomEditsReplayExactly();
     void randomEditsWithBlankStripping();
+    void markersGoWithTheCode_data();
+    void markersGoWithTheCode();
+    void randomEditsReportTheLinesReplaced();
 
 private:
     TextEditorManager manager;
@@ -468,6 +472,124 @@ void TestUndo::randomEditsWithBlankStripping()
     while (document.canRedo())
         document.redo();
     QCOMPARE(stripped(document.text()), stripped(last));
+}
+
+namespace {
+
+QList<int> markedLines(const TextDocument &document)
+{
+    QList<int> lines;
+    for (int i = 0; i <= document.lastLine(); ++i) {
+        if (document.line(i)->indicator())
+            lines.append(i);
+    }
+    return lines;
+}
+
+} // namespace
+
+// A split or a join that leaves only white space before a line's text gives the line
+// the marker of that text's line; undo and redo turn it back and forth.
+void TestUndo::markersGoWithTheCode_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QList<int>>("marked");
+    // Line 1 is "  b = 2", line 3 is blank.
+    QTest::newRow("Return before the indentation") << 1 << QPoint(0, 1) << QPoint(0, 1) << "newLine" << QList<int>{2};
+    QTest::newRow("Return after the indentation") << 1 << QPoint(2, 1) << QPoint(2, 1) << "newLine" << QList<int>{2};
+    QTest::newRow("Return inside the code") << 1 << QPoint(4, 1) << QPoint(4, 1) << "newLine" << QList<int>{1};
+    QTest::newRow("Return at the end") << 1 << QPoint(7, 1) << QPoint(7, 1) << "newLine" << QList<int>{1};
+    QTest::newRow("line above taken out") << 1 << QPoint(0, 0) << QPoint(0, 1) << "delete" << QList<int>{0};
+    QTest::newRow("marked line taken out") << 1 << QPoint(0, 1) << QPoint(0, 2) << "delete" << QList<int>{};
+    QTest::newRow("Backspace at its start") << 1 << QPoint(0, 1) << QPoint(0, 1) << "backspace" << QList<int>{};
+    QTest::newRow("next line joined") << 1 << QPoint(7, 1) << QPoint(7, 1) << "deleteChar" << QList<int>{1};
+    QTest::newRow("joined to the blank line above") << 4 << QPoint(0, 3) << QPoint(0, 3) << "deleteChar"
+                                                     << QList<int>{3};
+}
+
+void TestUndo::markersGoWithTheCode()
+{
+    QFETCH(int, marker);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QString, operation);
+    QFETCH(QList<int>, marked);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("a = 1\n  b = 2\nc = 3\n\nd = 4"));
+    const QPixmap picture;
+    document.line(marker)->setIndicator(&picture);
+    view.setCursorPosition(from.y(), from.x(), false);
+    view.setCursorPosition(to.y(), to.x(), from != to);
+    if (operation == QLatin1String("newLine"))
+        document.newLine(0, 0);
+    else if (operation == QLatin1String("delete"))
+        document.selectionAction(2);
+    else if (operation == QLatin1String("backspace"))
+        document.backspace(0, 0);
+    else
+        document.deleteChar(0, 0);
+    QCOMPARE(markedLines(document), marked);
+    // A marker that went with its line does not come back.
+    if (marked.isEmpty())
+        return;
+    document.undo();
+    QCOMPARE(markedLines(document), QList<int>{marker});
+    document.redo();
+    QCOMPARE(markedLines(document), marked);
+}
+
+// After every step the lines reported replaced tell where the markers went: those after
+// them moved by the difference, those among them are among the new lines.
+void TestUndo::randomEditsReportTheLinesReplaced()
+{
+    QRandomGenerator random(5);
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    loadText(&document, QStringLiteral("def f(x):\n    return x  \n\n\tpass\nend\n  a\nb\n\nc"));
+    const QPixmap picture;
+    QList<QList<int>> reports;
+    connect(&document, &TextDocument::linesReplaced, this,
+            [&reports](int first, int oldEnd, int newEnd) { reports.append({first, oldEnd, newEnd}); });
+    const int steps = NbTest::loopSize(600, 150, 5000);
+    for (int i = 0; i < steps; ++i) {
+        // New markers now and then, as the breakpoint command sets them.
+        if (random.bounded(4) == 0)
+            document.line(random.bounded(document.lastLine() + 1))->setIndicator(&picture);
+        QList<int> expected = markedLines(document);
+        reports.clear();
+        const int choice = random.bounded(10);
+        if (choice == 0)
+            document.undo();
+        else if (choice == 1)
+            document.redo();
+        else
+            randomEdit(document, view, random);
+        QVERIFY2(reports.size() <= 1, qPrintable(QString::number(i)));
+        if (!reports.isEmpty()) {
+            const int first = reports.at(0).at(0);
+            const int oldEnd = reports.at(0).at(1);
+            const int newEnd = reports.at(0).at(2);
+            QVERIFY(first >= 0 && first <= oldEnd && first <= newEnd && newEnd <= document.lastLine() + 1);
+            QList<int> moved;
+            for (int line : std::as_const(expected)) {
+                if (line < first)
+                    moved.append(line);
+                else if (line >= oldEnd)
+                    moved.append(line + newEnd - oldEnd);
+            }
+            for (int line = first; line < newEnd; ++line) {
+                if (document.line(line)->indicator())
+                    moved.append(line);
+            }
+            std::sort(moved.begin(), moved.end());
+            expected = moved;
+        }
+        QCOMPARE(markedLines(document), expected);
+    }
 }
 
 NB_TEST_MAIN(TestUndo)

@@ -1,0 +1,234 @@
+// Breakpoints stand where their markers stand: after edits above, below and on marked
+// lines of a project file, the margin, the editor's list, the project's elements (in
+// memory and in the saved project file) and the stops of a project run on the real
+// interpreter all name the same lines.
+
+#include "tests/common/python.h"
+#include "tests/debugger/debugfixture.h"
+
+#include "project/project.h"
+
+#include <QDir>
+#include <QDomElement>
+#include <QRegularExpression>
+
+using namespace ravo;
+
+namespace {
+
+const QString editsPython = QStringLiteral("/usr/bin/python");
+
+// Each line runs once, in order, whatever lines an edit takes out or joins.
+const char editsProgram[] = "a = 1\n"         // 1
+                            "b = 2\n"         // 2
+                            "c = 3\n"         // 3
+                            "d = 4\n"         // 4
+                            "e = 5\n"         // 5
+                            "f = 6\n"         // 6
+                            "print('end')\n"; // 7
+
+// The breakpoints the rows start from (from 0): c = 3 and e = 5.
+const QList<int> startLines{2, 4};
+
+QList<int> sorted(QList<int> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
+class TestBreakpointEdits : public QObject
+{
+    Q_OBJECT
+private:
+    DebugFixture f;
+    QString folder;
+    QString main;
+    QString projectFile;
+
+    QList<Utils::MessageBoxRequest> &boxes() { return f.fixture.modal.boxes; }
+
+    static zwwidgets::TextView *viewOf(Editor *editor)
+    {
+        return editor->findChild<zwwidgets::TextEditor *>()->view();
+    }
+
+    // The lines of main.py's breakpoint elements, and those of the project file on disk
+    // after a save.
+    QList<int> storedLines() const
+    {
+        QList<int> lines;
+        const QDomElement file = Project::self()->nodeForFile(main).toElement();
+        for (QDomElement child = file.firstChildElement(QStringLiteral("breakpoint")); !child.isNull();
+             child = child.nextSiblingElement(QStringLiteral("breakpoint")))
+            lines << child.attribute(QStringLiteral("line")).toInt();
+        return lines;
+    }
+    QList<int> savedLines() const
+    {
+        QFile file(projectFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {-1};
+        static const QRegularExpression element(QStringLiteral("<breakpoint line=\"(\\d+)\"/>"));
+        QList<int> lines;
+        for (const QRegularExpressionMatch &match : element.globalMatch(QString::fromUtf8(file.readAll())))
+            lines << match.captured(1).toInt();
+        return lines;
+    }
+
+    // Runs the project and lets it go on from each stop: the lines (from 1) it stopped
+    // at after its first, until it ends.
+    QList<int> stops()
+    {
+        boxes().clear();
+        f.debug->debugProject();
+        if (!f.stopped())
+            return {-1};
+        static const QRegularExpression place(QStringLiteral(" at main\\.py:(\\d+)$"));
+        QList<int> lines;
+        for (int i = 0; i < 10; ++i) {
+            f.debug->continueExecution();
+            const bool answered = QTest::qWaitFor(
+                [this] {
+                    return !boxes().isEmpty()
+                           || (f.debug->isDebugging() && !f.frameRows().isEmpty()
+                               && Action::find(QStringLiteral("NBDebug/singleStep"))->isEnabled());
+                },
+                20000);
+            if (!answered)
+                return lines << -2;
+            if (!boxes().isEmpty())
+                break;
+            const QRegularExpressionMatch match = place.match(f.frameRows().value(0));
+            lines << (match.hasMatch() ? match.captured(1).toInt() : -3);
+        }
+        if (boxes().size() != 1
+            || boxes().at(0).text != QStringLiteral("The script being debugged terminated with an exit status of 0."))
+            lines << -4;
+        return lines;
+    }
+
+    // Steps: "@L,C" puts the cursor on line L (from 0) at column C ("$" for the line's
+    // end); "'text'" types; "undo" and "redo"; "reload" saves the file and reads it
+    // again; "reopen" saves, closes and opens the project again; "toggle" is the
+    // breakpoint command (Ctrl+B) on the cursor's line; anything else is a key.
+    void edit(Editor *editor, const QString &steps)
+    {
+        zwwidgets::TextView *view = viewOf(editor);
+        for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (step.startsWith(QLatin1Char('@'))) {
+                const QStringList place = step.mid(1).split(QLatin1Char(','));
+                const int line = place.at(0).toInt();
+                const int column = place.at(1) == QLatin1String("$") ? int(editor->textLine(line).size())
+                                                                      : place.at(1).toInt();
+                editor->setCursorPosition(line, column);
+            } else if (step.startsWith(QLatin1Char('\''))) {
+                QTest::keyClicks(view, step.mid(1, step.size() - 2));
+            } else if (step == QLatin1String("undo")) {
+                editor->undo();
+            } else if (step == QLatin1String("redo")) {
+                editor->redo();
+            } else if (step == QLatin1String("reload")) {
+                QVERIFY(editor->save());
+                QVERIFY(editor->load(main));
+            } else if (step == QLatin1String("reopen")) {
+                QVERIFY(editor->save());
+                QVERIFY(Project::self()->close());
+                Project::self()->load(projectFile);
+                QVERIFY(Project::self()->isOpen());
+            } else if (step == QLatin1String("toggle")) {
+                Action::find(QStringLiteral("NBDebug/breakpoint"))->trigger();
+            } else {
+                const QKeyCombination combination = QKeySequence::fromString(step)[0];
+                QTest::keyClick(view, combination.key(), combination.keyboardModifiers());
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        NB_REQUIRE_PYTHON(editsPython, "PyQt6.QtCore");
+        f.fixture.setUpOnce();
+        folder = f.fixture.dir.filePath(QStringLiteral("demo"));
+        QVERIFY(QDir().mkpath(folder));
+        main = folder + QStringLiteral("/main.py");
+        projectFile = folder + QStringLiteral("/demo.pro");
+    }
+    void init() { f.start(editsPython); }
+    void cleanup() { f.tearDown(); }
+
+    void marksStoreAndStopsAgree_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("nothing") << "" << QList<int>{2, 4};
+        // The case that was seen: "# x" and Return typed at the top.
+        QTest::newRow("typed above") << "@0,0 '#x' Return" << QList<int>{3, 5};
+        QTest::newRow("line put in between") << "@3,0 Return" << QList<int>{2, 5};
+        QTest::newRow("typed below") << "@6,$ Return 'g=0'" << QList<int>{2, 4};
+        QTest::newRow("line above taken out") << "@0,0 Shift+Down Delete" << QList<int>{1, 3};
+        QTest::newRow("line just above a marked one taken out") << "@1,0 Shift+Down Delete" << QList<int>{1, 3};
+        QTest::newRow("lines above joined") << "@0,$ ';' Delete" << QList<int>{1, 3};
+        QTest::newRow("Backspace joins above") << "@1,0 Backspace ';'" << QList<int>{1, 3};
+        QTest::newRow("typed on a marked line") << "@2,$ '+1' Home 'x=0;'" << QList<int>{2, 4};
+        QTest::newRow("Return at the end of a marked line") << "@2,$ Return 'z=0'" << QList<int>{2, 5};
+        // The marker goes with the code, not with the blank line left above it.
+        QTest::newRow("Return at the start of a marked line") << "@2,0 Return" << QList<int>{3, 5};
+        QTest::newRow("next line joined to a marked one") << "@2,$ ';' Delete" << QList<int>{2, 3};
+        // A marked line that goes takes its breakpoint with it.
+        QTest::newRow("marked line taken out") << "@2,0 Shift+Down Delete" << QList<int>{3};
+        QTest::newRow("marked line joined to the one above") << "@1,$ ';' Delete" << QList<int>{3};
+        QTest::newRow("lines taken out across a marked one") << "@1,0 Shift+Down Shift+Down Shift+Down Delete"
+                                                             << QList<int>{1};
+        QTest::newRow("lines pasted above") << "@0,0 Shift+Down Shift+Down Ctrl+C @0,0 Ctrl+V" << QList<int>{4, 6};
+        QTest::newRow("undone") << "@0,0 Return undo" << QList<int>{2, 4};
+        QTest::newRow("undone and redone") << "@0,0 Return undo redo" << QList<int>{3, 5};
+        QTest::newRow("taking out the line above undone") << "@1,0 Shift+Down Delete undo" << QList<int>{2, 4};
+        QTest::newRow("taking out the line above redone")
+            << "@1,0 Shift+Down Delete undo redo" << QList<int>{1, 3};
+        QTest::newRow("Return at the start undone") << "@2,0 Return undo" << QList<int>{2, 4};
+        QTest::newRow("reloaded") << "@0,0 Return reload" << QList<int>{3, 5};
+        QTest::newRow("project opened again") << "@0,0 Return @4,0 Return reopen" << QList<int>{3, 6};
+        // Ctrl+B on a marker that moved clears it and stores no second breakpoint.
+        QTest::newRow("moved marker cleared") << "@0,0 Shift+Down Delete @1,0 toggle" << QList<int>{3};
+        QTest::newRow("moved marker cleared after a reload") << "@0,0 Return reload @3,0 toggle" << QList<int>{5};
+        QTest::newRow("set where a marker was") << "@0,0 Return @2,0 toggle" << QList<int>{2, 3, 5};
+    }
+
+    void marksStoreAndStopsAgree()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, expected);
+        QVERIFY(!main.isEmpty() && f.write(QStringLiteral("demo/main.py"), editsProgram) == main);
+        QCOMPARE(f.write(QStringLiteral("demo/demo.pro"),
+                         "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" "
+                         "target=\"/main.py\">\n        <pyfile name=\"main.py\" type=\"file\"/>\n    </project>\n"
+                         "</ravoproject>\n"),
+                 projectFile);
+        Project::self()->load(projectFile);
+        QVERIFY2(Project::self()->isOpen(), "the project file did not load");
+        Editor *editor = f.open(main);
+        QVERIFY(editor && editor->fileName() == main);
+        for (int line : startLines) {
+            editor->setCursorPosition(line, 0);
+            f.debug->switchBreakpoint();
+        }
+        QCOMPARE(storedLines(), startLines);
+
+        edit(editor, steps);
+        QCOMPARE(DebugFixture::markerLines(editor), expected);
+        QCOMPARE(sorted(editor->breakpoints()), expected);
+        QCOMPARE(sorted(storedLines()), expected);
+        QVERIFY(Project::self()->save());
+        QCOMPARE(sorted(savedLines()), expected);
+        QList<int> stopLines;
+        for (int line : expected)
+            stopLines << line + 1;
+        QCOMPARE(stops(), stopLines);
+    }
+};
+
+NB_TEST_MAIN(TestBreakpointEdits)
+#include "tst_breakpointedits.moc"
