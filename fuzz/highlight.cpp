@@ -3,13 +3,7 @@
 // the text to colour. Each line coloured in two goes (as far as shown, then the rest)
 // must come out as coloured at once; the start of the last line also makes a long line,
 // coloured as far as shown, which takes the way long lines are coloured.
-//
-// The text also fills a line of the Python definition past two of the marks a context
-// pass leaves, edited before, between and after them: after each edit, the context the
-// line ends in, found from the marks the passes before left, must be the one a fresh
-// pass over the same text finds. That comparison walks a line of 135,168 characters
-// twice an edit, which a fuzzed definition may make cost seconds (a pattern that reads
-// to the end of the line at every character), so it takes a built-in one.
+// (The context pass over a long line, with its marks, has a target of its own: contextmarks.)
 #include "fuzz/fuzzsupport.h"
 
 #include "zwwidgets/highlightbuiltins.h"
@@ -32,48 +26,6 @@ constexpr int longLine = (1 << 14) + 100;
 // end of the line at every character, and the square of 64 KiB is too long a wait.
 constexpr int shortLine = 2048;
 
-// The context pass over a long line leaves a mark every 65,536 characters at least: the
-// marked line holds more than two, so that edits fall before, between and after them.
-constexpr int markSpacing = 1 << 16;
-constexpr int markedLine = 2 * markSpacing + 4096;
-
-// The text (its lines joined) repeated up to the marked line's length.
-QString markedText(const QString &text)
-{
-    QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (line.isEmpty())
-        line = QStringLiteral(" ");
-    line = line.repeated(markedLine / int(line.size()) + 1);
-    line.truncate(markedLine);
-    return line;
-}
-
-void checkEndContext(const zwwidgets::TextHighlight &highlight, int context, zwwidgets::TextLine *line,
-                     const char *edit)
-{
-    const int incremental = highlight.lineEndContext(context, line);
-    zwwidgets::TextLine fresh(line->text());
-    const int expected = highlight.lineEndContext(context, &fresh);
-    if (incremental != expected)
-        FuzzSupport::fail(edit, QString::number(expected), QString::number(incremental));
-}
-
-// Three edits of a marked line of `text` in Python, where and what from `seed` and the
-// text, each compared with a fresh pass.
-void editMarkedLine(const QString &text, uint seed)
-{
-    static const zwwidgets::TextHighlight python(QStringLiteral("python"), zwwidgets::HighlightOptions());
-    const int context = int(seed % 3); // plain, or inside a triple-quoted string
-    zwwidgets::TextLine line(markedText(text));
-    python.lineEndContext(context, &line);
-    const QString piece = text.mid(int(seed % 61), int(seed % 7));
-    line.replace(int(seed % markSpacing), int(seed % 2), QStringLiteral("\"'"));
-    checkEndContext(python, context, &line, "end context after an edit before the first mark");
-    line.replace(markSpacing + int(seed % 4096), int(seed % 3), piece);
-    checkEndContext(python, context, &line, "end context after an edit between the marks");
-    line.replace(2 * markSpacing + int(seed % 2048), 0, piece + QLatin1String("\"\"\""));
-    checkEndContext(python, context, &line, "end context after an edit past the second mark");
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -95,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype nul = input.indexOf('\0');
     const QString text = nul < 0 ? sample : QString::fromUtf8(input.mid(nul + 1));
-    editMarkedLine(text, qHashBits(data, size));
 
     QDomDocument definition;
     if (!zwwidgets::parseHighlight(&definition, nul < 0 ? input : input.left(nul), QStringLiteral("fuzz")))

@@ -192,7 +192,9 @@ struct MarkWalk
                     qsizetype *matchReach)
     {
         const HighlightSimplePattern *quoted = rule.quotedString();
-        while (next < candidates.size() && candidates[next].position <= pos)
+        // A mark at `pos` itself stays for the step's start: a rule before this one may
+        // have brought the walk there, and the next step starts from it.
+        while (next < candidates.size() && candidates[next].position < pos)
             ++next;
         if (next < candidates.size() && candidates[next].rule == k
             && candidates[next].context == context) {

@@ -353,6 +353,35 @@ private Q_SLOTS:
         compareWithFresh(*custom, lines, QStringLiteral("undone"));
     }
 
+    // A run brings the walk to a character that a string in quotes may start with (any
+    // beyond ASCII), where that rule is tried in the same step and fails: the next step,
+    // and a mark, start there. After an edit before it, the pass stops at that mark,
+    // moved, and takes the rest from the pass before: its end context, here one no pass
+    // gives.
+    void stopsAtMarkAfterRun()
+    {
+        const auto custom = fromText(
+            QStringLiteral("runs"),
+            "<Highlight name=\"Runs\"><Items><T/></Items><Break>"
+            "<normal><r regexp=\"!\" lineEndContent=\"other\"/><r regexp=\"[^a-z]\"/>"
+            "<r regexp=\"[a-z]+\"/><r regexp=\"&quot;[^&quot;\\\\]*(?:\\\\.[^&quot;\\\\]*)*&quot;?\"/></normal>"
+            "<other><r regexp=\"!\" lineEndContent=\"normal\"/><r regexp=\"[^!]+\"/></other>"
+            "</Break><Contents><normal><r item=\"T\" regexp=\".\"/></normal></Contents>"
+            "</Highlight>");
+        QVERIFY(custom);
+        const QString run(70000, QLatin1Char('a'));
+        TextLine line(run + QChar(0xe9) + run);
+        QCOMPARE(custom->lineEndContext(0, &line), 0);
+        QVERIFY(line.contextMarks());
+        QCOMPARE(line.contextMarks()->marks.size(), size_t(1));
+        QCOMPARE(line.contextMarks()->marks.front().position, 70000);
+        constexpr int noContext = 99;
+        line.contextMarks()->endContext = noContext;
+        line.replace(10, 0, QStringLiteral("b"));
+        QCOMPARE(custom->lineEndContext(0, &line), noContext);
+        QCOMPARE(line.contextMarks()->marks.front().position, 70001);
+    }
+
     // Rules that read past what they cover (a look ahead, a greedy part given back, the
     // line's end, a search), keywords, and one that switches without covering anything.
     void randomReadingAhead()
