@@ -1,6 +1,7 @@
 // The editor manager: opening, saving and closing with their questions, the current
 // editor, and the editor commands.
 
+#include "tests/common/ordinaryuser.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <optional>
 
 using ravo::Action;
 using ravo::Editor;
@@ -219,11 +222,13 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QString target = path("target.py");
+        std::optional<OrdinaryUser> user;
         if (kind == "folder") {
             QVERIFY(QDir().mkdir(target));
         } else if (kind == "unreadable") {
             makeFile("target.py");
             QFile::setPermissions(target, QFileDevice::Permissions());
+            user.emplace(target);
             if (QFileInfo(target).isReadable())
                 QSKIP("Files without permissions stay readable to this user");
         }
@@ -246,9 +251,13 @@ private Q_SLOTS:
         QCOMPARE(editors->editors().size(), 1);
 
         // With a file's editor current, no empty editor is left behind.
+        // Opened as this user: the other one has no settings or cache folder here.
+        user.reset();
         editors->open(makeFile("shown.py"));
         Editor *shown = editors->currentEditor();
         const qsizetype count = editors->editors().size();
+        if (kind == "unreadable")
+            user.emplace(target);
         editors->open(target);
         QCOMPARE(modal.boxes.size(), 3);
         QCOMPARE(editors->editors().size(), count);

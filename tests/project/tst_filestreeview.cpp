@@ -1,3 +1,4 @@
+#include "tests/common/ordinaryuser.h"
 #include "tests/common/testmain.h"
 #include "tests/project/fileviewfixture.h"
 
@@ -128,9 +129,13 @@ private Q_SLOTS:
         QVERIFY(!gone->isExpanded());
         QCOMPARE(gone->childCount(), 0);
         QFile::setPermissions(f.path("locked"), QFileDevice::Permissions());
-        const bool readable = QFileInfo(f.path("locked")).isReadable();
         QTreeWidgetItem *locked = item(home(), "locked");
-        view->expandItem(locked);
+        bool readable = true;
+        {
+            OrdinaryUser user(f.path("locked"));
+            readable = QFileInfo(f.path("locked")).isReadable();
+            view->expandItem(locked);
+        }
         QFile::setPermissions(f.path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (readable)
             QSKIP("permissions do not keep this user out");
