@@ -398,6 +398,10 @@ bool ReplacingFile::open()
         if (const int error = injected(FileWriteFault::Open))
             return fail(error, m_temporary);
         m_fd = ::open(m_temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // The name is someone else's: the record names it no more, so a crash before
+        // the next try leaves it alone.
+        if (m_fd < 0 && errno == EEXIST && recorded)
+            m_record.write(temporaryRecordMark + '\n');
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
             const QByteArray path = m_temporary;

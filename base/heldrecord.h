@@ -21,7 +21,6 @@ public:
     bool create(const QByteArray &path);
     // Holds an existing record that nobody holds; false when it is in use or gone.
     bool take(const QByteArray &path);
-    bool isHeld() const { return m_fd >= 0; }
 
     // Replaces the text; with `durable`, also flushed to the disk.
     bool write(const QByteArray &text, bool durable = false);

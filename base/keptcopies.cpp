@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -105,12 +106,18 @@ void drop(const QString &copy)
 QStringList onlyWholeVersions(const QString &path)
 {
     QStringList whole;
+    // The file is read once, when the first copy is found.
+    bool looked = false;
+    bool fileRead = false;
+    QByteArray nowDigest;
     for (Copy &copy : copiesOf(path)) {
-        bool fileRead = false;
-        const QByteArray now = contentsOf(path, &fileRead);
+        if (!looked) {
+            looked = true;
+            nowDigest = digest(contentsOf(path, &fileRead));
+        }
         // Whole when it holds the old text (the rewrite never began, or the copy was
         // cut short) or the new one (only the copy's removal was missed).
-        if (!QFileInfo::exists(copy.path) || (fileRead && copy.wholeDigests.contains(digest(now))))
+        if (!QFileInfo::exists(copy.path) || (fileRead && copy.wholeDigests.contains(nowDigest)))
             dropCopy(copy);
         else
             whole.append(copy.path);
@@ -140,12 +147,16 @@ void removeStale()
 {
     const QDir folder(keptCopiesFolder());
     const QStringList records = folder.entryList({QLatin1Char('*') + recordSuffix}, QDir::Files);
+    // Each file once, and none for the copies kept for good, which stay.
+    QSet<QByteArray> targets;
     for (const QString &name : records) {
         bool read = false;
-        const QByteArray target = contentsOf(folder.filePath(name), &read).split('\n').value(0);
-        if (read && !target.isEmpty())
-            onlyWholeVersions(QFile::decodeName(target));
+        const QList<QByteArray> lines = contentsOf(folder.filePath(name), &read).split('\n');
+        if (read && !lines.value(0).isEmpty() && !lines.contains(keptForGood))
+            targets.insert(lines.at(0));
     }
+    for (const QByteArray &target : std::as_const(targets))
+        onlyWholeVersions(QFile::decodeName(target));
 }
 
 } // namespace ravo::KeptCopies

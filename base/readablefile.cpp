@@ -34,7 +34,7 @@ int openDescriptor(const QString &path, QString *reason)
     return openDescriptor(QFile::encodeName(path), reason);
 }
 
-int openDescriptor(const QByteArray &name, QString *reason)
+int openDescriptor(const QByteArray &name, QString *reason, qint64 *size)
 {
     struct stat status;
     if (::stat(name.constData(), &status) != 0)
@@ -52,6 +52,8 @@ int openDescriptor(const QByteArray &name, QString *reason)
     // A regular file reads the same either way; the flag is dropped for the readers
     // that do not expect it.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size)
+        *size = status.st_size;
     return fd;
 }
 

@@ -16,8 +16,9 @@ namespace ravo::ReadableFile {
 // system's words, or that it is no regular file) in `reason` when given.
 int openDescriptor(const QString &path, QString *reason = nullptr);
 
-// The same for a name as the system gave it, which need not be UTF-8.
-int openDescriptor(const QByteArray &name, QString *reason = nullptr);
+// The same for a name as the system gave it, which need not be UTF-8; with `size`, the
+// file's size as the open descriptor has it.
+int openDescriptor(const QByteArray &name, QString *reason = nullptr, qint64 *size = nullptr);
 
 // The same, opened into `file` (which closes the descriptor).
 bool open(QFile *file, const QString &path, QString *reason = nullptr);

@@ -78,8 +78,9 @@ void EditorsList::updateList()
         for (int row = 0; row < kept; ++row) {
             QListWidgetItem *item = d->listBox->item(row);
             const QString label = open.at(row)->label();
-            if (item->text() != ShownName::oneLine(label)) {
-                item->setText(ShownName::oneLine(label));
+            const QString shown = ShownName::oneLine(label);
+            if (item->text() != shown) {
+                item->setText(shown);
                 item->setIcon(iconFor(label));
             }
         }

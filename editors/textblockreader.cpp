@@ -2,8 +2,9 @@
 
 #include "base/readablefile.h"
 
+#include <QFile>
+
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ravo {
@@ -31,15 +32,12 @@ bool TextBlockReader::open(const QByteArray &name)
     m_left = 0;
     m_pending.resize(0);
     m_atEnd = false;
-    const int fd = ReadableFile::openDescriptor(name);
-    struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    qint64 size = 0;
+    const int fd = ReadableFile::openDescriptor(name, nullptr, &size);
+    if (fd < 0)
         return false;
-    }
     m_fd = fd;
-    m_left = status.st_size;
+    m_left = size;
     return true;
 }
 
