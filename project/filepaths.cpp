@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QUrl>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -168,9 +167,6 @@ FolderEntries readFolder(const QString &path, bool withParent)
         }
     }
     ::closedir(dir);
-    const auto byShown = [](const FolderEntry &a, const FolderEntry &b) { return a.shown < b.shown; };
-    std::sort(entries.folders.begin(), entries.folders.end(), byShown);
-    std::sort(entries.files.begin(), entries.files.end(), byShown);
     return entries;
 }
 

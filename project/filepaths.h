@@ -51,7 +51,8 @@ QString localPathOf(const QUrl &url, QString *shown = nullptr);
 // included, ".." when `withParent`) and every other entry as a file: devices, FIFOs,
 // sockets, links to them, links that lead nowhere or round in a loop, and links back to
 // the folder or to one above it on its path (so that a view never descends the same
-// real folder twice through links). Hidden entries are left out.
+// real folder twice through links). Hidden entries are left out. The entries come in
+// the system's order: each view sorts its items by its own key.
 struct FolderEntries
 {
     QList<FolderEntry> folders;

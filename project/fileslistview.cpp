@@ -81,15 +81,11 @@ void FilesListView::readDir(const QString &path)
     QList<QTreeWidgetItem *> items;
     for (const bool folders : {false, true}) {
         for (const FilePaths::FolderEntry &entry : folders ? entries.folders : entries.files) {
-            const bool usable = entry.usable;
-            auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
-                                           usable ? m_dir + entry.name : QString());
+            FilesTreeFile *item = FilesTreeFile::forEntry(entry, m_dir);
             if (folders)
                 item->setFolder();
             else
                 item->setTypeIcon();
-            if (!usable)
-                FilesTreeFile::markUnusable(item);
             items.append(item);
         }
     }

@@ -43,6 +43,15 @@ void FilesTreeFile::setFolder()
     setData(0, SortKeyRole, QStringLiteral("1") + text(0));
 }
 
+FilesTreeFile *FilesTreeFile::forEntry(const FilePaths::FolderEntry &entry, const QString &folder)
+{
+    auto *item = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
+                                   entry.usable ? folder + entry.name : QString());
+    if (!entry.usable)
+        markUnusable(item);
+    return item;
+}
+
 void FilesTreeFile::markUnusable(QTreeWidgetItem *item)
 {
     item->setData(0, UnusableRole, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/filepaths.h"
+
 #include <QTreeWidgetItem>
 
 namespace ravo {
@@ -23,6 +25,11 @@ public:
     void setTypeIcon();
     // Makes the item a folder entry: folder icon, sorted before the files.
     void setFolder();
+
+    // A parentless item for `entry` of the folder `folder` (ending with "/"), shown by
+    // its shown name, with no path and marked unusable when the name is no UTF-8. The
+    // caller gives it its icon (setTypeIcon, setFolder).
+    static FilesTreeFile *forEntry(const FilePaths::FolderEntry &entry, const QString &folder);
 
     // Marks `item` as standing for an entry whose name is no UTF-8: in italics, with the
     // reason as its tip. Such an item has no path.

@@ -105,12 +105,8 @@ void FilesTreeFolder::read()
         items.append(folder);
     }
     for (const FilePaths::FolderEntry &entry : entries.files) {
-        const bool usable = entry.usable;
-        auto *file = new FilesTreeFile(static_cast<QTreeWidgetItem *>(nullptr), entry.shown,
-                                       usable ? path + entry.name : QString());
+        FilesTreeFile *file = FilesTreeFile::forEntry(entry, path);
         file->setTypeIcon();
-        if (!usable)
-            FilesTreeFile::markUnusable(file);
         items.append(file);
     }
     addChildren(items);

@@ -85,8 +85,7 @@ bool holdable(const QString &name, const QString &file = QString())
     if (why.isEmpty())
         return true;
     Utils::information(Project::tr("Error"),
-                       Project::tr("Can't&nbsp;add&nbsp;<b>'%1'</b>&nbsp;to&nbsp;the&nbsp;project.")
-                               .arg(name.toHtmlEscaped())
+                       Utils::richText(Project::tr("Can't&nbsp;add&nbsp;<b>'%1'</b>&nbsp;to&nbsp;the&nbsp;project."), name)
                            + FileWriteResult::richText(why));
     return false;
 }

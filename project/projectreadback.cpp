@@ -99,9 +99,10 @@ void digestNode(const QDomNode &node, const QDomNode &project, bool inProject, D
             digestNode(child, project, inProject || child == project, digest);
             digest.end();
         } else if (child.isText()) {
-            // Character data too; white space alone is not written.
+            // Character data too, which is written whatever it holds; a text of white
+            // space alone is not written.
             const QString text = child.nodeValue();
-            if (!onlyXmlSpace(text))
+            if (child.isCDATASection() || !onlyXmlSpace(text))
                 digest.text(text);
         } else if (child.isComment()) {
             const QString text = child.nodeValue();

@@ -153,6 +153,9 @@ private Q_SLOTS:
         QTest::newRow("character data")
             << open + "<notes><![CDATA[x < y]]></notes>" + close
             << "<!DOCTYPE ravoproject>\n" + writtenOpen + "        <notes><![CDATA[x < y]]></notes>\n" + writtenClose;
+        QTest::newRow("blank character data between texts")
+            << open + "<notes>a<![CDATA[ ]]>b</notes>" + close
+            << "<!DOCTYPE ravoproject>\n" + writtenOpen + "        <notes>a<![CDATA[ ]]>b</notes>\n" + writtenClose;
     }
 
     void storedFormat()

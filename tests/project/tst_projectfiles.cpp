@@ -381,6 +381,7 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.first().caption, QString("Error"));
         QCOMPARE(f.modal.boxes.first().text, "Can't&nbsp;add&nbsp;<b>'" + QFileInfo(shown).fileName().toHtmlEscaped()
                                                  + "'</b>&nbsp;to&nbsp;the&nbsp;project.<br>" + reason);
+        QCOMPARE(f.modal.boxes.first().textFormat, Qt::RichText);
         QVERIFY(!QFileInfo::exists(f.project->projectDir() + "/" + QFileInfo(shown).fileName()) || !fromOutside);
         QVERIFY(f.project->close());
         f.project->load(file);
