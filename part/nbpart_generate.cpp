@@ -84,12 +84,12 @@ QString moduleOfFile(const QString &file)
     return path.replace(QLatin1Char('/'), QLatin1Char('.'));
 }
 
-// The file of the first "name;file" entry of the class, or an empty text.
-QString fileOfClass(const QStringList &entries, const QString &className)
+// The file of the first of `classes` named `className`, or an empty text.
+QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QString &className)
 {
-    for (const QString &entry : entries) {
-        if (entry.section(QLatin1Char(';'), 0, 0) == className)
-            return entry.section(QLatin1Char(';'), 1);
+    for (const ProjectClasses::Definition &definition : classes) {
+        if (definition.node->name == className)
+            return definition.file;
     }
     return QString();
 }
@@ -139,28 +139,18 @@ void addBelowForm(const QString &file, const QDomNode &formNode)
 QStringList NBPart::projectClassNames() const
 {
     QStringList names;
-    const QStringList files = pythonFiles();
-    for (const QString &file : files) {
-        const PythonParser::Outline outline = PythonParser::self()->parseFileShared(file);
-        for (const Node *node = outline.data(); node; node = node->next) {
-            if (node->kind == Node::Class)
-                names.append(node->name);
-        }
-    }
+    const QList<ProjectClasses::Definition> classes = ProjectClasses(pythonFiles()).classes();
+    for (const ProjectClasses::Definition &definition : classes)
+        names.append(definition.node->name);
     return names;
 }
 
 QStringList NBPart::projectFormList() const
 {
     QStringList entries;
-    const QStringList files = pythonFiles();
-    for (const QString &file : files) {
-        const PythonParser::Outline outline = PythonParser::self()->parseFileShared(file);
-        for (const Node *node = outline.data(); node; node = node->next) {
-            if (node->kind == Node::Class)
-                entries.append(node->name + QLatin1Char(';') + file);
-        }
-    }
+    const QList<ProjectClasses::Definition> classes = ProjectClasses(pythonFiles()).classes();
+    for (const ProjectClasses::Definition &definition : classes)
+        entries.append(definition.node->name + QLatin1Char(';') + definition.file);
     return entries;
 }
 
@@ -335,7 +325,14 @@ void NBPart::addClass()
         if (!widgets.contains(name))
             objectOnly.append(name);
     }
-    QStringList projectNames = projectClassNames();
+    // The project's classes are read once: for the super class box, the dialog's walk
+    // and the super class's module.
+    const ProjectClasses classes(pythonFiles());
+    dialog->setProjectClasses(classes);
+    const QList<ProjectClasses::Definition> projectClasses = classes.classes();
+    QStringList projectNames;
+    for (const ProjectClasses::Definition &definition : projectClasses)
+        projectNames.append(definition.node->name);
     for (QStringList *list : {&projectNames, &widgets, &objectOnly, &plain})
         std::sort(list->begin(), list->end());
 
@@ -394,8 +391,7 @@ void NBPart::addClass()
         return; // the project has told why the folder is missing
     // A project class as base is imported from the file that defines it, unless that is
     // the file the new class goes to.
-    const QString superFile = projectNames.contains(superClass) ? fileOfClass(projectFormList(), superClass)
-                                                                : QString();
+    const QString superFile = fileOfClass(projectClasses, superClass);
     const QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
         ? QString()
         : moduleOfFile(superFile);

@@ -36,6 +36,16 @@ ProjectClasses::Definition ProjectClasses::find(const QString &name, const QStri
     return found.isEmpty() ? Definition() : m_definitions.at(found.first());
 }
 
+QList<ProjectClasses::Definition> ProjectClasses::classes() const
+{
+    QList<Definition> found;
+    for (const Definition &definition : m_definitions) {
+        if (definition.node->kind == Node::Class)
+            found.append(definition);
+    }
+    return found;
+}
+
 QStringList ProjectClasses::baseNames(const QString &bases)
 {
     QStringList names;

@@ -13,7 +13,8 @@ namespace ravo {
 // class line names in that class's own module, else in the first file that defines
 // it, so that two forms whose top widgets share a name each keep their own base.
 // Bases are followed through these classes down to the PyQt catalogue, which tells the
-// classes a start script can show. The subclassing dialog's walk and Add main.py use it.
+// classes a start script can show. The subclassing dialog's walk, Add Class and Add
+// main.py use it.
 class ProjectClasses
 {
 public:
@@ -29,6 +30,8 @@ public:
     // The top-level definition (a class or a function) named `name` of `file`, else
     // the first one of the files in their order; no node when none is.
     Definition find(const QString &name, const QString &file = QString()) const;
+    // The top-level classes, in the files' order.
+    QList<Definition> classes() const;
     // The classes, in the files' order, that derive through classes found here (a base
     // named with its module, "forms.main.Form1", by its last name) from one of
     // `catalogueWidgets`, the catalogue's widget classes in ascending order.

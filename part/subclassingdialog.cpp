@@ -1,7 +1,6 @@
 #include "part/subclassingdialog.h"
 
 #include "base/utils.h"
-#include "part/projectclasses.h"
 #include "project/project.h"
 #include "pymodel/node.h"
 #include "pymodel/pyqtlib.h"
@@ -94,6 +93,7 @@ void SubClassingDialog::createContents()
 void SubClassingDialog::setClassFile(const QString &file)
 {
     m_classFile = file;
+    m_classes.reset();
 }
 
 QStringList SubClassingDialog::argumentlessSlots() const
@@ -101,13 +101,21 @@ QStringList SubClassingDialog::argumentlessSlots() const
     return m_argumentlessSlots;
 }
 
-ravo::ProjectClasses SubClassingDialog::projectClasses() const
+void SubClassingDialog::setProjectClasses(const ravo::ProjectClasses &classes)
 {
-    ravo::Project *project = ravo::Project::self();
-    QStringList files = project && project->isOpen() ? project->files() : QStringList();
-    if (!m_classFile.isEmpty() && !files.contains(m_classFile))
-        files.append(m_classFile);
-    return ravo::ProjectClasses(files);
+    m_classes = classes;
+}
+
+const ravo::ProjectClasses &SubClassingDialog::projectClasses()
+{
+    if (!m_classes) {
+        ravo::Project *project = ravo::Project::self();
+        QStringList files = project && project->isOpen() ? project->files() : QStringList();
+        if (!m_classFile.isEmpty() && !files.contains(m_classFile))
+            files.append(m_classFile);
+        m_classes.emplace(files);
+    }
+    return *m_classes;
 }
 
 bool SubClassingDialog::onPath(const QTreeWidgetItem *row, const QString &name)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "part/projectclasses.h"
 #include "ui_subclassingdialog.h"
 
 #include <QDialog>
 
-namespace ravo {
-class ProjectClasses;
-}
+#include <optional>
 
 // Asks for a new class: its name, its super class (a class of the project or of the
 // PyQt catalogue), its file and the methods to reimplement. The method list shows the
@@ -28,6 +27,10 @@ public:
     // that name in another file: Inherit gives the form's module, as another form may
     // name its top widget the same.
     void setClassFile(const QString &file);
+    // The classes the list walks, read once per dialog: those given here (until a class
+    // file is set), else those of the project's Python files and the class file, read
+    // on the first walk.
+    void setProjectClasses(const ravo::ProjectClasses &classes);
     // The names of the slots without arguments of the PyQt classes in the list
     // (QDialog's accept()): a stub standing in for one must take none from a signal.
     QStringList argumentlessSlots() const;
@@ -43,8 +46,9 @@ protected Q_SLOTS:
     virtual void languageChange();
 
 private:
-    // The classes of the project's Python files and of the class file.
-    ravo::ProjectClasses projectClasses() const;
+    // The classes given, else those of the project's Python files and of the class
+    // file, read on the first call.
+    const ravo::ProjectClasses &projectClasses();
     // Fills the rows under `row` for `className`, a project class looked for in `file` first.
     void walk(QTreeWidgetItem *row, const QString &className, const ravo::ProjectClasses &classes,
               const QString &file);
@@ -53,5 +57,6 @@ private:
     static bool onPath(const QTreeWidgetItem *row, const QString &name);
 
     QString m_classFile;
+    std::optional<ravo::ProjectClasses> m_classes;
     QStringList m_argumentlessSlots;
 };
