@@ -8,12 +8,10 @@
 
 #include "zwwidgets/highlightbuiltins.h"
 #include "zwwidgets/highlightdocument.h"
-#include "zwwidgets/highlightoptions.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/texthighlight.h"
 
 #include <QDomDocument>
-
 
 namespace {
 const QString sample = QStringLiteral(

@@ -383,7 +383,8 @@ void TextDocument::undo()
         d->currentView->setCursorPosition(group->lineBefore, group->columnBefore, false);
     setModified(true);
     if (d->currentView)
-        d->currentView->emitChanged(2);    d->tellReplacedLines();
+        d->currentView->emitChanged(2);
+    d->tellReplacedLines();
 }
 
 void TextDocument::redo()
@@ -398,7 +399,8 @@ void TextDocument::redo()
         d->currentView->setCursorPosition(group->lineAfter, group->columnAfter, false);
     setModified(true);
     if (d->currentView)
-        d->currentView->emitChanged(2);    d->tellReplacedLines();
+        d->currentView->emitChanged(2);
+    d->tellReplacedLines();
 }
 
 bool TextDocument::canUndo() const

@@ -146,57 +146,14 @@ private:
         }
     }
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        NB_REQUIRE_PYTHON(editsPython, "PyQt6.QtCore");
-        f.fixture.setUpOnce();
-        folder = f.fixture.dir.filePath(QStringLiteral("demo"));
-        QVERIFY(QDir().mkpath(folder));
-        main = folder + QStringLiteral("/main.py");
-        projectFile = folder + QStringLiteral("/demo.pro");
-    }
-    void init() { f.start(editsPython); }
-    void cleanup() { f.tearDown(); }
-
-    void marksStoreAndStopsAgree_data()
+    static void addColumns()
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("nothing") << "" << QList<int>{2, 4};
-        // The case that was seen: "# x" and Return typed at the top.
-        QTest::newRow("typed above") << "@0,0 '#x' Return" << QList<int>{3, 5};
-        QTest::newRow("line put in between") << "@3,0 Return" << QList<int>{2, 5};
-        QTest::newRow("typed below") << "@6,$ Return 'g=0'" << QList<int>{2, 4};
-        QTest::newRow("line above taken out") << "@0,0 Shift+Down Delete" << QList<int>{1, 3};
-        QTest::newRow("line just above a marked one taken out") << "@1,0 Shift+Down Delete" << QList<int>{1, 3};
-        QTest::newRow("lines above joined") << "@0,$ ';' Delete" << QList<int>{1, 3};
-        QTest::newRow("Backspace joins above") << "@1,0 Backspace ';'" << QList<int>{1, 3};
-        QTest::newRow("typed on a marked line") << "@2,$ '+1' Home 'x=0;'" << QList<int>{2, 4};
-        QTest::newRow("Return at the end of a marked line") << "@2,$ Return 'z=0'" << QList<int>{2, 5};
-        // The marker goes with the code, not with the blank line left above it.
-        QTest::newRow("Return at the start of a marked line") << "@2,0 Return" << QList<int>{3, 5};
-        QTest::newRow("next line joined to a marked one") << "@2,$ ';' Delete" << QList<int>{2, 3};
-        // A marked line that goes takes its breakpoint with it.
-        QTest::newRow("marked line taken out") << "@2,0 Shift+Down Delete" << QList<int>{3};
-        QTest::newRow("marked line joined to the one above") << "@1,$ ';' Delete" << QList<int>{3};
-        QTest::newRow("lines taken out across a marked one") << "@1,0 Shift+Down Shift+Down Shift+Down Delete"
-                                                             << QList<int>{1};
-        QTest::newRow("lines pasted above") << "@0,0 Shift+Down Shift+Down Ctrl+C @0,0 Ctrl+V" << QList<int>{4, 6};
-        QTest::newRow("undone") << "@0,0 Return undo" << QList<int>{2, 4};
-        QTest::newRow("undone and redone") << "@0,0 Return undo redo" << QList<int>{3, 5};
-        QTest::newRow("taking out the line above undone") << "@1,0 Shift+Down Delete undo" << QList<int>{2, 4};
-        QTest::newRow("taking out the line above redone")
-            << "@1,0 Shift+Down Delete undo redo" << QList<int>{1, 3};
-        QTest::newRow("Return at the start undone") << "@2,0 Return undo" << QList<int>{2, 4};
-        QTest::newRow("reloaded") << "@0,0 Return reload" << QList<int>{3, 5};
-        QTest::newRow("project opened again") << "@0,0 Return @4,0 Return reopen" << QList<int>{3, 6};
-        // Ctrl+B on a marker that moved clears it and stores no second breakpoint.
-        QTest::newRow("moved marker cleared") << "@0,0 Shift+Down Delete @1,0 toggle" << QList<int>{3};
-        QTest::newRow("moved marker cleared after a reload") << "@0,0 Return reload @3,0 toggle" << QList<int>{5};
-        QTest::newRow("set where a marker was") << "@0,0 Return @2,0 toggle" << QList<int>{2, 3, 5};
     }
 
+    // The current row's steps from the breakpoints on startLines: the margin, the list, the
+    // project's elements, the saved project file and a run all name the expected lines.
     void marksStoreAndStopsAgree()
     {
         QFETCH(QString, steps);
@@ -228,6 +185,72 @@ private Q_SLOTS:
             stopLines << line + 1;
         QCOMPARE(stops(), stopLines);
     }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        NB_REQUIRE_PYTHON(editsPython, "PyQt6.QtCore");
+        f.fixture.setUpOnce();
+        folder = f.fixture.dir.filePath(QStringLiteral("demo"));
+        QVERIFY(QDir().mkpath(folder));
+        main = folder + QStringLiteral("/main.py");
+        projectFile = folder + QStringLiteral("/demo.pro");
+    }
+    void init() { f.start(editsPython); }
+    void cleanup() { f.tearDown(); }
+
+    // Edits above, between and below the marked lines.
+    void editsAroundMarkedLines_data()
+    {
+        addColumns();
+        QTest::newRow("nothing") << "" << QList<int>{2, 4};
+        // The case that was seen: "# x" and Return typed at the top.
+        QTest::newRow("typed above") << "@0,0 '#x' Return" << QList<int>{3, 5};
+        QTest::newRow("line put in between") << "@3,0 Return" << QList<int>{2, 5};
+        QTest::newRow("typed below") << "@6,$ Return 'g=0'" << QList<int>{2, 4};
+        QTest::newRow("line above taken out") << "@0,0 Shift+Down Delete" << QList<int>{1, 3};
+        QTest::newRow("line just above a marked one taken out") << "@1,0 Shift+Down Delete" << QList<int>{1, 3};
+        QTest::newRow("lines above joined") << "@0,$ ';' Delete" << QList<int>{1, 3};
+        QTest::newRow("Backspace joins above") << "@1,0 Backspace ';'" << QList<int>{1, 3};
+        QTest::newRow("lines pasted above") << "@0,0 Shift+Down Shift+Down Ctrl+C @0,0 Ctrl+V" << QList<int>{4, 6};
+    }
+    void editsAroundMarkedLines() { marksStoreAndStopsAgree(); }
+
+    // Edits on the marked lines themselves.
+    void editsOnMarkedLines_data()
+    {
+        addColumns();
+        QTest::newRow("typed on a marked line") << "@2,$ '+1' Home 'x=0;'" << QList<int>{2, 4};
+        QTest::newRow("Return at the end of a marked line") << "@2,$ Return 'z=0'" << QList<int>{2, 5};
+        // The marker goes with the code, not with the blank line left above it.
+        QTest::newRow("Return at the start of a marked line") << "@2,0 Return" << QList<int>{3, 5};
+        QTest::newRow("next line joined to a marked one") << "@2,$ ';' Delete" << QList<int>{2, 3};
+        // A marked line that goes takes its breakpoint with it.
+        QTest::newRow("marked line taken out") << "@2,0 Shift+Down Delete" << QList<int>{3};
+        QTest::newRow("marked line joined to the one above") << "@1,$ ';' Delete" << QList<int>{3};
+        QTest::newRow("lines taken out across a marked one") << "@1,0 Shift+Down Shift+Down Shift+Down Delete"
+                                                             << QList<int>{1};
+    }
+    void editsOnMarkedLines() { marksStoreAndStopsAgree(); }
+
+    // Undo and redo, a reload, the project opened again, and the breakpoint command after edits.
+    void undoReloadAndToggle_data()
+    {
+        addColumns();
+        QTest::newRow("undone") << "@0,0 Return undo" << QList<int>{2, 4};
+        QTest::newRow("undone and redone") << "@0,0 Return undo redo" << QList<int>{3, 5};
+        QTest::newRow("taking out the line above undone") << "@1,0 Shift+Down Delete undo" << QList<int>{2, 4};
+        QTest::newRow("taking out the line above redone")
+            << "@1,0 Shift+Down Delete undo redo" << QList<int>{1, 3};
+        QTest::newRow("Return at the start undone") << "@2,0 Return undo" << QList<int>{2, 4};
+        QTest::newRow("reloaded") << "@0,0 Return reload" << QList<int>{3, 5};
+        QTest::newRow("project opened again") << "@0,0 Return @4,0 Return reopen" << QList<int>{3, 6};
+        // Ctrl+B on a marker that moved clears it and stores no second breakpoint.
+        QTest::newRow("moved marker cleared") << "@0,0 Shift+Down Delete @1,0 toggle" << QList<int>{3};
+        QTest::newRow("moved marker cleared after a reload") << "@0,0 Return reload @3,0 toggle" << QList<int>{5};
+        QTest::newRow("set where a marker was") << "@0,0 Return @2,0 toggle" << QList<int>{2, 3, 5};
+    }
+    void undoReloadAndToggle() { marksStoreAndStopsAgree(); }
 };
 
 NB_TEST_MAIN(TestBreakpointEdits)

@@ -259,8 +259,8 @@ private Q_SLOTS:
                  qPrintable(f.fixture.modal.boxes.at(0).text));
         QVERIFY(editor->isModified());
         QVERIFY(!f.debug->isDebugging());
-        QTest::qWait(200);
-        QCOMPARE(sent(), QByteArray());
+        QVERIFY(f.fixture.roundTrip(QStringLiteral("marker")));
+        QCOMPARE(sent(), QByteArray("marker\n"));
     }
 
     // At a stop the cursor stands on the marked line; the mark's colour shows.
