@@ -148,7 +148,9 @@ void TextDocument::setWrap(bool wrap)
         return;
     d->lineWrap = wrap;
     rehighlight();
-    // Every view lays out anew; nothing stays stale for the next update.
+    // Every view lays out anew, its scroll bars too (wrapped, nothing scrolls sideways);
+    // nothing stays stale for the next update.
+    d->widthChanged = true;
     updateViews();
 }
 

@@ -171,8 +171,12 @@ public:
         QList<int> reads;
     };
     LongRows longRows;
-    // What each row of the view last showed: its line and first column.
+    // What each row of the view last showed: its line and first column; NoRow where it
+    // showed the empty area below the text.
+    static constexpr QPoint NoRow{-1, -1};
     std::array<QPoint, PaintedRowCount> paintedRows{};
+    // Rows from `first` on that `area` touches show the empty area below the text now.
+    void noteEmptyRows(int first, int y, const QRect &area);
 
     int hMode = 0;
     int vMode = 0;

@@ -70,8 +70,10 @@ void TextView::updateView(bool updateScrollBars)
                     d->paintedRows[size_t(n)] = shown;
             }
             // Rows that moved up leave the space below the text to clear.
-            if (painted && n == d->rows.size() && y < H)
+            if (painted && n == d->rows.size() && y < H) {
                 update(0, y, W, H - y);
+                d->noteEmptyRows(n, y, QRect(0, y, W, H - y));
+            }
         }
     }
     d->dirty.reset();
@@ -101,9 +103,22 @@ void TextView::paintEvent(QPaintEvent *event)
         if (n < Private::PaintedRowCount)
             d->paintedRows[size_t(n)] = QPoint(row.startColumn, row.line);
     }
-    if (n == d->rows.size() && y < H)
+    if (n == d->rows.size() && y < H) {
         paintEmptyArea(&painter, QRect(0, y, W, H - y));
+        d->noteEmptyRows(n, y, area);
+    }
     d->cursor->paintCaret(&painter);
+}
+
+// A row that shows the empty area matches no row of text: when the text grows back into
+// it, it is painted even though the row it showed last had that line and column.
+void TextView::Private::noteEmptyRows(int first, int y, const QRect &area)
+{
+    const int H = q->height();
+    for (int n = first; n < PaintedRowCount && y < H; ++n, y += lineHeight) {
+        if (y + lineHeight > area.top() && y <= area.bottom())
+            paintedRows[size_t(n)] = NoRow;
+    }
 }
 
 void TextView::paintEmptyArea(QPainter *painter, const QRect &rect)

@@ -1,0 +1,139 @@
+#pragma once
+// What a text view shows against what it should: the styles its document stores
+// against a fresh highlight of the whole text, and the pixels on screen (the window's
+// backing store) against a fresh paint of the view. Random interleavings of commands
+// and events are checked with both after each step; a failing run is cut down to the
+// steps the fault needs.
+
+#include "zwwidgets/textdocument.h"
+#include "zwwidgets/texthighlight.h"
+#include "zwwidgets/textline.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QRegion>
+#include <QScreen>
+#include <QWidget>
+
+#include <functional>
+
+namespace NbTest {
+
+// Every posted event delivered and every pending paint done.
+inline void settle()
+{
+    for (int k = 0; k < 5; ++k) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The first line whose start context or stored styles differ from a fresh highlight of
+// the whole text; empty when none does. Styles are compared as far as they were made.
+inline QString stylesFault(zwwidgets::TextDocument *document, const zwwidgets::TextHighlight *highlight)
+{
+    int context = 0;
+    for (int i = 0; i <= document->lastLine(); ++i) {
+        zwwidgets::TextLine *line = document->line(i);
+        zwwidgets::TextLine fresh(line->text());
+        const int end = highlight->lineEndContext(context, &fresh);
+        highlight->highlightLine(&fresh);
+        if (line->startContext() != context && line->length() > 0)
+            return QStringLiteral("line %1 starts in context %2, not %3").arg(i).arg(line->startContext()).arg(context);
+        const int made = line->attributesValid() ? line->length() : line->colouring().position;
+        for (int c = 0; c < made; ++c) {
+            if (line->attribute(c) != fresh.attribute(c))
+                return QStringLiteral("line %1, column %2 has style %3, not %4")
+                    .arg(i).arg(c).arg(line->attribute(c)).arg(fresh.attribute(c));
+        }
+        context = end;
+    }
+    return QString();
+}
+
+// Where the view's pixels in the window's backing store differ from a fresh paint of
+// it; empty when they agree or the view is not shown. Only the view's visible part
+// counts (a sibling such as a scroll bar may lie over it).
+inline QString pixelsFault(QWidget *window, QWidget *view)
+{
+    if (!window->isVisible() || !view->isVisible() || view->width() < 1 || view->height() < 1)
+        return QString();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = view->mapTo(window, QPoint(0, 0)) * window->devicePixelRatio();
+    const QImage part = shown.copy(QRect(origin, fresh.size()));
+    const QRegion visible = view->visibleRegion();
+    int differing = 0;
+    int firstY = -1;
+    for (int y = 0; y < fresh.height(); ++y) {
+        for (int x = 0; x < fresh.width(); ++x) {
+            if (visible.contains(QPoint(x, y)) && part.pixel(x, y) != fresh.pixel(x, y)) {
+                ++differing;
+                if (firstY < 0)
+                    firstY = y;
+            }
+        }
+    }
+    return differing == 0 ? QString()
+                          : QStringLiteral("%1 pixels on screen differ from a fresh paint, the first at y %2")
+                                .arg(differing).arg(firstY);
+}
+
+// Steps of a random run: a command and its arguments.
+struct Step
+{
+    int command = 0;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+
+// Runs the steps from a fresh start and returns the first fault, with the index of the
+// step after which it was found.
+using StepRun = std::function<QString(const QList<Step> &steps, int *at)>;
+
+// The steps cut down to those the fault needs: halves, quarters and so on first, then
+// pairs of one command (a window hidden and shown again), then single steps.
+inline QList<Step> shrinkSteps(QList<Step> steps, const StepRun &run, QString *fault)
+{
+    const auto tryFewer = [&](const QList<Step> &fewer) {
+        int at = -1;
+        const QString found = run(fewer, &at);
+        if (found.isEmpty())
+            return false;
+        steps = fewer.mid(0, at + 1);
+        *fault = found;
+        return true;
+    };
+    for (int chunk = int(steps.size()) / 2; chunk >= 1; chunk /= 2) {
+        for (int i = int(steps.size()) - chunk; i >= 0; i -= chunk) {
+            QList<Step> fewer = steps;
+            fewer.remove(i, chunk);
+            if (tryFewer(fewer))
+                i = qMin(i, int(steps.size()));
+        }
+    }
+    for (bool shrunk = true; shrunk;) {
+        shrunk = false;
+        for (int i = 0; i < steps.size() && !shrunk; ++i) {
+            for (int j = i + 1; j < steps.size() && !shrunk; ++j) {
+                if (steps.at(i).command != steps.at(j).command)
+                    continue;
+                QList<Step> fewer = steps;
+                fewer.removeAt(j);
+                fewer.removeAt(i);
+                shrunk = tryFewer(fewer);
+            }
+        }
+        for (int i = int(steps.size()) - 1; i >= 0 && !shrunk; --i) {
+            QList<Step> fewer = steps;
+            fewer.removeAt(i);
+            shrunk = tryFewer(fewer);
+        }
+    }
+    return steps;
+}
+
+} // namespace NbTest

@@ -1,0 +1,171 @@
+// The editors of the main window under commands and events in any order: files opened
+// into new and reused editors (the first one maximized from the event loop), editors
+// made, closed and switched, the window resized, hidden and shown, wrapping, typing and
+// undo. After each step the current editor's styles equal a fresh highlight of its
+// text, and the screen shows what a fresh paint of its view shows.
+
+#include "tests/common/shownview.h"
+#include "tests/common/testmain.h"
+#include "tests/editors/editorhelpers.h"
+#include "tests/editors/modalanswers.h"
+
+#include "editors/editors.h"
+#include "editors/zweditor.h"
+#include "shell/shell.h"
+#include "zwwidgets/texteditor.h"
+#include "zwwidgets/textview.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace ravo;
+using NbTest::Step;
+
+namespace {
+
+enum Command { Open, New, Close, Switch, Resize, Toggle, Key, Undo, Wrap, Wait, CommandCount };
+const char *const names[] = {"open", "new", "close", "switch", "resize", "toggle", "key", "undo", "wrap", "wait"};
+constexpr int Held = 4;
+
+const QStringList texts = {
+    QStringLiteral("\"\"\"Doc line one.\nde\nmore text\nDoc line three. xyz\n\"\"\"\n\ndef f():\n    return 1\n"),
+    QStringLiteral("x = 1\n'''a\nb\n'''\nclass A:\n    pass\n"),
+    QStringLiteral("plain\ntext\n"),
+};
+
+zwwidgets::TextEditor *currentWidget()
+{
+    auto *editor = qobject_cast<ZWEditor *>(Editors::self()->currentEditor());
+    return editor ? EditorsTest::widgetOf(editor) : nullptr;
+}
+
+void perform(Shell &shell, const QStringList &paths, const Step &step)
+{
+    Editors *editors = Editors::self();
+    const QList<Editor *> list = editors->editors();
+    Editor *current = editors->currentEditor();
+    switch (step.command) {
+    case Open:
+        editors->open(paths.at(step.a % paths.size()));
+        break;
+    case New:
+        editors->newEditor();
+        break;
+    case Close:
+        // A modified editor would ask; the last one stays.
+        if (current && !current->isModified() && list.size() > 1)
+            editors->close(current);
+        break;
+    case Switch:
+        if (!list.isEmpty())
+            editors->setCurrentEditor(list.at(step.a % list.size()));
+        break;
+    case Resize:
+        shell.resize(step.a + 300, step.b + 300);
+        break;
+    case Toggle:
+        shell.setVisible(!shell.isVisible());
+        break;
+    case Key:
+        if (zwwidgets::TextEditor *widget = currentWidget()) {
+            zwwidgets::TextDocument *document = widget->document();
+            const int line = step.a % (document->lastLine() + 1);
+            widget->view()->setCursorPosition(line, step.b % (document->lineLength(line) + 1), false);
+            if ((step.c & 3) == 0)
+                QTest::keyClick(widget->view(), Qt::Key_Return);
+            else if ((step.c & 3) == 1)
+                QTest::keyClick(widget->view(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(widget->view(), (step.c & 3) == 2 ? QStringLiteral("\"\"\"") : QStringLiteral("ab"));
+        }
+        break;
+    case Undo:
+        if (step.a % 2)
+            editors->undo();
+        else
+            editors->redo();
+        break;
+    case Wrap:
+        editors->setWrap(!editors->getWrap());
+        break;
+    default:
+        QTest::qWait(step.a % 20);
+        break;
+    }
+}
+
+QString run(const QStringList &paths, const QList<Step> &steps, int *at)
+{
+    Shell shell(nullptr, "ravo::Shell");
+    shell.resize(900, 700);
+    shell.show();
+    if (!QTest::qWaitForWindowExposed(&shell))
+        return QStringLiteral("the window was not exposed");
+    for (int i = 0; i < steps.size(); ++i) {
+        perform(shell, paths, steps.at(i));
+        if (steps.at(i).c & Held)
+            continue;
+        NbTest::settle();
+        *at = i;
+        zwwidgets::TextEditor *widget = currentWidget();
+        if (!widget)
+            continue;
+        QString fault = NbTest::stylesFault(widget->document(), widget->view()->highlighting());
+        if (fault.isEmpty())
+            fault = NbTest::pixelsFault(&shell, widget->view());
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestEditorsInterleave : public QObject
+{
+    Q_OBJECT
+    ModalAnswers modal;
+    QTemporaryDir dir;
+    QStringList paths;
+
+private slots:
+    void initTestCase()
+    {
+        modal.install();
+        QApplication::setCursorFlashTime(0);
+        for (int k = 0; k < texts.size(); ++k) {
+            QFile file(dir.filePath(QStringLiteral("f%1.%2").arg(k).arg(k == 2 ? "txt" : "py")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(texts.at(k).toUtf8());
+            paths << file.fileName();
+        }
+    }
+
+    void shuffled()
+    {
+        QRandomGenerator random(1);
+        QList<Step> steps;
+        const int count = NbTest::loopSize(300, 60, 5000);
+        for (int i = 0; i < count; ++i) {
+            Step step{int(random.bounded(int(CommandCount))), int(random.bounded(0, 700)), int(random.bounded(0, 500)),
+                      int(random.bounded(4))};
+            if (random.bounded(3) == 0)
+                step.c |= Held;
+            steps << step;
+        }
+        int at = -1;
+        QString fault = run(paths, steps, &at);
+        if (fault.isEmpty())
+            return;
+        steps = NbTest::shrinkSteps(steps.mid(0, at + 1),
+                                    [this](const QList<Step> &s, int *a) { return run(paths, s, a); }, &fault);
+        QStringList listed;
+        for (const Step &step : steps)
+            listed << QStringLiteral("%1(%2, %3, %4)").arg(QLatin1String(names[step.command])).arg(step.a).arg(step.b).arg(step.c);
+        QFAIL(qPrintable(QStringLiteral("%1\nsteps: %2").arg(fault, listed.join(QStringLiteral(", ")))));
+    }
+};
+
+NB_TEST_MAIN(TestEditorsInterleave)
+#include "tst_editorsinterleave.moc"
