@@ -10,11 +10,14 @@
 #include "zwwidgets/textline.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QRegion>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -53,13 +56,12 @@ inline QString stylesFault(zwwidgets::TextDocument *document, const zwwidgets::T
     return QString();
 }
 
-// Where the view's pixels in the window's backing store differ from a fresh paint of
-// it; empty when they agree or the view is not shown. Only the view's visible part
-// counts (a sibling such as a scroll bar may lie over it).
-inline QString pixelsFault(QWidget *window, QWidget *view)
+// Where the view's pixels on screen differ from a fresh paint of it; empty when they
+// agree or the view is not shown. Only the view's visible part counts (a sibling such
+// as a scroll bar may lie over it). A picture still on its way to the window system's
+// screen gets a little time: only one that stays is a fault.
+inline QString pixelsDiffer(QWidget *window, QWidget *view)
 {
-    if (!window->isVisible() || !view->isVisible() || view->width() < 1 || view->height() < 1)
-        return QString();
     const QImage shown = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = view->mapTo(window, QPoint(0, 0)) * window->devicePixelRatio();
@@ -79,6 +81,41 @@ inline QString pixelsFault(QWidget *window, QWidget *view)
     return differing == 0 ? QString()
                           : QStringLiteral("%1 pixels on screen differ from a fresh paint, the first at y %2")
                                 .arg(differing).arg(firstY);
+}
+
+inline QString pixelsFault(QWidget *window, QWidget *view)
+{
+    if (!window->isVisible() || !view->isVisible() || view->width() < 1 || view->height() < 1)
+        return QString();
+    QString fault = pixelsDiffer(window, view);
+    for (int wait = 0; wait < 5 && !fault.isEmpty(); ++wait) {
+        QTest::qWait(50);
+        settle();
+        fault = pixelsDiffer(window, view);
+    }
+    return fault;
+}
+
+// The files random runs open, written into `folder`: Python with a docstring over lines
+// and strings across lines (f0.py, f1.py), plain text (f2.txt), and Python whose first
+// lines are longer than any view is wide (f3.py).
+inline QStringList writeRunFiles(const QString &folder)
+{
+    const QStringList texts = {
+        QStringLiteral("\"\"\"Doc line one.\nde\nmore text\nDoc line three. xyz\n\"\"\"\n\ndef f():\n    return 1\n"),
+        QStringLiteral("x = 1\n'''a\nb\n'''\nclass A:\n    pass\n"),
+        QStringLiteral("plain\ntext\n"),
+        QStringLiteral("\"\"\"") + QString(300, QLatin1Char('d')) + QStringLiteral(" one\n") + QString(250, QLatin1Char('e'))
+            + QStringLiteral("\nshort\n\"\"\" + 'x'\n") + QStringLiteral("def g(): return 2\n").repeated(60),
+    };
+    QStringList paths;
+    for (int k = 0; k < texts.size(); ++k) {
+        QFile file(QDir(folder).filePath(QStringLiteral("f%1.%2").arg(k).arg(k == 2 ? "txt" : "py")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(texts.at(k).toUtf8()) < 0)
+            qFatal("cannot write a fixture");
+        paths << file.fileName();
+    }
+    return paths;
 }
 
 // Steps of a random run: a command and its arguments.

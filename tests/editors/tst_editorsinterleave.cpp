@@ -15,7 +15,6 @@
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/textview.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -27,12 +26,6 @@ namespace {
 enum Command { Open, New, Close, Switch, Resize, Toggle, Key, Undo, Wrap, Wait, CommandCount };
 const char *const names[] = {"open", "new", "close", "switch", "resize", "toggle", "key", "undo", "wrap", "wait"};
 constexpr int Held = 4;
-
-const QStringList texts = {
-    QStringLiteral("\"\"\"Doc line one.\nde\nmore text\nDoc line three. xyz\n\"\"\"\n\ndef f():\n    return 1\n"),
-    QStringLiteral("x = 1\n'''a\nb\n'''\nclass A:\n    pass\n"),
-    QStringLiteral("plain\ntext\n"),
-};
 
 zwwidgets::TextEditor *currentWidget()
 {
@@ -66,6 +59,8 @@ void perform(Shell &shell, const QStringList &paths, const Step &step)
         break;
     case Toggle:
         shell.setVisible(!shell.isVisible());
+        if (shell.isVisible() && !QTest::qWaitForWindowExposed(&shell))
+            qFatal("the window was not exposed");
         break;
     case Key:
         if (zwwidgets::TextEditor *widget = currentWidget()) {
@@ -134,12 +129,7 @@ private slots:
     {
         modal.install();
         QApplication::setCursorFlashTime(0);
-        for (int k = 0; k < texts.size(); ++k) {
-            QFile file(dir.filePath(QStringLiteral("f%1.%2").arg(k).arg(k == 2 ? "txt" : "py")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(texts.at(k).toUtf8());
-            paths << file.fileName();
-        }
+        paths = NbTest::writeRunFiles(dir.path());
     }
 
     void shuffled()

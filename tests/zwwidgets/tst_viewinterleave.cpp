@@ -13,7 +13,6 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textview.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -33,14 +32,6 @@ const QStringList keys = {QStringLiteral("return"), QStringLiteral("backspace"),
 enum Command { Open, Highlight, Resize, Toggle, Wrap, Key, Undo, Redo, Move, Scroll, Events };
 // A step so marked is followed at once by the next, with no event handled between.
 constexpr int Held = 4;
-
-const QStringList texts = {
-    QStringLiteral("\"\"\"Doc line one.\nde\nmore text\nDoc line three. xyz\n\"\"\"\n\ndef f():\n    return 1\n"),
-    QStringLiteral("x = 1\n'''a\nb\n'''\nclass A:\n    pass\n"),
-    QStringLiteral("plain\ntext\n"),
-    QStringLiteral("\"\"\"") + QString(300, QLatin1Char('d')) + QStringLiteral(" one\n") + QString(250, QLatin1Char('e'))
-        + QStringLiteral("\nshort\n\"\"\" + 'x'\n") + QStringLiteral("def g(): return 2\n").repeated(60),
-};
 
 // One step as the rows below write it, e.g. "key 1 2 ab" or "wrap-" (held).
 QString describe(const Step &step)
@@ -153,7 +144,10 @@ public:
             window.resize(step.a, step.b);
             break;
         case Toggle:
+            // Shown again, the window is painted once the window system exposes it.
             window.setVisible(!window.isVisible());
+            if (window.isVisible() && !QTest::qWaitForWindowExposed(&window))
+                qFatal("the window was not exposed");
             break;
         case Wrap:
             editor->setWrap(!editor->wrap());
@@ -238,12 +232,7 @@ private slots:
     {
         // The caret stays as it is drawn; a blink would differ between two paints.
         QApplication::setCursorFlashTime(0);
-        for (int k = 0; k < texts.size(); ++k) {
-            QFile file(dir.filePath(QStringLiteral("f%1.%2").arg(k).arg(k == 2 ? "txt" : "py")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(texts.at(k).toUtf8());
-            paths << file.fileName();
-        }
+        paths = NbTest::writeRunFiles(dir.path());
     }
 
     // Runs that found a fault, cut down to the steps it needs.
