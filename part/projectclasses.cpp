@@ -3,7 +3,6 @@
 #include "part/pythoncode.h"
 #include "pymodel/node.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -116,11 +115,8 @@ ProjectClasses::Definition ProjectClasses::mainClass(const QList<Definition> &ca
     QHash<QString, bool> pyuicModules;
     for (const Definition &candidate : candidates) {
         auto known = pyuicModules.constFind(candidate.file);
-        if (known == pyuicModules.cend()) {
-            QFile file(candidate.file);
-            const bool pyuic = file.open(QIODevice::ReadOnly) && PythonCode::isPyuicModule(file.read(4096));
-            known = pyuicModules.insert(candidate.file, pyuic);
-        }
+        if (known == pyuicModules.cend())
+            known = pyuicModules.insert(candidate.file, PythonCode::isPyuicModuleFile(candidate.file));
         if (known.value()) {
             form = &candidate;
             break;

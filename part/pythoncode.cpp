@@ -1,5 +1,9 @@
 #include "part/pythoncode.h"
 
+#include "base/readablefile.h"
+
+#include <QFile>
+
 #include <QRegularExpression>
 
 namespace PythonCode {
@@ -187,6 +191,12 @@ bool isPyuicModule(const QByteArray &text)
             return true;
     }
     return false;
+}
+
+bool isPyuicModuleFile(const QString &path)
+{
+    QFile file;
+    return ravo::ReadableFile::open(&file, path) && isPyuicModule(file.read(4096));
 }
 
 } // namespace PythonCode

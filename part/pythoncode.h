@@ -47,5 +47,8 @@ QByteArray withSlotImport(const QByteArray &text);
 // Whether `text`, the start of a Python file, is a module pyuic wrote: its opening
 // comment says it was generated from a ui file.
 bool isPyuicModule(const QByteArray &text);
+// The same for the start of the file at `path`; false when it is no regular file or
+// cannot be read.
+bool isPyuicModuleFile(const QString &path);
 
 } // namespace PythonCode

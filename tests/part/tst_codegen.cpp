@@ -1,6 +1,7 @@
 // Generated code: form subclasses, stubs put into existing classes, added classes and
 // the main script, compared with golden files.
 #include "tests/common/mainwindow.h"
+#include "tests/common/unwrittenfifo.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/codegenfixture.h"
 #include "tests/part/partfixture.h"
@@ -14,6 +15,7 @@
 #include "project/project.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -388,6 +390,26 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
         QCOMPARE(PythonCode::withSlotImport(text), expected);
+    }
+
+    // The start of a file tells a module pyuic wrote; a file that is no regular file is
+    // none and is not opened at all (a FIFO named like the form's module would hold
+    // the question about rewriting it, and Add main.py, until someone wrote to it).
+    void pyuicModuleFiles()
+    {
+        QTemporaryDir dir;
+        const auto write = [&dir](const char *name, const QByteArray &text) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? file.fileName() : QString();
+        };
+        QVERIFY(PythonCode::isPyuicModuleFile(
+            write("form.py", "# -*- coding: utf-8 -*-\n\n# Form implementation generated from reading ui file 'f.ui'\n")));
+        QVERIFY(!PythonCode::isPyuicModuleFile(write("mine.py", "import sys\n# Form implementation generated from reading ui file\n")));
+        QVERIFY(!PythonCode::isPyuicModuleFile(dir.filePath(QStringLiteral("missing.py"))));
+        NbTest::UnwrittenFifo fifo(dir.filePath(QStringLiteral("pipe.py")));
+        QVERIFY(fifo.made());
+        QVERIFY(!PythonCode::isPyuicModuleFile(dir.filePath(QStringLiteral("pipe.py"))));
+        QVERIFY(!fifo.wasOpened());
     }
 
     void addedClassesAndMainScript()
