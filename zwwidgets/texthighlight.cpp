@@ -142,10 +142,6 @@ inline int matchAt(const HighlightRules &rules, size_t k, QStringView text, int 
     return rule.match(text.mid(pos));
 }
 
-// A context pass over a line this long leaves marks, this far apart at least.
-constexpr int MarkedLine = 1 << 14;
-constexpr int MarkSpacing = 1 << 16;
-
 // Whether `at`, inside the body of a string in quotes, lies between two of its
 // characters or escapes: after a character that is neither a backslash (which may
 // start an escape) nor the first half of a surrogate pair.
@@ -172,7 +168,7 @@ struct MarkWalk
             synced = true;
             return true;
         }
-        if (position >= lastMark + MarkSpacing)
+        if (position >= lastMark + TextHighlight::MarkSpacing)
             leave({position, reach, qint16(context), qint16(idleSwitches)});
         return false;
     }
@@ -209,11 +205,11 @@ struct MarkWalk
             }
         }
         const int n = rule.match(text.mid(pos), matchReach);
-        for (int at = qMax(lastMark + MarkSpacing, pos + 1); n > 0 && at < pos + n; ++at) {
+        for (int at = qMax(lastMark + TextHighlight::MarkSpacing, pos + 1); n > 0 && at < pos + n; ++at) {
             if (!betweenEscapes(text, at))
                 continue;
             leave({at, qMax(reach, at), qint16(context), 0, qint16(k)});
-            at = lastMark + MarkSpacing - 1;
+            at = lastMark + TextHighlight::MarkSpacing - 1;
         }
         return n;
     }

@@ -42,6 +42,10 @@ public:
 
     // Most entries a section (styles, break sets, contexts) may hold.
     static constexpr int MaxEntries = 128;
+    // A context pass over a line this long leaves marks (see TextLine::contextMarks()),
+    // this many characters apart at least.
+    static constexpr int MarkedLine = 1 << 14;
+    static constexpr int MarkSpacing = 1 << 16;
 
 private:
     class Private;

@@ -120,8 +120,8 @@ private:
             } else {
                 int column = random.bounded(line->length() + 1);
                 if (random.bounded(2)) {
-                    const int marks = line->length() / 65536;
-                    column = qBound(0, 65536 * (1 + random.bounded(qMax(1, marks)))
+                    const int marks = line->length() / TextHighlight::MarkSpacing;
+                    column = qBound(0, TextHighlight::MarkSpacing * (1 + random.bounded(qMax(1, marks)))
                                            + random.bounded(-40, 40), line->length());
                 }
                 const int removed = qMin(random.bounded(4), line->length() - column);
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(lines.at(1)->contextMarks()->marks.size() >= 3);
         const int middle = original.size() / 2;
         int column = anchor == QLatin1String("middle") ? middle
-            : anchor == QLatin1String("mark")          ? 65536
+            : anchor == QLatin1String("mark")          ? TextHighlight::MarkSpacing
             : anchor == QLatin1String("end")           ? int(original.size())
             : anchor == QLatin1String("quote") ? int(original.indexOf(QLatin1Char('"'), middle))
                                                : 0;
@@ -214,7 +214,7 @@ private Q_SLOTS:
 
         edit(lines, column, removed, text);
         compareWithFresh(*python, lines, QStringLiteral("edited"));
-        QCOMPARE(bool(lines.at(1)->contextMarks()), lines.at(1)->length() >= (1 << 14));
+        QCOMPARE(bool(lines.at(1)->contextMarks()), lines.at(1)->length() >= TextHighlight::MarkedLine);
         // Once more without a change: the stored end context.
         lines.rescan(1, 1);
         compareWithFresh(*python, lines, QStringLiteral("again"));
