@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QMimeData;
 class QTextStream;
 
 namespace zwwidgets {
@@ -135,6 +136,10 @@ public:
     void unindent();
     // flags: 1 copy to the clipboard, 2 delete, 4 return the text.
     QString selectionAction(int flags);
+    // The text selectionAction(4) returns, as the lines stand now; null when there is
+    // none. Beyond CopiedSelection characters it is put together only when read.
+    std::unique_ptr<QMimeData> selectionData() const;
+    static constexpr qsizetype CopiedSelection = 1 << 20;
     void completeWord(const QString &word);
     QString wordAt(int line, int column, int *start, int *end) const;
     // Every distinct word ("[\w_]+") of the text that starts with prefix, sorted. The

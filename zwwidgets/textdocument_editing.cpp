@@ -1,6 +1,7 @@
 // The editing operations of keys, clipboard, completion and the editor widget.
 
 #include "zwwidgets/documentview.h"
+#include "zwwidgets/selectiondata.h"
 #include "zwwidgets/textboundaries.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textdocument_p.h"
@@ -269,102 +270,118 @@ void TextDocument::unindent()
     d->currentView->emitChanged(2);
 }
 
+// The range selectionAction() acts on: the found-text mark when there is one (always a
+// stream), else the view's selection; null when there is no view.
+std::optional<SelectedRange> TextDocument::Private::actedRange() const
+{
+    if (!currentView)
+        return std::nullopt;
+    const QRect found = currentView->foundSelection();
+    const bool useFound = !isEmptyRange(found);
+    const QRect range = useFound ? found : currentView->selection();
+    if (isEmptyRange(range))
+        return std::nullopt;
+    const bool block = !useFound && manager->verticalSelection;
+    return SelectedRange(range, block, lines.size(), lines.at(lines.size() - 1)->length());
+}
+
 QString TextDocument::selectionAction(int flags)
 {
-    if (!d->currentView)
-        return QString();
     if (d->readOnly) {
         flags &= ~2;
         if (flags == 0)
             return QString();
     }
-    const QRect found = d->currentView->foundSelection();
-    const bool useFound = !isEmptyRange(found);
-    const QRect range = useFound ? found : d->currentView->selection();
-    if (isEmptyRange(range))
+    const std::optional<SelectedRange> range = d->actedRange();
+    if (!range)
         return QString();
-    const bool block = !useFound && d->manager->verticalSelection;
-    const QString text = d->takeRange(range, block, flags);
+    const QString text = d->takeRange(*range, flags);
     if ((flags & 1) && !text.isEmpty()) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text, QClipboard::Clipboard);
-        d->manager->lastCopiedText = text;
+        d->manager->setLastCopiedText(text);
     }
     return (flags & 4) ? text : QString();
+}
+
+std::unique_ptr<QMimeData> TextDocument::selectionData() const
+{
+    const std::optional<SelectedRange> range = d->actedRange();
+    if (!range)
+        return nullptr;
+    const qsizetype characters = d->rangeSize(*range);
+    // Nothing to take: nothing replaces what was selected before.
+    if (characters <= 0)
+        return nullptr;
+    // A short text costs less than a snapshot; a long one waits for someone to read it.
+    if (characters > CopiedSelection)
+        return std::make_unique<SelectionData>(snapshot(), *range, this);
+    auto data = std::make_unique<QMimeData>();
+    data->setText(d->rangeText(*range, characters));
+    return data;
+}
+
+qsizetype TextDocument::Private::rangeSize(const SelectedRange &range) const
+{
+    qsizetype characters = range.lastLine - range.firstLine;
+    for (int i = range.firstLine; i <= range.lastLine; ++i)
+        characters += range.part(i, lines.at(i)->text()).size();
+    return characters;
+}
+
+QString TextDocument::Private::rangeText(const SelectedRange &range, qsizetype characters) const
+{
+    return range.text(
+        [this](int first, int last, const auto &visit) {
+            for (int i = first; i <= last; ++i)
+                visit(lines.at(i)->text());
+        },
+        characters);
 }
 
 // Collects (flags 1 or 4) and removes (flag 2) the text of a range. Every line break
 // inside the range is kept in the collected text, and removing joins the remaining
 // parts as they are.
-QString TextDocument::Private::takeRange(const QRect &range, bool block, int flags)
+QString TextDocument::Private::takeRange(const SelectedRange &range, int flags)
 {
-    const bool collect = flags & (1 | 4);
-    const bool remove = flags & 2;
-    const QPoint a = range.topLeft();
-    QPoint b = range.bottomRight();
-    // A stream range that runs below the text (select all ends there) ends where the
-    // text ends, so its last line is taken whole.
-    if (!block && b.y() >= lines.size() && a.y() < lines.size())
-        b = QPoint(lines.at(lines.size() - 1)->length(), lines.size() - 1);
-    const int firstLine = qMax(0, qMin(a.y(), b.y()));
-    const int lastLine = qMin(qMax(a.y(), b.y()), lines.size() - 1);
-    if (firstLine > lastLine)
+    if (range.isEmpty())
         return QString();
     QString text;
-    if (block || firstLine == lastLine) {
-        const int left = qMin(a.x(), b.x());
-        const int right = qMax(a.x(), b.x());
-        if (remove)
-            q->beginGroup(lastLine, right);
-        for (int i = firstLine; i <= lastLine; ++i) {
-            if (collect) {
-                text += lines.at(i)->text().mid(left, right - left);
-                text += QLatin1Char('\n');
-            }
-            if (remove)
-                q->perform(EditorAction::removeAction(i, left, right - left));
-        }
-        if (remove)
-            q->endGroup(firstLine, left, true);
-        text.chop(1);
-        return text;
-    }
-    const int startColumn = a.y() == firstLine ? a.x() : b.x();
-    const int endColumn = b.y() == lastLine ? b.x() : a.x();
-    if (remove)
-        q->beginGroup(lastLine, endColumn);
-    const TextLine *first = lines.at(firstLine);
-    if (collect) {
-        // Room for it all at once: growing a text of many megabytes step by step copies
-        // it again and again into fresh memory.
-        qsizetype characters = lastLine - firstLine;
-        for (int i = firstLine; i <= lastLine; ++i)
-            characters += lines.at(i)->length();
-        text.reserve(characters);
-        text += first->text().mid(startColumn);
-        text += QLatin1Char('\n');
-    }
-    if (remove && startColumn < first->length())
-        q->perform(EditorAction::removeAction(firstLine, startColumn, first->length() - startColumn));
-    if (collect) {
-        for (int i = firstLine + 1; i < lastLine; ++i) {
-            text += lines.at(i)->text();
-            text += QLatin1Char('\n');
-        }
-    }
-    // The whole lines between go in one action.
-    if (remove && lastLine - firstLine > 1)
-        q->perform(EditorAction::removeLinesAction(firstLine + 1, lastLine - firstLine - 1));
-    const int lastIndex = remove ? firstLine + 1 : lastLine;
-    if (collect)
-        text += lines.at(lastIndex)->text().left(endColumn);
-    if (remove) {
-        if (endColumn > 0 && lines.at(lastIndex)->length() > 0)
-            q->perform(EditorAction::removeAction(lastIndex, 0, endColumn));
-        q->perform(EditorAction::joinAction(firstLine));
-        q->endGroup(firstLine, startColumn, true);
-    }
+    // Room for it all at once: growing a text of many megabytes step by step copies it
+    // again and again into fresh memory.
+    if (flags & (1 | 4))
+        text = rangeText(range, rangeSize(range));
+    if (flags & 2)
+        removeRange(range);
     return text;
+}
+
+// Removes the text of a range in one undo step.
+void TextDocument::Private::removeRange(const SelectedRange &range)
+{
+    const int firstLine = range.firstLine;
+    const int lastLine = range.lastLine;
+    if (range.columns) {
+        q->beginGroup(lastLine, range.to);
+        for (int i = firstLine; i <= lastLine; ++i)
+            q->perform(EditorAction::removeAction(i, range.from, range.to - range.from));
+        q->endGroup(firstLine, range.from, true);
+        return;
+    }
+    const int startColumn = range.from;
+    const int endColumn = range.to;
+    q->beginGroup(lastLine, endColumn);
+    const TextLine *first = lines.at(firstLine);
+    if (startColumn < first->length())
+        q->perform(EditorAction::removeAction(firstLine, startColumn, first->length() - startColumn));
+    // The whole lines between go in one action.
+    if (lastLine - firstLine > 1)
+        q->perform(EditorAction::removeLinesAction(firstLine + 1, lastLine - firstLine - 1));
+    const int lastIndex = firstLine + 1;
+    if (endColumn > 0 && lines.at(lastIndex)->length() > 0)
+        q->perform(EditorAction::removeAction(lastIndex, 0, endColumn));
+    q->perform(EditorAction::joinAction(firstLine));
+    q->endGroup(firstLine, startColumn, true);
 }
 
 QString TextDocument::wordAt(int line, int column, int *start, int *end) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zwwidgets/documentwords.h"
+#include "zwwidgets/selectedrange.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textlinearray.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zwwidgets {
@@ -121,7 +123,12 @@ public:
     void joinStripped(int line);
     int visualColumn(int line, int column) const;
     void indentedLines(int *first, int *last) const;
-    QString takeRange(const QRect &range, bool block, int flags);
+    std::optional<SelectedRange> actedRange() const;
+    // The characters of a range's text, and its text with room for them made at once.
+    qsizetype rangeSize(const SelectedRange &range) const;
+    QString rangeText(const SelectedRange &range, qsizetype characters) const;
+    QString takeRange(const SelectedRange &range, int flags);
+    void removeRange(const SelectedRange &range);
     // The lines joined, each followed by its own line end (`ownEnds`) or by "\n"; the
     // last one only with `finalLineBreak`.
     QString joinLines(bool ownEnds, bool finalLineBreak) const;

@@ -6,6 +6,7 @@
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -49,6 +50,7 @@ public:
     int tabWidth = 8;
     QString highlightDir;
     QMap<int, QStringList> completionWords;
+    std::unique_ptr<QMimeData> lastCopied;
 };
 
 TextEditorManager::TextEditorManager()
@@ -295,6 +297,23 @@ void TextEditorManager::addCompletionWords(const QStringList &words, int minPref
 QMap<int, QStringList> TextEditorManager::completionWords() const
 {
     return d->completionWords;
+}
+
+QString TextEditorManager::lastCopiedText() const
+{
+    return d->lastCopied ? d->lastCopied->text() : QString();
+}
+
+void TextEditorManager::setLastCopiedText(const QString &text)
+{
+    auto copied = std::make_unique<QMimeData>();
+    copied->setText(text);
+    d->lastCopied = std::move(copied);
+}
+
+void TextEditorManager::setLastSelection(std::unique_ptr<QMimeData> selection)
+{
+    d->lastCopied = std::move(selection);
 }
 
 QString TextEditorManager::highlightDir() const

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QMimeData;
 class QPrinter;
 
 namespace zwwidgets {
@@ -52,8 +53,13 @@ public:
     QColor selectionColor;
     QColor foundColor;
     QColor currentLineColor;
-    QString lastCopiedText;
     QPrinter *printer = nullptr;
+
+    // What the middle button pastes where the platform has no selection clipboard: the
+    // text copied or selected last. A selection's text is put together when read.
+    QString lastCopiedText() const;
+    void setLastCopiedText(const QString &text);
+    void setLastSelection(std::unique_ptr<QMimeData> selection);
 
     // Enters an editor (and its document, when given) into the registry; each leaves it
     // when destroyed.

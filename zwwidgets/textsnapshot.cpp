@@ -162,15 +162,31 @@ bool TextSnapshot::extendRun(Piece &piece, const TextLine *line) const
 
 void TextSnapshot::readLines(const std::function<void(QStringView line)> &read) const
 {
+    readLines(0, m_lineCount - 1, read);
+}
+
+void TextSnapshot::readLines(int first, int last, const std::function<void(QStringView line)> &read) const
+{
+    int line = 0;
     for (const Piece &piece : m_pieces) {
+        if (line > last)
+            return;
+        // A piece wholly before the lines asked for is passed over without reading it.
+        if (line + piece.lines <= first) {
+            line += piece.lines;
+            continue;
+        }
         QStringView rest(piece.text, piece.length);
-        for (int k = 1; k < piece.lines; ++k) {
+        for (int k = 1; k < piece.lines && line <= last; ++k, ++line) {
             const qsizetype at = rest.indexOf(piece.crEnds ? u'\r' : u'\n');
             const bool crlf = !piece.crEnds && at > 0 && rest.at(at - 1) == u'\r';
-            read(rest.first(at - crlf));
+            if (line >= first)
+                read(rest.first(at - crlf));
             rest = rest.sliced(at + 1);
         }
-        read(rest);
+        if (line >= first && line <= last)
+            read(rest);
+        ++line;
     }
 }
 

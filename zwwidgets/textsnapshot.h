@@ -38,6 +38,8 @@ public:
     qsizetype characters() const { return m_characters; }
     // Hands each line, without its line end, to `read`, first to last.
     void readLines(const std::function<void(QStringView line)> &read) const;
+    // The same for lines `first` to `last`, as far as there are such lines.
+    void readLines(int first, int last, const std::function<void(QStringView line)> &read) const;
 
 private:
     // One line, or a run of lines in the text read, which reading splits again at the

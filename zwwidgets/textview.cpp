@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -219,12 +220,13 @@ void TextView::setSelection(const QPoint &anchor, const QPoint &end)
     d->markDirty(d->selection);
     d->selection = positionBefore(end, anchor) ? QRect(end, anchor) : QRect(anchor, end);
     d->markDirty(d->selection);
-    const QString text = d->document->selectionAction(4);
-    if (!text.isEmpty()) {
+    // Made while the data it replaces still holds the snapshot before, which this
+    // one's snapshot is taken from.
+    if (std::unique_ptr<QMimeData> data = d->document->selectionData()) {
         if (QClipboard *clipboard = selectionClipboard())
-            clipboard->setText(text, QClipboard::Selection);
+            clipboard->setMimeData(data.release(), QClipboard::Selection);
         else
-            d->manager->lastCopiedText = text;
+            d->manager->setLastSelection(std::move(data));
     }
     emitChanged(3);
 }
@@ -345,7 +347,7 @@ void TextView::paste()
 void TextView::pasteSelection()
 {
     QClipboard *clipboard = selectionClipboard();
-    d->pasteText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText);
+    d->pasteText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText());
 }
 
 // Nothing to insert is no edit: no undo step, and the modified flag stays.

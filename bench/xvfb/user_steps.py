@@ -7,8 +7,8 @@ was over (the window's title, a dialog gone, a file written).
 
     user_steps.py [--runs N] [--program PATH] [STEP...]
 
-Steps: open (a 36 MB file of 1,000,000 lines through File > Open), delete (select all
-and Delete in it, then Ctrl+Z, then a key and Ctrl+S), replace (Replace All of 200,000
+Steps: open (a 36 MB file of 1,000,000 lines through File > Open), delete (select all,
+Shift+Up and Delete in it, then Ctrl+Z, then a key and Ctrl+S), replace (Replace All of 200,000
 matches in 1,000,000 lines), longline (Ctrl+End in a 20 MB line of numbers and commas,
 then three keys typed there), binary (a 100 MB binary file: up to its warning, then
 after it is answered), project (a project file of 715,000 elements through Project >
@@ -287,6 +287,8 @@ def run_step(name, program, work, results):
             session.open(os.path.join(work, "big.py"))
             session.step("ctrl+Home")
             results.setdefault("select all (Ctrl+A)", []).append(session.step("ctrl+a"))
+            results.setdefault("that selection made a line shorter (Shift+Up)", []).append(session.step("shift+Up"))
+            session.step("ctrl+a")
             results.setdefault("Delete of the selection", []).append(session.step("Delete"))
             results.setdefault("undo of it (Ctrl+Z)", []).append(session.step("ctrl+z"))
             session.step("x")

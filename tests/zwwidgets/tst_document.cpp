@@ -276,6 +276,12 @@ void TestDocument::snapshotsFollowEdits()
         QCOMPARE(linesOf(*held), expected);
         QCOMPARE(held->lineCount(), expected.size());
         QCOMPARE(held->characters(), expected.join(QString()).size());
+        // Some lines of it alone, a range running past its end too.
+        const int from = random.bounded(expected.size());
+        const int to = from + random.bounded(4);
+        QStringList part;
+        held->readLines(from, to, [&part](QStringView line) { part.append(line.toString()); });
+        QCOMPARE(part, expected.mid(from, to - from + 1));
     }
     QCOMPARE(linesOf(*first), firstLines);
 }

@@ -6,6 +6,7 @@
 #include "zwwidgets/textline.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +32,8 @@ private slots:
     void indentation();
     void copy_data();
     void copy();
+    void longSelectionReadWhenAsked_data();
+    void longSelectionReadWhenAsked();
     void deleteSelection_data();
     void deleteSelection();
     void readOnlySelection();
@@ -293,6 +296,8 @@ void TestEditing::copy_data()
     QTest::newRow("block") << "abcd\nefgh\nijkl" << QPoint(1, 0) << QPoint(3, 2) << true << "bc\nfg\njk";
     QTest::newRow("block with a short row") << "abcd\na\nabcd" << QPoint(1, 0) << QPoint(3, 2) << true << "bc\n\nbc";
     QTest::newRow("block drawn leftwards") << "abcd\nefgh" << QPoint(3, 0) << QPoint(1, 1) << true << "bc\nfg";
+    QTest::newRow("all of one line") << "abc" << QPoint(0, 0) << QPoint(0, 1) << false << "abc";
+    QTest::newRow("beyond the end of a line") << "abc\nd" << QPoint(4, 0) << QPoint(6, 0) << false << "";
 }
 
 void TestEditing::copy()
@@ -303,6 +308,8 @@ void TestEditing::copy()
     QFETCH(bool, block);
     QFETCH(QString, copied);
     manager.verticalSelection = block;
+    QGuiApplication::clipboard()->clear();
+    manager.setLastCopiedText(QString());
     TextDocument document(&manager);
     DocumentTestView view(&document);
     loadText(&document, text);
@@ -310,12 +317,74 @@ void TestEditing::copy()
     QCOMPARE(document.selectionAction(4), copied);
     QCOMPARE(document.selectionAction(1), QString());
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    QCOMPARE(manager.lastCopiedText, copied);
+    QCOMPARE(manager.lastCopiedText(), copied);
     QCOMPARE(document.text(), text);
     QCOMPARE(document.historySize(), 0);
     // The found-text mark, when there is one, is taken instead, and always as a stream.
     view.setFound(0, 0, 1);
     QCOMPARE(document.selectionAction(4), text.left(1));
+
+    // What the selection clipboard gets: the same text, put together when read from the
+    // lines as they stood, whatever happened to them since; none when it is empty.
+    view.setFound(0, 0, 0);
+    const std::unique_ptr<QMimeData> data = document.selectionData();
+    QCOMPARE(bool(data), !copied.isEmpty());
+    document.selectionAction(2);
+    document.insertText(QStringLiteral("later"), 0, 0);
+    loadText(&document, QStringLiteral("another\ntext"));
+    if (data) {
+        QVERIFY(data->hasText());
+        QCOMPARE(data->text(), copied);
+        QCOMPARE(QString::fromUtf8(data->data(QStringLiteral("text/plain"))), copied);
+    }
+}
+
+// A selection too long to copy at once is read from the lines as they stood when it was
+// made: through edits, a reload and the document's end.
+void TestEditing::longSelectionReadWhenAsked_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("block");
+    QTest::newRow("stream") << "\n" << QPoint(3, 1) << QPoint(5, 1900) << false;
+    QTest::newRow("to below the text") << "\n" << QPoint(0, 0) << QPoint(0, 2000) << false;
+    QTest::newRow("CRLF line ends") << "\r\n" << QPoint(7, 10) << QPoint(0, 1999) << false;
+    QTest::newRow("CR line ends") << "\r" << QPoint(0, 0) << QPoint(2, 1998) << false;
+    QTest::newRow("block") << "\n" << QPoint(100, 0) << QPoint(700, 1999) << true;
+}
+
+void TestEditing::longSelectionReadWhenAsked()
+{
+    QFETCH(QString, lineEnd);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, block);
+    manager.verticalSelection = block;
+    // 2,000 lines of 600 to 799 characters, some lines empty.
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += (i % 50 == 7 ? QString() : QString(600 + i % 200, QChar(u'a' + i % 26))) + lineEnd;
+    auto document = std::make_unique<TextDocument>(&manager);
+    auto view = std::make_unique<DocumentTestView>(document.get());
+    loadText(document.get(), text);
+    // Lines typed into stand apart from the text read.
+    document->insertText(QStringLiteral("typed"), 5, 2);
+    document->newLine(1500, 3);
+    view->selectionRect = QRect(from, to);
+    const QString selected = document->selectionAction(4);
+    QVERIFY(selected.size() > TextDocument::CopiedSelection);
+
+    const std::unique_ptr<QMimeData> data = document->selectionData();
+    QVERIFY(data && data->hasText());
+    const std::unique_ptr<QMimeData> outlived = document->selectionData();
+    document->selectionAction(2);
+    document->insertText(QStringLiteral("later"), 1, 0);
+    QCOMPARE(data->text(), selected);
+    loadText(document.get(), QStringLiteral("another text"));
+    view.reset();
+    document.reset();
+    QCOMPARE(outlived->text(), selected);
 }
 
 void TestEditing::deleteSelection_data()
@@ -367,9 +436,9 @@ void TestEditing::readOnlySelection()
     view.selectionRect = QRect(QPoint(0, 0), QPoint(2, 0));
     QCOMPARE(document.selectionAction(6), QStringLiteral("ab"));
     QCOMPARE(document.selectionAction(2), QString());
-    manager.lastCopiedText.clear();
+    manager.setLastCopiedText(QString());
     document.selectionAction(3);
-    QCOMPARE(manager.lastCopiedText, QStringLiteral("ab"));
+    QCOMPARE(manager.lastCopiedText(), QStringLiteral("ab"));
     QCOMPARE(document.text(), QStringLiteral("abc"));
     QCOMPARE(document.historySize(), 0);
 }

@@ -191,7 +191,7 @@ void TestTextEditor::clipboard()
     editor->find(QStringLiteral("beta"), true, false, false, false, false);
     editor->copy();
     QCOMPARE(clipboard->text(), QStringLiteral("beta"));
-    QCOMPARE(manager->lastCopiedText, QStringLiteral("beta"));
+    QCOMPARE(manager->lastCopiedText(), QStringLiteral("beta"));
     editor->cut();
     QCOMPARE(editor->text(), QStringLiteral("alpha  gamma"));
 
@@ -212,7 +212,7 @@ void TestTextEditor::clipboard()
 
     // Without a selection clipboard the last copied text is pasted.
     QVERIFY(!clipboard->supportsSelection());
-    manager->lastCopiedText = QStringLiteral("delta");
+    manager->setLastCopiedText(QStringLiteral("delta"));
     editor->pasteSelection();
     QCOMPARE(editor->text(), QStringLiteral("beta delta"));
 }
@@ -225,7 +225,7 @@ void TestTextEditor::pastingNothingIsNoEdit()
     editor->moveCursor(0, 2);
     const int history = editor->document()->historySize();
     QGuiApplication::clipboard()->clear();
-    manager->lastCopiedText.clear();
+    manager->setLastCopiedText(QString());
 
     editor->paste();
     editor->pasteSelection();

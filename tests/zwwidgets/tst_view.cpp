@@ -306,7 +306,7 @@ void TestView::dragMove()
     f.view->setCursorPosition(from.y(), from.x(), false);
     f.view->setCursorPosition(to.y(), to.x(), true);
     // Something else on the selection clipboard must not be what is dropped.
-    f.manager.lastCopiedText = QStringLiteral("unrelated");
+    f.manager.setLastCopiedText(QStringLiteral("unrelated"));
     if (QClipboard *clipboard = QApplication::clipboard(); clipboard->supportsSelection())
         clipboard->setText(QStringLiteral("unrelated"), QClipboard::Selection);
     QSignalSpy changed(f.view, &TextView::changed);
@@ -349,10 +349,10 @@ void TestView::middleButtonPastes()
     if (clipboard->supportsSelection())
         QCOMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("abc"));
     else
-        QCOMPARE(f.manager.lastCopiedText, QStringLiteral("abc"));
+        QCOMPARE(f.manager.lastCopiedText(), QStringLiteral("abc"));
     f.view->setCursorPosition(0, 4, false);
     f.view->setCursorPosition(0, 7, true);
-    f.manager.lastCopiedText = QStringLiteral("abc");
+    f.manager.setLastCopiedText(QStringLiteral("abc"));
     if (clipboard->supportsSelection())
         clipboard->setText(QStringLiteral("abc"), QClipboard::Selection);
     mouseAt(f.view, QEvent::MouseButtonPress, f.pixel(1, 0), Qt::MiddleButton, Qt::MiddleButton);

@@ -1,0 +1,48 @@
+#include "zwwidgets/selectiondata.h"
+
+#include "zwwidgets/textsnapshot.h"
+
+namespace zwwidgets {
+
+namespace {
+const QString selectionFormat = QStringLiteral("text/plain");
+} // namespace
+
+SelectionData::SelectionData(std::shared_ptr<const TextSnapshot> lines, const SelectedRange &range,
+                             const QObject *source)
+    : m_lines(std::move(lines))
+    , m_range(range)
+{
+    connect(source, &QObject::destroyed, this, [this] { putTogether(); });
+}
+
+SelectionData::~SelectionData() = default;
+
+QStringList SelectionData::formats() const
+{
+    return {selectionFormat};
+}
+
+bool SelectionData::hasFormat(const QString &mimeType) const
+{
+    return mimeType == selectionFormat;
+}
+
+QVariant SelectionData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    Q_UNUSED(type);
+    if (mimeType != selectionFormat)
+        return QVariant();
+    putTogether();
+    return m_text;
+}
+
+void SelectionData::putTogether() const
+{
+    if (!m_lines)
+        return;
+    m_text = m_range.text([this](int first, int last, const auto &visit) { m_lines->readLines(first, last, visit); });
+    m_lines.reset();
+}
+
+} // namespace zwwidgets
