@@ -1,5 +1,6 @@
 // Commands and events in any order: opening files, changing the highlighting, resizing,
-// hiding and showing, wrapping, typing, undo, scrolling. After each step the styles the
+// hiding and showing, wrapping, typing, selecting and typing over a selection, pasting,
+// undo, scrolling. After each step the styles the
 // document keeps equal a fresh highlight of its text, and what the screen shows equals
 // a fresh paint of the view.
 
@@ -13,6 +14,7 @@
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textview.h"
 
+#include <QClipboard>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -26,12 +28,16 @@ namespace {
 const QStringList commands = {QStringLiteral("open"),   QStringLiteral("highlight"), QStringLiteral("resize"),
                               QStringLiteral("toggle"), QStringLiteral("wrap"),      QStringLiteral("key"),
                               QStringLiteral("undo"),   QStringLiteral("redo"),      QStringLiteral("move"),
-                              QStringLiteral("scroll"), QStringLiteral("events")};
+                              QStringLiteral("scroll"), QStringLiteral("events"),    QStringLiteral("select"),
+                              QStringLiteral("type"),   QStringLiteral("block")};
 const QStringList keys = {QStringLiteral("return"), QStringLiteral("backspace"), QStringLiteral("quotes"),
-                          QStringLiteral("ab")};
-enum Command { Open, Highlight, Resize, Toggle, Wrap, Key, Undo, Redo, Move, Scroll, Events };
+                          QStringLiteral("ab"),     QStringLiteral("paste")};
+enum Command { Open, Highlight, Resize, Toggle, Wrap, Key, Undo, Redo, Move, Scroll, Events, Select, Type, Block };
+constexpr int KeyMask = 7;
 // A step so marked is followed at once by the next, with no event handled between.
-constexpr int Held = 4;
+constexpr int Held = 8;
+// What "paste" puts in: lines that open and close strings.
+const QString pasted = QStringLiteral("x = '''a\n\"\"\"b\n'''c\n");
 
 // One step as the rows below write it, e.g. "key 1 2 ab" or "wrap-" (held).
 QString describe(const Step &step)
@@ -46,10 +52,14 @@ QString describe(const Step &step)
         text += step.a ? QStringLiteral(" python") : QStringLiteral(" none");
         break;
     case Resize:
+    case Select:
         text += QStringLiteral(" %1 %2").arg(step.a).arg(step.b);
         break;
     case Key:
-        text += QStringLiteral(" %1 %2 %3").arg(step.a).arg(step.b).arg(keys.at(step.c & 3));
+        text += QStringLiteral(" %1 %2 %3").arg(step.a).arg(step.b).arg(keys.at(step.c & KeyMask));
+        break;
+    case Type:
+        text += QStringLiteral(" %1").arg(keys.at(step.c & KeyMask));
         break;
     case Scroll:
         text += QStringLiteral(" %1 %2").arg(step.b ? QStringLiteral("h") : QStringLiteral("v")).arg(step.a);
@@ -83,6 +93,7 @@ QList<Step> parse(const QString &text)
             step.a = words.value(1) == QLatin1String("python");
             break;
         case Resize:
+        case Select:
             step.a = number(1);
             step.b = number(2);
             break;
@@ -90,6 +101,9 @@ QList<Step> parse(const QString &text)
             step.a = number(1);
             step.b = number(2);
             step.c |= int(keys.indexOf(words.value(3)));
+            break;
+        case Type:
+            step.c |= int(keys.indexOf(words.value(1)));
             break;
         case Scroll:
             step.b = words.value(1) == QLatin1String("h");
@@ -123,6 +137,7 @@ public:
         auto *layout = new QVBoxLayout(&window);
         document = new TextDocument(&manager);
         editor = new TextEditor(document, &window);
+        manager.registerEditor(editor, document);
         layout->addWidget(editor);
         window.resize(500, 400);
         window.show();
@@ -155,22 +170,21 @@ public:
         case Key: {
             const int line = step.a % (document->lastLine() + 1);
             view->setCursorPosition(line, step.b % (document->lineLength(line) + 1), false);
-            switch (step.c & 3) {
-            case 0:
-                QTest::keyClick(view, Qt::Key_Return);
-                break;
-            case 1:
-                QTest::keyClick(view, Qt::Key_Backspace);
-                break;
-            case 2:
-                QTest::keyClicks(view, QStringLiteral("\"\"\""));
-                break;
-            default:
-                QTest::keyClicks(view, QStringLiteral("ab"));
-                break;
-            }
+            type(step.c & KeyMask);
             break;
         }
+        case Type:
+            type(step.c & KeyMask);
+            break;
+        case Select: {
+            // From the cursor to there, as Shift and the mouse select.
+            const int line = step.a % (document->lastLine() + 1);
+            view->setCursorPosition(line, step.b % (document->lineLength(line) + 1), true);
+            break;
+        }
+        case Block:
+            manager.setVerticalSelection(!manager.verticalSelection);
+            break;
         case Undo:
             editor->undo();
             break;
@@ -186,6 +200,30 @@ public:
             break;
         }
         default:
+            break;
+        }
+    }
+
+    // A key, the same over a selection, which it replaces.
+    void type(int key)
+    {
+        TextView *view = editor->view();
+        switch (key) {
+        case 0:
+            QTest::keyClick(view, Qt::Key_Return);
+            break;
+        case 1:
+            QTest::keyClick(view, Qt::Key_Backspace);
+            break;
+        case 2:
+            QTest::keyClicks(view, QStringLiteral("\"\"\""));
+            break;
+        case 3:
+            QTest::keyClicks(view, QStringLiteral("ab"));
+            break;
+        default:
+            QGuiApplication::clipboard()->setText(pasted);
+            view->paste();
             break;
         }
     }
@@ -276,7 +314,10 @@ private slots:
         const int count = NbTest::loopSize(300, 60, 20000);
         for (int i = 0; i < count; ++i) {
             Step step{int(random.bounded(qsizetype(commands.size()))), int(random.bounded(200, 700)),
-                      int(random.bounded(40, 500)), int(random.bounded(4))};
+                      int(random.bounded(40, 500)), int(random.bounded(qsizetype(keys.size())))};
+            // Selections end anywhere in a line, so that typing over them cuts lines.
+            if (step.command == Select)
+                step.b = int(random.bounded(40));
             if (step.command == Scroll)
                 step.b = int(random.bounded(2));
             if (random.bounded(3) == 0)
