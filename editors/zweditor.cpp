@@ -156,15 +156,17 @@ bool ZWEditor::load(const QString &path)
     // A binary file is told of before it is read whole: a large one takes long and much
     // memory to read.
     const bool toldBinary = zwwidgets::startLooksBinary(file);
+    QPointer<ZWEditor> guard(this);
     if (toldBinary) {
-        QPointer<ZWEditor> guard(this);
         zwwidgets::TextFileFormat binary;
         binary.binary = true;
         warnAboutFormat(file, binary);
         if (!guard)
             return false;
-        // Read and decoded on a thread, the window answering meanwhile: a large binary
-        // file takes seconds. Only locals are touched there; this editor may go meanwhile.
+    }
+    if (toldBinary || QFileInfo(file).size() >= ReadOnThread) {
+        // Read and decoded on a thread, the window answering meanwhile: a large file
+        // takes seconds. Only locals are touched there; this editor may go meanwhile.
         QString text;
         zwwidgets::TextFileFormat format;
         bool read = false;
@@ -447,7 +449,11 @@ void ZWEditor::updateFileInfo()
     if (answer == 1) {
         const int line = cursorLine();
         const int column = cursorColumn();
-        if (load(path))
+        const bool loaded = load(path);
+        // A long file is read while the window's loop turns: the editor may be gone.
+        if (!guard)
+            return;
+        if (loaded)
             d->textEditor->moveCursor(line, column);
     }
     d->fileCheckTimer->start(fileCheckInterval);

@@ -30,6 +30,8 @@ public:
     quint64 textRevision() const override;
 
     bool load(const QString &path) override;
+    // A file of so many bytes or more is read and decoded on a thread.
+    static constexpr qint64 ReadOnThread = 8 << 20;
     bool save() override;
     bool saveAs(const QString &path) override;
     QString saveError() const override;

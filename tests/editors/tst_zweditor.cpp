@@ -346,18 +346,35 @@ private Q_SLOTS:
         QCOMPARE(editor->textLine(0).size(), int(size));
     }
 
-    // After the warning a binary file is read on a thread, the window's loop turning: a
-    // call queued before the open runs while it is read. The text is the one read in place.
-    void binaryFileIsReadWhileTheLoopTurns()
+    // A binary file after its warning, and a long file, are read on a thread, the
+    // window's loop turning: a call queued before the open runs while it is read. The
+    // text is the one read in place; a shorter file is read at once.
+    void fileIsReadWhileTheLoopTurns_data()
     {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<bool>("onThread");
         QByteArray bytes;
         for (int i = 0; i < 70000; ++i)
             bytes += char(i * 7 % 256);
+        QTest::newRow("binary") << bytes << true << true;
+        const QByteArray line("    value = compute(alpha, beta)  # note \xc3\xa9\n");
+        // Without a final line end, which the editor's text() leaves out.
+        const QByteArray text = line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1) + "end";
+        QTest::newRow("long text") << text << false << true;
+        QTest::newRow("text a little shorter") << text.left(ZWEditor::ReadOnThread - 1) << false << false;
+    }
+
+    void fileIsReadWhileTheLoopTurns()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, binary);
+        QFETCH(bool, onThread);
         const QString file = makeBytes("data.bin", bytes);
         QString inPlace;
         zwwidgets::TextFileFormat format;
         QVERIFY(zwwidgets::readTextFile(file, &inPlace, &format));
-        QVERIFY(format.binary);
+        QCOMPARE(format.binary, binary);
         ZWEditor *editor = newEditor();
         bool reading = false;
         bool ranWhileReading = false;
@@ -372,8 +389,8 @@ private Q_SLOTS:
         });
         loop.exec();
         QVERIFY(loaded);
-        QVERIFY(ranWhileReading);
-        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(ranWhileReading, onThread);
+        QCOMPARE(modal.boxes.size(), binary ? 1 : 0);
         QCOMPARE(editor->text(), inPlace);
     }
 
