@@ -9,11 +9,14 @@ const QString selectionFormat = QStringLiteral("text/plain");
 } // namespace
 
 SelectionData::SelectionData(std::shared_ptr<const TextSnapshot> lines, const SelectedRange &range,
-                             const QObject *source)
+                             qsizetype characters, const QObject *source)
     : m_lines(std::move(lines))
     , m_range(range)
 {
-    connect(source, &QObject::destroyed, this, [this] { putTogether(); });
+    // Most of a text is about as long to keep as its copy, and copying it then would
+    // hold the closing of its editor.
+    if (characters < m_lines->characters() / 2)
+        connect(source, &QObject::destroyed, this, [this] { putTogether(); });
 }
 
 SelectionData::~SelectionData() = default;

@@ -315,7 +315,7 @@ std::unique_ptr<QMimeData> TextDocument::selectionData() const
         return nullptr;
     // A short text costs less than a snapshot; a long one waits for someone to read it.
     if (characters > CopiedSelection)
-        return std::make_unique<SelectionData>(snapshot(), *range, this);
+        return std::make_unique<SelectionData>(snapshot(), *range, characters, this);
     auto data = std::make_unique<QMimeData>();
     data->setText(d->rangeText(*range, characters));
     return data;

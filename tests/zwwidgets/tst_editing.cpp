@@ -343,27 +343,31 @@ void TestEditing::copy()
 // made: through edits, a reload and the document's end.
 void TestEditing::longSelectionReadWhenAsked_data()
 {
+    QTest::addColumn<int>("lineCount");
     QTest::addColumn<QString>("lineEnd");
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<bool>("block");
-    QTest::newRow("stream") << "\n" << QPoint(3, 1) << QPoint(5, 1900) << false;
-    QTest::newRow("to below the text") << "\n" << QPoint(0, 0) << QPoint(0, 2000) << false;
-    QTest::newRow("CRLF line ends") << "\r\n" << QPoint(7, 10) << QPoint(0, 1999) << false;
-    QTest::newRow("CR line ends") << "\r" << QPoint(0, 0) << QPoint(2, 1998) << false;
-    QTest::newRow("block") << "\n" << QPoint(100, 0) << QPoint(700, 1999) << true;
+    QTest::newRow("stream") << 2000 << "\n" << QPoint(3, 1) << QPoint(5, 1900) << false;
+    QTest::newRow("to below the text") << 2000 << "\n" << QPoint(0, 0) << QPoint(0, 2000) << false;
+    QTest::newRow("CRLF line ends") << 2000 << "\r\n" << QPoint(7, 10) << QPoint(0, 1999) << false;
+    QTest::newRow("CR line ends") << 2000 << "\r" << QPoint(0, 0) << QPoint(2, 1998) << false;
+    QTest::newRow("block") << 2000 << "\n" << QPoint(100, 0) << QPoint(700, 1999) << true;
+    // Put together when the document goes.
+    QTest::newRow("less than half the text") << 4000 << "\n" << QPoint(0, 2000) << QPoint(0, 3700) << false;
 }
 
 void TestEditing::longSelectionReadWhenAsked()
 {
+    QFETCH(int, lineCount);
     QFETCH(QString, lineEnd);
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(bool, block);
     manager.verticalSelection = block;
-    // 2,000 lines of 600 to 799 characters, some lines empty.
+    // Lines of 600 to 799 characters, some lines empty.
     QString text;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < lineCount; ++i)
         text += (i % 50 == 7 ? QString() : QString(600 + i % 200, QChar(u'a' + i % 26))) + lineEnd;
     auto document = std::make_unique<TextDocument>(&manager);
     auto view = std::make_unique<DocumentTestView>(document.get());
