@@ -1,7 +1,7 @@
 // The editors of the main window under commands and events in any order: files opened
 // into new and reused editors (the first one maximized from the event loop), editors
-// made, closed and switched, the window resized, hidden and shown, wrapping, typing and
-// undo. After each step the current editor's styles equal a fresh highlight of its
+// made, closed and switched, the window resized, hidden and shown, wrapping, typing,
+// select all, cut and paste, and undo. After each step the current editor's styles equal a fresh highlight of its
 // text, and the screen shows what a fresh paint of its view shows.
 
 #include "tests/common/shownview.h"
@@ -23,8 +23,8 @@ using NbTest::Step;
 
 namespace {
 
-enum Command { Open, New, Close, Switch, Resize, Toggle, Key, Undo, Wrap, Wait, CommandCount };
-const char *const names[] = {"open", "new", "close", "switch", "resize", "toggle", "key", "undo", "wrap", "wait"};
+enum Command { Open, New, Close, Switch, Resize, Toggle, Key, Undo, Wrap, Clip, Wait, CommandCount };
+const char *const names[] = {"open", "new", "close", "switch", "resize", "toggle", "key", "undo", "wrap", "clip", "wait"};
 constexpr int Held = 4;
 
 zwwidgets::TextEditor *currentWidget()
@@ -83,6 +83,17 @@ void perform(Shell &shell, const QStringList &paths, const Step &step)
         break;
     case Wrap:
         editors->setWrap(!editors->getWrap());
+        break;
+    case Clip:
+        // The Edit menu's commands, on what the keys left selected or on all of it.
+        if (current) {
+            if (step.a % 3 == 0)
+                current->selectAll();
+            else if (step.a % 3 == 1)
+                current->cut();
+            else
+                current->paste();
+        }
         break;
     default:
         QTest::qWait(step.a % 20);
