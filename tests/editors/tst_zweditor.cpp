@@ -2,6 +2,7 @@
 // their errors, the question about files changed on disk, line marks and markers, and
 // the "/zweditor/" options it applies.
 
+#include "tests/common/shownview.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
@@ -359,8 +360,10 @@ private Q_SLOTS:
             bytes += char(i * 7 % 256);
         QTest::newRow("binary") << bytes << true << true;
         const QByteArray line("    value = compute(alpha, beta)  # note \xc3\xa9\n");
-        // Without a final line end, which the editor's text() leaves out.
-        const QByteArray text = line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1) + "end";
+        // A docstring over lines first; without a final line end, which the editor's
+        // text() leaves out.
+        const QByteArray text = "\"\"\"Doc line one.\nde\nmore text\n\"\"\"\n"
+            + line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1) + "end";
         QTest::newRow("long text") << text << false << true;
         QTest::newRow("text a little shorter") << text.left(ZWEditor::ReadOnThread - 1) << false << false;
     }
@@ -370,18 +373,29 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, binary);
         QFETCH(bool, onThread);
-        const QString file = makeBytes("data.bin", bytes);
+        const QString file = makeBytes(binary ? "data.bin" : "long.py", bytes);
         QString inPlace;
         zwwidgets::TextFileFormat format;
         QVERIFY(zwwidgets::readTextFile(file, &inPlace, &format));
         QCOMPARE(format.binary, binary);
+        // A shown editor with a text of its own, which the window's loop repaints and
+        // wraps while the file is read.
         ZWEditor *editor = newEditor();
+        editor->resize(400, 300);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QVERIFY(editor->load(makeBytes("short.py", "'''a\nb\n'''\nx = 1\n")));
+        zwwidgets::TextEditor *widget = widgetOf(editor);
         bool reading = false;
         bool ranWhileReading = false;
         bool loaded = false;
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
-            QMetaObject::invokeMethod(editor, [&] { ranWhileReading = reading; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(editor, [&] {
+                ranWhileReading = reading;
+                editor->setWrap(true);
+                widget->view()->repaint();
+            }, Qt::QueuedConnection);
             reading = true;
             loaded = editor->load(file);
             reading = false;
@@ -392,6 +406,9 @@ private Q_SLOTS:
         QCOMPARE(ranWhileReading, onThread);
         QCOMPARE(modal.boxes.size(), binary ? 1 : 0);
         QCOMPARE(editor->text(), inPlace);
+        NbTest::settle();
+        QCOMPARE(NbTest::stylesFault(widget->document(), widget->view()->highlighting()), QString());
+        QCOMPARE(NbTest::pixelsFault(editor, widget->view()), QString());
     }
 
     // The editors closed from the loop while the binary file is read (a queued call, a
