@@ -35,10 +35,13 @@ inline void settle()
 
 // The first line whose start context or stored styles differ from a fresh highlight of
 // the whole text; empty when none does. Styles are compared as far as they were made.
-inline QString stylesFault(zwwidgets::TextDocument *document, const zwwidgets::TextHighlight *highlight)
+// With `lines`, only the first so many lines are compared.
+inline QString stylesFault(zwwidgets::TextDocument *document, const zwwidgets::TextHighlight *highlight,
+                           int lines = -1)
 {
     int context = 0;
-    for (int i = 0; i <= document->lastLine(); ++i) {
+    const int last = lines < 0 ? document->lastLine() : qMin(document->lastLine(), lines - 1);
+    for (int i = 0; i <= last; ++i) {
         zwwidgets::TextLine *line = document->line(i);
         zwwidgets::TextLine fresh(line->text());
         const int end = highlight->lineEndContext(context, &fresh);

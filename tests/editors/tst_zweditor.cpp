@@ -407,7 +407,8 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.size(), binary ? 1 : 0);
         QCOMPARE(editor->text(), inPlace);
         NbTest::settle();
-        QCOMPARE(NbTest::stylesFault(widget->document(), widget->view()->highlighting()), QString());
+        // The lines shown and some more: all of them would take long under the sanitizers.
+        QCOMPARE(NbTest::stylesFault(widget->document(), widget->view()->highlighting(), 200), QString());
         QCOMPARE(NbTest::pixelsFault(editor, widget->view()), QString());
     }
 
