@@ -47,6 +47,10 @@ QString wildcardToPattern(const QString &pattern)
         } else if (c.isNull()) {
             // escape() writes a NUL as "\0", which reads a digit after it as octal.
             rx += QLatin1String("\\x{0}");
+        } else if (c.isHighSurrogate() && i + 1 < n && pattern.at(i + 1).isLowSurrogate()) {
+            // The two halves of a character, escaped apart, would each stand alone.
+            rx += QRegularExpression::escape(pattern.mid(i, 2));
+            ++i;
         } else {
             rx += QRegularExpression::escape(QString(c));
         }

@@ -92,6 +92,14 @@ private Q_SLOTS:
                                           << QStringLiteral("ax") + QChar(0) + QStringLiteral("0") << true;
         QTest::newRow("nul before digit is no octal")
             << QStringLiteral("*x") + QChar(0) + QStringLiteral("0") << QStringLiteral("ax") + QChar(0) << false;
+        // A character beyond the first 65,536 is one, not two halves apart.
+        const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+        QTest::newRow("character beyond the BMP") << QStringLiteral("a") + emoji + QStringLiteral("?.c")
+                                                  << QStringLiteral("a") + emoji + QStringLiteral("x.c") << true;
+        QTest::newRow("question for a character beyond the BMP") << "a?.c" << QStringLiteral("a") + emoji + QStringLiteral(".c")
+                                                                 << true;
+        QTest::newRow("set of characters beyond the BMP") << QStringLiteral("[x") + emoji + QStringLiteral("]")
+                                                          << emoji << true;
         QTest::newRow("semicolons") << "*.html; *.htm;" << "x.htm" << true;
         QTest::newRow("blanks") << "*.java *.JAVA" << "X.JAVA" << true;
         QTest::newRow("blanks other case") << "*.java *.JAVA" << "X.Java" << false;
