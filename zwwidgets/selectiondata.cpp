@@ -9,13 +9,13 @@ const QString selectionFormat = QStringLiteral("text/plain");
 } // namespace
 
 SelectionData::SelectionData(std::shared_ptr<const TextSnapshot> lines, const SelectedRange &range,
-                             qsizetype characters, const QObject *source)
+                             const QObject *source)
     : m_lines(std::move(lines))
     , m_range(range)
 {
     // Most of a text is about as long to keep as its copy, and copying it then would
     // hold the closing of its editor.
-    if (characters < m_lines->characters() / 2)
+    if (range.lastLine - range.firstLine + 1 < m_lines->lineCount() / 2)
         connect(source, &QObject::destroyed, this, [this] { putTogether(); });
 }
 

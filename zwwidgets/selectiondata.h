@@ -14,15 +14,14 @@ class TextSnapshot;
 // asked (a paste, another program reading the selection clipboard): selecting in a long
 // text then costs a snapshot of its lines, not a copy of every character selected,
 // however often the selection grows or shrinks. When the document goes, a selection of
-// less than half its text is put together, so that the rest of the text is freed.
+// less than half its lines is put together, so that the rest of the text is freed.
 class SelectionData : public QMimeData
 {
     Q_OBJECT
 
 public:
-    // The text of `range`, `characters` long, in `lines`, a snapshot of `source`'s lines.
-    SelectionData(std::shared_ptr<const TextSnapshot> lines, const SelectedRange &range, qsizetype characters,
-                  const QObject *source);
+    // The text of `range` in `lines`, a snapshot of `source`'s lines.
+    SelectionData(std::shared_ptr<const TextSnapshot> lines, const SelectedRange &range, const QObject *source);
     ~SelectionData() override;
 
     QStringList formats() const override;

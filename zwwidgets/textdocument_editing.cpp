@@ -309,22 +309,24 @@ std::unique_ptr<QMimeData> TextDocument::selectionData() const
     const std::optional<SelectedRange> range = d->actedRange();
     if (!range)
         return nullptr;
-    const qsizetype characters = d->rangeSize(*range);
+    // Counted only as far as needed to choose: a key that grows a selection of a whole
+    // text does not walk its lines.
+    const qsizetype characters = d->rangeSize(*range, CopiedSelection);
     // Nothing to take: nothing replaces what was selected before.
     if (characters <= 0)
         return nullptr;
     // A short text costs less than a snapshot; a long one waits for someone to read it.
     if (characters > CopiedSelection)
-        return std::make_unique<SelectionData>(snapshot(), *range, characters, this);
+        return std::make_unique<SelectionData>(snapshot(), *range, this);
     auto data = std::make_unique<QMimeData>();
     data->setText(d->rangeText(*range, characters));
     return data;
 }
 
-qsizetype TextDocument::Private::rangeSize(const SelectedRange &range) const
+qsizetype TextDocument::Private::rangeSize(const SelectedRange &range, qsizetype limit) const
 {
     qsizetype characters = range.lastLine - range.firstLine;
-    for (int i = range.firstLine; i <= range.lastLine; ++i)
+    for (int i = range.firstLine; i <= range.lastLine && characters <= limit; ++i)
         characters += range.part(i, lines.at(i)->text()).size();
     return characters;
 }

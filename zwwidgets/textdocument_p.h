@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -125,7 +126,8 @@ public:
     void indentedLines(int *first, int *last) const;
     std::optional<SelectedRange> actedRange() const;
     // The characters of a range's text, and its text with room for them made at once.
-    qsizetype rangeSize(const SelectedRange &range) const;
+    // The count stops once it is past `limit`.
+    qsizetype rangeSize(const SelectedRange &range, qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
     QString rangeText(const SelectedRange &range, qsizetype characters) const;
     QString takeRange(const SelectedRange &range, int flags);
     void removeRange(const SelectedRange &range);

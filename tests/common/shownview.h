@@ -99,6 +99,18 @@ inline QString pixelsFault(QWidget *window, QWidget *view)
     return fault;
 }
 
+// One of the keys random runs type into a view: 0 Return, 1 Backspace, 2 three double
+// quotes (a docstring's start or end), 3 "ab".
+inline void typeKey(QWidget *view, int key)
+{
+    if (key == 0)
+        QTest::keyClick(view, Qt::Key_Return);
+    else if (key == 1)
+        QTest::keyClick(view, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(view, key == 2 ? QStringLiteral("\"\"\"") : QStringLiteral("ab"));
+}
+
 // The files random runs open, written into `folder`: Python with a docstring over lines
 // and strings across lines (f0.py, f1.py), plain text (f2.txt), and Python whose first
 // lines are longer than any view is wide (f3.py).

@@ -67,12 +67,7 @@ void perform(Shell &shell, const QStringList &paths, const Step &step)
             zwwidgets::TextDocument *document = widget->document();
             const int line = step.a % (document->lastLine() + 1);
             widget->view()->setCursorPosition(line, step.b % (document->lineLength(line) + 1), false);
-            if ((step.c & 3) == 0)
-                QTest::keyClick(widget->view(), Qt::Key_Return);
-            else if ((step.c & 3) == 1)
-                QTest::keyClick(widget->view(), Qt::Key_Backspace);
-            else
-                QTest::keyClicks(widget->view(), (step.c & 3) == 2 ? QStringLiteral("\"\"\"") : QStringLiteral("ab"));
+            NbTest::typeKey(widget->view(), step.c & 3);
         }
         break;
     case Undo:

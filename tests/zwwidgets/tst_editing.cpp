@@ -354,7 +354,7 @@ void TestEditing::longSelectionReadWhenAsked_data()
     QTest::newRow("CR line ends") << 2000 << "\r" << QPoint(0, 0) << QPoint(2, 1998) << false;
     QTest::newRow("block") << 2000 << "\n" << QPoint(100, 0) << QPoint(700, 1999) << true;
     // Put together when the document goes.
-    QTest::newRow("less than half the text") << 4000 << "\n" << QPoint(0, 2000) << QPoint(0, 3700) << false;
+    QTest::newRow("less than half the lines") << 4000 << "\n" << QPoint(0, 2000) << QPoint(0, 3700) << false;
 }
 
 void TestEditing::longSelectionReadWhenAsked()

@@ -207,25 +207,12 @@ public:
     // A key, the same over a selection, which it replaces.
     void type(int key)
     {
-        TextView *view = editor->view();
-        switch (key) {
-        case 0:
-            QTest::keyClick(view, Qt::Key_Return);
-            break;
-        case 1:
-            QTest::keyClick(view, Qt::Key_Backspace);
-            break;
-        case 2:
-            QTest::keyClicks(view, QStringLiteral("\"\"\""));
-            break;
-        case 3:
-            QTest::keyClicks(view, QStringLiteral("ab"));
-            break;
-        default:
-            QGuiApplication::clipboard()->setText(pasted);
-            view->paste();
-            break;
+        if (key < 4) {
+            NbTest::typeKey(editor->view(), key);
+            return;
         }
+        QGuiApplication::clipboard()->setText(pasted);
+        editor->view()->paste();
     }
 
     QString fault()
