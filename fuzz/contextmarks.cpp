@@ -23,10 +23,9 @@ using zwwidgets::TextLine;
 
 namespace {
 
-// A pass leaves a mark every 65,536 characters at least, from a line this long on: the
-// marked line holds more than two, so that edits fall before, between and after them.
-constexpr int markSpacing = TextHighlight::MarkSpacing;
-constexpr int markedLine = 2 * markSpacing + 4096;
+// The marked line holds more than two marks, so that edits fall before, between and
+// after them.
+constexpr int markedLine = 2 * TextHighlight::MarkSpacing + 4096;
 constexpr int maxEdits = 10;
 // No context of the Python definition is numbered so: a walk that ends there stopped at
 // a mark.

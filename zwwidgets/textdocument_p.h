@@ -10,9 +10,9 @@
 
 #include <QList>
 
+#include <limits>
 #include <map>
 #include <memory>
-#include <limits>
 #include <optional>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texthighlight.h"
 #include "zwwidgets/textline.h"
+#include "zwwidgets/textview.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,6 +100,24 @@ inline QString pixelsFault(QWidget *window, QWidget *view)
     return fault;
 }
 
+// Hides a shown window, or shows a hidden one and waits until the window system
+// exposes it, so that it is painted.
+inline void toggleShown(QWidget *window)
+{
+    window->setVisible(!window->isVisible());
+    if (window->isVisible() && !QTest::qWaitForWindowExposed(window))
+        qFatal("the window was not exposed");
+}
+
+// Moves the view's cursor to the place two random numbers pick: line `a`, column `b`,
+// each taken modulo what there is; with `select`, selecting from where it stood.
+inline void moveCursorTo(zwwidgets::TextView *view, int a, int b, bool select)
+{
+    const zwwidgets::TextDocument *document = view->document();
+    const int line = a % (document->lastLine() + 1);
+    view->setCursorPosition(line, b % (document->lineLength(line) + 1), select);
+}
+
 // One of the keys random runs type into a view: 0 Return, 1 Backspace, 2 three double
 // quotes (a docstring's start or end), 3 "ab".
 inline void typeKey(QWidget *view, int key)
@@ -145,6 +164,25 @@ struct Step
 // Runs the steps from a fresh start and returns the first fault, with the index of the
 // step after which it was found.
 using StepRun = std::function<QString(const QList<Step> &steps, int *at)>;
+
+// Performs the steps in turn and, after each one not marked with the bit `held` and
+// every event since handled, asks `fault`; returns the first fault named, with *at
+// the index of the step after which it was found.
+inline QString firstFault(const QList<Step> &steps, int held, const std::function<void(const Step &)> &perform,
+                          const std::function<QString()> &fault, int *at)
+{
+    for (int i = 0; i < steps.size(); ++i) {
+        perform(steps.at(i));
+        if (steps.at(i).c & held)
+            continue;
+        settle();
+        *at = i;
+        const QString found = fault();
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
 
 // The steps cut down to those the fault needs: halves, quarters and so on first, then
 // pairs of one command (a window hidden and shown again), then single steps.

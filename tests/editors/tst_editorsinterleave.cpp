@@ -58,15 +58,11 @@ void perform(Shell &shell, const QStringList &paths, const Step &step)
         shell.resize(step.a + 300, step.b + 300);
         break;
     case Toggle:
-        shell.setVisible(!shell.isVisible());
-        if (shell.isVisible() && !QTest::qWaitForWindowExposed(&shell))
-            qFatal("the window was not exposed");
+        NbTest::toggleShown(&shell);
         break;
     case Key:
         if (zwwidgets::TextEditor *widget = currentWidget()) {
-            zwwidgets::TextDocument *document = widget->document();
-            const int line = step.a % (document->lastLine() + 1);
-            widget->view()->setCursorPosition(line, step.b % (document->lineLength(line) + 1), false);
+            NbTest::moveCursorTo(widget->view(), step.a, step.b, false);
             NbTest::typeKey(widget->view(), step.c & 3);
         }
         break;
@@ -103,22 +99,16 @@ QString run(const QStringList &paths, const QList<Step> &steps, int *at)
     shell.show();
     if (!QTest::qWaitForWindowExposed(&shell))
         return QStringLiteral("the window was not exposed");
-    for (int i = 0; i < steps.size(); ++i) {
-        perform(shell, paths, steps.at(i));
-        if (steps.at(i).c & Held)
-            continue;
-        NbTest::settle();
-        *at = i;
-        zwwidgets::TextEditor *widget = currentWidget();
-        if (!widget)
-            continue;
-        QString fault = NbTest::stylesFault(widget->document(), widget->view()->highlighting());
-        if (fault.isEmpty())
-            fault = NbTest::pixelsFault(&shell, widget->view());
-        if (!fault.isEmpty())
-            return fault;
-    }
-    return QString();
+    return NbTest::firstFault(
+        steps, Held, [&](const Step &step) { perform(shell, paths, step); },
+        [&] {
+            zwwidgets::TextEditor *widget = currentWidget();
+            if (!widget)
+                return QString();
+            const QString styles = NbTest::stylesFault(widget->document(), widget->view()->highlighting());
+            return styles.isEmpty() ? NbTest::pixelsFault(&shell, widget->view()) : styles;
+        },
+        at);
 }
 
 } // namespace

@@ -760,6 +760,29 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.size(), 2);
     }
 
+    // "Reload" of a long file reads it while the window's loop turns; an editor deleted
+    // meanwhile (a queued call, as when its window goes) is not touched after the read.
+    void editorDeletedWhileAReloadIsRead()
+    {
+        const QString file = makeFile("long.py", "x = 1\n");
+        ZWEditor *editor = focusedEditor();
+        QVERIFY(editor->load(file));
+        made.removeOne(editor);
+        const QString line = QStringLiteral("value = compute(alpha, beta)\n");
+        writeOutside(file, line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1));
+        modal.boxAnswers << 1;
+        QPointer<ZWEditor> guard(editor);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QMetaObject::invokeMethod(editor, [editor] { delete editor; }, Qt::QueuedConnection);
+            fileCheck(editor);
+            loop.quit();
+        });
+        loop.exec();
+        QCOMPARE(modal.boxes.size(), 1);
+        QVERIFY(!guard);
+    }
+
     // The timer runs the check by itself, but only while the editor has the focus.
     void theTimerAsksOnlyTheFocusedEditor()
     {

@@ -159,29 +159,22 @@ public:
             window.resize(step.a, step.b);
             break;
         case Toggle:
-            // Shown again, the window is painted once the window system exposes it.
-            window.setVisible(!window.isVisible());
-            if (window.isVisible() && !QTest::qWaitForWindowExposed(&window))
-                qFatal("the window was not exposed");
+            NbTest::toggleShown(&window);
             break;
         case Wrap:
             editor->setWrap(!editor->wrap());
             break;
-        case Key: {
-            const int line = step.a % (document->lastLine() + 1);
-            view->setCursorPosition(line, step.b % (document->lineLength(line) + 1), false);
+        case Key:
+            NbTest::moveCursorTo(view, step.a, step.b, false);
             type(step.c & KeyMask);
             break;
-        }
         case Type:
             type(step.c & KeyMask);
             break;
-        case Select: {
+        case Select:
             // From the cursor to there, as Shift and the mouse select.
-            const int line = step.a % (document->lastLine() + 1);
-            view->setCursorPosition(line, step.b % (document->lineLength(line) + 1), true);
+            NbTest::moveCursorTo(view, step.a, step.b, true);
             break;
-        }
         case Block:
             manager.setVerticalSelection(!manager.verticalSelection);
             break;
@@ -239,17 +232,9 @@ class TestViewInterleave : public QObject
     QString run(const QList<Step> &steps, int *at)
     {
         Session session(paths);
-        for (int i = 0; i < steps.size(); ++i) {
-            session.perform(steps.at(i));
-            if (steps.at(i).c & Held)
-                continue;
-            NbTest::settle();
-            *at = i;
-            const QString fault = session.fault();
-            if (!fault.isEmpty())
-                return fault;
-        }
-        return QString();
+        return NbTest::firstFault(
+            steps, Held, [&session](const Step &step) { session.perform(step); }, [&session] { return session.fault(); },
+            at);
     }
 
 private slots:
