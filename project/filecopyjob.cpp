@@ -138,8 +138,11 @@ QString copyEntry(const QString &source, const QString &target, bool replace)
         return error == 0 ? QString() : errorText(error);
     }
     if (info.isDir()) {
-        if (!(replace && QFileInfo(target).isDir()) && ::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
-            return errno == EEXIST ? errorText(EEXIST) : tr("The folder could not be made.") + QLatin1Char(' ') + lastError();
+        if (!(replace && QFileInfo(target).isDir()) && ::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
+            const int error = errno;
+            return error == EEXIST ? errorText(error)
+                                   : tr("The folder could not be made.") + QLatin1Char(' ') + qt_error_string(error);
+        }
         const QStringList names = QDir(source).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : names) {
