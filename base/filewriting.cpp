@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,6 +159,12 @@ int reserve(int fd, qint64 size)
 // Names of new files are made short, so that a name of the longest kind still has
 // room for what is added to it.
 constexpr int shortNameBytes = 64;
+
+// The start of the hidden name of a new entry beside `path`; a random part completes it.
+QByteArray hiddenStemBeside(const QByteArray &path)
+{
+    return folderOf(path) + "/." + shortenedName(fileNameOf(path), shortNameBytes) + '.';
+}
 
 // Writes `old` to a new file of the cache folder named after `target`, its record made
 // first and held in `record` (`bytes` are what will be written); its path, or an empty
@@ -388,7 +395,7 @@ bool ReplacingFile::open()
     const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
     if (most > 0 && name.size() > most)
         return fail(ENAMETOOLONG, m_target);
-    const QByteArray stem = folder + "/." + shortenedName(name, shortNameBytes) + '.';
+    const QByteArray stem = hiddenStemBeside(m_target);
     // The record comes first; where the cache takes none, a crash's file stays.
     const bool recorded = createTemporaryRecord(&m_record);
     for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
@@ -437,6 +444,11 @@ void ReplacingFile::setMode(mode_t mode)
     m_mode = mode & 07777;
 }
 
+void ReplacingFile::setNoReplace()
+{
+    m_noReplace = true;
+}
+
 bool ReplacingFile::commit()
 {
     if (m_fd < 0)
@@ -457,8 +469,10 @@ bool ReplacingFile::commit()
         return fail(errno, m_temporary);
     if (const int error = injected(FileWriteFault::Commit))
         return fail(error, m_target);
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
-        return fail(errno, m_target);
+    const int renamed = m_noReplace ? renameWithoutReplacing(m_temporary, m_target)
+                                    : ::rename(m_temporary.constData(), m_target.constData()) == 0 ? 0 : errno;
+    if (renamed != 0)
+        return fail(renamed, m_target);
     m_temporary.clear();
     m_record.remove();
     return true;
@@ -543,6 +557,49 @@ FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes)
 }
 
 } // namespace
+
+int renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    int error = injected(FileWriteFault::NoReplace);
+    if (error == 0)
+        error = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    // A file system without that rename: a second name, which never replaces, then the
+    // old name goes. A link is linked as itself, not followed.
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return 0;
+        error = errno;
+        ::unlink(to.constData());
+        return error;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat info;
+    if (::lstat(to.constData(), &info) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int replaceWithLink(const QByteArray &path, const QByteArray &text)
+{
+    const QByteArray stem = hiddenStemBeside(path);
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray temporary = stem + randomNamePart();
+        if (::symlink(text.constData(), temporary.constData()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (::rename(temporary.constData(), path.constData()) == 0)
+            return 0;
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return error;
+    }
+    return EEXIST;
+}
 
 FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
 {

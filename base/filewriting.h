@@ -48,6 +48,9 @@ public:
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
     // The mode the file gets; by default the replaced file's, or the one a new file gets.
     void setMode(mode_t mode);
+    // For a file that is to be new: commit() then fails with EEXIST, and leaves it, when
+    // something came to stand at the path meanwhile.
+    void setNoReplace();
     bool commit();
     void cancel();
 
@@ -70,10 +73,23 @@ private:
     qint64 m_written = 0;
     mode_t m_mode = 0;
     bool m_keepOwner = false;
+    bool m_noReplace = false;
     uid_t m_owner = 0;
     gid_t m_group = 0;
     int m_error = 0;
 };
+
+// Gives `from` the name `to` unless something stands at `to`, in one step: EEXIST, and
+// both left as they are, when something does. Where the file system has no such rename,
+// the entry gets the new name as a second link and loses the old one; where it takes no
+// such link either (a folder), the rename follows a look that `to` is free. The error
+// number, or 0.
+int renameWithoutReplacing(const QByteArray &from, const QByteArray &to);
+
+// Makes `path` a symbolic link holding `text` in one rename over what is there, so that
+// `path` is never missing: the link is made first under a short hidden name beside it,
+// and removed again when the rename fails. The error number, or 0.
+int replaceWithLink(const QByteArray &path, const QByteArray &text);
 
 // Makes the file at `path` (a link: its target) hold `bytes`. The text goes through a
 // ReplacingFile; when the folder takes no new file but the file itself may be written,
@@ -92,7 +108,9 @@ void removeSaveLeftovers();
 // A seam for tests: the hook is asked before each step of a write and may make it fail
 // with an error number (0 lets it go on); it may also end the process there.
 namespace FileWriteFault {
-enum Step { Open, Write, Sync, Commit, Record, KeepCopy, Rewrite, Truncate, DropCopy };
+// NoReplace stands for the system's rename that leaves what is there: its error is
+// taken as that rename's own (EINVAL: a file system without it).
+enum Step { Open, Write, Sync, Commit, Record, KeepCopy, Rewrite, Truncate, DropCopy, NoReplace };
 using Hook = std::function<int(Step)>;
 void setHook(Hook hook);
 } // namespace FileWriteFault

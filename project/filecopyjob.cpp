@@ -60,14 +60,42 @@ QString lastError()
     return qt_error_string(errno);
 }
 
-// Copies one file through a ReplacingFile; an empty string when it went well.
-QString copyFile(const QString &source, const QString &target)
+// The words for an error number; a name that something took meanwhile is said so.
+QString errorText(int error)
+{
+    return error == EEXIST ? tr("The destination exists already.") : qt_error_string(error);
+}
+
+// Whether `source` and `target` are one file under two names: the file a source leads
+// to at the end of its links is the target's, or they are one entry (a hard link).
+// Replacing the one by the other would remove the file, or copy it onto itself.
+bool isSameFile(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat a;
+    struct stat b;
+    const auto same = [&a, &b] { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; };
+    return (::stat(from.constData(), &a) == 0 && ::stat(to.constData(), &b) == 0 && same())
+        || (::lstat(from.constData(), &a) == 0 && ::lstat(to.constData(), &b) == 0 && same());
+}
+
+QString sameFileText(const QString &target)
+{
+    return tr("It and '%1' are the same file.").arg(target);
+}
+
+// Copies one file through a ReplacingFile; an empty string when it went well. Without
+// `replace`, an entry that came to stand at `target` meanwhile stays.
+QString copyFile(const QString &source, const QString &target, bool replace)
 {
     QFile in;
     QString reason;
     if (!ReadableFile::open(&in, source, &reason))
         return reason;
     ReplacingFile out(target);
+    if (!replace)
+        out.setNoReplace();
     if (!out.open())
         return qt_error_string(out.error());
     qint64 written = 0;
@@ -85,30 +113,41 @@ QString copyFile(const QString &source, const QString &target)
     if (::fstat(in.handle(), &info) == 0)
         out.setMode(info.st_mode & 0777);
     if (!out.commit())
-        return qt_error_string(out.error());
+        return errorText(out.error());
     return QString();
 }
 
 // Copies one entry; an empty string when it went well. Links are made again as links
 // with the same text, so no walk follows one and a link loop cannot make it run
-// forever; special files (pipes, devices) are not copied.
-QString copyEntry(const QString &source, const QString &target)
+// forever; special files (pipes, devices) are not copied. With `replace`, what is at
+// `target` is replaced, never while it is the file the source is or leads to, and is
+// there until its replacement takes its place; without, whatever came to stand there
+// meanwhile stays.
+QString copyEntry(const QString &source, const QString &target, bool replace)
 {
+    if (replace && isSameFile(source, target))
+        return sameFileText(target);
     const QFileInfo info(source);
     if (info.isSymLink()) {
         QByteArray link;
         if (!FilePaths::readLink(source, &link))
             return lastError();
-        QFile::remove(target);
-        return ::symlink(link.constData(), QFile::encodeName(target).constData()) == 0 ? QString() : lastError();
+        const QByteArray path = QFile::encodeName(target);
+        const int error = replace ? replaceWithLink(path, link)
+                                  : ::symlink(link.constData(), path.constData()) == 0 ? 0 : errno;
+        return error == 0 ? QString() : errorText(error);
     }
     if (info.isDir()) {
-        if (!QFileInfo(target).isDir() && ::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
-            return tr("The folder could not be made.") + QLatin1Char(' ') + lastError();
+        if (!(replace && QFileInfo(target).isDir()) && ::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
+            const int error = errno;
+            return error == EEXIST ? errorText(error)
+                                   : tr("The folder could not be made.") + QLatin1Char(' ') + qt_error_string(error);
+        }
         const QStringList names = QDir(source).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : names) {
-            const QString error = copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
+            const QString error =
+                copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, replace);
             if (!error.isEmpty())
                 return error;
         }
@@ -116,7 +155,7 @@ QString copyEntry(const QString &source, const QString &target)
     }
     if (!info.isFile())
         return tr("It is not a regular file.");
-    return copyFile(source, target);
+    return copyFile(source, target, replace);
 }
 
 // Removes a tree that was copied already; links are removed, never followed.
@@ -137,12 +176,20 @@ bool removeTree(const QString &path)
 Outcome copyOrMove(const Entry &entry, bool move)
 {
     Outcome outcome{entry.source, entry.target, QString()};
-    // A rename within one file system moves at once and cannot leave half a copy.
-    // The system call, not QDir::rename, which copies across file systems unchecked.
-    if (move && !entry.overwrite
-        && ::rename(QFile::encodeName(entry.source).constData(), QFile::encodeName(entry.target).constData()) == 0)
-        return outcome;
-    outcome.error = copyEntry(entry.source, entry.target);
+    // A rename within one file system moves at once and cannot leave half a copy; it
+    // leaves what came to stand at the target since the user was asked. Not
+    // QDir::rename, which copies across file systems unchecked.
+    if (move && !entry.overwrite) {
+        const int error =
+            renameWithoutReplacing(QFile::encodeName(entry.source), QFile::encodeName(entry.target));
+        if (error == 0)
+            return outcome;
+        if (error == EEXIST) {
+            outcome.error = errorText(error);
+            return outcome;
+        }
+    }
+    outcome.error = copyEntry(entry.source, entry.target, entry.overwrite);
     if (outcome.error.isEmpty() && move && !removeTree(entry.source))
         outcome.error = tr("It was copied, but the original could not be removed.");
     return outcome;
@@ -217,10 +264,15 @@ FileCopyJob *FileCopyJob::copy(const QStringList &sources, const QString &folder
         Entry entry{source, target, false};
         const QFileInfo existing(target);
         if (existsOrLink(existing)) {
-            // The same file: there is nothing to copy, and copying would empty it.
-            if (source == target
-                || (!info.isSymLink() && existing.canonicalFilePath() == info.canonicalFilePath()))
+            // Already there: nothing to do.
+            if (source == target)
                 continue;
+            // A link that leads to the target, or a target that leads to the source:
+            // asking to replace the one by the other would offer to remove the file.
+            if (isSameFile(source, target)) {
+                job->d->refused.append({source, target, sameFileText(target)});
+                continue;
+            }
             if (existing.isDir() || info.isDir()) {
                 job->d->refused.append({source, target, tr("The destination exists already.")});
                 continue;

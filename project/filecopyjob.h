@@ -10,9 +10,11 @@ namespace ravo {
 // the user interface stays responsive; its outcome arrives through the event loop as
 // `copied` and `failed` for each entry, then `finished`, after which the job deletes
 // itself. Each file is written through a ReplacingFile, so a copy appears whole or not
-// at all; links keep their text; a move removes its source only after a complete copy; no file is copied onto
-// itself and no folder into itself. Adding files to a project, new forms, examples
-// and the file views use it.
+// at all; links keep their text; a move removes its source only after a complete copy;
+// no file is copied onto itself or onto another name of it (where a link leads, a hard
+// link) and no folder into itself; what is replaced stays until its replacement takes
+// its place, and what was not to be replaced stays, even when it came meanwhile.
+// Adding files to a project, new forms, examples and the file views use it.
 class FileCopyJob : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,8 @@ public:
     // happens before start().
     FileCopyJob(const QStringList &sources, const QString &folder, QObject *parent = nullptr);
     // The file views' copy and move: asks before replacing an existing file (a "No"
-    // skips the entry), refuses to put a folder onto an existing one, and starts.
+    // skips the entry), refuses to put a folder onto an existing one or an entry onto
+    // another name of the same file (a link and the file it leads to), and starts.
     static FileCopyJob *copy(const QStringList &sources, const QString &folder, bool move,
                              QObject *parent = nullptr);
     // Removes one entry, a file, a link or an empty folder (never a folder's contents),

@@ -5,6 +5,7 @@
 #include "base/filewriting.h"
 #include "project/filecopyjob.h"
 
+#include <array>
 #include <cerrno>
 #include <unistd.h>
 
@@ -35,6 +36,37 @@ struct Report
             QTest::qWait(10);
     }
 };
+
+// Makes `path` a link holding `text`.
+bool makeLink(const QString &text, const QString &path)
+{
+    return ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// The text the link `path` holds; empty when it is no link.
+QString linkText(const QString &path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n > 0 ? QFile::decodeName(QByteArray(buffer, int(n))) : QString();
+}
+
+// Every entry of a folder, hidden ones too: a new entry's temporary name shows here.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Makes the test seam answer the no-replace renames of the file jobs in turn with
+// `errors` (0: the system's rename runs), and every one after them with `rest`.
+void answerRenames(const QList<int> &errors, int rest = 0)
+{
+    ravo::FileWriteFault::setHook([errors, rest, call = 0](ravo::FileWriteFault::Step step) mutable {
+        if (step != ravo::FileWriteFault::NoReplace)
+            return 0;
+        return call < errors.size() ? errors.at(call++) : rest;
+    });
+}
 
 class TestFileCopyJob : public QObject
 {
@@ -77,17 +109,85 @@ private Q_SLOTS:
         QCOMPARE(f.contents(f.path("dst/a.py")), QByteArray("new"));
     }
 
+    // Each way a move goes: the rename that replaces nothing; where the file system has
+    // none, a second name (a file, a link) or a rename after a look (a folder); onto
+    // another disk, a copy and then the removal.
+    void movesAndRemovesTheSourceOnlyAfterTheCopy_data()
+    {
+        QTest::addColumn<QList<int>>("renames");
+        QTest::addColumn<int>("rest");
+        QTest::newRow("rename") << QList<int>{} << 0;
+        QTest::newRow("no rename that leaves a target") << QList<int>{} << EINVAL;
+        // The file's move, its copy's rename; the folder's, its file's; the link's.
+        QTest::newRow("another disk") << QList<int>{EXDEV, 0, EXDEV, 0, EXDEV} << 0;
+    }
+
     void movesAndRemovesTheSourceOnlyAfterTheCopy()
     {
+        QFETCH(QList<int>, renames);
+        QFETCH(int, rest);
         const QString a = f.file("src/a.py", "A");
         f.file("src/pkg/b.txt", "b");
+        QVERIFY(makeLink("a.py", f.path("src/l")));
         f.folder("dst");
-        const Report report(FileCopyJob::copy({a, f.path("src/pkg")}, f.path("dst"), true, this));
+        answerRenames(renames, rest);
+        const Report report(FileCopyJob::copy({a, f.path("src/pkg"), f.path("src/l")}, f.path("dst"), true, this));
+        ravo::FileWriteFault::setHook({});
         QCOMPARE(report.errors, QStringList());
         QCOMPARE(f.contents(f.path("dst/a.py")), QByteArray("A"));
         QCOMPARE(f.contents(f.path("dst/pkg/b.txt")), QByteArray("b"));
-        QVERIFY(!QFileInfo::exists(a));
-        QVERIFY(!QFileInfo::exists(f.path("src/pkg")));
+        QCOMPARE(linkText(f.path("dst/l")), QStringLiteral("a.py"));
+        QCOMPARE(entriesOf(f.path("src")), QStringList());
+        QCOMPARE(entriesOf(f.path("dst")), QStringList({"a.py", "l", "pkg"}));
+    }
+
+    // An entry that came to stand at the target after the check (here: once the call
+    // returned, before the job's thread ran) is never replaced, whichever way the entry
+    // goes; the source stays as it was, and no temporary name is left.
+    void neverReplacesWhatCameMeanwhile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QList<int>>("renames");
+        const QList<int> plain;
+        const QList<int> none{EINVAL};
+        for (const char *kind : {"file", "link", "folder"}) {
+            QTest::addRow("%s moved", kind) << kind << true << plain;
+            QTest::addRow("%s moved, no rename that leaves a target", kind) << kind << true << none;
+            QTest::addRow("%s copied", kind) << kind << false << plain;
+        }
+        QTest::newRow("file moved to another disk") << "file" << true << QList<int>{EXDEV};
+    }
+
+    void neverReplacesWhatCameMeanwhile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, move);
+        QFETCH(QList<int>, renames);
+        const QString source = f.path("src/e");
+        if (kind == "file")
+            f.file("src/e", "mine");
+        else if (kind == "link")
+            QVERIFY(makeLink("elsewhere", f.folder("src") + "/e"));
+        else
+            f.file("src/e/inner", "mine");
+        f.folder("dst");
+        answerRenames(renames);
+        FileCopyJob *job = FileCopyJob::copy({source}, f.path("dst"), move, this);
+        f.file("dst/e", "came");
+        const Report report(job);
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(f.contents(f.path("dst/e")), QByteArray("came"));
+        QCOMPARE(report.failed, QStringList{source});
+        QCOMPARE(report.errors, QStringList{"The destination exists already."});
+        QCOMPARE(f.modal.boxes.size(), 0);
+        QCOMPARE(entriesOf(f.path("dst")), QStringList{"e"});
+        if (kind == "file")
+            QCOMPARE(f.contents(source), QByteArray("mine"));
+        else if (kind == "link")
+            QCOMPARE(linkText(source), QStringLiteral("elsewhere"));
+        else
+            QCOMPARE(f.contents(source + "/inner"), QByteArray("mine"));
     }
 
     void asksBeforeOverwriting_data()
@@ -127,6 +227,110 @@ private Q_SLOTS:
         QCOMPARE(f.contents(a), QByteArray("keep"));
     }
 
+    // A link (relative, absolute, a chain of two, a hard link) copied or moved into the
+    // folder of the file it leads to, or a file onto a link that leads to it: one file
+    // under two names. It is refused without a question, naming the target; both names
+    // stay as they were, and so do the file's bytes.
+    void neverCopiesOntoAnotherNameOfTheSameFile_data()
+    {
+        QTest::addColumn<QString>("a");  // "A/f": a link's text, "=" a hard link, "" the file
+        QTest::addColumn<QString>("b");  // "B/f", likewise
+        QTest::addColumn<bool>("move");
+        const QList<std::array<QString, 3>> rows{{"relative link", "../B/f", ""},
+                                                 {"absolute link", "@/B/f", ""},
+                                                 {"chain of links", "../C/f", ""},
+                                                 {"hard link", "=", ""},
+                                                 {"onto a link to it", "", "../A/f"}};
+        for (const auto &row : rows) {
+            QTest::addRow("%s, copied", qPrintable(row[0])) << row[1] << row[2] << false;
+            QTest::addRow("%s, moved", qPrintable(row[0])) << row[1] << row[2] << true;
+        }
+    }
+
+    void neverCopiesOntoAnotherNameOfTheSameFile()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, move);
+        const QByteArray precious = "precious\n";
+        const QString file = f.file(a.isEmpty() ? "A/f" : "B/f", precious);
+        const QString other = f.path(a.isEmpty() ? "B/f" : "A/f");
+        const QString text = a.isEmpty() ? b : a;
+        f.folder("A");
+        f.folder("B");
+        f.folder("C");
+        QVERIFY(makeLink("../B/f", f.path("C/f")));
+        if (text == "=")
+            QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+        else
+            QVERIFY(makeLink(QString(text).replace('@', f.path()), other));
+        // Were the box asked, it would be answered "Replace".
+        f.modal.boxAnswers = {0};
+        const Report report(FileCopyJob::copy({f.path("A/f")}, f.path("B"), move, this));
+        QCOMPARE(f.contents(file), precious);
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QCOMPARE(f.modal.boxes.size(), 0);
+        QCOMPARE(report.failed, QStringList{f.path("A/f")});
+        QCOMPARE(report.errors, QStringList{QString("It and '%1' are the same file.").arg(f.path("B/f"))});
+        if (text == "=")
+            QCOMPARE(f.contents(other), precious);
+        else
+            QCOMPARE(linkText(other), QString(text).replace('@', f.path()));
+        QCOMPARE(entriesOf(f.path("B")), QStringList{"f"});
+    }
+
+    // A job whose caller settled that targets are replaced still never replaces a file
+    // with a link to it: neither the entry itself nor one inside a folder merged into its
+    // copy.
+    void aSettledReplaceNeverRemovesTheFileALinkLeadsTo_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("the entry") << "src/pkg/data" << "dst/pkg";
+        QTest::newRow("inside a folder") << "src/pkg" << "dst";
+    }
+
+    void aSettledReplaceNeverRemovesTheFileALinkLeadsTo()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, folder);
+        const QString data = f.file("dst/pkg/data", "precious");
+        f.folder("src/pkg");
+        QVERIFY(makeLink(data, f.path("src/pkg/data")));
+        auto *job = new FileCopyJob({f.path(source)}, f.path(folder), this);
+        job->start();
+        const Report report(job);
+        QVERIFY(!QFileInfo(data).isSymLink());
+        QCOMPARE(f.contents(data), QByteArray("precious"));
+        QCOMPARE(report.errors, QStringList{QString("It and '%1' are the same file.").arg(data)});
+        QCOMPARE(entriesOf(f.path("dst/pkg")), QStringList{"data"});
+    }
+
+    // A link replaces a target in one rename, from a hidden name beside it that goes
+    // again when the rename fails (a link cannot take a folder's place).
+    void aLinkTakesItsTargetsPlaceInOneStep_data()
+    {
+        QTest::addColumn<bool>("ontoAFolder");
+        QTest::newRow("onto a file") << false;
+        QTest::newRow("onto a folder") << true;
+    }
+
+    void aLinkTakesItsTargetsPlaceInOneStep()
+    {
+        QFETCH(bool, ontoAFolder);
+        f.folder("src");
+        QVERIFY(makeLink("elsewhere", f.path("src/e")));
+        const QString old = f.file(ontoAFolder ? "dst/e/inner" : "dst/e", "old");
+        auto *job = new FileCopyJob({f.path("src/e")}, f.path("dst"), this);
+        job->start();
+        const Report report(job);
+        QCOMPARE(report.failed.isEmpty(), !ontoAFolder);
+        QCOMPARE(entriesOf(f.path("dst")), QStringList{"e"});
+        QCOMPARE(linkText(f.path("dst/e")), ontoAFolder ? QString() : QStringLiteral("elsewhere"));
+        if (ontoAFolder)
+            QCOMPARE(f.contents(old), QByteArray("old"));
+    }
+
     void refusesWhatCannotBeDone_data()
     {
         QTest::addColumn<QString>("source");
@@ -136,6 +340,8 @@ private Q_SLOTS:
         QTest::newRow("folder below itself") << "src" << "src/sub" << false;
         QTest::newRow("missing source") << "nothing.py" << "dst" << false;
         QTest::newRow("folder onto a folder") << "src/sub" << "dst" << true;
+        QTest::newRow("folder below itself through a link") << "src" << "down/deeper" << false;
+        QTest::newRow("folder onto a link to it") << "src/sub" << "lnk" << true;
     }
 
     void refusesWhatCannotBeDone()
@@ -145,12 +351,18 @@ private Q_SLOTS:
         QFETCH(bool, move);
         f.file("src/sub/a.py", "a");
         f.file("dst/sub/other.py", "o");
+        f.folder("src/sub/deeper");
+        QVERIFY(makeLink("src/sub", f.path("down")));
+        f.folder("lnk");
+        QVERIFY(makeLink("../src/sub", f.path("lnk/sub")));
         const Report report(FileCopyJob::copy({f.path(source)}, f.path(destination), move, this));
         QCOMPARE(report.failed, QStringList({f.path(source)}));
         QCOMPARE(report.finished, 1);
         QCOMPARE(f.contents(f.path("src/sub/a.py")), QByteArray("a"));
         QVERIFY(!QFileInfo::exists(f.path("dst/sub/a.py")));
         QVERIFY(!QFileInfo::exists(f.path("src/sub/src")));
+        QVERIFY(!QFileInfo::exists(f.path("src/sub/deeper/src")));
+        QCOMPARE(linkText(f.path("lnk/sub")), QStringLiteral("../src/sub"));
     }
 
     void copiesLinksAsLinks()

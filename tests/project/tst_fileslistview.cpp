@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -287,6 +288,32 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.size(), 1);
         QVERIFY(!QFileInfo(f.path("in/" + name)).isSymLink());
         QVERIFY(!item(name));
+    }
+
+    // A link pasted into the folder of the file it leads to is that file under another
+    // name: nothing is asked and nothing replaced; one box names the file.
+    void pastingALinkBesideTheFileItLeadsToKeepsTheFile()
+    {
+        const QString file = f.file("B/f", "precious\n");
+        f.folder("A");
+        QVERIFY(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(f.path("A/f")).constData()) == 0);
+        view->setDir(f.path("A") + "/");
+        view->setCurrentItem(item("f"));
+        view->slotCopy();
+        view->setDir(f.path("B") + "/");
+        view->setCurrentItem(item("f"));
+        // Were the question asked, it would be answered "Replace".
+        f.modal.boxAnswers = {0};
+        view->slotPaste();
+        f.waitForJobs(view);
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QCOMPARE(f.contents(file), QByteArray("precious\n"));
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QCOMPARE(f.modal.boxes.first().caption, QStringLiteral("Files"));
+        QVERIFY(QTextDocumentFragment::fromHtml(f.modal.boxes.first().text)
+                    .toPlainText()
+                    .contains(QString("It and '%1' are the same file.").arg(file)));
+        QVERIFY(item("f"));
     }
 
     void commandsWithoutACurrentItemDoNothing()

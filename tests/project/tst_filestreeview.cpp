@@ -13,7 +13,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QUrl>
+
+#include <unistd.h>
 
 using ravo::FilesTreeFolder;
 using ravo::FilesTreeView;
@@ -359,6 +362,49 @@ private Q_SLOTS:
             if (folder->isExpanded())
                 QCOMPARE(f.texts(view, folder), onDisk);
         }
+    }
+
+    // A link dropped (copied or moved) or pasted into the folder of the file it leads to
+    // is that file under another name: nothing is asked, nothing replaced or removed,
+    // and one box names the file.
+    void aLinkNeverReplacesTheFileItLeadsTo_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("copied by a drop") << int(Qt::CopyAction);
+        QTest::newRow("moved by a drop") << int(Qt::MoveAction);
+        QTest::newRow("pasted") << int(Qt::IgnoreAction);
+    }
+
+    void aLinkNeverReplacesTheFileItLeadsTo()
+    {
+        QFETCH(int, action);
+        const QString file = f.file("B/f", "precious\n");
+        f.folder("A");
+        QVERIFY(::symlink("../B/f", QFile::encodeName(f.path("A/f")).constData()) == 0);
+        makeView();
+        QTreeWidgetItem *b = item(home(), "B");
+        view->expandItem(item(home(), "A"));
+        view->expandItem(b);
+        // Were the question asked, it would be answered "Replace".
+        f.modal.boxAnswers = {0};
+        if (action == Qt::IgnoreAction) {
+            view->setCurrentItem(item(item(home(), "A"), "f"));
+            view->slotCopy();
+            view->setCurrentItem(item(b, "f"));
+            view->slotPaste();
+            f.waitForJobs(view);
+        } else {
+            drop({QUrl::fromLocalFile(f.path("A/f"))}, b, Qt::DropAction(action));
+        }
+        QVERIFY(!QFileInfo(file).isSymLink());
+        QCOMPARE(f.contents(file), QByteArray("precious\n"));
+        QCOMPARE(QFileInfo(f.path("A/f")).symLinkTarget(), file);
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QCOMPARE(f.modal.boxes.first().kind, Utils::MessageBoxRequest::Information);
+        QVERIFY(QTextDocumentFragment::fromHtml(f.modal.boxes.first().text)
+                    .toPlainText()
+                    .contains(QString("It and '%1' are the same file.").arg(file)));
+        QCOMPARE(f.texts(view, item(home(), "B")), QStringList{"f"});
     }
 
     void hoveringADragOpensAFolder()
