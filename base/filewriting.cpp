@@ -30,12 +30,7 @@ FileWriteFault::Hook &faultHook()
     return hook;
 }
 
-// The error the test seam puts in place of a step; 0 for none.
-int injected(FileWriteFault::Step step)
-{
-    const FileWriteFault::Hook &hook = faultHook();
-    return hook ? hook(step) : 0;
-}
+using FileWriteFault::injected;
 
 // A new file's mode: what open() with 0666 makes of it. The mask is read, not set and
 // set back, since other threads may be making files meanwhile.
@@ -60,6 +55,22 @@ QByteArray folderOf(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
     return slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1));
+}
+
+// Makes `folder` and those above it that are missing; the error number, or 0.
+int makeFolder(const QByteArray &folder)
+{
+    struct stat info;
+    if (::stat(folder.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QByteArray parent = folderOf(folder);
+    if (parent != folder) {
+        if (const int error = makeFolder(parent))
+            return error;
+    }
+    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 // Six random letters and digits, the varying part of a new file's name.
@@ -172,13 +183,12 @@ QByteArray hiddenStemBeside(const QByteArray &path)
 QString keepCopy(const QByteArray &target, const QByteArray &old, const QByteArray &bytes, HeldRecord *record,
                  int *error, QByteArray *errorPath)
 {
-    const QString folder = keptCopiesFolder();
-    if (!QDir().mkpath(folder)) {
-        *error = EACCES;
-        *errorPath = QFile::encodeName(folder);
+    const QByteArray folder = QFile::encodeName(keptCopiesFolder());
+    *errorPath = folder;
+    *error = makeFolder(folder);
+    if (*error)
         return QString();
-    }
-    const QByteArray stem = QFile::encodeName(folder + QLatin1Char('/')) + shortenedName(fileNameOf(target), shortNameBytes) + '.';
+    const QByteArray stem = folder + '/' + shortenedName(fileNameOf(target), shortNameBytes) + '.';
     for (int tries = 0; tries < 100; ++tries) {
         const QByteArray copy = stem + randomNamePart();
         *errorPath = copy;
@@ -263,8 +273,11 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
     QString copy;
     HeldRecord record;
     QByteArray copyPath;
-    if (!result.error)
+    if (!result.error) {
         copy = keepCopy(target, old, bytes, &record, &result.error, &copyPath);
+        if (result.error)
+            result.copyFolder = keptCopiesFolder();
+    }
     if (result.error == ENAMETOOLONG)
         result.refusedName = QFile::decodeName(copyPath);
     if (!result.error && bytes.size() > old.size())
@@ -304,11 +317,11 @@ QString temporaryRecordsFolder()
 
 bool createTemporaryRecord(HeldRecord *record)
 {
-    const QString folder = temporaryRecordsFolder();
-    if (!QDir().mkpath(folder))
+    const QByteArray folder = QFile::encodeName(temporaryRecordsFolder());
+    if (makeFolder(folder) != 0)
         return false;
     for (int tries = 0; tries < 100; ++tries) {
-        if (record->create(QFile::encodeName(folder + QLatin1Char('/')) + randomNamePart() + randomNamePart()))
+        if (record->create(folder + '/' + randomNamePart() + randomNamePart()))
             return true;
         if (errno != EEXIST)
             return false;
@@ -342,6 +355,11 @@ QString FileWriteResult::reason() const
 
 QString FileWriteResult::message() const
 {
+    if (!copyFolder.isEmpty())
+        return QCoreApplication::translate("ravo::FileWriteResult",
+                                           "A copy of its old contents, needed to write it in place, could not be "
+                                           "made in the folder\n%1\n%2")
+            .arg(copyFolder, reason());
     if (keptCopy.isEmpty())
         return reason();
     return QCoreApplication::translate("ravo::FileWriteResult", "%1\nThe old contents were kept in\n%2")
@@ -396,19 +414,24 @@ bool ReplacingFile::open()
     if (most > 0 && name.size() > most)
         return fail(ENAMETOOLONG, m_target);
     const QByteArray stem = hiddenStemBeside(m_target);
-    // The record comes first; where the cache takes none, a crash's file stays.
-    const bool recorded = createTemporaryRecord(&m_record);
+    // The record comes first; where the cache takes none, or a record could not be
+    // written, the save goes on without one, and a crash's file stays.
+    bool recorded = createTemporaryRecord(&m_record);
+    const auto record = [&](const QByteArray &text) {
+        if (recorded && !m_record.write(text)) {
+            m_record.remove();
+            recorded = false;
+        }
+    };
     for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
         m_temporary = stem + randomNamePart();
-        if (recorded)
-            m_record.write(temporaryRecordMark + m_temporary + '\n');
+        record(temporaryRecordMark + m_temporary + '\n');
         if (const int error = injected(FileWriteFault::Open))
             return fail(error, m_temporary);
         m_fd = ::open(m_temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        // The name is someone else's: the record names it no more, so a crash before
-        // the next try leaves it alone.
-        if (m_fd < 0 && errno == EEXIST && recorded)
-            m_record.write(temporaryRecordMark + '\n');
+        // The name is someone else's: the record names it no more.
+        if (m_fd < 0 && errno == EEXIST)
+            record(temporaryRecordMark + '\n');
         if (m_fd < 0 && errno != EEXIST) {
             const int error = errno;
             const QByteArray path = m_temporary;
@@ -420,10 +443,11 @@ bool ReplacingFile::open()
         m_temporary.clear();
         return fail(EEXIST, stem);
     }
+    // Only with its inode does the record let a later clean-up remove the file.
     struct stat info;
-    if (recorded && ::fstat(m_fd, &info) == 0)
-        m_record.write(temporaryRecordMark + m_temporary + '\n' + QByteArray::number(quint64(info.st_dev)) + ' '
-                       + QByteArray::number(quint64(info.st_ino)) + '\n');
+    if (::fstat(m_fd, &info) == 0)
+        record(temporaryRecordMark + m_temporary + '\n' + QByteArray::number(quint64(info.st_dev)) + ' '
+               + QByteArray::number(quint64(info.st_ino)) + '\n');
     m_written = 0;
     m_error = 0;
     return true;
@@ -462,7 +486,11 @@ bool ReplacingFile::commit()
         [[maybe_unused]] const bool owned =
             ::fchown(m_fd, m_owner, m_group) == 0 || ::fchown(m_fd, uid_t(-1), m_group) == 0;
     }
-    ::fchmod(m_fd, m_mode);
+    // The file was made for its owner alone: without its mode it would change the file's.
+    if (const int error = injected(FileWriteFault::Mode))
+        return fail(error, m_temporary);
+    if (::fchmod(m_fd, m_mode) != 0)
+        return fail(errno, m_temporary);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
@@ -491,9 +519,22 @@ void ReplacingFile::cancel()
 
 namespace {
 
+// Whether `path` has the shape of a save's new file: ".NAME." and six letters and
+// digits, NAME cut as the save cuts it.
+bool newFileShape(const QByteArray &path)
+{
+    const QByteArray name = fileNameOf(path);
+    const qsizetype stem = name.size() - 7;
+    return name.startsWith('.') && stem > 1 && stem <= shortNameBytes + 1 && name.at(stem) == '.'
+        && std::all_of(name.end() - 6, name.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
 // The new files that crashed saves left (in `folder`, or anywhere when it is empty),
-// each removed only when its record names it and it is the very file the save made:
-// the same inode, or, when the crash came before that was noted, still empty.
+// each removed only when its record names it and it is the very file the save made: of
+// a new file's shape, ours, and of the inode recorded. Any other record is dropped and
+// what it names stays: a crash before the inode was noted leaves the new file.
 void removeCrashedTemporaries(const QByteArray &folder)
 {
     const QDir records(temporaryRecordsFolder());
@@ -521,10 +562,9 @@ void removeCrashedTemporaries(const QByteArray &folder)
             continue;
         }
         const QList<QByteArray> ids = lines.value(1).split(' ');
-        const bool made = ids.size() == 2
-            ? ids.at(0) == QByteArray::number(quint64(info.st_dev)) && ids.at(1) == QByteArray::number(quint64(info.st_ino))
-            : info.st_size == 0 && info.st_uid == ::geteuid();
-        if (S_ISREG(info.st_mode) && made)
+        const bool made = ids.size() == 2 && ids.at(0) == QByteArray::number(quint64(info.st_dev))
+            && ids.at(1) == QByteArray::number(quint64(info.st_ino));
+        if (made && newFileShape(temporary) && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(temporary.constData());
         record.remove();
     }
@@ -629,6 +669,12 @@ namespace FileWriteFault {
 void setHook(Hook hook)
 {
     faultHook() = std::move(hook);
+}
+
+int injected(Step step)
+{
+    const Hook &hook = faultHook();
+    return hook ? hook(step) : 0;
 }
 } // namespace FileWriteFault
 

@@ -18,12 +18,16 @@ struct FileWriteResult
     QString keptCopy;
     // The path whose name was too long, when that was the error.
     QString refusedName;
+    // The cache folder, when the copy of the old contents a rewrite in place needs could
+    // not be made there (the file itself was left as it was).
+    QString copyFolder;
 
     bool ok() const { return error == 0; }
     // The reason in the system's words: "No space left on device", "Permission denied";
     // a name too long is named, with its length.
     QString reason() const;
-    // The reason, then where the old contents were kept when a copy was left.
+    // The reason, then where the old contents were kept when a copy was left; the cache
+    // folder first when the copy could not be made.
     QString message() const;
     // A message of this kind as a line to add to a rich-text box.
     static QString richText(const QString &message);
@@ -106,13 +110,17 @@ QString keptCopiesFolder();
 void removeSaveLeftovers();
 
 // A seam for tests: the hook is asked before each step of a write and may make it fail
-// with an error number (0 lets it go on); it may also end the process there.
+// with an error number (0 lets it go on); it may also end the process there, or change
+// the files meanwhile. `Mode` comes before a new file gets its mode, `Take` between the
+// open of a record and its lock.
 namespace FileWriteFault {
 // NoReplace stands for the system's rename that leaves what is there: its error is
 // taken as that rename's own (EINVAL: a file system without it).
-enum Step { Open, Write, Sync, Commit, Record, KeepCopy, Rewrite, Truncate, DropCopy, NoReplace };
+enum Step { Open, Write, Sync, Commit, Record, KeepCopy, Rewrite, Truncate, DropCopy, NoReplace, Mode, Take };
 using Hook = std::function<int(Step)>;
 void setHook(Hook hook);
+// The error the hook puts in place of `step`; 0 for none.
+int injected(Step step);
 } // namespace FileWriteFault
 
 } // namespace ravo

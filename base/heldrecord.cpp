@@ -1,5 +1,7 @@
 #include "base/heldrecord.h"
 
+#include "base/filewriting.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -35,10 +37,15 @@ bool HeldRecord::take(const QByteArray &path)
         return false;
     struct stat opened;
     struct stat now;
-    // The lock must be on the file still under that name, not on one removed meanwhile.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::lstat(path.constData(), &now) != 0
-        || opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || !S_ISREG(opened.st_mode)) {
+    const int injectedError = FileWriteFault::injected(FileWriteFault::Take);
+    // The lock must be on the file still under that name, not on one removed (and
+    // perhaps made anew) meanwhile.
+    if (injectedError || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0
+        || ::lstat(path.constData(), &now) != 0 || opened.st_ino != now.st_ino || opened.st_dev != now.st_dev
+        || !S_ISREG(opened.st_mode)) {
+        const int error = injectedError ? injectedError : errno;
         ::close(fd);
+        errno = error;
         return false;
     }
     m_fd = fd;
@@ -46,15 +53,28 @@ bool HeldRecord::take(const QByteArray &path)
     return true;
 }
 
+// Not held: the calls on the descriptor fail with EBADF.
 bool HeldRecord::write(const QByteArray &text, bool durable)
 {
-    if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0)
-        return false;
+    return ::ftruncate(m_fd, 0) == 0 && writeFrom(0, text, durable);
+}
+
+bool HeldRecord::append(const QByteArray &text, bool durable)
+{
+    struct stat info;
+    return ::fstat(m_fd, &info) == 0 && writeFrom(info.st_size, text, durable);
+}
+
+bool HeldRecord::writeFrom(qint64 offset, const QByteArray &text, bool durable)
+{
     qint64 done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::pwrite(m_fd, text.constData() + done, size_t(text.size() - done), off_t(done));
+        const ssize_t n =
+            ::pwrite(m_fd, text.constData() + done, size_t(text.size() - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         done += n;

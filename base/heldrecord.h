@@ -19,11 +19,14 @@ public:
     // Makes the record at `path`, which must not exist yet, and holds it; false with
     // errno set (EEXIST when the name is taken).
     bool create(const QByteArray &path);
-    // Holds an existing record that nobody holds; false when it is in use or gone.
+    // Holds an existing record that nobody holds; false, with errno set, when it is in
+    // use or gone.
     bool take(const QByteArray &path);
 
-    // Replaces the text; with `durable`, also flushed to the disk.
+    // Replaces the text; with `durable`, also flushed to the disk. False with errno set.
     bool write(const QByteArray &text, bool durable = false);
+    // Adds to the end of the text, so a failure leaves the text there was.
+    bool append(const QByteArray &text, bool durable = false);
     QByteArray read() const;
     // Seconds since it was last written.
     qint64 age() const;
@@ -34,6 +37,8 @@ public:
     void remove();
 
 private:
+    bool writeFrom(qint64 offset, const QByteArray &text, bool durable);
+
     QByteArray m_path;
     int m_fd = -1;
 };

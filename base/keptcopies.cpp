@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/heldrecord.h"
+#include "base/readablefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace ravo::KeptCopies {
@@ -25,11 +27,15 @@ QByteArray digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-QByteArray contentsOf(const QString &path, bool *read)
+// The digest of the file at `path`, read a piece at a time; empty when it is no regular
+// file or cannot be read (a FIFO named by a record holds no one up).
+QByteArray digestOfFile(const QString &path)
 {
-    QFile file(path);
-    *read = file.open(QIODevice::ReadOnly);
-    return *read ? file.readAll() : QByteArray();
+    QFile file;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!ReadableFile::open(&file, path) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result().toHex();
 }
 
 // A record's digest line: a file of someone else's with that name has no such lines.
@@ -93,7 +99,9 @@ bool record(const QString &copy, const QByteArray &target, const QByteArray &old
         return false;
     if (record.write(text, true))
         return true;
+    const int error = errno;
     record.remove();
+    errno = error;
     return false;
 }
 
@@ -108,16 +116,15 @@ QStringList onlyWholeVersions(const QString &path)
     QStringList whole;
     // The file is read once, when the first copy is found.
     bool looked = false;
-    bool fileRead = false;
     QByteArray nowDigest;
     for (Copy &copy : copiesOf(path)) {
         if (!looked) {
             looked = true;
-            nowDigest = digest(contentsOf(path, &fileRead));
+            nowDigest = digestOfFile(path);
         }
         // Whole when it holds the old text (the rewrite never began, or the copy was
         // cut short) or the new one (only the copy's removal was missed).
-        if (!QFileInfo::exists(copy.path) || (fileRead && copy.wholeDigests.contains(nowDigest)))
+        if (!QFileInfo::exists(copy.path) || (!nowDigest.isEmpty() && copy.wholeDigests.contains(nowDigest)))
             dropCopy(copy);
         else
             whole.append(copy.path);
@@ -134,13 +141,20 @@ void dropWhole(const QString &path, const QByteArray &bytes)
     }
 }
 
-void keepForGood(const QStringList &copies)
+QList<Unkept> keepForGood(const QStringList &copies)
 {
+    QList<Unkept> unkept;
     for (const QString &copy : copies) {
         HeldRecord record;
-        if (record.take(QFile::encodeName(copy + recordSuffix)))
-            record.write(record.read() + keptForGood + '\n', true);
+        if (record.take(QFile::encodeName(copy + recordSuffix)) && record.append(keptForGood + '\n', true))
+            continue;
+        const int error = errno;
+        // A copy whose record is gone is named and removed by nothing: it stays.
+        if (error == ENOENT && QFileInfo::exists(copy))
+            continue;
+        unkept.append({copy, qt_error_string(error)});
     }
+    return unkept;
 }
 
 void removeStale()
@@ -150,9 +164,11 @@ void removeStale()
     // Each file once, and none for the copies kept for good, which stay.
     QSet<QByteArray> targets;
     for (const QString &name : records) {
-        bool read = false;
-        const QList<QByteArray> lines = contentsOf(folder.filePath(name), &read).split('\n');
-        if (read && !lines.value(0).isEmpty() && !lines.contains(keptForGood))
+        QFile record;
+        if (!ReadableFile::open(&record, folder.filePath(name)))
+            continue;
+        const QList<QByteArray> lines = record.readAll().split('\n');
+        if (!lines.value(0).isEmpty() && !lines.contains(keptForGood))
             targets.insert(lines.at(0));
     }
     for (const QByteArray &target : std::as_const(targets))

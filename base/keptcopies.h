@@ -34,9 +34,16 @@ QStringList onlyWholeVersions(const QString &path);
 // written with, or the text that was being written then: the file is whole again.
 void dropWhole(const QString &path, const QByteArray &bytes);
 
+// A copy that could not be kept for good, and the system's reason.
+struct Unkept
+{
+    QString copy;
+    QString reason;
+};
+
 // The copies stay for good, no longer tied to their file: nothing removes them or
-// names them again.
-void keepForGood(const QStringList &copies);
+// names them again. Those that could not be marked so are returned.
+QList<Unkept> keepForGood(const QStringList &copies);
 
 // onlyWholeVersions for every file that has a record, so that stale copies go at
 // start; copies without a record are left alone.

@@ -3,6 +3,8 @@
 #include "base/keptcopies.h"
 #include "base/utils.h"
 
+#include <QMessageBox>
+
 namespace ravo {
 
 KeptCopyQuestion::KeptCopyQuestion(const QString &path)
@@ -32,7 +34,10 @@ void KeptCopyQuestion::saved()
         for (const QString &copy : std::as_const(m_copies))
             KeptCopies::drop(copy);
     } else {
-        KeptCopies::keepForGood(m_copies);
+        for (const KeptCopies::Unkept &unkept : KeptCopies::keepForGood(m_copies))
+            Utils::warning(tr("Error"),
+                           tr("The copy\n%1\ncould not be kept for good.\n%2").arg(unkept.copy, unkept.reason),
+                           QMessageBox::Ok, 0);
     }
 }
 

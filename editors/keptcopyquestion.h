@@ -19,7 +19,8 @@ public:
 
     // False when the user chose not to save; true at once when no copy is kept.
     bool askToSave();
-    // The save asked about went well.
+    // The save asked about went well; a copy that could not be kept for good is named
+    // in a box.
     void saved();
 
 private:

@@ -3,6 +3,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "editors/editors.h"
@@ -158,8 +159,8 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
 {
     QByteArray contents;
     if (append) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly)) {
+        QFile old;
+        if (!ReadableFile::open(&old, path)) {
             Utils::information(tr("Error"),
                                Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
                                                path));
@@ -280,8 +281,8 @@ void NBPart::openUiSubClass()
                 addBelowForm(target, formNode);
                 return;
             }
-            QFile file(target);
-            if (!file.open(QIODevice::ReadOnly)) {
+            QFile file;
+            if (!ReadableFile::open(&file, target)) {
                 Utils::information(tr("Error"),
                                    Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
                                                    target));

@@ -11,6 +11,7 @@
 #include "base/filetype.h"
 #include "base/filewriting.h"
 #include "base/filetypemanager.h"
+#include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
 #include "base/utils.h"
@@ -60,11 +61,12 @@ QString askText(const QString &caption, const QString &label, const char *object
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
+// Only regular files are compared: a FIFO or a device would hold the window.
 bool sameContents(const QString &a, const QString &b)
 {
-    QFile first(a);
-    QFile second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+    QFile first;
+    QFile second;
+    if (!ReadableFile::open(&first, a) || !ReadableFile::open(&second, b) || first.size() != second.size())
         return false;
     while (!first.atEnd()) {
         if (first.read(1 << 16) != second.read(1 << 16))

@@ -3,6 +3,7 @@
 
 #include "tests/common/ordinaryuser.h"
 #include "tests/common/smallfilesystem.h"
+#include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/editorsfixture.h"
@@ -10,7 +11,9 @@
 #include "base/action.h"
 #include "base/actiongroup.h"
 #include "base/filewriting.h"
+#include "base/heldrecord.h"
 #include "base/keptcopies.h"
+#include "editors/keptcopyquestion.h"
 #include "project/project.h"
 #include "shell/shell.h"
 
@@ -682,12 +685,8 @@ private Q_SLOTS:
         QFETCH(bool, copyKept);
         FakeEditor *editor = modifiedFile("a.py", "mine");
         QDir(ravo::keptCopiesFolder()).removeRecursively();
-        QVERIFY(QDir().mkpath(ravo::keptCopiesFolder()));
-        const QString copy = ravo::keptCopiesFolder() + "/a.py.Ab12Cd";
-        QFile kept(copy);
-        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("whole") == 5);
-        kept.close();
-        QVERIFY(ravo::KeptCopies::record(copy, QFile::encodeName(path("a.py")), "whole", "whole and more"));
+        const QString copy = NbTest::keepCopy(path("a.py"), "whole", "whole and more");
+        QVERIFY(!copy.isEmpty());
         if (answer >= 0)
             modal.boxAnswers = {answer};
         modal.pressDefault = true;
@@ -713,6 +712,30 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo::exists(copy), copyKept);
             QVERIFY(ravo::KeptCopies::onlyWholeVersions(path("a.py")).isEmpty());
         }
+        QDir(ravo::keptCopiesFolder()).removeRecursively();
+    }
+
+    // A copy the user chose to keep whose record another process holds (its save, its
+    // clean-up) when it is marked: a box names the copy and the reason, and the copy,
+    // not kept for good, is named again at the next save.
+    void copyThatCannotBeKeptForGoodIsNamed()
+    {
+        makeFile("a.py", "partial");
+        QDir(ravo::keptCopiesFolder()).removeRecursively();
+        const QString copy = NbTest::keepCopy(path("a.py"), "whole", "whole and more");
+        QVERIFY(!copy.isEmpty());
+        ravo::KeptCopyQuestion question(path("a.py"));
+        modal.boxAnswers = {0};
+        QVERIFY(question.askToSave());
+        ravo::HeldRecord elsewhere;
+        QVERIFY(elsewhere.take(QFile::encodeName(copy + ".target")));
+        question.saved();
+        QCOMPARE(modal.boxes.size(), 2);
+        QCOMPARE(modal.boxes.at(1).caption, QString("Error"));
+        QCOMPARE(modal.boxes.at(1).text,
+                 "The copy\n" + copy + "\ncould not be kept for good.\n" + qt_error_string(EWOULDBLOCK));
+        elsewhere.release();
+        QCOMPARE(ravo::KeptCopies::onlyWholeVersions(path("a.py")), QStringList{copy});
         QDir(ravo::keptCopiesFolder()).removeRecursively();
     }
 

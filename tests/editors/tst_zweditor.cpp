@@ -3,6 +3,7 @@
 // the "/zweditor/" options it applies.
 
 #include "tests/common/shownview.h"
+#include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using EditorsTest::readFile;
@@ -613,12 +615,8 @@ private Q_SLOTS:
     void openingAPartialFileNamesItsKeptCopy()
     {
         const QString file = makeBytes("partial.py", "x = 1\ny =");
-        QVERIFY(QDir().mkpath(ravo::keptCopiesFolder()));
-        const QString copy = ravo::keptCopiesFolder() + "/partial.py.Ab12Cd";
-        QFile kept(copy);
-        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("x = 1\n") == 6);
-        kept.close();
-        QVERIFY(ravo::KeptCopies::record(copy, QFile::encodeName(file), "x = 1\n", "x = 1\ny = 2\n"));
+        const QString copy = NbTest::keepCopy(file, "x = 1\n", "x = 1\ny = 2\n");
+        QVERIFY(!copy.isEmpty());
         ZWEditor *editor = newEditor();
         QVERIFY(editor->load(file));
         QCOMPARE(modal.boxes.size(), 1);
@@ -631,6 +629,31 @@ private Q_SLOTS:
         QVERIFY(newEditor()->load(file));
         QVERIFY(modal.boxes.isEmpty());
         QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // A file written in place (one made read-only) whose copy the cache folder cannot
+    // take: the editor stays modified and its error names the folder, not the file.
+    void saveWhoseCacheTakesNoCopyNamesTheFolder()
+    {
+        const QString file = makeFile("locked.py", "one");
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0400), 0);
+        ZWEditor *editor = newEditor();
+        QVERIFY(editor->load(file));
+        editor->setText("two");
+        const QString cache = makeFile("cache", "a file, not a folder");
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const bool saved = editor->save();
+        const QString folder = ravo::keptCopiesFolder();
+        if (cacheBefore.isEmpty())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", cacheBefore);
+        QVERIFY(!saved);
+        QVERIFY(editor->isModified());
+        QCOMPARE(readBytes("locked.py"), QByteArray("one"));
+        QCOMPARE(editor->saveError(), "A copy of its old contents, needed to write it in place, could not be made "
+                                      "in the folder\n" + folder + "\nNot a directory");
     }
 
     void saveWritesAndReportsModification()

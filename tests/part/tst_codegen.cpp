@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using ravo::NBPart;
 using ravo::Project;
 using ravo::Settings;
@@ -410,6 +412,23 @@ private Q_SLOTS:
         QVERIFY(fifo.made());
         QVERIFY(!PythonCode::isPyuicModuleFile(dir.filePath(QStringLiteral("pipe.py"))));
         QVERIFY(!fifo.wasOpened());
+    }
+
+    // A class added to a file that is a FIFO: the file is not opened (the window would
+    // wait for a writer) and stays a FIFO; the box says it could not be read.
+    void addedClassToAFifoOpensNothing()
+    {
+        const QString pipe = m_project + "/src/pipe.py";
+        NbTest::UnwrittenFifo fifo(pipe);
+        QVERIFY(fifo.made());
+        addClass("/src", "Piped", "pipe.py", "QDialog");
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).text,
+                 "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + pipe + "'</b>&nbsp;for&nbsp;reading.");
+        QVERIFY(!fifo.wasOpened());
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     }
 
     void addedClassesAndMainScript()

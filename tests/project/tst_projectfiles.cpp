@@ -2,6 +2,7 @@
 // opening what the tree lists.
 #include "tests/project/finddomitem.h"
 #include "tests/project/projectfixture.h"
+#include "tests/common/unwrittenfifo.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -439,6 +440,33 @@ private Q_SLOTS:
         QTRY_COMPARE(tree(f.project), QStringList({"pyfile s.py"}));
         QCOMPARE(f.modal.boxes.size(), questions);
         QTRY_COMPARE(f.read(f.path("p/s.py")), after);
+    }
+
+    // A FIFO on either side is never opened to compare (it would hold the window until
+    // someone wrote to it): the user is asked, as for another file.
+    void fifoInTheWayIsNotOpened_data()
+    {
+        QTest::addColumn<bool>("sourceIsFifo");
+        QTest::newRow("in the project") << false;
+        QTest::newRow("added from outside") << true;
+    }
+
+    void fifoInTheWayIsNotOpened()
+    {
+        QFETCH(bool, sourceIsFifo);
+        f.loadProject("");
+        QVERIFY(QDir().mkpath(f.path("out")));
+        const QString source = f.path("out/s.py");
+        const QString landing = f.path("p/s.py");
+        NbTest::UnwrittenFifo fifo(sourceIsFifo ? source : landing);
+        QVERIFY(fifo.made());
+        f.write(sourceIsFifo ? "p/s.py" : "out/s.py", "");
+        f.modal.boxAnswers = {1};
+        f.project->addFiles({source}, "/");
+        QTRY_COMPARE(tree(f.project), QStringList({"pyfile s.py"}));
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY(f.modal.boxes.first().text.contains("already&nbsp;exists"));
+        QVERIFY(!fifo.wasOpened());
     }
 
     void removeKeepsTheFileDeleteRemovesIt()

@@ -1,8 +1,11 @@
+#include "tests/common/keptcopy.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
+#include "tests/common/unwrittenfifo.h"
 
 #include "base/fileaccess.h"
 #include "base/filewriting.h"
+#include "base/heldrecord.h"
 #include "base/keptcopies.h"
 
 #include <QDir>
@@ -67,6 +70,47 @@ QString savingRecordsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Zarnwick/saving";
 }
 
+// The text of a save's record naming `path`, with the device and inode of what is there
+// now when `withInode` is set.
+QByteArray savingRecordText(const QString &path, bool withInode = true)
+{
+    QByteArray text = "Zarnwick: the new file of a save\n" + QFile::encodeName(path) + '\n';
+    struct stat info;
+    if (withInode && ::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        text += QByteArray::number(quint64(info.st_dev)) + ' ' + QByteArray::number(quint64(info.st_ino)) + '\n';
+    return text;
+}
+
+// The hidden files beside `target` other than those in `known`.
+QStringList newFilesBeside(const QString &target, const QStringList &known = {})
+{
+    QStringList found = QFileInfo(target).dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    found.removeOne(QFileInfo(target).fileName());
+    for (const QString &name : known)
+        found.removeOne(name);
+    return found;
+}
+
+// The cache folder moved to `folder` for the life of this object.
+struct CacheFolder
+{
+    explicit CacheFolder(const QString &folder)
+        : saved(qgetenv("XDG_CACHE_HOME"))
+        , wasSet(qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
+    {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
+    }
+    ~CacheFolder()
+    {
+        if (wasSet)
+            qputenv("XDG_CACHE_HOME", saved);
+        else
+            qunsetenv("XDG_CACHE_HOME");
+    }
+    QByteArray saved;
+    bool wasSet;
+};
+
 } // namespace
 
 // Every write of the programs' files: a step that fails leaves the old file as it was,
@@ -81,6 +125,7 @@ private Q_SLOTS:
         target = dir->filePath(QStringLiteral("a.pro"));
         put(target, oldText);
         QDir(keptCopiesFolder()).removeRecursively();
+        QDir(savingRecordsFolder()).removeRecursively();
     }
 
     void writesAndKeepsTheMode()
@@ -107,6 +152,8 @@ private Q_SLOTS:
         QTest::newRow("write, full") << Step::Write << ENOSPC << false << "No space left on device" << false;
         QTest::newRow("sync, full") << Step::Sync << ENOSPC << false << "No space left on device" << false;
         QTest::newRow("rename, denied") << Step::Commit << EACCES << false << "Permission denied" << false;
+        QTest::newRow("mode refused") << Step::Mode << EPERM << false << "Operation not permitted" << false;
+        QTest::newRow("in place, no record") << Step::Record << EACCES << true << "Permission denied" << false;
         QTest::newRow("in place, no copy") << Step::KeepCopy << ENOSPC << true << "No space left on device" << false;
         QTest::newRow("in place, write") << Step::Rewrite << ENOSPC << true << "No space left on device" << true;
         QTest::newRow("in place, second block") << Step::Rewrite << EIO << true << "Input/output error" << true;
@@ -138,6 +185,56 @@ private Q_SLOTS:
             QCOMPARE(contentOf(result.keptCopy), oldText);
             QVERIFY(result.message().contains(result.keptCopy));
         }
+        // The cache folder's failure is not the file's: the message names the folder.
+        if (step == Step::Record || step == Step::KeepCopy)
+            QCOMPARE(result.message(), "A copy of its old contents, needed to write it in place, could not be made in "
+                                       "the folder\n" + keptCopiesFolder() + "\n" + reason);
+        else
+            QCOMPARE(result.copyFolder, QString());
+    }
+
+    // A cache folder that takes no copy, for real: the file stays as it was, and the
+    // message names the folder with the system's reason. The file is one made
+    // read-only, which is written in place.
+    void cacheFolderThatTakesNoCopyIsNamed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file in its place") << "file" << "Not a directory";
+        QTest::newRow("full") << "full" << "No space left on device";
+        QTest::newRow("read-only") << "read-only" << "Read-only file system";
+    }
+    void cacheFolderThatTakesNoCopyIsNamed()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        NbTest::SmallFileSystem disk;
+        QString cache = dir->filePath("cache");
+        if (how == "file") {
+            put(cache, "not a folder");
+        } else {
+            if (!disk.mounted)
+                QSKIP(qPrintable(disk.reason));
+            cache = disk.dir.path();
+            if (how == "full")
+                disk.fill();
+            else
+                QVERIFY(disk.makeReadOnly());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0400), 0);
+        FileWriteResult result;
+        {
+            CacheFolder moved(cache);
+            result = writeFileBytes(target, "new\n");
+            QCOMPARE(result.reason(), reason);
+            QCOMPARE(result.message(), "A copy of its old contents, needed to write it in place, could not be made in "
+                                       "the folder\n" + keptCopiesFolder() + "\n" + reason);
+        }
+        QCOMPARE(contentOf(target), oldText);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0400u);
+        QCOMPARE(newFilesBeside(target, {"cache"}), QStringList());
     }
 
     void inPlaceRewriteDropsItsCopy()
@@ -268,6 +365,140 @@ private Q_SLOTS:
             QCOMPARE(contentOf(dir->filePath(name)), QByteArray("mine"));
         QCOMPARE(QDir(savingRecordsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ab12Cd34Ef56"});
         QVERIFY(QFile::remove(savingRecordsFolder() + "/Ab12Cd34Ef56"));
+    }
+
+    // A record of ours names a file: the start removes it only when it is of a save's
+    // new file's shape (".NAME." and six letters and digits), a regular file, the user's,
+    // and of the inode recorded. Otherwise the record goes and the file stays.
+    void startRemovesOnlyWhatASaveMade_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "file", "link", "another's", "empty"
+        QTest::addColumn<QString>("inode"); // "its own", "another", "none"
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a crashed save's new file") << ".a.pro.Ab12Cd" << "file" << "its own" << true;
+        QTest::newRow("the file itself") << "a.pro" << "file" << "its own" << false;
+        QTest::newRow("another file of the user's") << "notes.txt" << "file" << "its own" << false;
+        QTest::newRow("their empty .a.pro.backup, no inode") << ".a.pro.backup" << "empty" << "none" << false;
+        QTest::newRow("their .a.pro.abcdef, another inode") << ".a.pro.abcdef" << "file" << "another" << false;
+        QTest::newRow("a link of the shape") << ".a.pro.Ln12Kk" << "link" << "its own" << false;
+        QTest::newRow("another user's, of the shape") << ".a.pro.Ot12Hr" << "another's" << "its own" << false;
+        QTest::newRow("a name longer than a save cuts")
+            << "." + QString(65, QLatin1Char('x')) + ".Ab12Cd" << "file" << "its own" << false;
+        QTest::newRow("no name before the six") << "..Ab12Cd" << "file" << "its own" << false;
+    }
+    void startRemovesOnlyWhatASaveMade()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, inode);
+        QFETCH(bool, removed);
+        const QString file = dir->filePath(name);
+        if (kind == "link") {
+            QVERIFY(QFile::link(target, file));
+        } else if (file != target) {
+            put(file, kind == "empty" ? "" : "mine");
+        }
+        if (kind == "another's") {
+            if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            QCOMPARE(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        }
+        const QByteArray before = contentOf(file);
+        QByteArray text = savingRecordText(file, inode == "its own");
+        if (inode == "another")
+            text += savingRecordText(target).split('\n').at(2) + '\n';
+        QVERIFY(QDir().mkpath(savingRecordsFolder()));
+        put(savingRecordsFolder() + "/Ab12Cd34Ef56", text);
+        removeSaveLeftovers();
+        QCOMPARE(QFileInfo(file).exists() || QFileInfo(file).isSymLink(), !removed);
+        if (!removed)
+            QCOMPARE(contentOf(file), before);
+        QCOMPARE(contentOf(target), oldText);
+        QVERIFY(QDir(savingRecordsFolder()).isEmpty());
+    }
+
+    // After a crash the user renames a file of theirs onto the name of the save's new
+    // file: the record's inode is not its, so neither the next save nor the start
+    // removes it.
+    void fileRenamedOntoALeftoverStays_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("next save") << false;
+        QTest::newRow("start") << true;
+    }
+    void fileRenamedOntoALeftoverStays()
+    {
+        QFETCH(bool, atStart);
+        const pid_t child = fork();
+        if (child == 0) {
+            FileWriteFault::setHook([](Step now) {
+                if (now == FileWriteFault::Write)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            writeFileBytes(target, "new\n");
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QStringList left = newFilesBeside(target);
+        QCOMPARE(left.size(), 1);
+        const QString leftover = dir->filePath(left.first());
+        put(dir->filePath("mine.py"), "mine");
+        const QByteArray mine = QFile::encodeName(dir->filePath("mine.py"));
+        QCOMPARE(::rename(mine.constData(), QFile::encodeName(leftover).constData()), 0);
+        if (atStart)
+            removeSaveLeftovers();
+        else
+            QVERIFY(writeFileBytes(target, "new\n").ok());
+        QCOMPARE(contentOf(leftover), QByteArray("mine"));
+        QVERIFY(QDir(savingRecordsFolder()).isEmpty());
+    }
+
+    // A record removed and made anew under the same name (another process cleaned up,
+    // then a save began) between the clean-up's open and its lock: the clean-up leaves
+    // the new record, and what it names, to the save that holds it.
+    void recordMadeAnewUnderItsNameIsLeftToItsSave()
+    {
+        const QString stale = dir->filePath(".a.pro.St12Le");
+        const QString running = dir->filePath(".a.pro.Ru12Nn");
+        put(stale, "");
+        put(running, "");
+        const QByteArray recordPath = QFile::encodeName(savingRecordsFolder() + "/Ab12Cd34Ef56");
+        QVERIFY(QDir().mkpath(savingRecordsFolder()));
+        put(QFile::decodeName(recordPath), savingRecordText(stale));
+        HeldRecord save;
+        FileWriteFault::setHook([&, done = false](Step now) mutable {
+            if (now == FileWriteFault::Take && !done) {
+                done = true;
+                ::unlink(recordPath.constData());
+                if (!save.create(recordPath) || !save.write(savingRecordText(running)))
+                    qFatal("cannot make the record of a save under way");
+            }
+            return 0;
+        });
+        removeSaveLeftovers();
+        FileWriteFault::setHook({});
+        QCOMPARE(contentOf(QFile::decodeName(recordPath)), savingRecordText(running));
+        QVERIFY(QFileInfo::exists(running));
+        save.remove();
+    }
+
+    // A kept copy's record naming a FIFO: the start does not wait for a writer, and the
+    // copy, of a file it cannot read, stays.
+    void startDoesNotWaitOnAFifoAKeptCopyNames()
+    {
+        const QString pipe = dir->filePath("pipe.py");
+        NbTest::UnwrittenFifo fifo(pipe);
+        QVERIFY(fifo.made());
+        const QString copy = NbTest::keepCopy(pipe, "whole", "whole and more");
+        QVERIFY(!copy.isEmpty());
+        removeSaveLeftovers();
+        QVERIFY(!fifo.wasOpened());
+        QCOMPARE(KeptCopies::onlyWholeVersions(pipe), QStringList{copy});
+        QVERIFY(!fifo.wasOpened());
     }
 
     // The user's class (owner, group, others) decides; root is kept only from a file

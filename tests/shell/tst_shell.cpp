@@ -1,4 +1,6 @@
+#include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
+#include "tests/common/unwrittenfifo.h"
 
 #include "base/action.h"
 #include "base/actiongroup.h"
@@ -21,11 +23,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using ravo::Action;
 using ravo::ActionGroup;
@@ -220,6 +225,46 @@ private Q_SLOTS:
             QVERIFY2(!showsTextLabel(key), key);
         }
         QVERIFY(showsTextLabel("leftDock/files"));
+    }
+
+    // What crashed saves left is cleaned up at start: a kept copy's record naming a FIFO
+    // does not hold the start (it ends, and the FIFO is never opened), and a record of a
+    // save's new file that names a plain file of the user's leaves it.
+    void startWaitsOnNoFifoAndRemovesNoFileOfTheUsers()
+    {
+        QTemporaryDir project;
+        const QString pipe = project.filePath("a.py");
+        NbTest::UnwrittenFifo fifo(pipe);
+        QVERIFY(fifo.made());
+        const QString copy = NbTest::keepCopy(pipe, "whole\n", "more\n");
+        QVERIFY(!copy.isEmpty());
+        const QString kept = ravo::keptCopiesFolder();
+
+        const QString mine = project.filePath("x.py");
+        QFile mineFile(mine);
+        QVERIFY(mineFile.open(QIODevice::WriteOnly) && mineFile.write("mine\n") == 5);
+        mineFile.close();
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(mine).constData(), &info), 0);
+        const QString saving = QFileInfo(kept).path() + "/saving";
+        QVERIFY(QDir().mkpath(saving));
+        QFile record(saving + "/Ab12Cd34Ef56");
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write("Zarnwick: the new file of a save\n" + QFile::encodeName(mine) + '\n'
+                     + QByteArray::number(quint64(info.st_dev)) + ' ' + QByteArray::number(quint64(info.st_ino))
+                     + '\n');
+        record.close();
+
+        {
+            Shell shell;
+        }
+        QVERIFY(!fifo.wasOpened());
+        QVERIFY(QFileInfo::exists(copy));
+        QFile after(mine);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("mine\n"));
+        QVERIFY(QDir(saving).isEmpty());
+        QDir(kept).removeRecursively();
     }
 
     void leftDockTogglesExcludeEachOther_data()
