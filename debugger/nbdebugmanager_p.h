@@ -15,6 +15,8 @@ public:
     // The frames of the last stop, innermost first.
     QList<NBStackTrace> trace;
     bool debugging = false;
+    // The run was started for the project, with the project's breakpoints.
+    bool projectRun = false;
     // Whether the interpreter's debugger script is connected.
     bool remoteRunning = false;
     // A step or continue command was sent and no stop has come back yet.

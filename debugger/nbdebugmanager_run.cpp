@@ -116,6 +116,7 @@ void NBDebugManager::startSession(const QString &script, const QString &argument
     const QString editorFile = editor ? editor->fileName() : QString();
     const QStringList files = projectRun ? ProjectLink::files() : QStringList{editorFile};
     setDebugging(true);
+    d->projectRun = projectRun;
     d->python->remoteLoad(script, files, arguments, QDir(folder));
     // An interpreter that could not start has cancelled the run and said so once.
     if (!d->debugging)
@@ -277,11 +278,15 @@ void NBDebugManager::switchBreakpoint()
         Utils::information(tr("Breakpoint"), tr("Blank or comment"));
         return;
     }
-    // The interpreter learns of the change only during a run; the stored breakpoints
-    // reach it at the start of the next one.
-    if (d->debugging && !file.isEmpty())
+    // The store and the program run the text on disk: a breakpoint switched on a text
+    // not saved yet reaches them with its save (the store) and the next run. The
+    // interpreter learns of a change only during a run, and in a run of the project
+    // only of the project's breakpoints.
+    const bool onDisk = !file.isEmpty() && !editor->isModified();
+    if (d->debugging && onDisk && (!d->projectRun || ProjectLink::storesBreakpoints(file)))
         setBreakpoint(file, unsigned(line + 1), !editor->breakpoints().contains(line));
-    ProjectLink::toggleBreakpoint(file, line);
+    if (onDisk)
+        ProjectLink::toggleBreakpoint(file, line);
     editor->toggleBreakpoint();
 }
 

@@ -58,6 +58,12 @@ void toggleBreakpoint(const QString &file, int line)
         part->toggleBreakpoint(file, line);
 }
 
+bool storesBreakpoints(const QString &file)
+{
+    NBPart *part = NBPart::self();
+    return isOpen() && part && part->storesBreakpoints(file);
+}
+
 void watchProject(QObject *receiver, const std::function<void()> &closed, QAction *debugProject)
 {
     Project *project = Project::self();

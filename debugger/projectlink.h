@@ -34,6 +34,8 @@ void selectTarget();
 QList<QPair<QString, int>> breakpoints();
 // Adds or removes the stored breakpoint of `file` at `line` (from 0).
 void toggleBreakpoint(const QString &file, int line);
+// Whether the open project stores the breakpoints of the file `file` reads.
+bool storesBreakpoints(const QString &file);
 
 // Calls `closed` in `receiver`'s thread when the project closes, and follows the
 // project's enabled(bool) with `debugProject`'s setEnabled(bool).

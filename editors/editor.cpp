@@ -75,26 +75,28 @@ void Editor::followLines(int first, int oldEnd, int newEnd)
     const int moved = newEnd - oldEnd;
     QList<int> lines;
     lines.reserve(d->breakpointLines.size());
-    // Those among the replaced lines give their place in the list to the markers found
-    // there, in line order.
+    // The markers among the new lines take the place in the list of the first breakpoint
+    // among the replaced ones, in line order, or come last when none stood there (an
+    // undo that gives back the lines it took gives back their markers).
     bool read = false;
-    for (int line : std::as_const(d->breakpointLines)) {
-        if (line < first) {
-            lines.append(line);
-        } else if (line >= oldEnd) {
-            lines.append(line + moved);
-        } else if (!read) {
-            read = true;
-            for (int marked = first; marked < newEnd; ++marked) {
-                if (marker(marked) == &d->breakpointPixmap)
-                    lines.append(marked);
-            }
+    const auto readMarkers = [&] {
+        read = true;
+        for (int marked = first; marked < newEnd; ++marked) {
+            if (marker(marked) == &d->breakpointPixmap)
+                lines.append(marked);
         }
+    };
+    for (int line : std::as_const(d->breakpointLines)) {
+        if (line < first)
+            lines.append(line);
+        else if (line >= oldEnd)
+            lines.append(line + moved);
+        else if (!read)
+            readMarkers();
     }
-    if (lines == d->breakpointLines)
-        return;
+    if (!read)
+        readMarkers();
     d->breakpointLines = lines;
-    emit breakpointsMoved();
 }
 
 void Editor::closeEvent(QCloseEvent *event)

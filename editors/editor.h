@@ -109,8 +109,9 @@ public:
     QString label() const;
 
     // Breakpoints are line numbers, in the order they were set. Each stands where its
-    // marker stands: it moves with the marker as lines are put in and taken out, and goes
-    // with it (see followLines).
+    // marker stands: it moves with the marker as lines are put in and taken out, goes
+    // with it, and comes back with it when an undo or a redo gives back its line (see
+    // followLines). They are those of the text shown, which may not be saved yet.
     void toggleBreakpoint();
     void setBreakpoint(int line);
     void clearBreakpoints();
@@ -128,14 +129,12 @@ Q_SIGNALS:
     void closing();
     // The user pressed the marker margin; the cursor stands on that line now.
     void markerMarginClicked();
-    // An edit moved or took away breakpoints (breakpoints() tells where they are now).
-    void breakpointsMoved();
 
 protected:
     // The lines [first, oldEnd) of the text became [first, newEnd), those after them
     // moved by newEnd - oldEnd: the breakpoints after them move so far, those among them
-    // are where the markers among the new lines are. Costs the breakpoints and, only
-    // when one stood among the old lines, the new lines.
+    // are where the markers among the new lines are. Costs the breakpoints and the new
+    // lines.
     void followLines(int first, int oldEnd, int newEnd);
     // Ignores the request and emits closing(): the editor manager closes editors.
     void closeEvent(QCloseEvent *event) override;

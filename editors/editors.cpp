@@ -201,7 +201,10 @@ void Editors::newEditor()
         QTimer::singleShot(0, window, [this, window] { maximizeFirst(window); });
     d->editorList.append(editor);
 
-    connect(editor, &Editor::filenameChanged, this, [this, editor] { updateTabName(editor); });
+    connect(editor, &Editor::filenameChanged, this, [this, editor](const QString &path) {
+        d->realPaths.insert(editor, QFileInfo(path).canonicalFilePath());
+        updateTabName(editor);
+    });
     connect(editor, &Editor::closing, this, &Editors::closeEditor);
     connect(editor, &Editor::fileLoaded, this, &Editors::fileLoaded);
     connect(editor, &Editor::markerMarginClicked, this, [this, editor] {
@@ -209,7 +212,6 @@ void Editors::newEditor()
         emit markerMarginClicked();
     });
     connect(editor, &Editor::modificationStatusChanged, this, &Editors::modifiedEditor);
-    connect(editor, &Editor::breakpointsMoved, this, [this, editor] { emit breakpointsMoved(editor); });
 
     // The listeners of listChanged() already see the new editor as the current one.
     d->current = editor;
@@ -264,8 +266,11 @@ void Editors::open(const QString &given)
     // One spelling per file: the editors, the recent files and the messages all get the
     // absolute path, whatever the working folder is when it is used again.
     const QString path = QFileInfo(given).absoluteFilePath();
+    // A file is one file by whatever path it is reached: two editors on it would each
+    // write over the other's text.
+    const QString real = QFileInfo(path).canonicalFilePath();
     for (Editor *editor : std::as_const(d->editorList)) {
-        if (editor->fileName() == path) {
+        if (editor->fileName() == path || (!real.isEmpty() && d->realPaths.value(editor) == real)) {
             setCurrentEditor(editor);
             editor->setFocus();
             return;
@@ -655,6 +660,7 @@ bool Editors::writeAs(Editor *editor, const QString &path)
         reportFailedWrite(editor, path);
         return false;
     }
+    emit textWritten(editor);
     emit fileSaved();
     return true;
 }
@@ -690,6 +696,7 @@ bool Editors::writeToName(Editor *editor)
         return false;
     if (editor->save()) {
         keptCopies.saved();
+        emit textWritten(editor);
         return true;
     }
     reportFailedWrite(editor, path);
@@ -713,6 +720,7 @@ void Editors::deleteEditor(Editor *editor)
     // back in the event loop, since its own close event may be what brought us here.
     QScopedValueRollback<bool> guard(d->deleting, true);
     disconnect(editor, nullptr, this, nullptr);
+    d->realPaths.remove(editor);
     connect(editor, &QObject::destroyed, MemoryRelease::self(), &MemoryRelease::releaseSoon);
     if (QMdiSubWindow *window = subWindowOf(editor)) {
         window->hide();

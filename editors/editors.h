@@ -57,7 +57,8 @@ public Q_SLOTS:
     // at a time from the event loop so that the window answers meanwhile. Closing all
     // editors or quitting drops those not yet open.
     void open();
-    // The path is made absolute first; an editor on that file is made current.
+    // The path is made absolute first; an editor on that file, by this path or another
+    // leading through symbolic links to the same file, is made current.
     void open(const QString &path);
     void save();
     void saveAs();
@@ -110,8 +111,10 @@ Q_SIGNALS:
     // The marker margin of the current editor was pressed; the cursor stands on the
     // pressed line (the debugger switches its breakpoint).
     void markerMarginClicked();
-    // An edit in `editor` moved or took away breakpoints.
-    void breakpointsMoved(Editor *editor);
+    // The text of `editor` was written to its file, by whichever command or question
+    // (Save, Save As, Save All, closing, quitting, the save before a run): the file on
+    // disk holds the text shown.
+    void textWritten(Editor *editor);
     // After a successful write through Save, Save As or a close question.
     void fileSaved();
     void editorChanged();

@@ -3,6 +3,7 @@
 #include "editors/editorfactory.h"
 #include "editors/editors.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +22,9 @@ public:
     std::vector<std::unique_ptr<EditorFactory>> factories;
     EditorFactory *currentFactory = nullptr;
     QList<Editor *> editorList;
+    // The file each titled editor reads, through every symbolic link, as its name was
+    // set: a file opened again by another path finds its editor.
+    QHash<const Editor *, QString> realPaths;
     Editor *current = nullptr;
     QPointer<QMenu> editorsPopup;
     QString lastDir;

@@ -60,13 +60,17 @@ public:
     bool runPyuic(const QString &form, const QString &formPath);
 
     // The breakpoint store: "breakpoint" elements with a 0-based "line" below the
-    // elements of the project's files. A file that the project does not hold, or no
-    // open project, stores nothing. Lines beyond the end of a file are kept.
+    // elements of the project's files, those of the text on disk. A file is found by
+    // the file it reads, whatever path leads to it. A file that the project does not
+    // hold, or no open project, stores nothing. Lines beyond the end of a file are kept.
     void toggleBreakpoint(const QString &file, int line);
     void addBreakpoint(const QString &file, int line);
     void removeBreakpoint(const QString &file, int line);
     // Every stored breakpoint as (absolute file path, line), files in project order.
     QList<QPair<QString, int>> breakpoints() const;
+    // Whether the open project holds the file that `file` reads (by any path), whose
+    // breakpoints it stores.
+    bool storesBreakpoints(const QString &file) const;
 
     // Appends the outline elements of `first` and its siblings (and below them their
     // children) to `parent`.
@@ -107,11 +111,11 @@ public Q_SLOTS:
     void helpUsingQtDesigner();
 
     // Put the stored breakpoints into the current editor (a file was loaded) or into
-    // every open editor of a project file (a project was loaded).
+    // every open editor of a project file whose text is saved (a project was loaded).
     void loadBreakpoints();
     void loadBreakpointsForOpenedFiles();
-    // Stores the breakpoints of `editor` where an edit moved them.
-    void storeMovedBreakpoints(Editor *editor);
+    // Stores the breakpoints of `editor`, whose text was just written to its file.
+    void storeBreakpoints(Editor *editor);
 
     // The Python outline in the project tree: built for the selected file, removed
     // when a collapsed file is left, rebuilt after each reparse of a shown outline.

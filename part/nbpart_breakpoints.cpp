@@ -1,6 +1,8 @@
 // The breakpoint store: the project document holds the breakpoints as "breakpoint"
-// elements below the file elements; nothing is cached here. The breakpoints of a file
-// open in an editor follow its markers as edits move them.
+// elements below the file elements; nothing is cached here. They are those of the
+// text on disk: an editor's breakpoints follow its markers as edits move them, and
+// reach the store when its text is written; a text closed or reloaded unsaved shows
+// the stored ones again.
 #include "part/nbpart_p.h"
 
 #include "editors/editor.h"
@@ -15,14 +17,15 @@ namespace {
 const QString breakpointTag = QStringLiteral("breakpoint");
 const QString lineKey = QStringLiteral("line");
 
-// The element of the project's file, or a null element when no project is open or the
-// project holds no file of that path (a folder's path names no file).
+// The element of the project's file that `file` reads, by whatever path, or a null
+// element when no project is open or the project holds no such file (a folder's path
+// names no file).
 QDomElement fileElement(const QString &file)
 {
     Project *project = Project::self();
     if (!project || !project->isOpen() || file.isEmpty())
         return QDomElement();
-    const QDomElement element = project->nodeForFile(file).toElement();
+    const QDomElement element = project->nodeForSameFile(file).toElement();
     return element.attribute(QStringLiteral("type")) == QLatin1String("file") ? element : QDomElement();
 }
 
@@ -108,6 +111,11 @@ QList<QPair<QString, int>> NBPart::breakpoints() const
     return list;
 }
 
+bool NBPart::storesBreakpoints(const QString &file) const
+{
+    return !fileElement(file).isNull();
+}
+
 void NBPart::loadBreakpoints()
 {
     Editor *editor = Editors::self()->currentEditor();
@@ -122,6 +130,10 @@ void NBPart::loadBreakpointsForOpenedFiles()
 {
     const QList<Editor *> editors = Editors::self()->editors();
     for (Editor *editor : editors) {
+        // The stored lines are those of the file on disk, which an unsaved text has
+        // moved: it keeps its own breakpoints, which its save stores.
+        if (editor->isModified())
+            continue;
         const QDomElement element = fileElement(editor->fileName());
         if (element.isNull())
             continue;
@@ -130,8 +142,8 @@ void NBPart::loadBreakpointsForOpenedFiles()
 }
 
 // The editor's breakpoints replace the stored ones in their order, each element kept
-// where its line stays, so an edit costs the file's breakpoints and no more.
-void NBPart::storeMovedBreakpoints(Editor *editor)
+// where its line stays, so a save costs the file's breakpoints and no more.
+void NBPart::storeBreakpoints(Editor *editor)
 {
     Project *project = Project::self();
     if (!project)
@@ -163,7 +175,7 @@ void NBPart::storeMovedBreakpoints(Editor *editor)
 void NBPart::connectBreakpoints()
 {
     connect(Editors::self(), &Editors::fileLoaded, this, &NBPart::loadBreakpoints);
-    connect(Editors::self(), &Editors::breakpointsMoved, this, &NBPart::storeMovedBreakpoints);
+    connect(Editors::self(), &Editors::textWritten, this, &NBPart::storeBreakpoints);
     if (Project *project = Project::self())
         connect(project, &Project::loaded, this, &NBPart::loadBreakpointsForOpenedFiles);
 }

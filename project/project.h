@@ -52,6 +52,11 @@ public:
     QString pathOfNode(const QDomNode &node) const;
     QString urlOfNode(const QDomNode &node) const;
     QDomNode nodeForFile(const QString &file) const;
+    // The element of the file that `file` reads, by whatever path: nodeForFile() of the
+    // path, else of the file it leads to through symbolic links, else the first file
+    // element in document order that leads to that same file (an element that is a
+    // link). A null node for a file outside the project folder.
+    QDomNode nodeForSameFile(const QString &file) const;
     // Absolute paths of the file elements below the folder (the whole project when
     // empty), in document order; elements whose path leaves the project are left out.
     QStringList files(const QString &folder = QString()) const;

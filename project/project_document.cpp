@@ -61,6 +61,23 @@ void collectFolders(const QDomNode &node, const QString &path, QStringList &fold
     }
 }
 
+// The first file element below `node`, depth first in document order, whose file is
+// `real` once symbolic links are resolved.
+QDomNode findByRealPath(const Project *project, const QDomNode &node, const QString &real)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        if (child.toElement().attribute(typeKey) == QLatin1String("file")
+            && QFileInfo(project->urlOfNode(child)).canonicalFilePath() == real)
+            return child;
+        const QDomNode found = findByRealPath(project, child, real);
+        if (!found.isNull())
+            return found;
+    }
+    return QDomNode();
+}
+
 QDomNode findByUrl(const QDomNode &node, const QString &url)
 {
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -175,6 +192,25 @@ QDomNode Project::nodeForFile(const QString &file) const
     if (!byPath.isNull())
         return byPath;
     return findByUrl(d->projectNode, rest);
+}
+
+QDomNode Project::nodeForSameFile(const QString &file) const
+{
+    const QDomNode byPath = nodeForFile(file);
+    if (!byPath.isNull())
+        return byPath;
+    // Only files of the project folder can be the project's: an element that leads out
+    // of it is refused (isBroken()).
+    const QString real = QFileInfo(file).canonicalFilePath();
+    const QString realDir = QFileInfo(projectDir()).canonicalFilePath();
+    if (real.isEmpty() || realDir.isEmpty() || real == realDir || !within(real, realDir))
+        return QDomNode();
+    if (real != file) {
+        const QDomNode byRealPath = nodeForFile(projectDir() + real.mid(realDir.size()));
+        if (!byRealPath.isNull())
+            return byRealPath;
+    }
+    return findByRealPath(this, d->projectNode, real);
 }
 
 QStringList Project::files(const QString &folder) const

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class QPixmap;
+
 namespace zwwidgets {
 
 // One change to a document. Performing it turns it into its own inverse.
@@ -13,6 +15,8 @@ namespace zwwidgets {
 // neighbour.
 // RemoveLines takes `length` whole lines at `line` in one action, so that deleting most
 // of a long text is no million actions; its inverse InsertLines holds them in `taken`.
+// The inverse of an action that took lines or joined two (InsertLines, InsertLine,
+// SplitLine) holds in `taken` the marker pictures those lines had, which it gives back.
 struct EditorAction
 {
     enum Kind { Replace = 0, SplitLine = 1, JoinLines = 2, InsertLine = 3, RemoveLine = 4, RemoveLines = 5,
@@ -32,6 +36,9 @@ struct EditorAction
         QString read;
         QString copied;
         std::vector<Shape> shapes;
+        // One per line taken (two for a join), null where a line had none; empty when
+        // none had one.
+        std::vector<const QPixmap *> indicators;
     };
 
     int kind = Replace;

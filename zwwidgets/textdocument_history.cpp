@@ -122,8 +122,12 @@ bool TextDocument::Private::apply(EditorAction &action)
             measure(l);
             measure(next);
         }
-        if (l->firstNonSpace() < 0)
+        // Undoing a join gives both lines the markers they had before it.
+        if (action.taken)
+            giveIndicatorsBack(line, action.taken.get());
+        else if (l->firstNonSpace() < 0)
             moveIndicator(line, line + 1);
+        action.taken.reset();
         action.kind = EditorAction::JoinLines;
         return true;
     }
@@ -131,6 +135,7 @@ bool TextDocument::Private::apply(EditorAction &action)
         if (line == tabFreeLine)
             tabFreeLine = -1;
         TextLine *l = lines.at(line);
+        action.taken = keptIndicators(line, 2);
         if (l->firstNonSpace() < 0)
             moveIndicator(line + 1, line);
         action.column = l->length();
@@ -146,11 +151,14 @@ bool TextDocument::Private::apply(EditorAction &action)
         q->insertLine(line);
         if (action.length > 0)
             lines.at(line)->setEnd(TextLine::End(action.length - 1));
+        giveIndicatorsBack(line, action.taken.get());
+        action.taken.reset();
         action.length = 0;
         action.kind = EditorAction::RemoveLine;
         return true;
     case EditorAction::RemoveLine:
         action.length = int(lines.at(line)->end()) + 1;
+        action.taken = keptIndicators(line, 1);
         q->removeLine(line);
         action.kind = EditorAction::InsertLine;
         return true;
@@ -181,6 +189,7 @@ void TextDocument::Private::takeLines(EditorAction &action)
         characters += l->length();
     }
     lines.removingCharacters(characters);
+    taken->indicators = indicatorsOf(first, count);
     taken->copied.reserve(copied);
     taken->shapes.resize(size_t(count));
     for (int k = 0; k < count; ++k) {
@@ -219,6 +228,7 @@ void TextDocument::Private::giveLinesBack(EditorAction &action)
         const QStringView text = (shape.read ? read : copied).mid(shape.start, shape.length);
         putLine(first + k, text, borrow && shape.read)->setEnd(TextLine::End(shape.end));
     }
+    giveIndicatorsBack(first, &taken);
     q->markDirty(first, q->lastLine());
     pendingHighlight.unite(first, first + count - 1);
     action.length = count;
@@ -273,6 +283,44 @@ void TextDocument::Private::moveIndicator(int from, int to)
     target->setIndicator(source->indicator());
     source->setIndicator(nullptr);
     noteReplacedLines(qMin(from, to), qMax(from, to) + 1, qMax(from, to) + 1);
+}
+
+std::vector<const QPixmap *> TextDocument::Private::indicatorsOf(int first, int count) const
+{
+    for (int i = first; i < first + count; ++i) {
+        if (!lines.at(i)->indicator())
+            continue;
+        std::vector<const QPixmap *> indicators;
+        indicators.reserve(size_t(count));
+        for (int k = first; k < first + count; ++k)
+            indicators.push_back(lines.at(k)->indicator());
+        return indicators;
+    }
+    return {};
+}
+
+std::shared_ptr<EditorAction::TakenLines> TextDocument::Private::keptIndicators(int first, int count) const
+{
+    std::vector<const QPixmap *> indicators = indicatorsOf(first, count);
+    if (indicators.empty())
+        return nullptr;
+    auto kept = std::make_shared<EditorAction::TakenLines>();
+    kept->indicators = std::move(indicators);
+    return kept;
+}
+
+void TextDocument::Private::giveIndicatorsBack(int first, const EditorAction::TakenLines *taken)
+{
+    if (!taken)
+        return;
+    for (size_t k = 0; k < taken->indicators.size(); ++k) {
+        const int line = first + int(k);
+        TextLine *l = lines.at(line);
+        if (l->indicator() == taken->indicators[k])
+            continue;
+        l->setIndicator(taken->indicators[k]);
+        noteReplacedLines(line, line + 1, line + 1);
+    }
 }
 
 void TextDocument::Private::noteReplacedLines(int first, int oldEnd, int newEnd)

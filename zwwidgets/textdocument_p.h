@@ -109,9 +109,15 @@ public:
     // Line `to` takes the marker picture of line `from`, which is left without one. A
     // split or a join that leaves only white space before the text of a line gives the
     // line the picture of that text's line: the marker goes with the code, not with the
-    // blank left behind, the line taken out takes its own along, and undo turns each
-    // move back.
+    // blank left behind, and the line taken out takes its own along.
     void moveIndicator(int from, int to);
+    // The marker pictures of `count` lines from `first`, empty when none of them has
+    // one; kept for the inverse of an action that takes or joins them to give back,
+    // null then.
+    std::vector<const QPixmap *> indicatorsOf(int first, int count) const;
+    std::shared_ptr<EditorAction::TakenLines> keptIndicators(int first, int count) const;
+    // Gives line `first` and those after it the pictures `taken` kept, if it kept any.
+    void giveIndicatorsBack(int first, const EditorAction::TakenLines *taken);
     QPoint position(int line, int column) const;
     // Replaces line and column by the place an edit applies to; false when the document
     // is read-only or that line does not exist.

@@ -1,7 +1,10 @@
 // Breakpoints stand where their markers stand: after edits above, below and on marked
-// lines of a project file, the margin, the editor's list, the project's elements (in
-// memory and in the saved project file) and the stops of a project run on the real
-// interpreter all name the same lines.
+// lines of a project file, undo and redo, the margin and the editor's list name the
+// lines of the text shown, the project's elements those of the text on disk until it
+// is saved (or a run saves it), and then the project's elements (in memory and in the
+// saved project file) and the stops of a project run on the real interpreter name the
+// same lines. A text closed or read again unsaved shows the stored lines; a file opened
+// through a symbolic link is the project's file.
 
 #include "tests/common/python.h"
 #include "tests/debugger/debugfixture.h"
@@ -54,12 +57,12 @@ private:
         return editor->findChild<zwwidgets::TextEditor *>()->view();
     }
 
-    // The lines of main.py's breakpoint elements, and those of the project file on disk
-    // after a save.
-    QList<int> storedLines() const
+    // The lines of the breakpoint elements of the project's entry `entry` (main.py or a
+    // link to it), and those of the project file on disk after a save.
+    QList<int> storedLines(const QString &entry = QStringLiteral("main.py")) const
     {
         QList<int> lines;
-        const QDomElement file = Project::self()->nodeForFile(main).toElement();
+        const QDomElement file = Project::self()->nodeForFile(folder + QLatin1Char('/') + entry).toElement();
         for (QDomElement child = file.firstChildElement(QStringLiteral("breakpoint")); !child.isNull();
              child = child.nextSiblingElement(QStringLiteral("breakpoint")))
             lines << child.attribute(QStringLiteral("line")).toInt();
@@ -111,8 +114,11 @@ private:
 
     // Steps: "@L,C" puts the cursor on line L (from 0) at column C ("$" for the line's
     // end); "'text'" types; "undo" and "redo"; "reload" saves the file and reads it
-    // again; "reopen" saves, closes and opens the project again; "toggle" is the
-    // breakpoint command (Ctrl+B) on the cursor's line; anything else is a key.
+    // again; "read" reads it again unsaved (as after a change on disk); "reopen" saves,
+    // closes and opens the project again; "close" closes the editor and "quit" runs
+    // the quit's questions and closing and starts again with the project, each
+    // answering "No" to saving; "toggle" is the breakpoint command (Ctrl+B) on the
+    // cursor's line; anything else is a key.
     void edit(Editor *editor, const QString &steps)
     {
         zwwidgets::TextView *view = viewOf(editor);
@@ -130,13 +136,34 @@ private:
             } else if (step == QLatin1String("redo")) {
                 editor->redo();
             } else if (step == QLatin1String("reload")) {
-                QVERIFY(editor->save());
-                QVERIFY(editor->load(main));
+                Editors::self()->save();
+                QVERIFY(!editor->isModified());
+                QVERIFY(editor->load(editor->fileName()));
+            } else if (step == QLatin1String("read")) {
+                QVERIFY(editor->load(editor->fileName()));
             } else if (step == QLatin1String("reopen")) {
-                QVERIFY(editor->save());
+                Editors::self()->save();
+                QVERIFY(!editor->isModified());
                 QVERIFY(Project::self()->close());
                 Project::self()->load(projectFile);
                 QVERIFY(Project::self()->isOpen());
+            } else if (step == QLatin1String("close")) {
+                boxes().clear();
+                f.fixture.modal.boxAnswers = {QMessageBox::No};
+                QVERIFY(Editors::self()->close(editor));
+                QCOMPARE(boxes().size(), 1);
+                return;
+            } else if (step == QLatin1String("quit")) {
+                // What Ctrl+Q does before the program ends, then the next start.
+                boxes().clear();
+                f.fixture.modal.boxAnswers = {QMessageBox::No};
+                QVERIFY(Editors::self()->askToSaveAll());
+                QCOMPARE(boxes().size(), 1);
+                QVERIFY(Project::self()->close());
+                Editors::self()->closeAllUnasked();
+                Project::self()->load(projectFile);
+                QVERIFY(Project::self()->isOpen());
+                return;
             } else if (step == QLatin1String("toggle")) {
                 Action::find(QStringLiteral("NBDebug/breakpoint"))->trigger();
             } else {
@@ -152,38 +179,54 @@ private:
         QTest::addColumn<QList<int>>("expected");
     }
 
-    // The current row's steps from the breakpoints on startLines: the margin, the list, the
-    // project's elements, the saved project file and a run all name the expected lines.
-    void marksStoreAndStopsAgree()
+    // The current row's steps from the breakpoints on startLines, set in the editor that
+    // `opened` opens in a project holding `entry` (main.py, or link.py that leads to
+    // it): the margin and the list name the expected lines; the project's elements
+    // those of the file on disk, the start lines while the text is unsaved; a project
+    // run (which saves the text) stops at the expected lines, and then the elements and
+    // the saved project file name them too.
+    void marksStoreAndStopsAgree(const QString &entry = QStringLiteral("main.py"),
+                                 const QString &opened = QStringLiteral("main.py"))
     {
         QFETCH(QString, steps);
         QFETCH(QList<int>, expected);
         QVERIFY(!main.isEmpty() && f.write(QStringLiteral("demo/main.py"), editsProgram) == main);
         QCOMPARE(f.write(QStringLiteral("demo/demo.pro"),
                          "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" "
-                         "target=\"/main.py\">\n        <pyfile name=\"main.py\" type=\"file\"/>\n    </project>\n"
-                         "</ravoproject>\n"),
+                         "target=\"/main.py\">\n        <pyfile name=\""
+                             + entry.toUtf8()
+                             + "\" type=\"file\"/>\n    </project>\n"
+                               "</ravoproject>\n"),
                  projectFile);
         Project::self()->load(projectFile);
         QVERIFY2(Project::self()->isOpen(), "the project file did not load");
-        Editor *editor = f.open(main);
-        QVERIFY(editor && editor->fileName() == main);
+        const QString path = folder + QLatin1Char('/') + opened;
+        Editor *editor = f.open(path);
+        QVERIFY(editor && editor->fileName() == path);
         for (int line : startLines) {
             editor->setCursorPosition(line, 0);
             f.debug->switchBreakpoint();
         }
-        QCOMPARE(storedLines(), startLines);
+        QCOMPARE(storedLines(entry), startLines);
 
         edit(editor, steps);
+        if (QTest::currentTestFailed())
+            return;
+        // A closed text is opened again as the user would.
+        editor = DebugFixture::editorOf(path);
+        if (!editor)
+            editor = f.open(path);
         QCOMPARE(DebugFixture::markerLines(editor), expected);
         QCOMPARE(sorted(editor->breakpoints()), expected);
-        QCOMPARE(sorted(storedLines()), expected);
-        QVERIFY(Project::self()->save());
-        QCOMPARE(sorted(savedLines()), expected);
+        QCOMPARE(sorted(storedLines(entry)), editor->isModified() ? startLines : expected);
         QList<int> stopLines;
         for (int line : expected)
             stopLines << line + 1;
         QCOMPARE(stops(), stopLines);
+        QVERIFY(!editor->isModified());
+        QCOMPARE(sorted(storedLines(entry)), expected);
+        QVERIFY(Project::self()->save());
+        QCOMPARE(sorted(savedLines()), expected);
     }
 
 private Q_SLOTS:
@@ -195,6 +238,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         main = folder + QStringLiteral("/main.py");
         projectFile = folder + QStringLiteral("/demo.pro");
+        QVERIFY(QFile::link(QStringLiteral("main.py"), folder + QStringLiteral("/link.py")));
     }
     void init() { f.start(editsPython); }
     void cleanup() { f.tearDown(); }
@@ -251,6 +295,71 @@ private Q_SLOTS:
         QTest::newRow("set where a marker was") << "@0,0 Return @2,0 toggle" << QList<int>{2, 3, 5};
     }
     void undoReloadAndToggle() { marksStoreAndStopsAgree(); }
+
+    // Undo gives back the breakpoints of the lines it gives back; redo takes them again.
+    void undoGivesBackTakenBreakpoints_data()
+    {
+        addColumns();
+        QTest::newRow("marked line taken out, undone") << "@2,0 Shift+Down Delete undo" << QList<int>{2, 4};
+        QTest::newRow("marked line taken out, redone") << "@2,0 Shift+Down Delete undo redo" << QList<int>{3};
+        QTest::newRow("marked line joined, undone") << "@1,$ ';' Delete undo" << QList<int>{2, 4};
+        QTest::newRow("Backspace onto a marked line, undone") << "@2,0 Backspace undo" << QList<int>{2, 4};
+        // Lines 1 to 4: a block of whole lines between a first and a last one.
+        QTest::newRow("cut across both, undone") << "@1,0 Shift+Down Shift+Down Shift+Down Shift+Down Ctrl+X undo"
+                                                 << QList<int>{2, 4};
+        QTest::newRow("cut across both, redone")
+            << "@1,0 Shift+Down Shift+Down Shift+Down Shift+Down Ctrl+X undo redo" << QList<int>{};
+        QTest::newRow("cut, undone, redone and undone")
+            << "@1,0 Shift+Down Shift+Down Shift+Down Shift+Down Ctrl+X undo redo undo" << QList<int>{2, 4};
+    }
+    void undoGivesBackTakenBreakpoints() { marksStoreAndStopsAgree(); }
+
+    // Edits left unsaved: the project keeps the lines of the file on disk, and the
+    // margin shows them again once the text is closed or read again.
+    void unsavedEditsLeaveTheStoredLines_data()
+    {
+        addColumns();
+        QTest::newRow("closed without saving") << "@0,0 '#x' Return close" << QList<int>{2, 4};
+        QTest::newRow("marked line taken out, closed") << "@2,0 Shift+Down Delete close" << QList<int>{2, 4};
+        QTest::newRow("quit without saving") << "@0,0 '#x' Return @4,0 Return quit" << QList<int>{2, 4};
+        QTest::newRow("read again unsaved") << "@0,0 '#x' Return read" << QList<int>{2, 4};
+        // A breakpoint switched on an unsaved text goes with it.
+        QTest::newRow("switched unsaved, closed") << "@0,0 '#x' Return @5,0 toggle close" << QList<int>{2, 4};
+        QTest::newRow("switched unsaved, run") << "@0,0 '#x' Return @5,0 toggle" << QList<int>{3};
+        // Saved first, then closed unsaved: the save's lines.
+        QTest::newRow("saved, then closed") << "@0,0 '#x' Return reload @0,0 Return close" << QList<int>{3, 5};
+    }
+    void unsavedEditsLeaveTheStoredLines() { marksStoreAndStopsAgree(); }
+
+    // The project's file opened through a symbolic link, and a project entry that is a
+    // link opened by the file's own path: one file, its breakpoints shown, switched,
+    // moved and stored in the project's element.
+    void fileReachedThroughALink_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("opened");
+        addColumns();
+        QTest::newRow("opened through a link") << "main.py" << "link.py" << "@0,0 '#x' Return" << QList<int>{3, 5};
+        QTest::newRow("entry that is a link") << "link.py" << "main.py" << "@0,0 '#x' Return" << QList<int>{3, 5};
+        QTest::newRow("opened through a link, closed unsaved") << "main.py" << "link.py" << "@0,0 Return close"
+                                                                << QList<int>{2, 4};
+        QTest::newRow("opened through a link, undone") << "main.py" << "link.py" << "@2,0 Shift+Down Delete undo"
+                                                        << QList<int>{2, 4};
+    }
+    void fileReachedThroughALink()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, opened);
+        marksStoreAndStopsAgree(entry, opened);
+        if (QTest::currentTestFailed())
+            return;
+        // The other path names the same file: its editor, not a second one.
+        const QString other = folder + (opened == QLatin1String("main.py") ? "/link.py" : "/main.py");
+        const qsizetype count = Editors::self()->editors().size();
+        Editors::self()->open(other);
+        QCOMPARE(Editors::self()->editors().size(), count);
+        QCOMPARE(Editors::self()->currentEditor()->fileName(), folder + QLatin1Char('/') + opened);
+    }
 };
 
 NB_TEST_MAIN(TestBreakpointEdits)

@@ -201,6 +201,28 @@ private Q_SLOTS:
         QCOMPARE(editors.at(2)->breakpoints(), QList<int>());
         QCOMPARE(editors.at(3)->breakpoints(), QList<int>({3}));
     }
+
+    // The stored lines are those of the file on disk: a text with unsaved lines put in
+    // keeps its own breakpoints when the project loads, and a save stores them.
+    void projectLoadLeavesAnUnsavedTextItsBreakpoints()
+    {
+        loadProject(m_project, "<breakpoint line=\"2\"/>");
+        Editor *editor = openEditor("main.py");
+        QVERIFY(editor);
+        QCOMPARE(editor->breakpoints(), QList<int>({2}));
+        editor->setCursorPosition(0, 0);
+        QTest::keyClick(editor->findChild<zwwidgets::TextView *>(), Qt::Key_Return);
+        QVERIFY(editor->isModified());
+        QCOMPARE(editor->breakpoints(), QList<int>({3}));
+
+        QVERIFY(Project::self()->close());
+        QVERIFY(readFile(file("demo.pro")).contains("<breakpoint line=\"2\"/>"));
+        Project::self()->load(file("demo.pro"));
+        QCOMPARE(editor->breakpoints(), QList<int>({3}));
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 2}}));
+        Editors::self()->save();
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 3}}));
+    }
 };
 
 NB_TEST_MAIN(TestBreakpoints)

@@ -91,6 +91,41 @@ private Q_SLOTS:
         QVERIFY(p->nodeForFile(QFileInfo(dir).path() + "/pa.py").isNull());
     }
 
+    // The element of a file reached by another path: through a link to it, a link to
+    // its folder, or an element that is itself a link (an element whose link leads
+    // nowhere is passed over); never a file outside the folder.
+    void sameFileByAnyPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("the element's own path") << "a.py" << "/a.py";
+        QTest::newRow("a link to it") << "alias.py" << "/a.py";
+        QTest::newRow("through a link to its folder") << "subling/real.py" << "/sub/link.py";
+        QTest::newRow("the file an element's link leads to") << "sub/real.py" << "/sub/link.py";
+        QTest::newRow("a file the project does not hold") << "other.py" << "";
+        QTest::newRow("a link out of the folder") << "out.py" << "";
+    }
+
+    void sameFileByAnyPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, element);
+        f.write("p/a.py", "a\n");
+        f.write("p/other.py", "o\n");
+        f.write("p/sub/real.py", "r\n");
+        QVERIFY(QFile::link("real.py", f.path("p/sub/link.py")));
+        QVERIFY(QFile::link("a.py", f.path("p/alias.py")));
+        QVERIFY(QFile::link("sub", f.path("p/subling")));
+        QVERIFY(QFile::link("nowhere.py", f.path("p/dangling.py")));
+        f.write("outside.py", "x\n");
+        QVERIFY(QFile::link(f.path("outside.py"), f.path("p/out.py")));
+        f.loadProject("<pyfile name=\"a.py\" type=\"file\"/><folder name=\"sub\"><pyfile name=\"link.py\" "
+                      "type=\"file\"/></folder><pyfile name=\"dangling.py\" type=\"file\"/>");
+        Project *p = f.project;
+        const QDomNode found = p->nodeForSameFile(p->projectDir() + '/' + path);
+        QCOMPARE(found.isNull() ? QString() : p->pathOfNode(found), element);
+    }
+
     void writtenFormat()
     {
         QDomDocument document;

@@ -35,6 +35,7 @@ private slots:
     void randomEditsWithBlankStripping();
     void markersGoWithTheCode_data();
     void markersGoWithTheCode();
+    void undoAndRedoGiveBackTheMarkers();
     void randomEditsReportTheLinesReplaced();
 
 private:
@@ -489,7 +490,8 @@ QList<int> markedLines(const TextDocument &document)
 } // namespace
 
 // A split or a join that leaves only white space before a line's text gives the line
-// the marker of that text's line; undo and redo turn it back and forth.
+// the marker of that text's line, a line taken out takes its marker along; undo and
+// redo turn it back and forth.
 void TestUndo::markersGoWithTheCode_data()
 {
     QTest::addColumn<int>("marker");
@@ -508,6 +510,9 @@ void TestUndo::markersGoWithTheCode_data()
     QTest::newRow("next line joined") << 1 << QPoint(7, 1) << QPoint(7, 1) << "deleteChar" << QList<int>{1};
     QTest::newRow("joined to the blank line above") << 4 << QPoint(0, 3) << QPoint(0, 3) << "deleteChar"
                                                      << QList<int>{3};
+    // Lines 1 and 2 whole, in one action of their own between the two ends.
+    QTest::newRow("lines taken out across it") << 1 << QPoint(0, 0) << QPoint(0, 4) << "delete" << QList<int>{};
+    QTest::newRow("lines taken out from it") << 2 << QPoint(1, 1) << QPoint(0, 4) << "delete" << QList<int>{};
 }
 
 void TestUndo::markersGoWithTheCode()
@@ -533,13 +538,45 @@ void TestUndo::markersGoWithTheCode()
     else
         document.deleteChar(0, 0);
     QCOMPARE(markedLines(document), marked);
-    // A marker that went with its line does not come back.
-    if (marked.isEmpty())
-        return;
+    // Undo gives back a marker that went with its line, and redo takes it again.
     document.undo();
     QCOMPARE(markedLines(document), QList<int>{marker});
     document.redo();
     QCOMPARE(markedLines(document), marked);
+}
+
+// Whatever a step did to the lines, undoing it gives back the text and the markers it
+// had before, and redoing it those it had after.
+void TestUndo::undoAndRedoGiveBackTheMarkers()
+{
+    for (bool block : {false, true}) {
+        manager.verticalSelection = block;
+        QRandomGenerator random(block ? 13 : 9);
+        TextDocument document(&manager);
+        DocumentTestView view(&document);
+        loadText(&document, QStringLiteral("def f(x):\n    return x  \n\n\tpass\nend\n  a\nb\n\nc"));
+        const QPixmap picture;
+        const int steps = NbTest::loopSize(400, 100, 4000);
+        for (int i = 0; i < steps; ++i) {
+            for (int n = random.bounded(3); n > 0; --n)
+                document.line(random.bounded(document.lastLine() + 1))->setIndicator(&picture);
+            if (random.bounded(8) == 0)
+                document.line(random.bounded(document.lastLine() + 1))->setIndicator(nullptr);
+            const QString text = document.text();
+            const QList<int> marked = markedLines(document);
+            const int position = document.historyPosition();
+            randomEdit(document, view, random);
+            if (document.historyPosition() == position)
+                continue;
+            const QString editedText = document.text();
+            const QList<int> edited = markedLines(document);
+            document.undo();
+            QVERIFY2(document.text() == text && markedLines(document) == marked, qPrintable(QString::number(i)));
+            document.redo();
+            QVERIFY2(document.text() == editedText && markedLines(document) == edited,
+                     qPrintable(QString::number(i)));
+        }
+    }
 }
 
 // After every step the lines reported replaced tell where the markers went: those after
