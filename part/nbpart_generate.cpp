@@ -89,17 +89,18 @@ QString moduleOfFile(const QString &file)
     return file.isEmpty() ? QString() : modulePathOf(file).join(QLatin1Char('.'));
 }
 
-// Whether an import of the module of `file` reads as one: else a box names the file and
-// the name on its path that Python does not read as a name, and nothing is to be written.
-bool importable(const QString &file)
+// Whether an import of the module of `file` reads as one: else a box names `shown` (the
+// file, or the form whose module it is) and the name on its path that Python does not
+// read as a name, and nothing is to be written.
+bool importable(const QString &file, const QString &shown)
 {
     const PythonName::Fault fault = PythonName::firstFault(modulePathOf(file), PythonName::Module);
     if (!fault)
         return true;
     Utils::information(NBPart::tr("Error"),
-                       Utils::richText(NBPart::tr("<b>'%1'</b> cannot be imported: <b>'%2'</b> on its path is not a "
-                                                  "Python name: %3."),
-                                       file, fault.name, fault.why));
+                       Utils::richText(NBPart::tr("The module of <b>'%1'</b> cannot be imported: <b>'%2'</b> on its "
+                                                  "path is not a Python name: %3."),
+                                       shown, fault.name, fault.why));
     return false;
 }
 
@@ -235,7 +236,7 @@ void NBPart::openUiSubClass()
     const QString proposed = QFileInfo(target).fileName();
 
     // The subclass imports the form's module through the form's folders.
-    if (!importable(module))
+    if (!importable(module, form))
         return;
     // A module of the user's own that they keep leaves nothing to inherit from.
     if (!runPyuic(form, formPath))
@@ -431,7 +432,7 @@ void NBPart::addClass()
     const QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
         ? QString()
         : moduleOfFile(superFile);
-    if (!superModule.isEmpty() && !importable(superFile))
+    if (!superModule.isEmpty() && !importable(superFile, superFile))
         return;
     const bool exists = QFileInfo::exists(target);
     project->addFiles({target}, dest, QDomNode());
@@ -469,7 +470,7 @@ void NBPart::addMainpy()
     QString file = found.node && found.node->kind == Node::Class ? found.file : QString();
     if (file.isEmpty() && !shown.isEmpty())
         file = shown.first().file;
-    if (!file.isEmpty() && !importable(file))
+    if (!file.isEmpty() && !importable(file, file))
         return;
     const QString module = moduleOfFile(file);
 
