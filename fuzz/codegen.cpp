@@ -3,11 +3,15 @@
 // class. The outline read from the file whole and from its lines one by one must be
 // the same; the line of a class must be its "class" line in the file's bytes; adding
 // stubs must leave every other byte as it was. Its classes, their bases followed as
-// Add main.py follows them, give an answer whatever rings or chains they form.
+// Add main.py follows them, give an answer whatever rings or chains they form. Read as a
+// form, the names pyuic would write are judged, a module's name never more loosely
+// than a name in the code.
 #include "fuzz/fuzzsupport.h"
 
+#include "part/formnames.h"
 #include "part/projectclasses.h"
 #include "part/pythoncode.h"
+#include "part/pythonname.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
 
@@ -91,6 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
                                  QStringLiteral("form"), {QStringLiteral("accept")}, {QStringLiteral("accept")});
+    }
+
+    const FormNames::Names form = FormNames::of(bytes);
+    for (const QString &name : form.objects + QStringList{form.formClass}) {
+        const bool asName = PythonName::flaw(name, PythonName::Name).isEmpty();
+        if (!asName && PythonName::flaw(name, PythonName::Module).isEmpty())
+            FuzzSupport::fail("a module's name is judged more loosely than a name", name, QString());
+        if (!asName && PythonName::flaw(name, PythonName::FormClass).isEmpty())
+            FuzzSupport::fail("a form's class is judged more loosely than a name", name, QString());
     }
 
     const ravo::ProjectClasses classes({path});

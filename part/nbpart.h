@@ -56,7 +56,8 @@ public:
     // Compiles the form (absolute path) whose element has the project path `formPath`
     // into the module beside it, which enters the project below the form's element.
     // An existing module that pyuic did not write is replaced only when the user says
-    // so; false when they keep it (nothing runs then).
+    // so; false when they keep it, and when a name of the form that pyuic writes into
+    // the module is no Python name (a box says which): nothing runs then.
     bool runPyuic(const QString &form, const QString &formPath);
 
     // The breakpoint store: "breakpoint" elements with a 0-based "line" below the

@@ -123,13 +123,17 @@ void NBPart::addForm()
     const QString folder = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + path);
 
     auto *dialog = new NewFormDialog(ShellInterface::self()->widget());
-    dialog->toolBrowse->hide();
+    dialog->setInProject();
     if (dialog->exec() != QDialog::Accepted || !dialog->templatesIconView->currentItem()) {
         delete dialog;
         return;
     }
     const QString form = NewFormDialog::formFileOf(dialog->templatesIconView->currentItem()->text());
-    QString destination = folder + QLatin1Char('/') + dialog->lineFileName->text();
+    const QString typed = dialog->lineFileName->text();
+    QString destination = folder + QLatin1Char('/') + typed;
+    // Folders typed with the name hold the form's element too, so that the project
+    // does not copy the form into the current folder.
+    const QString formFolder = QDir::cleanPath(path + QLatin1Char('/') + QFileInfo(typed).path());
     delete dialog;
     if (!destination.endsWith(QLatin1String(".ui")))
         destination += QStringLiteral(".ui");
@@ -139,7 +143,7 @@ void NBPart::addForm()
     Utils::mkdirPath(QFileInfo(destination).absolutePath());
     if (!copyTemplate(form, destination))
         return;
-    project->addFiles({destination}, path, QDomNode());
+    project->addFiles({destination}, formFolder, QDomNode());
     runDesigner(destination);
 }
 

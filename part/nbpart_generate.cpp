@@ -9,6 +9,7 @@
 #include "editors/editors.h"
 #include "part/projectclasses.h"
 #include "part/pythoncode.h"
+#include "part/pythonname.h"
 #include "part/subclassingdialog.h"
 #include "project/project.h"
 #include "pymodel/node.h"
@@ -67,23 +68,60 @@ QStringList pythonFiles()
     return files;
 }
 
-// The module that code run from the project folder (where the start script lies)
-// imports to reach what the file defines: the file's path inside the project, dotted,
-// without the extension. A bare name would make a form in a folder unreachable, and
-// one named like the script would have the script import itself. A file outside the
-// project is taken to lie beside the script.
-QString moduleOfFile(const QString &file)
+// The names of the module that code run from the project folder (where the start
+// script lies) imports to reach what the file defines: the folders of the file's path
+// inside the project and its name without the extension. A bare name would make a form
+// in a folder unreachable, and one named like the script would have the script import
+// itself. A file outside the project is taken to lie beside the script.
+QStringList modulePathOf(const QString &file)
 {
-    if (file.isEmpty())
-        return QString();
     QString path = QDir(Project::self()->projectDir()).relativeFilePath(file);
     if (path.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(path))
         path = QFileInfo(file).fileName();
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot > path.lastIndexOf(QLatin1Char('/')))
         path.truncate(dot);
-    return path.replace(QLatin1Char('/'), QLatin1Char('.'));
+    return path.split(QLatin1Char('/'));
 }
+
+// That module, dotted.
+QString moduleOfFile(const QString &file)
+{
+    return file.isEmpty() ? QString() : modulePathOf(file).join(QLatin1Char('.'));
+}
+
+// Whether an import of the module of `file` reads as one: else a box names `shown` (the
+// file, or the form whose module it is) and the name on its path that Python does not
+// read as a name, and nothing is to be written.
+bool importable(const QString &file, const QString &shown)
+{
+    const PythonName::Fault fault = PythonName::firstFault(modulePathOf(file), PythonName::Module);
+    if (!fault)
+        return true;
+    Utils::information(NBPart::tr("Error"),
+                       Utils::richText(NBPart::tr("The module of <b>'%1'</b> cannot be imported: <b>'%2'</b> on its "
+                                                  "path is not a Python name: %3."),
+                                       shown, fault.name, fault.why));
+    return false;
+}
+
+// The item dialog of Add main.py, which keeps a typed class that is no Python name
+// and says why.
+class MainClassDialog : public QInputDialog
+{
+public:
+    using QInputDialog::QInputDialog;
+
+    void accept() override
+    {
+        const PythonName::Fault fault = PythonName::firstFault({textValue()}, PythonName::Name);
+        if (fault) {
+            Utils::information(NBPart::tr("Error"), PythonName::refusal(fault));
+            return;
+        }
+        QInputDialog::accept();
+    }
+};
 
 // The file of the first of `classes` named `className`, or an empty text.
 QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QString &className)
@@ -198,6 +236,9 @@ void NBPart::openUiSubClass()
     QString target = base + QStringLiteral("impl.py");
     const QString proposed = QFileInfo(target).fileName();
 
+    // The subclass imports the form's module through the form's folders.
+    if (!importable(module, form))
+        return;
     // A module of the user's own that they keep leaves nothing to inherit from.
     if (!runPyuic(form, formPath))
         return;
@@ -386,16 +427,18 @@ void NBPart::addClass()
     const QString dest = slash < 0 ? folder : QDir::cleanPath(folder + QLatin1Char('/') + name.left(slash));
     const QString target = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + dest) + QLatin1Char('/')
         + name.mid(slash + 1);
-    const bool exists = QFileInfo::exists(target);
-    project->addFiles({target}, dest, QDomNode());
-    if (!QFileInfo(target).absoluteDir().exists())
-        return; // the project has told why the folder is missing
     // A project class as base is imported from the file that defines it, unless that is
     // the file the new class goes to.
     const QString superFile = fileOfClass(projectClasses, superClass);
     const QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
         ? QString()
         : moduleOfFile(superFile);
+    if (!superModule.isEmpty() && !importable(superFile, superFile))
+        return;
+    const bool exists = QFileInfo::exists(target);
+    project->addFiles({target}, dest, QDomNode());
+    if (!QFileInfo(target).absoluteDir().exists())
+        return; // the project has told why the folder is missing
     const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
                                                     plainNames(methods), plainSlots);
     writeGenerated(target, text.toUtf8(), exists);
@@ -414,7 +457,7 @@ void NBPart::addMainpy()
     for (const ProjectClasses::Definition &definition : shown)
         names.append(definition.node->name);
     const ProjectClasses::Definition preselected = classes.mainClass(shown);
-    QInputDialog ask(ShellInterface::self()->widget());
+    MainClassDialog ask(ShellInterface::self()->widget());
     ask.setObjectName(QStringLiteral("NBPart::addMainpy"));
     ask.setWindowTitle(tr("Add main.py"));
     ask.setLabelText(tr("Select Main Form:"));
@@ -428,6 +471,8 @@ void NBPart::addMainpy()
     QString file = found.node && found.node->kind == Node::Class ? found.file : QString();
     if (file.isEmpty() && !shown.isEmpty())
         file = shown.first().file;
+    if (!file.isEmpty() && !importable(file, file))
+        return;
     const QString module = moduleOfFile(file);
 
     const QString target = project->projectDir() + QStringLiteral("/main.py");

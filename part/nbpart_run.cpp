@@ -9,7 +9,9 @@
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/childstreams.h"
+#include "part/formnames.h"
 #include "part/pythoncode.h"
+#include "part/pythonname.h"
 #include "project/selecttargetdialog.h"
 #include "project/project.h"
 
@@ -186,6 +188,20 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
     const QString pyuic = pyuicPath();
     const QString output =
         (form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form) + QStringLiteral(".py");
+    // pyuic writes the form's names into the module as they are.
+    const FormNames::Names names = FormNames::ofFile(form);
+    PythonName::Fault fault;
+    if (!names.formClass.isEmpty())
+        fault = PythonName::firstFault({names.formClass}, PythonName::FormClass);
+    if (!fault)
+        fault = PythonName::firstFault(names.objects, PythonName::Name);
+    if (fault) {
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("The form <b>'%1'</b> cannot be compiled to Python: it names "
+                                              "<b>'%2'</b>, which is not a Python name: %3."),
+                                           form, fault.name, fault.why));
+        return false;
+    }
     if (!mayReplaceModule(output))
         return false;
 

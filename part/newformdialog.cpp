@@ -1,6 +1,8 @@
 #include "part/newformdialog.h"
 
 #include "base/installpaths.h"
+#include "base/utils.h"
+#include "part/pythonname.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,26 @@ void NewFormDialog::changeDir()
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     lineFileName->setText(folder + typed.fileName());
+}
+
+void NewFormDialog::setInProject()
+{
+    m_inProject = true;
+    toolBrowse->hide();
+}
+
+void NewFormDialog::accept()
+{
+    const QString typed = lineFileName->text();
+    // New Form takes a path anywhere: only the form's own name is a module's there.
+    const QString imported = m_inProject ? typed : QFileInfo(typed).fileName();
+    const PythonName::Fault fault =
+        PythonName::firstFault(PythonName::modulePath(imported, QStringLiteral(".ui")), PythonName::Module);
+    if (fault) {
+        Utils::information(tr("Error"), PythonName::refusal(fault));
+        return;
+    }
+    QDialog::accept();
 }
 
 void NewFormDialog::languageChange()

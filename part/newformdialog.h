@@ -19,6 +19,13 @@ public:
     static QString templatesDir();
     // The form file a caption names, relative to the templates folder.
     static QString formFileOf(const QString &caption);
+    // Hides the folder button: the name is taken in the project's current folder, and
+    // the folders typed with it are packages the form's module is imported through.
+    void setInProject();
+
+    // Accepts a name whose form and folders are Python names (a form's file name is
+    // its module's), else says which is not and why, and stays with the name typed.
+    void accept() override;
 
 public Q_SLOTS:
     virtual void init();
@@ -30,4 +37,6 @@ protected Q_SLOTS:
 
 private:
     void fitGrid();
+
+    bool m_inProject = false;
 };

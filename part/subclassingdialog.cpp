@@ -1,6 +1,7 @@
 #include "part/subclassingdialog.h"
 
 #include "base/utils.h"
+#include "part/pythonname.h"
 #include "project/project.h"
 #include "pymodel/node.h"
 #include "pymodel/pyqtlib.h"
@@ -206,6 +207,27 @@ QStringList SubClassingDialog::checkedMethods(QTreeWidgetItem *row) const
         }
     }
     return methods;
+}
+
+void SubClassingDialog::accept()
+{
+    PythonName::Fault fault = PythonName::firstFault({lineClass->text()}, PythonName::Name);
+    const QString superClass = comboSuperClass->currentText();
+    // A base may be reached through its module ("QtWidgets.QDialog"), but not when it
+    // is imported by its name from the class file (Inherit's form module).
+    if (!fault && !superClass.isEmpty()) {
+        const QStringList names = m_classFile.isEmpty() ? superClass.split(QLatin1Char('.')) : QStringList{superClass};
+        fault = PythonName::firstFault(names, PythonName::Name);
+    }
+    if (!fault) {
+        fault = PythonName::firstFault(PythonName::modulePath(comboFileName->currentText(), QStringLiteral(".py")),
+                                       PythonName::Module);
+    }
+    if (fault) {
+        Utils::information(tr("Error"), PythonName::refusal(fault));
+        return;
+    }
+    QDialog::accept();
 }
 
 void SubClassingDialog::acceptOk()

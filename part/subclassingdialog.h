@@ -35,6 +35,11 @@ public:
     // (QDialog's accept()): a stub standing in for one must take none from a signal.
     QStringList argumentlessSlots() const;
 
+    // Accepts Python names (the class, the super class, the file and its folders, which
+    // the class is imported through), else says which is not and why, and stays with
+    // what was typed.
+    void accept() override;
+
 public Q_SLOTS:
     virtual void init();
     virtual void createContents();

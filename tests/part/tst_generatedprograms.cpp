@@ -11,9 +11,13 @@
 #include "base/installpaths.h"
 #include "base/settings.h"
 #include "part/nbpart.h"
+#include "part/newformdialog.h"
 #include "project/project.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
 
 using ravo::NBPart;
 using ravo::Project;
@@ -76,11 +80,52 @@ class TestGeneratedPrograms : public QObject
         return results;
     }
 
+    // Every file below `folder` with its bytes.
+    static QMap<QString, QByteArray> filesBelow(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            files.insert(file, readFile(file));
+        }
+        return files;
+    }
+
+    // Runs `command`, filling each dialog it shows with `fill` and pressing OK. A dialog
+    // that stays after OK (a name refused) is cancelled, and what it kept goes to `kept`.
+    static void answering(const std::function<void()> &command, const std::function<void(QDialog *)> &fill,
+                          QStringList *kept)
+    {
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            fill(dialog);
+            dialog->accept();
+            if (!dialog->isVisible())
+                return;
+            if (auto *form = qobject_cast<NewFormDialog *>(dialog))
+                kept->append(form->lineFileName->text());
+            else if (auto *subclass = qobject_cast<SubClassingDialog *>(dialog))
+                kept->append(subclass->lineClass->text() + " in " + subclass->comboFileName->currentText());
+            else if (auto *ask = qobject_cast<QInputDialog *>(dialog))
+                kept->append(ask->textValue());
+            dialog->reject();
+        });
+        timer.start();
+        command();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.QtTest, PyQt6.uic");
         QVERIFY(m_dir.isValid());
+        // New Form and Add Form open their form in this stand-in for Qt Designer.
+        qputenv("NIMBREL_DESIGNER", "true");
         ravo::Settings::writeEntry("/paths/python", "/usr/bin/python3");
         ravo::Settings::writeEntry("/paths/pyuic", ravo::InstallPaths::dataDir() + "bin/pyuic");
         m_answers.install();
@@ -173,6 +218,235 @@ private Q_SLOTS:
         // The stubs tell that they stand in for the user's code.
         if (generator != "addMainpy")
             QVERIFY2(output.contains("Not implemented yet"), output.constData());
+        Project::self()->close();
+    }
+
+    // A name each generator writes into an import or a class line, typed in its dialog
+    // or found on disk (a folder, a form's top widget): either the program made with it
+    // imports and runs, or the name is refused in a box that names it and says why, and
+    // nothing is written (a dialog keeps what was typed). `generator` says where the
+    // name goes; `named` is the name the box names, `why` its reason (empty: it works).
+    void namesInImportsAndClasses_data()
+    {
+        QTest::addColumn<QString>("generator");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("why");
+
+        const QString space = "it holds a space", dash = "it holds \u201c-\u201d", digit = "it starts with a digit",
+                      keyword = "it is a keyword of Python";
+        // New Form: the form's file name, in a folder anywhere.
+        QTest::newRow("New Form, space") << "newForm" << "my form" << "my form" << space;
+        QTest::newRow("New Form, dash") << "newForm" << "my-form" << "my-form" << dash;
+        QTest::newRow("New Form, digit") << "newForm" << "1 widget" << "1 widget" << digit;
+        QTest::newRow("New Form, keyword") << "newForm" << "lambda" << "lambda" << keyword;
+        QTest::newRow("New Form, ligature") << "newForm" << "\uFB01le" << "\uFB01le"
+                                            << "Python reads it as \u201cfile\u201d";
+        QTest::newRow("New Form, non-ASCII") << "newForm" << "form\u00E9" << "" << "";
+        QTest::newRow("New Form, soft keyword") << "newForm" << "match" << "" << "";
+        // Add Form: the form's name in the project's folder, folders typed with it.
+        QTest::newRow("Add Form, space") << "addForm" << "my form" << "my form" << space;
+        QTest::newRow("Add Form, dash") << "addForm" << "my-form" << "my-form" << dash;
+        QTest::newRow("Add Form, digit") << "addForm" << "1 widget" << "1 widget" << digit;
+        QTest::newRow("Add Form, keyword") << "addForm" << "lambda" << "lambda" << keyword;
+        QTest::newRow("Add Form, folder with a space") << "addForm" << "my forms \u00E9/w" << "my forms \u00E9"
+                                                       << space;
+        QTest::newRow("Add Form, folder with a dash") << "addForm" << "ui-forms/d" << "ui-forms" << dash;
+        QTest::newRow("Add Form, non-ASCII") << "addForm" << "form\u00E9" << "" << "";
+        QTest::newRow("Add Form, nested folders") << "addForm" << "forms/sub/w" << "" << "";
+        QTest::newRow("Add Form, non-ASCII folder") << "addForm" << "\u00E9/d\u00E9" << "" << "";
+        // Add Class: the class typed (its file follows it), the file typed, or the folder
+        // of the user's class it derives from.
+        QTest::newRow("Add Class, space") << "addClass" << "Bad Name" << "Bad Name" << space;
+        QTest::newRow("Add Class, keyword") << "addClass" << "lambda" << "lambda" << keyword;
+        QTest::newRow("Add Class, digit") << "addClass" << "2Fast" << "2Fast" << digit;
+        QTest::newRow("Add Class, non-ASCII") << "addClass" << "Gr\u00F6\u00DFe" << "" << "";
+        QTest::newRow("Add Class, file with a dash") << "addClassFile" << "my-class.py" << "my-class" << dash;
+        QTest::newRow("Add Class, folder with a space") << "addClassFile" << "pkg \u00E9/c.py" << "pkg \u00E9"
+                                                        << space;
+        QTest::newRow("Add Class, keyword file") << "addClassFile" << "class.py" << "class" << keyword;
+        QTest::newRow("Add Class, nested folders") << "addClassFile" << "paquet/sous/c.py" << "" << "";
+        QTest::newRow("Add Class, non-ASCII file") << "addClassFile" << "classe\u0301.py" << "classe\u0301"
+                                                   << "Python reads it as \u201cclass\u00E9\u201d";
+        QTest::newRow("Add Class, base in a folder with a dash") << "addClassSuper" << "ui-forms" << "ui-forms" << dash;
+        QTest::newRow("Add Class, base in a non-ASCII folder") << "addClassSuper" << "formes\u00E9" << "" << "";
+        // Inherit: the folder of the user's form, its top widget, the class typed.
+        QTest::newRow("Inherit, folder with a dash") << "inheritFolder" << "ui-forms" << "ui-forms" << dash;
+        QTest::newRow("Inherit, folder with a space") << "inheritFolder" << "my forms \u00E9" << "my forms \u00E9"
+                                                      << space;
+        QTest::newRow("Inherit, folder with a digit") << "inheritFolder" << "2forms" << "2forms" << digit;
+        QTest::newRow("Inherit, keyword folder") << "inheritFolder" << "forms/class" << "class" << keyword;
+        QTest::newRow("Inherit, nested non-ASCII folders") << "inheritFolder" << "forms/\u00E9" << "" << "";
+        QTest::newRow("Inherit, keyword top widget") << "inheritWidget" << "import" << "import" << keyword;
+        // Non-ASCII names of widgets work; the form's class pyuic hands Qt in ASCII.
+        QTest::newRow("Inherit, non-ASCII top widget")
+            << "inheritWidget" << "Fen\u00EAtre" << "Fen\u00EAtre"
+            << "it holds \u201c\u00EA\u201d, and the module pyuic writes hands Qt the form's class in ASCII";
+        QTest::newRow("Inherit, non-ASCII layout") << "inheritLayout" << "dispos\u00E9" << "" << "";
+        QTest::newRow("Inherit, class with a space") << "inheritClass" << "my impl" << "my impl" << space;
+        QTest::newRow("Inherit, non-ASCII class") << "inheritClass" << "Gr\u00F6\u00DFe" << "" << "";
+        // Add main.py: the folder of the user's main class, or the class typed.
+        QTest::newRow("Add main.py, folder with a dash") << "mainFolder" << "ui-forms" << "ui-forms" << dash;
+        QTest::newRow("Add main.py, folder with a space") << "mainFolder" << "my forms \u00E9" << "my forms \u00E9"
+                                                          << space;
+        QTest::newRow("Add main.py, non-ASCII folder") << "mainFolder" << "forms\u00E9" << "" << "";
+        QTest::newRow("Add main.py, keyword class") << "mainClass" << "lambda" << "lambda" << keyword;
+        QTest::newRow("Add main.py, class with a space") << "mainClass" << "my window" << "my window" << space;
+    }
+
+    void namesInImportsAndClasses()
+    {
+        QFETCH(QString, generator);
+        QFETCH(QString, name);
+        QFETCH(QString, named);
+        QFETCH(QString, why);
+        const bool works = why.isEmpty();
+        newProject();
+        const QByteArray dialogForm = readFile(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui");
+        const QString dialogCaption = "Dialog with Buttons (Bottom) [dialog_buttons_bottom.ui]";
+        auto chooseTemplate = [dialogCaption](NewFormDialog *dialog) {
+            const QList<QListWidgetItem *> items =
+                dialog->templatesIconView->findItems(dialogCaption, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            dialog->templatesIconView->setCurrentItem(items.first());
+        };
+        QString form;        // the form Inherit runs on, project path
+        QString inherited;   // the class Inherit writes
+        QString mainClass;   // the class main.py shows
+        QStringList kept;    // what a dialog kept after a refusal
+        QStringList typed;   // what the dialog that refuses the name is to keep
+        const QStringList buttons = {"after buttonHelp shown", "after buttonOk hidden"};
+
+        // What the user has before the command.
+        if (generator == "inheritFolder") {
+            form = "/" + name + "/d.ui";
+            addFile(form, dialogForm);
+        } else if (generator == "inheritWidget") {
+            form = "/d.ui";
+            addFile(form, QByteArray(dialogForm).replace("Form1", name.toUtf8()));
+        } else if (generator == "inheritLayout") {
+            form = "/d.ui";
+            addFile(form, QByteArray(dialogForm).replace("Form1Layout", name.toUtf8()));
+        } else if (generator == "inheritClass") {
+            form = "/d.ui";
+            addFile(form, dialogForm);
+        } else if (generator == "mainFolder") {
+            addFile("/" + name + "/mine.py", readFile(fixture("mine.py")));
+            mainClass = "Mine";
+            // The user's own start script, which a refusal keeps.
+            if (!works)
+                writeFile(m_project + "/main.py", "# mine\n");
+        } else if (generator == "mainClass") {
+            addFile("/mine.py", readFile(fixture("mine.py")));
+        } else if (generator == "addClassSuper") {
+            addFile("/" + name + "/base.py", "from PyQt6.QtWidgets import QWidget\n\n\nclass Base(QWidget):\n    pass\n");
+        }
+        const QMap<QString, QByteArray> before = filesBelow(m_project);
+        const QStringList projectFiles = Project::self()->files();
+
+        if (generator == "newForm") {
+            answering([] { NBPart::self()->newForm(); },
+                      [&](QDialog *dialog) {
+                          auto *forms = qobject_cast<NewFormDialog *>(dialog);
+                          QVERIFY(forms);
+                          chooseTemplate(forms);
+                          forms->lineFileName->setText(m_project + "/" + name);
+                      },
+                      &kept);
+            typed = QStringList{m_project + "/" + name};
+        } else if (generator == "addForm") {
+            CodegenTest::select("/");
+            answering([] { NBPart::self()->addForm(); },
+                      [&](QDialog *dialog) {
+                          auto *forms = qobject_cast<NewFormDialog *>(dialog);
+                          QVERIFY(forms);
+                          chooseTemplate(forms);
+                          forms->lineFileName->setText(name);
+                      },
+                      &kept);
+            typed = QStringList{name};
+            if (works)
+                form = Project::self()->pathOfNode(Project::self()->nodeForFile(m_project + "/" + name + ".ui"));
+        } else if (generator.startsWith("addClass")) {
+            const QString className = generator == "addClass" ? name : "Child";
+            CodegenTest::select("/");
+            answering([] { NBPart::self()->addClass(); },
+                      [&](QDialog *dialog) {
+                          auto *subclass = qobject_cast<SubClassingDialog *>(dialog);
+                          QVERIFY(subclass);
+                          subclass->comboSuperClass->setCurrentText(generator == "addClassSuper" ? "Base" : "QWidget");
+                          subclass->createContents();
+                          subclass->lineClass->setText(className);
+                          if (generator == "addClassFile")
+                              subclass->comboFileName->setEditText(name);
+                          // The base's folder is refused after the dialog.
+                          if (generator != "addClassSuper")
+                              typed = QStringList{className + " in " + subclass->comboFileName->currentText()};
+                      },
+                      &kept);
+            mainClass = className;
+        }
+        if (!form.isEmpty() && (works || generator.startsWith("inherit"))) {
+            CodegenTest::select(form);
+            answering([] { NBPart::self()->openUiSubClass(); },
+                      [&](QDialog *dialog) {
+                          auto *subclass = qobject_cast<SubClassingDialog *>(dialog);
+                          QVERIFY(subclass);
+                          if (generator == "inheritClass") {
+                              subclass->lineClass->setText(name);
+                              typed = QStringList{name + " in dimpl.py"};
+                          }
+                          inherited = subclass->lineClass->text();
+                      },
+                      &kept);
+            mainClass = inherited;
+        }
+        if (generator == "mainFolder" || (works && !mainClass.isEmpty()) || generator == "mainClass") {
+            answering([] { NBPart::self()->addMainpy(); },
+                      [&](QDialog *dialog) {
+                          auto *ask = qobject_cast<QInputDialog *>(dialog);
+                          QVERIFY(ask);
+                          if (generator == "mainClass") {
+                              ask->setTextValue(name);
+                              typed = QStringList{name};
+                          } else if (!mainClass.isEmpty())
+                              ask->setTextValue(mainClass);
+                      },
+                      &kept);
+        }
+        PartTest::waitForChildren(NBPart::self());
+
+        if (!works) {
+            QCOMPARE(m_answers.boxes.size(), 1);
+            QTextDocument said;
+            said.setHtml(m_answers.boxes.first().text);
+            const QString text = said.toPlainText();
+            QVERIFY2(text.contains("'" + named + "'") && text.contains(why), qPrintable(text));
+            // Inherit compiles the form before it asks for the class.
+            QMap<QString, QByteArray> written = filesBelow(m_project);
+            QStringList added = Project::self()->files();
+            if (generator == "inheritClass") {
+                QVERIFY(written.remove(m_project + "/d.py"));
+                QVERIFY(added.removeOne(m_project + "/d.py"));
+            }
+            QCOMPARE(written, before);
+            QCOMPARE(added, projectFiles);
+            // A name typed stays in its dialog; one found on disk is refused before any.
+            QCOMPARE(kept, typed);
+            Project::self()->close();
+            return;
+        }
+
+        QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+        QCOMPARE(kept, QStringList());
+        if (generator == "newForm") {
+            QCOMPARE(run({ravo::InstallPaths::dataDir() + "bin/pyuic", "-o", name + ".py", name + ".ui"}), QStringList());
+            QCOMPARE(run({fixture("drive.py"), name, "Form1"}), QStringList{"shown Form1"} + buttons);
+        } else {
+            QVERIFY(QFileInfo::exists(m_project + "/main.py"));
+            const QStringList shown = {"shown " + mainClass};
+            QCOMPARE(run({fixture("drive.py"), "main.py"}), inherited.isEmpty() ? shown : shown + buttons);
+        }
         Project::self()->close();
     }
 

@@ -31,6 +31,41 @@ const char *const form = R"(<?xml version="1.0" encoding="UTF-8"?>
  </connections>
 </ui>
 )";
+
+// A main window with one name of each kind pyuic writes into its module; a test puts
+// the name it tries in place of one of the capitals.
+const char *const namedForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>CLASS</class>
+ <widget class="QMainWindow" name="CLASS">
+  <widget class="QWidget" name="central">
+   <layout class="QVBoxLayout" name="LAYOUT">
+    <item><widget class="QRadioButton" name="CHILD">
+     <attribute name="buttonGroup"><string notr="true">GROUP</string></attribute>
+    </widget></item>
+    <item><spacer name="SPACER"><property name="orientation"><enum>Qt::Vertical</enum></property></spacer></item>
+   </layout>
+  </widget>
+  <action name="ACTION"><property name="text"><string>Open</string></property></action>
+  <actiongroup name="MODES"/>
+ </widget>
+ <buttongroups><buttongroup name="GROUP"/></buttongroups>
+</ui>
+)";
+
+// Whether PyQt6's own compiler makes a module of the form that compiles: "compiles",
+// or the syntax error.
+const char *const pyuicCompiles = R"(
+import io, sys
+from PyQt6.uic import compileUi
+text = io.StringIO()
+compileUi(sys.argv[1], text)
+try:
+    compile(text.getvalue(), 'module', 'exec')
+    print('compiles')
+except SyntaxError as error:
+    print(error.msg)
+)";
 } // namespace
 
 using PartTest::writeFile;
@@ -112,6 +147,68 @@ private Q_SLOTS:
         QVERIFY2(shown.contains("#color{#800000}pyuic: "), qPrintable(shown));
         // pyuic's complaint names the form already; the path is said once.
         QCOMPARE(shown.count(path("forms/bad.ui")), 1);
+    }
+
+    // The names of a form that pyuic writes into Python as they are: a form whose names
+    // make PyQt6's compiler write a module that does not compile is refused in a box
+    // that names the name, and its old module stays; the others are compiled. Our
+    // adaptor, run on such a form all the same, writes no module either and says why.
+    void formNamesAsPyuicWritesThem_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("widget, keyword") << "CHILD" << "class";
+        QTest::newRow("widget, space") << "CHILD" << "my button";
+        QTest::newRow("widget, non-ASCII") << "CHILD" << "bouton\u00E9";
+        QTest::newRow("widget, soft keyword") << "CHILD" << "match";
+        QTest::newRow("layout, keyword") << "LAYOUT" << "pass";
+        QTest::newRow("action, keyword") << "ACTION" << "while";
+        QTest::newRow("action group, keyword") << "MODES" << "for";
+        QTest::newRow("button group, keyword") << "GROUP" << "if";
+        QTest::newRow("top widget, keyword") << "CLASS" << "import";
+        QTest::newRow("top widget, digit") << "CLASS" << "2Fast";
+        QTest::newRow("spacer, keyword") << "SPACER" << "def"; // pyuic names spacers itself
+    }
+
+    void formNamesAsPyuicWritesThem()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, name);
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.uic");
+        const QString pyuic = ravo::InstallPaths::dataDir() + "bin/pyuic";
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), pyuic);
+        QString text = QString::fromUtf8(namedForm).replace(mark, name);
+        for (const char *other : {"CLASS", "LAYOUT", "CHILD", "GROUP", "SPACER", "MODES", "ACTION"})
+            text.replace(other, QString::fromLatin1(other).toLower() + "Name");
+        writeFile(path("names/form.ui"), text.toUtf8());
+        const QByteArray old = "# Form implementation generated from reading ui file 'form.ui'\n# old module\n";
+        writeFile(path("names/form.py"), old);
+
+        QProcess oracle;
+        oracle.start("/usr/bin/python3", {"-c", pyuicCompiles, path("names/form.ui")});
+        QVERIFY(oracle.waitForFinished(30000));
+        const bool compiles = oracle.readAllStandardOutput().trimmed() == "compiles";
+
+        m_answers.clear();
+        NBPart::self()->runPyuic(path("names/form.ui"), "/names/form.ui");
+        PartTest::waitForChildren(NBPart::self());
+        const QByteArray module = read(path("names/form.py"));
+        if (compiles) {
+            QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+            QVERIFY(module.contains("class Ui_"));
+            return;
+        }
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QVERIFY2(m_answers.boxes.first().text.contains("<b>'" + name.toHtmlEscaped() + "'</b>, which is not a Python name"),
+                 qPrintable(m_answers.boxes.first().text));
+        QCOMPARE(module, old);
+
+        QProcess adaptor;
+        adaptor.start("/usr/bin/python3", {pyuic, path("names/form.ui"), "-o", path("names/form.py")});
+        QVERIFY(adaptor.waitForFinished(30000));
+        QCOMPARE(adaptor.exitCode(), 1);
+        QVERIFY(adaptor.readAllStandardError().contains("would not compile"));
+        QCOMPARE(read(path("names/form.py")), old);
     }
 
     void launcherMakesWizardFormsWithoutOverwriting()

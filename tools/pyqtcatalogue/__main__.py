@@ -3,11 +3,13 @@
     python3 -m pyqtcatalogue generate --bindings DIR --stubs DIR --out DIR [--modules A,B]
     python3 -m pyqtcatalogue check    --bindings DIR --stubs DIR --out DIR [--modules A,B] [--stamp FILE]
     python3 -m pyqtcatalogue highlight --bindings DIR --stubs DIR --out FILE --template FILE [--modules A,B]
+    python3 -m pyqtcatalogue names --out FILE
 
 generate writes "contents.lst" and "hierarchy.lst" into the output folder and prints
 the figures; check reads them back and fails unless they give the model's records;
 highlight writes the Python highlight definition made from the template (see
-highlight.py).
+highlight.py); names writes the C++ tables of what a Python name is (see names.py),
+which need no PyQt6.
 """
 
 import argparse
@@ -18,6 +20,7 @@ import time
 from . import highlight
 from . import lists
 from . import model
+from . import names
 
 CONTENTS = 'contents.lst'
 HIERARCHY = 'hierarchy.lst'
@@ -56,15 +59,25 @@ def write_highlight(catalogue, template, out):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(prog='pyqtcatalogue')
-    parser.add_argument('command', choices=('generate', 'check', 'highlight'))
-    parser.add_argument('--bindings', required=True, help="folder of PyQt6's SIP files (one folder per module)")
-    parser.add_argument('--stubs', required=True, help="folder of PyQt6's .pyi stub files")
-    parser.add_argument('--out', required=True, help='folder of the two lists, or the highlight definition')
+    parser.add_argument('command', choices=('generate', 'check', 'highlight', 'names'))
+    parser.add_argument('--bindings', help="folder of PyQt6's SIP files (one folder per module)")
+    parser.add_argument('--stubs', help="folder of PyQt6's .pyi stub files")
+    parser.add_argument('--out', required=True,
+                        help='folder of the two lists, or the highlight definition, or the names source')
     parser.add_argument('--template', help='template of the Python highlight definition')
     parser.add_argument('--modules', default=','.join(model.DEFAULT_MODULES))
     parser.add_argument('--stamp', help='file touched when the check passes')
     args = parser.parse_args(argv)
     started = time.monotonic()
+    if args.command == 'names':
+        try:
+            _write(args.out, names.source())
+        except OSError as error:
+            print('pyqtcatalogue: %s' % error, file=sys.stderr)
+            return 1
+        return 0
+    if not args.bindings or not args.stubs:
+        parser.error('%s needs --bindings and --stubs' % args.command)
     try:
         catalogue = model.build(args.bindings, args.stubs, [m for m in args.modules.split(',') if m])
         if args.command == 'generate':

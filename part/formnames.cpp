@@ -1,0 +1,46 @@
+#include "part/formnames.h"
+
+#include "base/readablefile.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace FormNames {
+
+Names of(const QByteArray &form)
+{
+    static const QStringList named = {QStringLiteral("widget"), QStringLiteral("layout"), QStringLiteral("action"),
+                                      QStringLiteral("actiongroup"), QStringLiteral("buttongroup")};
+    Names names;
+    QXmlStreamReader reader(form);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        const QString tag = reader.name().toString();
+        // The form's own class; a custom widget's <class> names a C++ class.
+        if (depth == 2 && tag == QLatin1String("class")) {
+            names.formClass = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            --depth;
+            continue;
+        }
+        const QString name = reader.attributes().value(QLatin1String("name")).toString();
+        if (!name.isEmpty() && named.contains(tag))
+            names.objects.append(name);
+    }
+    return names;
+}
+
+Names ofFile(const QString &path)
+{
+    QFile file;
+    if (!ravo::ReadableFile::open(&file, path))
+        return {};
+    return of(file.readAll());
+}
+
+} // namespace FormNames
