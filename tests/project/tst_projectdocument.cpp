@@ -199,34 +199,39 @@ private Q_SLOTS:
     void namesWrittenOrRefused_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("character");
-        QTest::newRow("escape") << QString("a\x1b" "b.py") << "U+001B";
-        QTest::newRow("start of heading") << QString("a\x01" "b.py") << "U+0001";
-        QTest::newRow("nul") << (QString("a") + QChar(0) + "b.py") << "U+0000";
-        QTest::newRow("U+FFFE") << (QString("a") + QChar(0xfffe) + "b.py") << "U+FFFE";
-        QTest::newRow("U+FFFF") << (QString("a") + QChar(0xffff) + "b.py") << "U+FFFF";
-        QTest::newRow("lone high surrogate") << (QString("a") + QChar(0xd800) + "b.py") << "U+D800";
-        QTest::newRow("lone low surrogate") << (QString("a") + QChar(0xdc00) + "b.py") << "U+DC00";
+        QTest::addColumn<QString>("refusal");
+        const auto holds = [](const char *code) {
+            return " holds the character " + QString(code) + ", which a project file cannot hold.";
+        };
+        QTest::newRow("escape") << QString("a\x1b" "b.py") << holds("U+001B");
+        QTest::newRow("start of heading") << QString("a\x01" "b.py") << holds("U+0001");
+        QTest::newRow("nul") << (QString("a") + QChar(0) + "b.py") << holds("U+0000");
+        QTest::newRow("U+FFFE") << (QString("a") + QChar(0xfffe) + "b.py") << holds("U+FFFE");
+        QTest::newRow("U+FFFF") << (QString("a") + QChar(0xffff) + "b.py") << holds("U+FFFF");
+        QTest::newRow("lone high surrogate") << (QString("a") + QChar(0xd800) + "b.py") << holds("U+D800");
+        QTest::newRow("lone low surrogate") << (QString("a") + QChar(0xdc00) + "b.py") << holds("U+DC00");
         QTest::newRow("tab and line breaks") << QString("a\tb\nc\rd.py") << QString();
         QTest::newRow("delete and next line") << (QString("a\x7f") + QChar(0x85) + "b.py") << QString();
         QTest::newRow("line separator") << (QString("a") + QChar(0x2028) + "b.py") << QString();
         QTest::newRow("replacement character") << (QString("a") + QChar(0xfffd) + "b.py") << QString();
         QTest::newRow("beyond the first plane") << (QString("a") + QString::fromUcs4(U"\U0001F600") + "b.py") << QString();
+        // As long as a path may be, in bytes: the reader refuses a longer one.
+        QTest::newRow("4096 bytes") << QString(2048, QChar(0xe9)) << QString();
+        QTest::newRow("4097 bytes") << QString(2048, QChar(0xe9)) + "a"
+                                    << "The project holds a name of 4097 bytes, longer than a path can be (4096 bytes).";
     }
 
     void namesWrittenOrRefused()
     {
         QFETCH(QString, name);
-        QFETCH(QString, character);
+        QFETCH(QString, refusal);
         const QString file = f.loadProject("<pyfile name=\"a.py\" type=\"file\"/>");
         const QByteArray before = f.read(file);
         f.project->nodeForPath("/a.py").toElement().setAttribute("name", name);
         QSignalSpy saved(f.project, &Project::saved);
-        if (!character.isEmpty()) {
+        if (!refusal.isEmpty()) {
             QVERIFY(!f.project->save());
-            QVERIFY2(f.boxTexts().contains(" holds the character " + character
-                                           + ", which a project file cannot hold."),
-                     qPrintable(f.boxTexts()));
+            QVERIFY2(f.boxTexts().contains(refusal), qPrintable(f.boxTexts()));
             QCOMPARE(saved.size(), 0);
             QCOMPARE(f.read(file), before);
             return;
