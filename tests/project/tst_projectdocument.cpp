@@ -4,7 +4,9 @@
 
 #include "project/projectformat.h"
 
+#include <QBuffer>
 #include <QDomDocument>
+#include <QStringEncoder>
 
 using ravo::Project;
 
@@ -240,6 +242,52 @@ private Q_SLOTS:
         f.project->load(file);
         QCOMPARE(f.boxTexts(), QString());
         QVERIFY(!f.project->nodeForPath("/" + name).isNull());
+    }
+
+    // The reader goes over a file in pieces of 64 KiB: a character whose bytes a piece
+    // ends in the middle of reads as it is, in every encoding a project file may have.
+    void charactersAcrossPiecesReadWhole_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("UTF-8") << "UTF-8" << QByteArray() << false;
+        QTest::newRow("UTF-8 with its mark") << "UTF-8" << QByteArray("\xef\xbb\xbf") << false;
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << QByteArray("\xff\xfe") << false;
+        QTest::newRow("UTF-16BE") << "UTF-16BE" << QByteArray("\xfe\xff") << false;
+        QTest::newRow("Latin-1 declared") << "ISO-8859-1" << QByteArray() << true;
+    }
+
+    void charactersAcrossPiecesReadWhole()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, mark);
+        QFETCH(bool, declared);
+        const QString odd = encoding.startsWith("UTF") ? QString::fromUcs4(U"\U0001F600") : QString(QChar(0xe9));
+        QStringEncoder encoder(encoding.toLatin1().constData());
+        QVERIFY(encoder.isValid());
+        const QString head = (declared ? "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" : QString())
+            + "<!DOCTYPE ravoproject><ravoproject><project version=\"8.0\" name=\"p\"><!--";
+        const QString tail = "--><pyfile name=\"a" + odd + "b.py\" type=\"file\"/></project></ravoproject>\n";
+        // The comment's blanks put the odd character's bytes across the end of the
+        // first piece.
+        const qsizetype before = mark.size() + QByteArray(encoder(head + "--><pyfile name=\"a")).size();
+        const qsizetype unit = QByteArray(encoder(QString(" "))).size();
+        const QString text = head + QString((65536 - 1 - before) / unit, ' ') + tail;
+        QByteArray bytes = mark + QByteArray(encoder(text));
+        const QByteArray oddBytes = encoder(odd);
+        const qsizetype at = bytes.indexOf(oddBytes, 65000);
+        // A character of one byte is the piece's last.
+        QVERIFY2(oddBytes.size() == 1 ? at == 65535 : at < 65536 && at + oddBytes.size() > 65536,
+                 qPrintable(QString::number(at)));
+
+        QBuffer file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QString reason;
+        QVERIFY2(ravo::ProjectFormat::read(&file, &document, &reason), qPrintable(reason));
+        QCOMPARE(ravo::ProjectFormat::projectElement(document).firstChildElement("pyfile").attribute("name"),
+                 "a" + odd + "b.py");
     }
 
     // The writer reads what it wrote before it replaces the file: a document it would
