@@ -2,6 +2,7 @@
 
 #include "base/action.h"
 #include "base/filetypemanager.h"
+#include "base/pathlength.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
 #include "base/shownname.h"
@@ -24,6 +25,12 @@ const int keptEntries = 10;
 const QString filesKey = QStringLiteral("/recent/files");
 const QString projectsKey = QStringLiteral("/project/recent");
 const QString projectNamesKey = QStringLiteral("/project/recentNames");
+
+// The name a project is listed under when it has none, or none that fits.
+QString nameOfFile(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
 
 // An entry showing `path` as it is, on one line and with no mnemonic.
 QAction *addEntry(QMenu *menu, const QString &path, const QIcon &icon = QIcon())
@@ -74,7 +81,17 @@ RecentFiles::RecentFiles(QObject *parent)
     while (d->projectNames.size() > d->projects.size())
         d->projectNames.removeLast();
     while (d->projectNames.size() < d->projects.size())
-        d->projectNames.append(QFileInfo(d->projects.at(d->projectNames.size())).completeBaseName());
+        d->projectNames.append(nameOfFile(d->projects.at(d->projectNames.size())));
+    // Nor what is longer than a path, which names no file.
+    d->files.removeIf([](const QString &path) { return !PathLength::fits(path); });
+    for (qsizetype i = d->projects.size() - 1; i >= 0; --i) {
+        if (!PathLength::fits(d->projects.at(i))) {
+            d->projects.removeAt(i);
+            d->projectNames.removeAt(i);
+        } else if (!PathLength::fits(d->projectNames.at(i))) {
+            d->projectNames[i] = nameOfFile(d->projects.at(i));
+        }
+    }
 
     QWidget *window = ShellInterface::self()->widget();
     d->recentFilesMenu = new QMenu(window);
@@ -166,8 +183,11 @@ void RecentFiles::updateRecentMenu()
 // Entries are absolute, so that they open from any working folder.
 void RecentFiles::addRecent(const QString &path)
 {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!PathLength::fits(absolute))
+        return;
     removeRecent(path);
-    d->files.prepend(QFileInfo(path).absoluteFilePath());
+    d->files.prepend(absolute);
 }
 
 void RecentFiles::removeRecent(const QString &path)
@@ -177,9 +197,12 @@ void RecentFiles::removeRecent(const QString &path)
 
 void RecentFiles::addRecentProject(const QString &path, const QString &name)
 {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!PathLength::fits(absolute))
+        return;
     removeRecentProject(path);
-    d->projects.prepend(QFileInfo(path).absoluteFilePath());
-    d->projectNames.prepend(name);
+    d->projects.prepend(absolute);
+    d->projectNames.prepend(PathLength::fits(name) ? name : nameOfFile(absolute));
 }
 
 void RecentFiles::removeRecentProject(const QString &path)

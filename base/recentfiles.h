@@ -11,6 +11,8 @@ namespace ravo {
 // The recently opened files and projects, most recent first, kept in the settings
 // (ten of each) and offered in the sub-menus "Open recent" and "Open recent project"
 // and on the drop-down of the Open tool button. Choosing an entry opens it by its kind.
+// A path longer than the system takes is not listed, and a project name that long is
+// replaced by the name of the project's file.
 class RecentFiles : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // Project files: read and checked as the project reads them, written as it saves them;
-// what is written must read back to the same elements and attributes, less what lives
-// only in memory, and writing that again must give the same bytes. Inputs that start
+// what is read is no longer than the input (no expansion makes more of it), what is
+// written must read back to the same elements and attributes, less what lives only in
+// memory, and writing that again must give the same bytes. Inputs that start
 // with a NUL byte build a document instead, with names and texts of any code unit (a file read never
 // holds what XML cannot): the writer refuses exactly the texts a project file cannot
 // hold, and everything else reads back as it was.
@@ -8,6 +9,7 @@
 
 #include "project/projectformat.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QStringList>
@@ -54,11 +56,35 @@ QString description(const QDomDocument &document)
     return out;
 }
 
+// The code units of every text a document holds that a reader takes from its file: tag
+// names, attributes, texts, comments, instructions and the document type.
+qsizetype readUnits(const QDomNode &node)
+{
+    qsizetype units = 0;
+    if (node.isElement()) {
+        const QDomNamedNodeMap attributes = node.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            units += attributes.item(i).nodeName().size() + attributes.item(i).nodeValue().size();
+        units += node.nodeName().size();
+    } else if (node.isProcessingInstruction()) {
+        units += node.nodeName().size() + node.nodeValue().size();
+    } else if (node.isDocumentType()) {
+        const QDomDocumentType type = node.toDocumentType();
+        units += type.name().size() + type.internalSubset().size() + type.publicId().size() + type.systemId().size();
+    } else if (!node.isDocument()) {
+        units += node.nodeValue().size();
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        units += readUnits(child);
+    return units;
+}
+
 // Builds a project document from the input read as UTF-16 code units (by pairs of bytes): "/" ends a name
 // and opens an element below the last one, "|" ends a name and goes a level up, and
 // ";" ends a name and makes it a text instead. `texts` takes every name and text, in
-// document order.
-QDomDocument built(const QString &units, QStringList *texts)
+// document order, each with whether it is a name.
+using Texts = QList<std::pair<QString, bool>>;
+QDomDocument built(const QString &units, Texts *texts)
 {
     QDomDocument document;
     document.setContent(ravo::ProjectFormat::skeleton(QStringLiteral("p")));
@@ -73,12 +99,12 @@ QDomDocument built(const QString &units, QStringList *texts)
             // White space alone between elements is not read back: the reader drops it.
             if (!name.trimmed().isEmpty()) {
                 parent.appendChild(document.createTextNode(name));
-                texts->append(name);
+                texts->append({name, false});
             }
         } else {
             QDomElement element = document.createElement(QStringLiteral("file"));
             element.setAttribute(QStringLiteral("name"), name);
-            texts->append(name);
+            texts->append({name, true});
             parent.appendChild(element);
             if (unit == QLatin1Char('/'))
                 parent = element;
@@ -115,14 +141,16 @@ void readBack(const QDomNode &node, QStringList *texts)
 void checkBuilt(const uint8_t *data, size_t size)
 {
     const QString units(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
-    QStringList texts;
+    Texts texts;
     const QDomDocument document = built(units, &texts);
     QString fault;
     const QByteArray written = ravo::ProjectFormat::serialize(document, &fault);
     QString unwritable;
-    for (const QString &text : std::as_const(texts)) {
+    for (const auto &[text, isName] : std::as_const(texts)) {
+        const QString tooLong = isName ? ravo::ProjectFormat::overlong(u"name", text) : QString();
         if (unwritable.isEmpty())
-            unwritable = ravo::ProjectFormat::unwritable(text);
+            unwritable = tooLong.isEmpty() ? ravo::ProjectFormat::unwritable(text)
+                                           : QStringLiteral("The project holds %1.").arg(tooLong);
     }
     if (fault != unwritable)
         FuzzSupport::fail("the writer refuses other texts than a project file cannot hold", unwritable, fault);
@@ -160,9 +188,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkBuilt(data + 1, size - 1);
         return 0;
     }
+    QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
     QDomDocument document;
-    if (!document.setContent(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size))))
+    if (!ravo::ProjectFormat::read(&file, &document))
         return 0;
+    if (readUnits(document) > qsizetype(size))
+        FuzzSupport::fail("a project file reads as more than it holds", QString::number(size),
+                          QString::number(readUnits(document)));
     const QDomElement projectNode = ravo::ProjectFormat::projectElement(document);
     if (projectNode.isNull())
         return 0;

@@ -9,7 +9,14 @@
 #include "editors/editors.h"
 #include "project/project.h"
 
+#include "base/readablefile.h"
+
 #include <QDomElement>
+#include <QFile>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
 
 namespace ravo {
 
@@ -29,15 +36,62 @@ QDomElement fileElement(const QString &file)
     return element.attribute(QStringLiteral("type")) == QLatin1String("file") ? element : QDomElement();
 }
 
-// The stored lines below a file element, in document order; a line that is no number
-// reads as 0.
-QList<int> storedLines(const QDomElement &element)
+// The stored lines below a file element, in document order, that name one of the
+// file's lines (`countLines` tells how many, asked only when needed): the decimal text
+// of a number below that count, as the store writes it. Any other text ("", "x", "-1",
+// "007", a line beyond the end) names no line of the file: it stays in the project
+// file as it is, shown nowhere and sent to no debugger.
+QList<int> storedLines(const QDomElement &element, const std::function<int()> &countLines)
 {
     QList<int> lines;
+    int count = -1;
     for (QDomElement child = element.firstChildElement(breakpointTag); !child.isNull();
-         child = child.nextSiblingElement(breakpointTag))
-        lines.append(child.attribute(lineKey).toInt());
+         child = child.nextSiblingElement(breakpointTag)) {
+        const QString text = child.attribute(lineKey);
+        bool number = false;
+        const int line = text.toInt(&number);
+        if (!number || line < 0 || QString::number(line) != text)
+            continue;
+        if (count < 0)
+            count = countLines();
+        if (line < count)
+            lines.append(line);
+    }
     return lines;
+}
+
+int linesOf(const Editor *editor)
+{
+    int count = 0;
+    editor->readLines([&count](QStringView) { ++count; });
+    return count;
+}
+
+// The lines of `file` as its editor has them, or as an editor would read them from
+// disk (zwwidgets::forEachLine): a final line end makes no extra line, and a lone
+// carriage return ends a line only in a file without line feeds.
+int linesOf(const QString &file)
+{
+    const QList<Editor *> editors = Editors::self()->editors();
+    const auto open = std::find_if(editors.cbegin(), editors.cend(),
+                                   [&file](const Editor *editor) { return editor->fileName() == file; });
+    if (open != editors.cend())
+        return linesOf(*open);
+    QFile in;
+    if (!ReadableFile::open(&in, file))
+        return 0;
+    qsizetype feeds = 0;
+    qsizetype returns = 0;
+    char last = 0;
+    QByteArray block;
+    while (!(block = in.read(64 * 1024)).isEmpty()) {
+        feeds += block.count('\n');
+        returns += block.count('\r');
+        last = block.back();
+    }
+    const qsizetype ended = feeds > 0 ? feeds : returns;
+    const bool rest = last != (feeds > 0 ? '\n' : '\r');
+    return int(std::min<qsizetype>(ended + (rest || ended == 0 ? 1 : 0), std::numeric_limits<int>::max()));
 }
 
 void appendBreakpoint(QDomElement &element, int line)
@@ -47,13 +101,12 @@ void appendBreakpoint(QDomElement &element, int line)
     element.appendChild(breakpoint);
 }
 
-// The editor shows exactly the stored lines, also after its text was reloaded. Lines
-// beyond the end of the text are kept in the editor's list and shown nowhere: the
-// editor sets no marker outside its text.
+// The editor shows exactly the stored lines its text has, also after its text was
+// reloaded.
 void showStoredLines(Editor *editor, const QDomElement &element)
 {
     editor->clearBreakpoints();
-    for (int line : storedLines(element))
+    for (int line : storedLines(element, [editor] { return linesOf(editor); }))
         editor->setBreakpoint(line);
 }
 } // namespace
@@ -105,7 +158,7 @@ QList<QPair<QString, int>> NBPart::breakpoints() const
         return list;
     const QStringList files = project->files(QString());
     for (const QString &file : files) {
-        for (int line : storedLines(project->nodeForFile(file).toElement()))
+        for (int line : storedLines(project->nodeForFile(file).toElement(), [&file] { return linesOf(file); }))
             list.append({file, line});
     }
     return list;

@@ -183,14 +183,16 @@ bool Project::readDocument(const QString &path)
 {
     QDomDocument document;
     bool parsed = false;
+    QString reason;
     // A big project file takes seconds to parse: the window goes on answering.
     runOffGuiThread([&] {
         QFile file;
-        parsed = ReadableFile::open(&file, path) && bool(document.setContent(&file));
+        parsed = ReadableFile::open(&file, path) && ProjectFormat::read(&file, &document, &reason);
     });
     if (!parsed) {
         Utils::information(tr("Error"),
-                           boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
+                           boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path)
+                               + FileWriteResult::richText(reason));
         return false;
     }
     const QDomElement projectNode = ProjectFormat::projectElement(document);

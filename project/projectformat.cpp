@@ -116,6 +116,14 @@ private:
             fault = unwritable(text);
         return text;
     }
+    // Nor is a path longer than the reader takes written.
+    QString checkedAttribute(const QString &name, const QString &value)
+    {
+        const QString tooLong = overlong(name, value);
+        if (fault.isEmpty() && !tooLong.isEmpty())
+            fault = QStringLiteral("The project holds %1.").arg(tooLong);
+        return checked(value);
+    }
     void indent(int depth, bool inLine)
     {
         if (!inLine)
@@ -141,8 +149,8 @@ void Writer::node(const QDomNode &node, int depth, bool inProject, bool inLine)
         for (const QString &name : sortedAttributes(attributes)) {
             if (inProject && !keptOnDisk(name))
                 continue;
-            out += QLatin1Char(' ') + name + QLatin1String("=\"") + escaped(checked(element.attribute(name)), true)
-                + QLatin1Char('"');
+            out += QLatin1Char(' ') + name + QLatin1String("=\"")
+                + escaped(checkedAttribute(name, element.attribute(name)), true) + QLatin1Char('"');
         }
         const bool childrenInProject = inProject || node == project;
         // An element whose children all live only in memory is written empty, as it

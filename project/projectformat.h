@@ -6,6 +6,7 @@
 class QDomDocument;
 class QDomElement;
 class QDomNode;
+class QIODevice;
 
 namespace ravo {
 
@@ -28,6 +29,22 @@ QDomElement projectElement(const QDomDocument &document);
 // half a surrogate pair); empty when it can.
 QString unwritable(const QString &text);
 
+// Why the attribute `attribute` cannot hold `value`: "name", "url" and "target" hold a
+// path or a part of one, which is never longer than PathLength::maxBytes. A phrase like
+// "a name of 5000 bytes, longer than a path can be (4096 bytes)"; empty when it fits.
+QString overlong(QStringView attribute, QStringView value);
+
+// Reads the project file open in `device` into `document`: false, with `reason` set when
+// there is more to say than that the file is no well-formed XML, for a file that reads
+// as more than it holds or holds what no project file does. Refused are the declarations
+// of entities and of attributes' defaults in the document type (a project file never
+// holds them; expanded, a few kilobytes make gigabytes), a name, url or target longer
+// than a path, and any start tag, text or comment longer than pieceBound (the file is
+// read in pieces, so a longer one costs no more). What is read is then no longer than
+// the file.
+constexpr qint64 pieceBound = 1024 * 1024;
+bool read(QIODevice *device, QDomDocument *document, QString *reason = nullptr);
+
 // What lives only in memory below the project element and is never written: the
 // elements whose "type" is "temp" (the outline), with everything under them, and every
 // element's "open" attribute (the tree's expanded branches). The project element's own
@@ -40,7 +57,7 @@ bool keptOnDisk(const QString &attribute);
 // are, attributes in a fixed order (so a file changes only where the project did),
 // UTF-8 without an XML declaration, without what lives only in memory. The document
 // is only read, so a thread may write it while the GUI thread shows it. `fault` takes
-// the first text that a project file cannot hold (see unwritable()).
+// the first text that a project file cannot hold (see unwritable() and overlong()).
 QByteArray serialize(const QDomDocument &document, QString *fault = nullptr);
 
 // Why `written` does not read back as `document` (the nodes and their text as a reader

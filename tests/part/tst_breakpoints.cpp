@@ -60,15 +60,15 @@ private Q_SLOTS:
     {
         NBPart *part = NBPart::self();
         const QDomElement main = element("/main.py");
-        part->toggleBreakpoint(file("main.py"), 41);
-        QCOMPARE(childTags(main), QStringList({"breakpoint line=41"}));
+        part->toggleBreakpoint(file("main.py"), 4);
+        QCOMPARE(childTags(main), QStringList({"breakpoint line=4"}));
         const QDomElement stored = main.firstChildElement();
         QCOMPARE(stored.attributes().count(), 1);
         QVERIFY(!stored.hasChildNodes());
 
         part->toggleBreakpoint(file("main.py"), 3);
-        QCOMPARE(part->breakpoints(), Breakpoints({{file("main.py"), 41}, {file("main.py"), 3}}));
-        part->toggleBreakpoint(file("main.py"), 41);
+        QCOMPARE(part->breakpoints(), Breakpoints({{file("main.py"), 4}, {file("main.py"), 3}}));
+        part->toggleBreakpoint(file("main.py"), 4);
         part->toggleBreakpoint(file("main.py"), 3);
         QCOMPARE(childTags(main), QStringList());
         QVERIFY(part->breakpoints().isEmpty());
@@ -107,18 +107,17 @@ private Q_SLOTS:
     void survivesSaveCloseAndReloadAndShowsInTheMargin()
     {
         NBPart::self()->toggleBreakpoint(file("main.py"), 1);
-        // Kept although the file has fewer lines; shown nowhere.
+        // Kept although the file has fewer lines; shown nowhere, sent to no debugger.
         NBPart::self()->toggleBreakpoint(file("main.py"), 500);
         NBPart::self()->toggleBreakpoint(file("sub/app.py"), 4);
         QVERIFY(Project::self()->close());
         QVERIFY(readFile(file("demo.pro")).contains("<breakpoint line=\"500\"/>"));
 
         Project::self()->load(file("demo.pro"));
-        QCOMPARE(NBPart::self()->breakpoints(),
-                 Breakpoints({{file("main.py"), 1}, {file("main.py"), 500}, {file("sub/app.py"), 4}}));
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 1}, {file("sub/app.py"), 4}}));
         Editor *editor = openEditor("main.py");
         QVERIFY(editor);
-        QCOMPARE(editor->breakpoints(), QList<int>({1, 500}));
+        QCOMPARE(editor->breakpoints(), QList<int>({1}));
         editor->setCursorPosition(1, 0);
         editor->toggleBreakpoint();
         editor->toggleBreakpoint();
@@ -163,14 +162,99 @@ private Q_SLOTS:
         QVERIFY(editor->breakpoints().isEmpty());
     }
 
+    // A stored line is taken when it is the decimal text of one of the file's lines, as
+    // the store writes it; any other names no line: it is shown nowhere, sent to no
+    // debugger, and stays in the project file as it is. main.py has lines 0 to 5, and
+    // sub/app.py, which no editor shows, 0 to 9 (a final line end makes no line).
+    void storedLinesTakenOnlyWhenTheFileHasThem_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("first line") << QByteArray("0") << 0;
+        QTest::newRow("a line") << QByteArray("4") << 4;
+        QTest::newRow("last line") << QByteArray("5") << 5;
+        QTest::newRow("beyond the end") << QByteArray("6") << -1;
+        QTest::newRow("far beyond") << QByteArray("2147483647") << -1;
+        QTest::newRow("beyond a number") << QByteArray("99999999999") << -1;
+        QTest::newRow("negative") << QByteArray("-1") << -1;
+        QTest::newRow("no number") << QByteArray("abc") << -1;
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("fraction") << QByteArray("1.5") << -1;
+        QTest::newRow("leading zero") << QByteArray("04") << -1;
+        QTest::newRow("sign") << QByteArray("+4") << -1;
+        QTest::newRow("blank") << QByteArray(" 4") << -1;
+    }
+
+    void storedLinesTakenOnlyWhenTheFileHasThem()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, taken);
+        QVERIFY(Project::self()->close());
+        const QByteArray element = "<breakpoint line=\"" + line + "\"/>";
+        QVERIFY(NbTest::openProject(m_project + "/demo.pro",
+                                    "        <pyfile name=\"main.py\" type=\"file\">" + element
+                                        + "</pyfile>\n        <folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\">"
+                                        + element + "<breakpoint line=\"10\"/></pyfile></folder>\n",
+                                    {}));
+        Breakpoints expected;
+        if (taken >= 0)
+            expected.append({file("main.py"), taken});
+        if (taken >= 0 || line == "6")
+            expected.append({file("sub/app.py"), line.toInt()});
+        QCOMPARE(NBPart::self()->breakpoints(), expected);
+
+        Editor *editor = openEditor("main.py");
+        QVERIFY(editor);
+        QCOMPARE(editor->breakpoints(), taken >= 0 ? QList<int>({taken}) : QList<int>());
+        for (int shown = 0; shown < 6; ++shown)
+            QCOMPARE(editor->marker(shown) != nullptr, shown == taken);
+        Editors::self()->closeAll();
+        QVERIFY(Project::self()->close());
+        QCOMPARE(readFile(file("demo.pro")).count(element), 2);
+    }
+
+    // A file no editor shows has the lines an editor reading it would have.
+    void linesOfAFileOnDiskAreTheEditorsLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one line without its end") << QByteArray("a");
+        QTest::newRow("final line end") << QByteArray("a\n");
+        QTest::newRow("empty last line") << QByteArray("a\n\n");
+        QTest::newRow("CRLF") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR") << QByteArray("a\rb\rc");
+        QTest::newRow("final CR") << QByteArray("a\rb\r");
+        QTest::newRow("CR within LF lines") << QByteArray("a\rb\nc\r");
+    }
+
+    void linesOfAFileOnDiskAreTheEditorsLines()
+    {
+        QFETCH(QByteArray, text);
+        writeFile(file("sub/app.py"), text);
+        QByteArray elements;
+        for (int line = 0; line < 5; ++line)
+            elements += "<breakpoint line=\"" + QByteArray::number(line) + "\"/>";
+        QVERIFY(NbTest::openProject(m_project + "/demo.pro",
+                                    "<folder name=\"sub\"><pyfile name=\"app.py\" type=\"file\">" + elements
+                                        + "</pyfile></folder>\n"));
+        QList<int> onDisk;
+        for (const auto &[path, line] : NBPart::self()->breakpoints())
+            onDisk.append(line);
+        Editor *editor = openEditor("sub/app.py");
+        QVERIFY(editor);
+        QCOMPARE(onDisk, editor->breakpoints());
+        int lines = 0;
+        editor->readLines([&lines](QStringView) { ++lines; });
+        QCOMPARE(onDisk.size(), lines);
+    }
+
     void handWrittenElements()
     {
         loadProject(m_project, "<breakpoint line=\"2\"/><breakpoint line=\"007\"/><breakpoint line=\"2\"/>"
                                "<breakpoint line=\"x\"/>");
-        QCOMPARE(NBPart::self()->breakpoints(),
-                 Breakpoints({{file("main.py"), 2}, {file("main.py"), 7}, {file("main.py"), 2}, {file("main.py"), 0}}));
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 2}, {file("main.py"), 2}}));
         Editor *editor = openEditor("main.py");
-        QCOMPARE(editor->breakpoints(), QList<int>({2, 7, 0}));
+        QCOMPARE(editor->breakpoints(), QList<int>({2}));
 
         // One toggle removes both elements of line 2; "007" is not the text "7".
         NBPart::self()->toggleBreakpoint(file("main.py"), 2);

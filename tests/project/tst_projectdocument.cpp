@@ -4,7 +4,9 @@
 
 #include "project/projectformat.h"
 
+#include <QBuffer>
 #include <QDomDocument>
+#include <QStringEncoder>
 
 using ravo::Project;
 
@@ -234,34 +236,39 @@ private Q_SLOTS:
     void namesWrittenOrRefused_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("character");
-        QTest::newRow("escape") << QString("a\x1b" "b.py") << "U+001B";
-        QTest::newRow("start of heading") << QString("a\x01" "b.py") << "U+0001";
-        QTest::newRow("nul") << (QString("a") + QChar(0) + "b.py") << "U+0000";
-        QTest::newRow("U+FFFE") << (QString("a") + QChar(0xfffe) + "b.py") << "U+FFFE";
-        QTest::newRow("U+FFFF") << (QString("a") + QChar(0xffff) + "b.py") << "U+FFFF";
-        QTest::newRow("lone high surrogate") << (QString("a") + QChar(0xd800) + "b.py") << "U+D800";
-        QTest::newRow("lone low surrogate") << (QString("a") + QChar(0xdc00) + "b.py") << "U+DC00";
+        QTest::addColumn<QString>("refusal");
+        const auto holds = [](const char *code) {
+            return " holds the character " + QString(code) + ", which a project file cannot hold.";
+        };
+        QTest::newRow("escape") << QString("a\x1b" "b.py") << holds("U+001B");
+        QTest::newRow("start of heading") << QString("a\x01" "b.py") << holds("U+0001");
+        QTest::newRow("nul") << (QString("a") + QChar(0) + "b.py") << holds("U+0000");
+        QTest::newRow("U+FFFE") << (QString("a") + QChar(0xfffe) + "b.py") << holds("U+FFFE");
+        QTest::newRow("U+FFFF") << (QString("a") + QChar(0xffff) + "b.py") << holds("U+FFFF");
+        QTest::newRow("lone high surrogate") << (QString("a") + QChar(0xd800) + "b.py") << holds("U+D800");
+        QTest::newRow("lone low surrogate") << (QString("a") + QChar(0xdc00) + "b.py") << holds("U+DC00");
         QTest::newRow("tab and line breaks") << QString("a\tb\nc\rd.py") << QString();
         QTest::newRow("delete and next line") << (QString("a\x7f") + QChar(0x85) + "b.py") << QString();
         QTest::newRow("line separator") << (QString("a") + QChar(0x2028) + "b.py") << QString();
         QTest::newRow("replacement character") << (QString("a") + QChar(0xfffd) + "b.py") << QString();
         QTest::newRow("beyond the first plane") << (QString("a") + QString::fromUcs4(U"\U0001F600") + "b.py") << QString();
+        // As long as a path may be, in bytes: the reader refuses a longer one.
+        QTest::newRow("4096 bytes") << QString(2048, QChar(0xe9)) << QString();
+        QTest::newRow("4097 bytes") << QString(2048, QChar(0xe9)) + "a"
+                                    << "The project holds a name of 4097 bytes, longer than a path can be (4096 bytes).";
     }
 
     void namesWrittenOrRefused()
     {
         QFETCH(QString, name);
-        QFETCH(QString, character);
+        QFETCH(QString, refusal);
         const QString file = f.loadProject("<pyfile name=\"a.py\" type=\"file\"/>");
         const QByteArray before = f.read(file);
         f.project->nodeForPath("/a.py").toElement().setAttribute("name", name);
         QSignalSpy saved(f.project, &Project::saved);
-        if (!character.isEmpty()) {
+        if (!refusal.isEmpty()) {
             QVERIFY(!f.project->save());
-            QVERIFY2(f.boxTexts().contains(" holds the character " + character
-                                           + ", which a project file cannot hold."),
-                     qPrintable(f.boxTexts()));
+            QVERIFY2(f.boxTexts().contains(refusal), qPrintable(f.boxTexts()));
             QCOMPARE(saved.size(), 0);
             QCOMPARE(f.read(file), before);
             return;
@@ -270,6 +277,52 @@ private Q_SLOTS:
         f.project->load(file);
         QCOMPARE(f.boxTexts(), QString());
         QVERIFY(!f.project->nodeForPath("/" + name).isNull());
+    }
+
+    // The reader goes over a file in pieces of 64 KiB: a character whose bytes a piece
+    // ends in the middle of reads as it is, in every encoding a project file may have.
+    void charactersAcrossPiecesReadWhole_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("UTF-8") << "UTF-8" << QByteArray() << false;
+        QTest::newRow("UTF-8 with its mark") << "UTF-8" << QByteArray("\xef\xbb\xbf") << false;
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << QByteArray("\xff\xfe") << false;
+        QTest::newRow("UTF-16BE") << "UTF-16BE" << QByteArray("\xfe\xff") << false;
+        QTest::newRow("Latin-1 declared") << "ISO-8859-1" << QByteArray() << true;
+    }
+
+    void charactersAcrossPiecesReadWhole()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, mark);
+        QFETCH(bool, declared);
+        const QString odd = encoding.startsWith("UTF") ? QString::fromUcs4(U"\U0001F600") : QString(QChar(0xe9));
+        QStringEncoder encoder(encoding.toLatin1().constData());
+        QVERIFY(encoder.isValid());
+        const QString head = (declared ? "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" : QString())
+            + "<!DOCTYPE ravoproject><ravoproject><project version=\"8.0\" name=\"p\"><!--";
+        const QString tail = "--><pyfile name=\"a" + odd + "b.py\" type=\"file\"/></project></ravoproject>\n";
+        // The comment's blanks put the odd character's bytes across the end of the
+        // first piece.
+        const qsizetype before = mark.size() + QByteArray(encoder(head + "--><pyfile name=\"a")).size();
+        const qsizetype unit = QByteArray(encoder(QString(" "))).size();
+        const QString text = head + QString((65536 - 1 - before) / unit, ' ') + tail;
+        QByteArray bytes = mark + QByteArray(encoder(text));
+        const QByteArray oddBytes = encoder(odd);
+        const qsizetype at = bytes.indexOf(oddBytes, 65000);
+        // A character of one byte is the piece's last.
+        QVERIFY2(oddBytes.size() == 1 ? at == 65535 : at < 65536 && at + oddBytes.size() > 65536,
+                 qPrintable(QString::number(at)));
+
+        QBuffer file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QString reason;
+        QVERIFY2(ravo::ProjectFormat::read(&file, &document, &reason), qPrintable(reason));
+        QCOMPARE(ravo::ProjectFormat::projectElement(document).firstChildElement("pyfile").attribute("name"),
+                 "a" + odd + "b.py");
     }
 
     // The writer reads what it wrote before it replaces the file: a document it would

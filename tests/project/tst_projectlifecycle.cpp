@@ -1,4 +1,5 @@
 // Creating, loading, saving and closing projects, with their messages and signals.
+#include "tests/common/peakmemory.h"
 #include "tests/project/projectfixture.h"
 
 #include "project/newprojectwizard.h"
@@ -8,6 +9,7 @@
 #include "base/filetypemanager.h"
 #include "base/recentfiles.h"
 
+#include <QCryptographicHash>
 #include <QMenu>
 #include <cerrno>
 #include <QMenuBar>
@@ -184,6 +186,111 @@ private Q_SLOTS:
             // The open project was written before it went.
             QVERIFY(f.read(open).contains("a.py"));
         }
+    }
+
+    // Project files a user may be sent, each read in a bound of memory or refused with
+    // the reason; a refused file stays as it was and leaves no trace in the settings.
+    // The file is `head`, `count` times `piece`, and `tail`.
+    void hostileFilesAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("reason");
+        const QByteArray type = "<!DOCTYPE ravoproject>\n";
+        const QByteArray name = "<ravoproject>\n<project version=\"8.0\" name=\"";
+        const QByteArray end = "\"/>\n</ravoproject>\n";
+        const QByteArray letters(4000, 'A');
+        const QString entities = "Line 1 declares entities, which no project file does.";
+        QTest::newRow("flat expansion") << "<!DOCTYPE ravoproject [<!ENTITY a \"" + letters + "\">]>\n" + name
+                                        << QByteArray("&a;") << 25000 << end << entities;
+        QByteArray nested = "<!DOCTYPE ravoproject [<!ENTITY a0 \"AAAAAAAAAA\">";
+        for (int i = 1; i < 10; ++i)
+            nested += "<!ENTITY a" + QByteArray::number(i) + " \""
+                + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        QTest::newRow("nested expansion") << nested + "]>\n" + name << QByteArray("&a9;") << 1 << end << entities;
+        QTest::newRow("parameter entity")
+            << "<!DOCTYPE ravoproject [<!ENTITY % p \"<!ENTITY a '" + letters + "'>\"> %p;]>\n" + name
+            << QByteArray("&a;") << 25000 << end << entities;
+        QTest::newRow("attribute defaults")
+            << "<!DOCTYPE ravoproject [<!ATTLIST pyfile url CDATA \"/" + letters
+                   + "\">]>\n<ravoproject>\n<project version=\"8.0\" name=\"p\">\n"
+            << QByteArray("<pyfile name=\"a.py\" type=\"file\"/>") << 25000 << QByteArray("</project></ravoproject>\n")
+            << "Line 4 holds an element given an attribute by the document type, which no project file does.";
+        QTest::newRow("200 MB name")
+            << type + name << QByteArray(1024 * 1024, 'A') << 200 << end
+            << "Line 3 starts a tag, text or comment longer than 1048576 bytes, which no project file holds.";
+        QTest::newRow("5000-byte url")
+            << type + name + "p\">\n<pyfile name=\"a.py\" type=\"file\" url=\"/" << QByteArray("a") << 4999
+            << QByteArray("\"/></project></ravoproject>\n")
+            << "Line 4 holds a url of 5000 bytes, longer than a path can be (4096 bytes).";
+        QTest::newRow("4097-byte name") << type + name << QByteArray("\xc3\xa9") << 2048 << "A" + end
+                                        << "Line 3 holds a name of 4097 bytes, longer than a path can be (4096 bytes).";
+        QTest::newRow("4097-byte target")
+            << type + name + "p\" target=\"/" << QByteArray("t") << 4096 << end
+            << "Line 3 holds a target of 4097 bytes, longer than a path can be (4096 bytes).";
+        // As the project writes them (the tree marks the project open), so that the
+        // close writes the same bytes.
+        QTest::newRow("4096-byte name") << type + "<ravoproject>\n    <project version=\"8.0\" name=\""
+                                        << QByteArray("\xc3\xa9") << 2048 << QByteArray("\" open=\"1\"/>\n</ravoproject>\n")
+                                        << QString();
+        QTest::newRow("breakpoint lines that are no lines")
+            << type + "<ravoproject>\n    <project version=\"8.0\" name=\"p\" open=\"1\">\n        <pyfile name=\"a.py\" type=\"file\">\n"
+            << QByteArray() << 0
+            << QByteArray("            <breakpoint line=\"abc\"/>\n            <breakpoint line=\"\"/>\n"
+                          "            <breakpoint line=\"-1\"/>\n            <breakpoint line=\"99999999999\"/>\n"
+                          "            <breakpoint line=\"1.5\"/>\n"
+                          "        </pyfile>\n    </project>\n</ravoproject>\n")
+            << QString();
+    }
+
+    void hostileFilesAreBounded()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        QFETCH(int, count);
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, reason);
+        const QString file = f.path("h/h.pro");
+        QDir().mkpath(f.path("h"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(head), head.size());
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(out.write(piece), piece.size());
+            QCOMPARE(out.write(tail), tail.size());
+        }
+        const auto digest = [&file] {
+            QFile in(file);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            return in.open(QIODevice::ReadOnly) && hash.addData(&in) ? hash.result() : QByteArray();
+        };
+        const QByteArray before = digest();
+
+        PeakMemory memory;
+        f.project->load(file);
+        // Ten times the file's size was once 10 GB for one of 754 KB.
+        const qint64 bound = 64 * 1024 * 1024;
+        QVERIFY2(memory.growth() < bound, qPrintable(QString::number(memory.growth())));
+        if (reason.isEmpty()) {
+            QCOMPARE(f.boxTexts(), QString());
+            QVERIFY(f.project->isOpen());
+            QCOMPARE(ravo::RecentFiles::self()->recentProjects().value(0), file);
+        } else {
+            QCOMPARE(f.boxTexts(), "Error|" + brokenText.arg(file) + "<br>" + reason);
+            QVERIFY(!f.project->isOpen());
+            QVERIFY(!ravo::RecentFiles::self()->recentProjects().contains(file));
+        }
+        // Quitting writes the open project and the settings.
+        delete f.shell;
+        f.shell = nullptr;
+        QCOMPARE(digest(), before);
+        QFile settings(ravo::Settings::self()->fileName());
+        QVERIFY2(settings.size() < 64 * 1024, qPrintable(QString::number(settings.size())));
+        f.shell = new ravo::Shell(nullptr, "ravo::Shell");
+        f.project = Project::self();
     }
 
     void versionWarning_data()

@@ -117,6 +117,46 @@ private Q_SLOTS:
         QCOMPARE(recent->recentProjectNames(), numbered("n", 2000, 1991));
     }
 
+    // A path longer than the system takes names no file: it is not listed, nor kept in
+    // the store, and a project name that long gives way to the name of its file. A
+    // store edited to hold such entries loses them at the next start.
+    void entriesLongerThanAPathAreNotKept()
+    {
+        const QString longest = "/" + QString(4094, 'p') + "/";
+        const QString tooLong = "/" + QString(4096, 'p');
+        // Each character takes two bytes.
+        const QString longName = QString(2049, QChar(0xe9));
+        {
+            Shell shell;
+            RecentFiles *recent = RecentFiles::self();
+            recent->addRecent("/a");
+            recent->addRecent(tooLong);
+            recent->addRecent(longest);
+            recent->addRecentProject("/p.pro", "P");
+            recent->addRecentProject(tooLong + ".pro", "Long");
+            recent->addRecentProject("/q.pro", longName);
+            recent->addRecentProject("/r.pro", longName.left(2048));
+            QCOMPARE(shownEntries(recent->recentFilesMenu()).size(), 2);
+            QCOMPARE(recent->recentProjects(), QStringList({"/r.pro", "/q.pro", "/p.pro"}));
+            QCOMPARE(recent->recentProjectNames(), QStringList({longName.left(2048), "q", "P"}));
+        }
+        QCOMPARE(Settings::readListEntry("/recent/files"), QStringList({longest, "/a"}));
+
+        Settings::writeEntry("/recent/files", QStringList({"/f", tooLong, "/g"}));
+        Settings::writeEntry("/project/recent", QStringList({"/p.pro", tooLong, "/q.pro"}));
+        Settings::writeEntry("/project/recentNames", QStringList({"P", "Long", longName}));
+        Settings::flush();
+        {
+            Shell shell;
+            RecentFiles *recent = RecentFiles::self();
+            QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/f", "/g"}));
+            QCOMPARE(recent->recentProjects(), QStringList({"/p.pro", "/q.pro"}));
+            QCOMPARE(recent->recentProjectNames(), QStringList({"P", "q"}));
+        }
+        QFile store(Settings::self()->fileName());
+        QVERIFY2(store.size() < 4096, qPrintable(QString::number(store.size())));
+    }
+
     void projectNamesFollowTheirPaths()
     {
         Shell shell;
