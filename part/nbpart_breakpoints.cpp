@@ -36,21 +36,28 @@ QDomElement fileElement(const QString &file)
     return element.attribute(QStringLiteral("type")) == QLatin1String("file") ? element : QDomElement();
 }
 
+// The line a breakpoint element names when its text is a number as the store writes
+// it (decimal, no sign, no leading zero); -1 for any other text ("", "x", "-1", "007").
+int lineNamed(const QDomElement &breakpoint)
+{
+    const QString text = breakpoint.attribute(lineKey);
+    bool number = false;
+    const int line = text.toInt(&number);
+    return number && line >= 0 && QString::number(line) == text ? line : -1;
+}
+
 // The stored lines below a file element, in document order, that name one of the
-// file's lines (`countLines` tells how many, asked only when needed): the decimal text
-// of a number below that count, as the store writes it. Any other text ("", "x", "-1",
-// "007", a line beyond the end) names no line of the file: it stays in the project
-// file as it is, shown nowhere and sent to no debugger.
+// file's lines (`countLines` tells how many, asked only when needed). An element that
+// names no line of the file, by its text or beyond the end, stays in the project file
+// as it is, shown nowhere and sent to no debugger.
 QList<int> storedLines(const QDomElement &element, const std::function<int()> &countLines)
 {
     QList<int> lines;
     int count = -1;
     for (QDomElement child = element.firstChildElement(breakpointTag); !child.isNull();
          child = child.nextSiblingElement(breakpointTag)) {
-        const QString text = child.attribute(lineKey);
-        bool number = false;
-        const int line = text.toInt(&number);
-        if (!number || line < 0 || QString::number(line) != text)
+        const int line = lineNamed(child);
+        if (line < 0)
             continue;
         if (count < 0)
             count = countLines();
@@ -195,7 +202,8 @@ void NBPart::loadBreakpointsForOpenedFiles()
 }
 
 // The editor's breakpoints replace the stored ones in their order, each element kept
-// where its line stays, so a save costs the file's breakpoints and no more.
+// where its line stays, so a save costs the file's breakpoints and no more. An element
+// whose text names no line was never the editor's: it stays as the user wrote it.
 void NBPart::storeBreakpoints(Editor *editor)
 {
     Project *project = Project::self();
@@ -211,7 +219,9 @@ void NBPart::storeBreakpoints(Editor *editor)
         QDomElement child = element.firstChildElement(breakpointTag);
         while (!child.isNull()) {
             const QDomElement following = child.nextSiblingElement(breakpointTag);
-            if (next < lines.size()) {
+            if (lineNamed(child) < 0) {
+                // Left as it is.
+            } else if (next < lines.size()) {
                 const QString text = QString::number(lines.at(next++));
                 if (child.attribute(lineKey) != text)
                     child.setAttribute(lineKey, text);

@@ -263,6 +263,24 @@ private Q_SLOTS:
                  QStringList({"breakpoint line=007", "breakpoint line=x", "breakpoint line=7"}));
     }
 
+    // A save stores the editor's lines over the elements that name lines, and leaves
+    // those whose text names none as they were written.
+    void aSaveKeepsElementsThatNameNoLine()
+    {
+        loadProject(m_project, "<breakpoint line=\"x\"/><breakpoint line=\"2\"/><breakpoint line=\"007\"/>"
+                               "<breakpoint line=\"\"/><breakpoint line=\"4\"/>");
+        Editor *editor = openEditor("main.py");
+        QVERIFY(editor);
+        QCOMPARE(editor->breakpoints(), QList<int>({2, 4}));
+        editor->setCursorPosition(3, 0);
+        QTest::keyClick(editor->findChild<zwwidgets::TextView *>(), Qt::Key_Return);
+        QCOMPARE(editor->breakpoints(), QList<int>({2, 5}));
+        Editors::self()->save();
+        QCOMPARE(childTags(element("/main.py")),
+                 QStringList({"breakpoint line=x", "breakpoint line=2", "breakpoint line=007", "breakpoint line=",
+                              "breakpoint line=5"}));
+    }
+
     void projectLoadReplacesTheMarkersOfItsOpenFiles()
     {
         const QString outside = m_dir.filePath("outside.py");
