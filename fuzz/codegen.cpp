@@ -61,10 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzSupport::fail("an outline read by lines differs", describe(outline.data()), describe(byLines.data()));
 
     // Stubs go in with the file's own line end.
-    const char end = PythonCode::lineEndOf(bytes);
-    QByteArray fileStubs = stubs;
-    fileStubs.replace('\n', end);
-    const QList<QByteArray> byteLines = bytes.split(end);
+    const QByteArray end = PythonCode::lineEndOf(bytes);
+    const QByteArray fileStubs = PythonCode::withLineEndsOf(bytes, stubs);
+    const QList<QByteArray> byteLines = bytes.split(end.back());
     const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
     for (const ravo::Node *node = outline.data(); node; node = node->next) {
         if (node->kind != ravo::Node::Class)
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString lineRead = QString::fromUtf8(byteLines.value(node->line));
         // A CR before an LF is part of the line end; on a last line without one it is a
         // character of the line.
-        const bool endedByLf = end == '\n' && node->line < byteLines.size() - 1;
+        const bool endedByLf = end.back() == '\n' && node->line < byteLines.size() - 1;
         if (endedByLf && lineRead.endsWith(QLatin1Char('\r')))
             lineRead.chop(1);
         if (lineRead.startsWith(QChar(0xfeff)))
@@ -85,12 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
         // A last line without its line end gets one before the stubs.
         const qsizetype at = changed.indexOf(end + fileStubs);
-        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, fileStubs.size() + 1);
-        const bool ended = restored == bytes + end && !bytes.endsWith(end) && at + 1 + fileStubs.size() == changed.size();
+        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, end.size() + fileStubs.size());
+        const bool ended = restored == bytes + end && !bytes.endsWith(end.back())
+            && at + end.size() + fileStubs.size() == changed.size();
         if (at < 0 || (restored != bytes && !ended))
             FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
-                                 QStringLiteral("form"), {QStringLiteral("accept")}, {QStringLiteral("accept")});
+                                 QStringLiteral("form"), {QStringLiteral("accept")},
+                                 {{QStringLiteral("accept"), {QString()}}});
     }
 
     const ravo::ProjectClasses classes({path});
