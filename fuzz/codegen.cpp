@@ -3,11 +3,14 @@
 // class. The outline read from the file whole and from its lines one by one must be
 // the same; the line of a class must be its "class" line in the file's bytes; adding
 // stubs must leave every other byte as it was. Its classes, their bases followed as
-// Add main.py follows them, give an answer whatever rings or chains they form.
+// Add main.py follows them, give an answer whatever rings or chains they form. The
+// decorator's import goes in as one line at a line start, every other byte kept, and a
+// second one is never added.
 #include "fuzz/fuzzsupport.h"
 
 #include "part/projectclasses.h"
 #include "part/pythoncode.h"
+#include "part/pythonimports.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
 
@@ -92,6 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
                                  QStringLiteral("form"), {QStringLiteral("accept")},
                                  {{QStringLiteral("accept"), {QString()}}});
+    }
+
+    // The import is one line put in whole; the text with it gives the name.
+    const QByteArray imported = PythonCode::withSlotImport(bytes);
+    if (imported != bytes) {
+        const qsizetype at = PythonImports::importPlace(bytes);
+        const QByteArray line = PythonCode::withLineEndsOf(bytes, "from PyQt6.QtCore import pyqtSlot\n");
+        const qsizetype added = imported.size() - bytes.size();
+        if (added < line.size() - 1 || imported.left(at) != bytes.left(at) || imported.mid(at + added) != bytes.mid(at)
+            || (at > 0 && at < bytes.size() && bytes.at(at - 1) != '\n' && bytes.at(at - 1) != '\r' && at != 3))
+            FuzzSupport::fail("the import changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(imported));
+        if (PythonCode::withSlotImport(imported) != imported)
+            FuzzSupport::fail("the import is added twice", QString::fromUtf8(bytes), QString::fromUtf8(imported));
     }
 
     const ravo::ProjectClasses classes({path});
