@@ -57,6 +57,15 @@ PythonCode::Decorators forStarImports(PythonCode::Decorators decorators)
     return decorators;
 }
 
+// The decorators as they go into the file `text`: without the modules where it
+// star-imports QtCore and binds no name QtCore (the files the generators make), else as
+// the overridden slots wrote them.
+PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::Decorators &decorators)
+{
+    const bool starred = PythonImports::givesName(text, "PyQt6.QtCore", "*");
+    return starred && !PythonImports::givesName(text, "PyQt6", "QtCore") ? forStarImports(decorators) : decorators;
+}
+
 // The bytes of the file at `path`; empty when it cannot be read (its writing says so).
 QByteArray bytesOfFile(const QString &path)
 {
@@ -253,7 +262,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
         }
         const QByteArray old = file.readAll();
         file.close();
-        const QString added = stubs(className, missing, decorators);
+        const QString added = stubs(className, missing, decoratorsFor(old, decorators));
         QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
         if (added.contains(QLatin1String("@pyqtSlot")))
             changed = PythonCode::withSlotImport(changed);
@@ -452,12 +461,13 @@ void NBPart::addClass()
     QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
         ? QString()
         : moduleOfFile(superFile);
-    if (exists && PythonImports::givesName(bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8()))
+    const QByteArray old = exists ? bytesOfFile(target) : QByteArray();
+    if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
         superModule.clear();
-    // A new file star-imports the PyQt6 modules; a file of the user's keeps the names
-    // the decorators were written with.
+    // A new file star-imports the PyQt6 modules.
     const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
-                                                    plainNames(methods), exists ? decorators : forStarImports(decorators));
+                                                    plainNames(methods),
+                                                    exists ? decoratorsFor(old, decorators) : forStarImports(decorators));
     writeGenerated(target, text.toUtf8(), exists);
 }
 

@@ -20,7 +20,8 @@ struct Imported
 // The names the "from `module` import ..." statements of `text` import at module level:
 // at its top or in blocks there (if, try, with), not in a function or a class.
 QList<Imported> importedFrom(const QByteArray &text, const QByteArray &module);
-// Whether such a statement binds `name` to the module's `name`, or imports all of it.
+// Whether such a statement binds `name` to the module's `name`, or imports all of it;
+// for `name` "*", whether one imports all of it.
 bool givesName(const QByteArray &text, const QByteArray &module, const QByteArray &name);
 
 // The offset where a new import line goes in `text`: before the first statement when

@@ -243,8 +243,8 @@ private Q_SLOTS:
     // A stub of a slot connected by name, added over a class whose slot has the
     // decorator given (or none), is run by its signal once per emission and runs the
     // base's slot once with the signal's arguments. The object is made by the base or by
-    // pyuic's module of a form ("spinform"), and the stub goes to a new file or to the
-    // base's own.
+    // pyuic's module of a form ("spinform"), and the stub goes to a new file, to the
+    // base's own or to one that star-imports PyQt6's modules.
     void slotStubsConnect_data()
     {
         QTest::addColumn<QByteArray>("decorator");
@@ -267,6 +267,9 @@ private Q_SLOTS:
             << QByteArray("@QtCore.pyqtSlot(QtCore.QModelIndex)") << "on_view_clicked" << false << "child.py"
             << "w.view.clicked.emit(QModelIndex())" << QStringList{"base QModelIndex"};
         // One run for each overload the decorators name, sorted.
+        QTest::newRow("@pyqtSlot(QModelIndex) into a file star-importing PyQt6")
+            << QByteArray("@QtCore.pyqtSlot(QtCore.QModelIndex)") << "on_view_clicked" << false << "starred.py"
+            << "w.view.clicked.emit(QModelIndex())" << QStringList{"base QModelIndex"};
         QTest::newRow("two decorators") << QByteArray("@QtCore.pyqtSlot()\n    @QtCore.pyqtSlot(bool)")
                                         << "on_button_clicked" << false << "child.py" << "w.button.click()"
                                         << QStringList{"base", "base False"};
@@ -298,6 +301,8 @@ private Q_SLOTS:
         base.replace("DECORATOR", decorator.isEmpty() ? QByteArray() : "    " + decorator + "\n");
         base.replace("SLOT", slot.toUtf8());
         addFile("/base.py", base);
+        if (file == "starred.py")
+            addFile("/starred.py", "from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\n");
         CodegenTest::addClass("/", "Child", file, "Base", {slot + "()"});
         QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
 
