@@ -94,6 +94,8 @@ void SubClassingDialog::createContents()
 void SubClassingDialog::setClassFile(const QString &file)
 {
     m_classFile = file;
+    // The classes noted live in the classes read.
+    m_slotDecorators.clear();
     m_classes.reset();
 }
 
@@ -113,6 +115,7 @@ PythonCode::Decorators SubClassingDialog::decorators() const
 
 void SubClassingDialog::setProjectClasses(const ravo::ProjectClasses &classes)
 {
+    m_slotDecorators.clear();
     m_classes = classes;
 }
 
