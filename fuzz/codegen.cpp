@@ -3,14 +3,16 @@
 // class. The outline read from the file whole and from its lines one by one must be
 // the same; the line of a class must be its "class" line in the file's bytes; adding
 // stubs must leave every other byte as it was. Its classes, their bases followed as
-// Add main.py follows them, give an answer whatever rings or chains they form. Read as a
-// form, the names pyuic would write are judged, a module's name never more loosely
+// Add main.py follows them, give an answer whatever rings or chains they form. The
+// decorator's import goes in as one line at a line start, every other byte kept. Read as
+// a form, the names pyuic would write are judged, a module's name never more loosely
 // than a name in the code.
 #include "fuzz/fuzzsupport.h"
 
 #include "part/formnames.h"
 #include "part/projectclasses.h"
 #include "part/pythoncode.h"
+#include "part/pythonimports.h"
 #include "part/pythonname.h"
 #include "pymodel/node.h"
 #include "pymodel/pythonparser.h"
@@ -65,10 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzSupport::fail("an outline read by lines differs", describe(outline.data()), describe(byLines.data()));
 
     // Stubs go in with the file's own line end.
-    const char end = PythonCode::lineEndOf(bytes);
-    QByteArray fileStubs = stubs;
-    fileStubs.replace('\n', end);
-    const QList<QByteArray> byteLines = bytes.split(end);
+    const QByteArray end = PythonCode::lineEndOf(bytes);
+    const QByteArray fileStubs = PythonCode::withLineEndsOf(bytes, stubs);
+    const QList<QByteArray> byteLines = bytes.split(end.back());
     const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
     for (const ravo::Node *node = outline.data(); node; node = node->next) {
         if (node->kind != ravo::Node::Class)
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString lineRead = QString::fromUtf8(byteLines.value(node->line));
         // A CR before an LF is part of the line end; on a last line without one it is a
         // character of the line.
-        const bool endedByLf = end == '\n' && node->line < byteLines.size() - 1;
+        const bool endedByLf = end.back() == '\n' && node->line < byteLines.size() - 1;
         if (endedByLf && lineRead.endsWith(QLatin1Char('\r')))
             lineRead.chop(1);
         if (lineRead.startsWith(QChar(0xfeff)))
@@ -89,12 +90,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
         // A last line without its line end gets one before the stubs.
         const qsizetype at = changed.indexOf(end + fileStubs);
-        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, fileStubs.size() + 1);
-        const bool ended = restored == bytes + end && !bytes.endsWith(end) && at + 1 + fileStubs.size() == changed.size();
+        const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, end.size() + fileStubs.size());
+        const bool ended = restored == bytes + end && !bytes.endsWith(end.back())
+            && at + end.size() + fileStubs.size() == changed.size();
         if (at < 0 || (restored != bytes && !ended))
             FuzzSupport::fail("adding stubs changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(changed));
         PythonCode::subclassText(QStringLiteral("    "), true, node->name + QStringLiteral("Impl"), node->name,
-                                 QStringLiteral("form"), {QStringLiteral("accept")}, {QStringLiteral("accept")});
+                                 QStringLiteral("form"), {QStringLiteral("accept")},
+                                 {{QStringLiteral("accept"), {QString()}}});
+    }
+
+    // The import is one line put in whole.
+    const QByteArray imported = PythonCode::withSlotImport(bytes);
+    if (imported != bytes) {
+        const qsizetype at = PythonImports::importPlace(bytes);
+        const QByteArray line = PythonCode::withLineEndsOf(bytes, "from PyQt6.QtCore import pyqtSlot\n");
+        const qsizetype added = imported.size() - bytes.size();
+        if ((added != line.size() && added != line.size() + end.size()) || !imported.mid(at, added).endsWith(line)
+            || imported.left(at) != bytes.left(at) || imported.mid(at + added) != bytes.mid(at)
+            || (at > 0 && at < bytes.size() && bytes.at(at - 1) != '\n' && bytes.at(at - 1) != '\r' && at != 3))
+            FuzzSupport::fail("the import changes other bytes", QString::fromUtf8(bytes), QString::fromUtf8(imported));
     }
 
     const FormNames::Names form = FormNames::of(bytes);

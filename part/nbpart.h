@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDomNode>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -77,10 +78,10 @@ public:
     // children) to `parent`.
     void buildPyfileNodes(const QString &fileName, const Node *first, QDomElement parent);
     // Generated code: `n` indentation units (the current editor's tab width in blanks
-    // when it replaces tabs, else tabs) and the stub of one method (see
-    // PythonCode::methodStub).
+    // when it replaces tabs, else tabs) and the stub of one method with the decorators
+    // `slotArguments` (see PythonCode::methodStub).
     static QString indentString(int n);
-    static QString methodStub(const QString &className, const QString &method, bool argumentlessSlot = false);
+    static QString methodStub(const QString &className, const QString &method, const QStringList &slotArguments = {});
     // The top-level classes of the project's Python files; with ";" and the file's
     // absolute path in the form list.
     QStringList projectClassNames() const;
@@ -140,9 +141,16 @@ private:
     void connectBreakpoints();
     void restoreSortMode();
     void writeSortMode();
-    // Writes generated text to `path`, after what it holds when `append`; tells the
-    // user when it cannot.
+    // Writes generated text to `path`, after what it holds (with its line ends) when
+    // `append`; tells the user when it cannot.
     bool writeGenerated(const QString &path, const QByteArray &text, bool append);
+    // Adds to the class `className` of the existing file `path` the stubs of those of
+    // `methods` ("accept()") it lacks, with `decorators` (see PythonCode::Decorators).
+    // NoClass when the file defines nothing of that name; Failed, after a box saying
+    // why, when it defines a function of that name or cannot be read or written.
+    enum class Merge { NoClass, Merged, Failed };
+    Merge mergeStubs(const QString &path, const QString &className, const QStringList &methods,
+                     const QHash<QString, QStringList> &decorators);
     // Puts a copy of the template `form` in place of `destination`; false, after a box
     // saying why, when it could not.
     bool copyTemplate(const QString &form, const QString &destination);

@@ -9,6 +9,7 @@
 #include "editors/editors.h"
 #include "part/projectclasses.h"
 #include "part/pythoncode.h"
+#include "part/pythonimports.h"
 #include "part/pythonname.h"
 #include "part/subclassingdialog.h"
 #include "project/project.h"
@@ -36,14 +37,57 @@ QString withoutParentheses(QString method)
     return method;
 }
 
-QString stubs(const QString &className, const QStringList &methods, const QStringList &argumentlessSlots)
+QString stubs(const QString &className, const QStringList &methods, const PythonCode::Decorators &decorators)
 {
     QString text;
     for (const QString &method : methods) {
         const QString name = withoutParentheses(method);
-        text += NBPart::methodStub(className, name, argumentlessSlots.contains(name));
+        text += NBPart::methodStub(className, name, decorators.value(name));
     }
     return text;
+}
+
+// The decorators for text that star-imports the PyQt6 modules, which binds their
+// classes but not the modules' names.
+PythonCode::Decorators forStarImports(PythonCode::Decorators decorators)
+{
+    for (QStringList &arguments : decorators) {
+        for (QString &text : arguments)
+            text = PythonCode::withoutModules(text);
+    }
+    return decorators;
+}
+
+// The decorators as they go into the file `text`: without the modules where it
+// star-imports QtCore and binds no name QtCore (the files the generators make), else as
+// the overridden slots wrote them.
+PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::Decorators &decorators)
+{
+    const bool starred = PythonImports::givesName(text, "PyQt6.QtCore", "*");
+    return starred && !PythonImports::givesName(text, "PyQt6", "QtCore") ? forStarImports(decorators) : decorators;
+}
+
+// The bytes of the file at `path`; empty when it cannot be read (its writing says so).
+QByteArray bytesOfFile(const QString &path)
+{
+    QFile file;
+    return ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
+}
+
+// Whether the file at `path` imports from `module` a name that the module's outline
+// `first` no longer defines: a subclass file made while the form's top widget had
+// another name, which fails on that import.
+bool importsGoneName(const QString &path, const QString &module, const Node *first)
+{
+    const QList<PythonImports::Imported> names = PythonImports::importedFrom(bytesOfFile(path), module.toUtf8());
+    for (const PythonImports::Imported &imported : names) {
+        bool defined = imported.name == "*";
+        for (const Node *node = first; node && !defined; node = node->next)
+            defined = node->name.toUtf8() == imported.name;
+        if (!defined)
+            return true;
+    }
+    return false;
 }
 
 QStringList plainNames(const QStringList &methods)
@@ -152,9 +196,9 @@ QString NBPart::indentString(int n)
     return n > 0 ? unit.repeated(n) : QString();
 }
 
-QString NBPart::methodStub(const QString &className, const QString &method, bool argumentlessSlot)
+QString NBPart::methodStub(const QString &className, const QString &method, const QStringList &slotArguments)
 {
-    return PythonCode::methodStub(indentString(1), className, method, argumentlessSlot);
+    return PythonCode::methodStub(indentString(1), className, method, slotArguments);
 }
 
 void addBelowForm(const QString &file, const QDomNode &formNode)
@@ -206,7 +250,7 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
         }
         contents = old.readAll();
     }
-    contents += text;
+    contents += append ? PythonCode::withLineEndsOf(contents, text) : text;
     // Stubs appended to a file of the user's need the decorator's name, imported where
     // the file's imports are.
     if (append && text.contains("@pyqtSlot"))
@@ -221,6 +265,50 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
     return true;
 }
 
+NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, const QStringList &methods,
+                                 const QHash<QString, QStringList> &decorators)
+{
+    const PythonParser::Outline existing = PythonParser::self()->parseFileShared(path);
+    for (const Node *node = existing.data(); node; node = node->next) {
+        if (node->name != className)
+            continue;
+        // Stubs go only into a class body; a function of that name is left alone.
+        if (node->kind != Node::Class) {
+            Utils::information(tr("Error"),
+                               Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
+                                                  "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
+                                               className, path));
+            return Merge::Failed;
+        }
+        QStringList missing;
+        for (const QString &method : methods) {
+            bool defined = false;
+            for (const Node *child = node->firstChild; child && !defined; child = child->next)
+                defined = child->name + QStringLiteral("()") == method;
+            if (!defined)
+                missing.append(method);
+        }
+        // A run that adds no stub leaves the file as it is, byte for byte.
+        if (missing.isEmpty())
+            return Merge::Merged;
+        QFile file;
+        if (!ReadableFile::open(&file, path)) {
+            Utils::information(tr("Error"),
+                               Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
+                                               path));
+            return Merge::Failed;
+        }
+        const QByteArray old = file.readAll();
+        file.close();
+        const QString added = stubs(className, missing, decoratorsFor(old, decorators));
+        QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
+        if (added.contains(QLatin1String("@pyqtSlot")))
+            changed = PythonCode::withSlotImport(changed);
+        return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
+    }
+    return Merge::NoClass;
+}
+
 void NBPart::openUiSubClass()
 {
     Project *project = Project::self();
@@ -233,8 +321,8 @@ void NBPart::openUiSubClass()
     const QString formPath = project->pathOfNode(project->currentNode());
     const QString base = form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form;
     const QString module = base + QStringLiteral(".py");
-    QString target = base + QStringLiteral("impl.py");
-    const QString proposed = QFileInfo(target).fileName();
+    const QString folder = base.left(base.lastIndexOf(QLatin1Char('/')) + 1);
+    QString proposed = QFileInfo(base + QStringLiteral("impl.py")).fileName();
 
     // The subclass imports the form's module through the form's folders.
     if (!importable(module, form))
@@ -267,6 +355,10 @@ void NBPart::openUiSubClass()
         dialog->comboSuperClass->setEditable(false);
         dialog->lineClass->setText(dialog->comboSuperClass->currentText() + QStringLiteral("Impl"));
         dialog->buttonOk->setEnabled(true);
+        // The file made while the top widget had another name imports that name: the
+        // class goes to a file named like it.
+        if (importsGoneName(folder + proposed, moduleOfFile(module), outline.data()))
+            proposed = dialog->lineClass->text().toLower() + QStringLiteral(".py");
         dialog->comboFileName->setEditText(proposed);
         dialog->createContents();
         if (QTreeWidgetItem *top = dialog->listViewFunctions->topLevelItem(0)) {
@@ -285,11 +377,11 @@ void NBPart::openUiSubClass()
         delete dialog;
         return;
     }
-    target = target.left(target.size() - proposed.size()) + dialog->comboFileName->currentText();
+    const QString target = folder + dialog->comboFileName->currentText();
     const QString className = dialog->lineClass->text();
     const QString superClass = dialog->comboSuperClass->currentText();
     const QStringList methods = dialog->checkedMethods();
-    const QStringList plainSlots = dialog->argumentlessSlots();
+    const PythonCode::Decorators decorators = dialog->decorators();
     delete dialog;
     const QDomNode formNode = formElementAgain(projectFile, formPath);
     if (formNode.isNull())
@@ -297,53 +389,22 @@ void NBPart::openUiSubClass()
 
     const bool exists = QFileInfo::exists(target);
     if (exists) {
-        const PythonParser::Outline existing = PythonParser::self()->parseFileShared(target);
-        for (const Node *node = existing.data(); node; node = node->next) {
-            if (node->name != className)
-                continue;
-            // Stubs go only into a class body; a function of that name is left alone.
-            if (node->kind != Node::Class) {
-                Utils::information(tr("Error"),
-                                   Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
-                                                      "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
-                                                   className, target));
-                return;
-            }
-            QStringList missing;
-            for (const QString &method : methods) {
-                bool defined = false;
-                for (const Node *child = node->firstChild; child && !defined; child = child->next)
-                    defined = child->name + QStringLiteral("()") == method;
-                if (!defined)
-                    missing.append(method);
-            }
-            // A run that adds no stub leaves the file as it is, byte for byte.
-            if (missing.isEmpty()) {
-                addBelowForm(target, formNode);
-                return;
-            }
-            QFile file;
-            if (!ReadableFile::open(&file, target)) {
-                Utils::information(tr("Error"),
-                                   Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
-                                                   target));
-                return;
-            }
-            const QByteArray old = file.readAll();
-            file.close();
-            const int line = int(PythonParser::readSource(target).left(node->start).count(QLatin1Char('\n')));
-            const QString added = stubs(className, missing, plainSlots);
-            QByteArray changed = PythonCode::insertAtEndOfClass(old, line, added.toUtf8());
-            if (added.contains(QLatin1String("@pyqtSlot")))
-                changed = PythonCode::withSlotImport(changed);
-            writeGenerated(target, changed, false);
+        const Merge merge = mergeStubs(target, className, methods, decorators);
+        if (merge == Merge::Failed)
+            return;
+        if (merge == Merge::Merged) {
             addBelowForm(target, formNode);
             return;
         }
     }
     addBelowForm(target, formNode);
+    // A file importing the super class already is not given the import again.
+    const QString superModule = moduleOfFile(module);
+    const bool imported = exists
+        && PythonImports::givesName(bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
-                                                  moduleOfFile(module), plainNames(methods), plainSlots);
+                                                  imported ? QString() : superModule, plainNames(methods),
+                                                  forStarImports(decorators));
     writeGenerated(target, text.toUtf8(), exists);
 }
 
@@ -418,7 +479,7 @@ void NBPart::addClass()
     const QString name = dialog->comboFileName->currentText();
     const QString superClass = dialog->comboSuperClass->currentText();
     const QStringList methods = dialog->checkedMethods();
-    const QStringList plainSlots = dialog->argumentlessSlots();
+    const PythonCode::Decorators decorators = dialog->decorators();
     delete dialog;
 
     // With no current item the class goes to the project folder, element and file alike.
@@ -428,9 +489,9 @@ void NBPart::addClass()
     const QString target = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + dest) + QLatin1Char('/')
         + name.mid(slash + 1);
     // A project class as base is imported from the file that defines it, unless that is
-    // the file the new class goes to.
+    // the file the new class goes to or the file imports it already.
     const QString superFile = fileOfClass(projectClasses, superClass);
-    const QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
+    QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
         ? QString()
         : moduleOfFile(superFile);
     if (!superModule.isEmpty() && !importable(superFile, superFile))
@@ -439,8 +500,17 @@ void NBPart::addClass()
     project->addFiles({target}, dest, QDomNode());
     if (!QFileInfo(target).absoluteDir().exists())
         return; // the project has told why the folder is missing
+    // A class the file holds already gets only the stubs it lacks: a second class of
+    // its name would hide the first, and the user's code in it.
+    if (exists && mergeStubs(target, className, methods, decorators) != Merge::NoClass)
+        return;
+    const QByteArray old = exists ? bytesOfFile(target) : QByteArray();
+    if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
+        superModule.clear();
+    // A new file star-imports the PyQt6 modules.
     const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
-                                                    plainNames(methods), plainSlots);
+                                                    plainNames(methods),
+                                                    exists ? decoratorsFor(old, decorators) : forStarImports(decorators));
     writeGenerated(target, text.toUtf8(), exists);
 }
 

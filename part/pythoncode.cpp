@@ -1,10 +1,10 @@
 #include "part/pythoncode.h"
 
 #include "base/readablefile.h"
+#include "part/pythonimports.h"
+#include "part/pythontokens.h"
 
 #include <QFile>
-
-#include <QRegularExpression>
 
 namespace PythonCode {
 
@@ -15,7 +15,7 @@ const QString imports = QStringLiteral("from PyQt6.QtCore import *\n"
                                        "from PyQt6.QtWidgets import *\n");
 
 QString classBody(const QString &unit, const QString &className, const QString &superClass,
-                  const QStringList &methods, const QStringList &argumentlessSlots)
+                  const QStringList &methods, const Decorators &decorators)
 {
     QString text = QStringLiteral("\n");
     if (superClass.isEmpty())
@@ -30,15 +30,8 @@ QString classBody(const QString &unit, const QString &className, const QString &
         text += unit + unit + superClass + QStringLiteral(".__init__(self, *args)\n");
     text += unit + QLatin1Char('\n');
     for (const QString &method : methods)
-        text += methodStub(unit, className, method, argumentlessSlots.contains(method));
+        text += methodStub(unit, className, method, decorators.value(method));
     return text;
-}
-
-// A slot named for automatic connection: "on_", the object's name, "_", the signal's name.
-bool isAutoConnectedSlot(const QString &method)
-{
-    const int last = int(method.lastIndexOf(QLatin1Char('_')));
-    return method.startsWith(QLatin1String("on_")) && last > 3 && last < method.size() - 1;
 }
 
 int indentOf(const QByteArray &line)
@@ -50,35 +43,62 @@ int indentOf(const QByteArray &line)
 }
 } // namespace
 
-QString methodStub(const QString &unit, const QString &className, const QString &method, bool argumentlessSlot)
+bool isAutoConnectedSlot(const QString &method)
 {
-    // Connected by name, an undecorated slot is connected to every overload of its
-    // signal (clicked() and clicked(bool)) and runs once for each; the decorator
-    // picks the one without arguments. A method standing in for a slot without
-    // arguments (accept() on a button's clicked) takes none from a signal either, or
-    // it would hand clicked's flag to the base, which takes none.
-    const QString decorator = isAutoConnectedSlot(method) || argumentlessSlot ? unit + QStringLiteral("@pyqtSlot()\n")
-                                                                              : QString();
+    const int last = int(method.lastIndexOf(QLatin1Char('_')));
+    return method.startsWith(QLatin1String("on_")) && last > 3 && last < method.size() - 1;
+}
+
+QString methodStub(const QString &unit, const QString &className, const QString &method,
+                   const QStringList &slotArguments)
+{
+    QString decorators;
+    for (const QString &arguments : slotArguments)
+        decorators += unit + QStringLiteral("@pyqtSlot(%1)\n").arg(arguments);
     // The base's own work goes on, and its result goes back: Qt takes a None from
     // event() or sizeHint() for a fault and aborts, and a done() that does nothing
-    // leaves a dialog that never closes.
-    return decorator + unit + QStringLiteral("def %1(self, *args):\n").arg(method) + unit + unit
+    // leaves a dialog that never closes. The signal's arguments go on to the base.
+    return decorators + unit + QStringLiteral("def %1(self, *args):\n").arg(method) + unit + unit
         + QStringLiteral("print(\"%1.%2(): Not implemented yet\")\n").arg(className, method) + unit + unit
         + QStringLiteral("return super().%1(*args)\n").arg(method) + unit + QLatin1Char('\n');
 }
 
+QString withoutModules(const QString &arguments)
+{
+    const QList<PythonTokens::LogicalLine> lines = PythonTokens::logicalLines(arguments.toUtf8());
+    if (lines.isEmpty())
+        return arguments;
+    QList<PythonTokens::Token> kept;
+    const QList<PythonTokens::Token> &tokens = lines.first().tokens;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QByteArray &text = tokens.at(i).text;
+        const bool module = text == "PyQt6" || text == "QtCore" || text == "QtGui" || text == "QtWidgets";
+        const bool dotAfter = i + 1 < tokens.size() && tokens.at(i + 1).text == ".";
+        const bool dotBefore = i > 0 && tokens.at(i - 1).text == ".";
+        if (module && dotAfter && !dotBefore) {
+            // The module and its dot; "PyQt6.QtCore." goes as a whole.
+            ++i;
+            if (text == "PyQt6" && i + 2 < tokens.size() && tokens.at(i + 2).text == ".")
+                i += 2;
+            continue;
+        }
+        kept.append(tokens.at(i));
+    }
+    return QString::fromUtf8(PythonTokens::joined(kept));
+}
+
 QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                     const QString &module, const QStringList &methods, const QStringList &argumentlessSlots)
+                     const QString &module, const QStringList &methods, const Decorators &decorators)
 {
     QString text = newFile ? shebang : QString();
     text += QLatin1Char('\n') + imports;
-    if (!superClass.isEmpty())
+    if (!superClass.isEmpty() && !module.isEmpty())
         text += QStringLiteral("from %1 import %2\n").arg(module, superClass);
-    return text + classBody(unit, className, superClass, methods, argumentlessSlots);
+    return text + classBody(unit, className, superClass, methods, decorators);
 }
 
 QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                       const QString &superModule, const QStringList &methods, const QStringList &argumentlessSlots)
+                       const QString &superModule, const QStringList &methods, const Decorators &decorators)
 {
     QString text = newFile ? shebang : QString();
     text += QLatin1Char('\n');
@@ -86,7 +106,7 @@ QString addedClassText(const QString &unit, bool newFile, const QString &classNa
         text += imports;
     if (!superModule.isEmpty() && !superClass.isEmpty())
         text += QStringLiteral("from %1 import %2\n").arg(superModule, superClass);
-    return text + classBody(unit, className, superClass, methods, argumentlessSlots);
+    return text + classBody(unit, className, superClass, methods, decorators);
 }
 
 QString mainScript(const QString &mainClass, const QString &module)
@@ -99,30 +119,40 @@ QString mainScript(const QString &mainClass, const QString &module)
     return text;
 }
 
-char lineEndOf(const QByteArray &text)
+QByteArray lineEndOf(const QByteArray &text)
 {
-    return !text.contains('\n') && text.contains('\r') ? '\r' : '\n';
+    const qsizetype lf = text.indexOf('\n');
+    if (lf < 0)
+        return text.contains('\r') ? "\r" : "\n";
+    return lf > 0 && text.at(lf - 1) == '\r' ? "\r\n" : "\n";
+}
+
+QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines)
+{
+    const QByteArray end = lineEndOf(text);
+    return end == "\n" ? lines : QByteArray(lines).replace("\n", end);
 }
 
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs)
 {
-    // A file whose lines end in lone CRs (no LF anywhere, as the editor reads it) keeps
-    // them, in the stubs too: an LF would join all its lines into one.
-    const char end = lineEndOf(text);
-    QByteArray lines = stubs;
-    if (end == '\r')
-        lines.replace('\n', '\r');
+    // The lines are split at the last byte of the file's line end; a CR before an LF
+    // stays with its line and counts as blank. A file whose lines end in lone CRs (no LF
+    // anywhere, as the editor reads it) keeps them, in the stubs too: an LF would join
+    // all its lines into one.
+    const QByteArray end = lineEndOf(text);
+    const char split = end.back();
+    const QByteArray lines = withLineEndsOf(text, stubs);
 
     // Start of the class line.
     qsizetype at = 0;
     for (int line = 0; line < classLine && at >= 0; ++line) {
-        at = text.indexOf(end, at);
+        at = text.indexOf(split, at);
         if (at >= 0)
             ++at;
     }
     if (at < 0)
         at = text.size();
-    qsizetype lineEnd = text.indexOf(end, at);
+    qsizetype lineEnd = text.indexOf(split, at);
     const int classIndent = indentOf(text.mid(at, lineEnd < 0 ? -1 : lineEnd - at));
 
     // The body runs on while lines are more indented than the class line; empty lines
@@ -130,7 +160,7 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     qsizetype insertAt = lineEnd < 0 ? text.size() : lineEnd + 1;
     while (lineEnd >= 0 && lineEnd + 1 < text.size()) {
         const qsizetype start = lineEnd + 1;
-        lineEnd = text.indexOf(end, start);
+        lineEnd = text.indexOf(split, start);
         const QByteArray line = text.mid(start, lineEnd < 0 ? -1 : lineEnd - start);
         const QByteArray content = line.trimmed();
         const int indent = indentOf(line);
@@ -143,39 +173,19 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
         break;
     }
     QByteArray insert = end + lines;
-    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith(end))
+    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith(split))
         insert.prepend(end);
     return QByteArray(text).insert(insertAt, insert);
 }
 
 QByteArray withSlotImport(const QByteArray &text)
 {
-    static const QRegularExpression given(
-        QStringLiteral("^from\\s+PyQt6\\.QtCore\\s+import\\s+[^#\\r\\n]*(\\*|\\bpyqtSlot\\b)"),
-        QRegularExpression::MultilineOption);
-    if (given.match(QString::fromUtf8(text)).hasMatch())
+    if (PythonImports::givesName(text, "PyQt6.QtCore", "pyqtSlot"))
         return text;
-    const char end = lineEndOf(text);
-    qsizetype at = 0;
-    qsizetype afterComments = 0;
-    bool inComments = true;
-    while (at < text.size()) {
-        const qsizetype lineEnd = text.indexOf(end, at);
-        const qsizetype next = lineEnd < 0 ? text.size() : lineEnd + 1;
-        const QByteArray line = text.mid(at, next - at);
-        if (line.startsWith("import ") || line.startsWith("from "))
-            break;
-        if (inComments && line.startsWith('#'))
-            afterComments = next;
-        else
-            inComments = false;
-        at = next;
-    }
-    if (at >= text.size())
-        at = afterComments;
-    QByteArray import = QByteArrayLiteral("from PyQt6.QtCore import pyqtSlot") + end;
-    if (at == text.size() && !text.isEmpty() && !text.endsWith(end))
-        import.prepend(end);
+    const qsizetype at = PythonImports::importPlace(text);
+    QByteArray import = withLineEndsOf(text, "from PyQt6.QtCore import pyqtSlot\n");
+    if (at == text.size() && !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
+        import.prepend(lineEndOf(text));
     return QByteArray(text).insert(at, import);
 }
 

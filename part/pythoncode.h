@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -8,39 +9,51 @@
 // unit (NBPart::indentString(1)); a method name comes without its "()".
 namespace PythonCode {
 
-// A stub prints that the method is not implemented yet and calls the base class's,
-// returning its result. A slot named for automatic connection ("on_okButton_clicked")
-// carries @pyqtSlot(), and so does the stub of an `argumentlessSlot` of PyQt's.
-QString methodStub(const QString &unit, const QString &className, const QString &method,
-                   bool argumentlessSlot = false);
+// The decorators of the stubs of a class, by method name: the argument text of each
+// @pyqtSlot line ("int"; empty for @pyqtSlot()), in order. A method missing has none.
+using Decorators = QHash<QString, QStringList>;
 
-// A form subclass: `module` imports `superClass` (no import when it is empty);
-// `newFile` adds the interpreter line. Stubs of the methods among
-// `argumentlessSlots` carry @pyqtSlot().
+// Whether `method` is named for automatic connection: "on_", an object's name, "_", a
+// signal's name ("on_okButton_clicked").
+bool isAutoConnectedSlot(const QString &method);
+
+// A stub prints that the method is not implemented yet and calls the base class's,
+// returning its result; `slotArguments` give its decorator lines.
+QString methodStub(const QString &unit, const QString &className, const QString &method,
+                   const QStringList &slotArguments = {});
+
+// `arguments` of a decorator with the PyQt6 modules left out of the names
+// ("QtCore.QModelIndex" gives "QModelIndex"): for a file that star-imports them.
+QString withoutModules(const QString &arguments);
+
+// A form subclass: `module` imports `superClass` (no import when either is empty);
+// `newFile` adds the interpreter line.
 QString subclassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                     const QString &module, const QStringList &methods, const QStringList &argumentlessSlots);
+                     const QString &module, const QStringList &methods, const Decorators &decorators);
 
 // An added class; `superModule` imports the super class (no import when it is empty).
 QString addedClassText(const QString &unit, bool newFile, const QString &className, const QString &superClass,
-                       const QString &superModule, const QStringList &methods,
-                       const QStringList &argumentlessSlots);
+                       const QString &superModule, const QStringList &methods, const Decorators &decorators);
 
 // "main.py": creates the application and shows `mainClass` imported from `module`
 // (no import when it is empty).
 QString mainScript(const QString &mainClass, const QString &module);
 
-// The line end of a file's lines as the editor reads them: a lone CR where the file
-// has no LF but a CR (old Mac files), else LF.
-char lineEndOf(const QByteArray &text);
+// The line end of a file's lines: that of its first line (LF or CRLF); a lone CR where
+// the file has no LF but a CR (old Mac files, whose lines the editor splits there).
+QByteArray lineEndOf(const QByteArray &text);
+// `lines`, ended by LF, with the line ends of `text` instead: text added to a file
+// keeps its line ends.
+QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines);
 
-// Inserts a line end and `stubs` (with the line ends of `text`, see lineEndOf) at the
+// Inserts a line end and `stubs` (with the line ends of `text`) at the
 // end of the body of the class whose definition is on the 0-based `classLine` of
 // `text`: after its last indented line, before any blank lines, comments or
 // module-level code that follow it. Every other byte stays.
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
 
-// `text` with "from PyQt6.QtCore import pyqtSlot" before its first module-level import
-// (or after its leading comment lines) when no import of QtCore gives it the name
+// `text` with "from PyQt6.QtCore import pyqtSlot" where an import may go (see
+// PythonImports::importPlace) when no import of QtCore at module level gives it the name
 // already: the stubs added to a hand-written file use the decorator.
 QByteArray withSlotImport(const QByteArray &text);
 

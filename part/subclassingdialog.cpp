@@ -85,6 +85,7 @@ void SubClassingDialog::createContents()
 {
     listViewFunctions->clear();
     m_argumentlessSlots.clear();
+    m_slotDecorators.clear();
     const QString name = comboSuperClass->currentText();
     QTreeWidgetItem *top = addRow(nullptr, name, "0", customPicture);
     walk(top, name, projectClasses(), m_classFile);
@@ -94,16 +95,28 @@ void SubClassingDialog::createContents()
 void SubClassingDialog::setClassFile(const QString &file)
 {
     m_classFile = file;
+    // The classes noted live in the classes read.
+    m_slotDecorators.clear();
     m_classes.reset();
 }
 
-QStringList SubClassingDialog::argumentlessSlots() const
+PythonCode::Decorators SubClassingDialog::decorators() const
 {
-    return m_argumentlessSlots;
+    PythonCode::Decorators decorators;
+    const QStringList methods = checkedMethods();
+    for (QString method : methods) {
+        method.chop(2); // "()"
+        if (PythonCode::isAutoConnectedSlot(method))
+            decorators.insert(method, m_slotDecorators.argumentsOf(method));
+        else if (m_argumentlessSlots.contains(method))
+            decorators.insert(method, {QString()});
+    }
+    return decorators;
 }
 
 void SubClassingDialog::setProjectClasses(const ravo::ProjectClasses &classes)
 {
+    m_slotDecorators.clear();
     m_classes = classes;
 }
 
@@ -151,6 +164,7 @@ void SubClassingDialog::walk(QTreeWidgetItem *row, const QString &className, con
     // name at its top level. Its bases are looked for in its own file first.
     const ravo::ProjectClasses::Definition found = classes.find(className, file);
     if (const ravo::Node *node = found.node) {
+        m_slotDecorators.addClass(found);
         const QString base = node->attribute(QStringLiteral("parent"));
         if (!base.isEmpty() && !onPath(row, base))
             walk(addRow(row, base, "2", customPicture), base, classes, found.file);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "part/projectclasses.h"
+#include "part/pythoncode.h"
+#include "part/slotdecorators.h"
 #include "ui_subclassingdialog.h"
 
 #include <QDialog>
@@ -31,9 +33,11 @@ public:
     // file is set), else those of the project's Python files and the class file, read
     // on the first walk.
     void setProjectClasses(const ravo::ProjectClasses &classes);
-    // The names of the slots without arguments of the PyQt classes in the list
-    // (QDialog's accept()): a stub standing in for one must take none from a signal.
-    QStringList argumentlessSlots() const;
+    // The decorators of the stubs of the checked methods: those SlotDecorators gives a
+    // slot connected by name, and @pyqtSlot() for a slot without arguments of the PyQt
+    // classes in the list (QDialog's accept()), as a stub standing in for one must take
+    // none from a signal either. Read from the files when asked.
+    PythonCode::Decorators decorators() const;
 
     // Accepts Python names (the class, the super class, the file and its folders, which
     // the class is imported through), else says which is not and why, and stays with
@@ -64,4 +68,5 @@ private:
     QString m_classFile;
     std::optional<ravo::ProjectClasses> m_classes;
     QStringList m_argumentlessSlots;
+    ravo::SlotDecorators m_slotDecorators;
 };

@@ -204,4 +204,32 @@ QStringList PyQtLib::argumentlessSlots(const QString &className) const
     });
 }
 
+QString PyQtLib::signalParameters(const QString &className, const QString &signal) const
+{
+    QStringList classes = bases(className);
+    classes.append(className);
+    for (auto it = classes.crbegin(); it != classes.crend(); ++it) {
+        QString parameters;
+        bool found = false;
+        forEachLine(d->contents, [&](const QString &line) {
+            if (contentsClass(line) != *it)
+                return true;
+            for (const QString &member : contentsMembers(line)) {
+                const QStringList fields = member.split(QStringLiteral("=="));
+                const QString signature = fields.value(1);
+                if (fields.value(0) == QLatin1String("+s") && memberName(fields) == signal) {
+                    const qsizetype open = signature.indexOf(QLatin1Char('('));
+                    parameters = signature.mid(open + 1, signature.lastIndexOf(QLatin1Char(')')) - open - 1).trimmed();
+                    found = true;
+                    return false;
+                }
+            }
+            return false;
+        });
+        if (found)
+            return parameters;
+    }
+    return QString();
+}
+
 } // namespace ravo

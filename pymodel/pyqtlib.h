@@ -39,6 +39,10 @@ public:
     // The names of the slots of `className` that take no argument (QDialog's accept()),
     // in list order.
     QStringList argumentlessSlots(const QString &className) const;
+    // The parameters of the signal `signal` of `className`, or of its nearest base that
+    // has one of that name, as the list writes them ("checked: bool = False"); a null
+    // string when none has.
+    QString signalParameters(const QString &className, const QString &signal) const;
 
 private:
     PyQtLib();

@@ -131,14 +131,14 @@ private Q_SLOTS:
         QCOMPARE(NBPart::methodStub("C", "m"),
                  unit + "def m(self, *args):\n" + unit + unit + "print(\"C.m(): Not implemented yet\")\n" + unit + unit
                      + "return super().m(*args)\n" + unit + "\n");
-        // A slot PyQt connects by its name takes the overload without arguments only,
-        // or it runs once for clicked() and once for clicked(bool).
-        QCOMPARE(NBPart::methodStub("C", "on_addButton_clicked"),
-                 unit + "@pyqtSlot()\n" + unit + "def on_addButton_clicked(self, *args):\n" + unit + unit
-                     + "print(\"C.on_addButton_clicked(): Not implemented yet\")\n" + unit + unit
-                     + "return super().on_addButton_clicked(*args)\n" + unit + "\n");
+        // Each decorator a stub takes is a line of its own.
+        QCOMPARE(NBPart::methodStub("C", "on_spin_valueChanged", {"int", "str"}),
+                 unit + "@pyqtSlot(int)\n" + unit + "@pyqtSlot(str)\n" + unit + "def on_spin_valueChanged(self, *args):\n"
+                     + unit + unit + "print(\"C.on_spin_valueChanged(): Not implemented yet\")\n" + unit + unit
+                     + "return super().on_spin_valueChanged(*args)\n" + unit + "\n");
         for (const char *plain : {"on_clicked", "on_x_", "one_two_three"})
-            QVERIFY(!NBPart::methodStub("C", plain).contains("@pyqtSlot"));
+            QVERIFY(!PythonCode::isAutoConnectedSlot(plain));
+        QVERIFY(PythonCode::isAutoConnectedSlot("on_my_button_clicked"));
     }
 
     void formSubclass()
@@ -341,7 +341,7 @@ private Q_SLOTS:
             << "# caf\xe9\nclass A:\n    pass\nclass B:\n    s = '\xff\xfe'\n\n" + stub;
         QTest::newRow("CRLF lines")
             << QByteArray("class A:\r\n    pass\r\nx = 1\r\n") << 0
-            << "class A:\r\n    pass\r\n\n" + stub + "x = 1\r\n";
+            << "class A:\r\n    pass\r\n\r\n" + QByteArray(stub).replace("\n", "\r\n") + "x = 1\r\n";
         // Lone CRs end the lines of a file without LF: the stubs take them too, since an
         // LF would make the editor read the whole file as lines of LF.
         QTest::newRow("lone CR lines")
@@ -358,31 +358,61 @@ private Q_SLOTS:
         QCOMPARE(PythonCode::insertAtEndOfClass(text, line, "    def m(self, *args):\n        pass\n    \n"), expected);
     }
 
-    // Stubs with @pyqtSlot() added to a hand-written file: the name is imported where
-    // the file's imports are, once.
+    // Stubs with @pyqtSlot() added to a hand-written file: the name is imported once,
+    // where Python allows it (after the docstring and the __future__ imports, never in
+    // a string), unless an import the file has gives it already.
     void slotImport_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray import = "from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("star import gives it") << QByteArray("from PyQt6.QtCore import *\nclass A:\n    pass\n")
-                                              << QByteArray("from PyQt6.QtCore import *\nclass A:\n    pass\n");
-        QTest::newRow("named import gives it")
-            << QByteArray("from PyQt6.QtCore import QObject, pyqtSlot\nclass A:\n    pass\n")
-            << QByteArray("from PyQt6.QtCore import QObject, pyqtSlot\nclass A:\n    pass\n");
+        const QByteArray hw2 = "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n\"\"\"Module docstring: caf\xc3\xa9.\"\"\"\n"
+                               "from __future__ import annotations\n";
+        const QByteArray hw2Rest = "import sys\nfrom PyQt6 import QtWidgets\nclass Other(QtWidgets.QWidget): ...\n";
+        const auto same = [](const char *name, const QByteArray &text) { QTest::newRow(name) << text << text; };
+        same("star import gives it", "from PyQt6.QtCore import *\nclass A:\n    pass\n");
+        same("named import gives it", "from PyQt6.QtCore import QObject, pyqtSlot\nclass A:\n    pass\n");
+        same("parenthesised over lines", "from PyQt6.QtCore import (Qt,\n    pyqtSlot)\n");
+        same("continued by a backslash", "from PyQt6.QtCore import Qt, \\\n    pyqtSlot as pyqtSlot\n");
+        same("in a fallback at module level",
+             "try:\n    from PyQt6.QtCore import pyqtSlot\nexcept ImportError:\n    from PyQt5.QtCore import pyqtSlot\n");
+        QTest::newRow("an alias does not give the name")
+            << QByteArray("from PyQt6.QtCore import pyqtSlot as slot\n") << import + "from PyQt6.QtCore import pyqtSlot as slot\n";
+        QTest::newRow("nor the module") << QByteArray("import PyQt6.QtCore\n") << import + "import PyQt6.QtCore\n";
+        const QByteArray elsewhere = "def f():\n    from PyQt6.QtCore import pyqtSlot\ns = '''\nfrom PyQt6.QtCore import pyqtSlot\n'''\n"
+                                     "# from PyQt6.QtCore import pyqtSlot\n";
+        QTest::newRow("nor an import in a function, a string or a comment") << elsewhere << import + elsewhere;
+        QTest::newRow("a QtCore import without it")
+            << QByteArray("from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n")
+            << import + "from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n";
         QTest::newRow("before the first import")
             << QByteArray("#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\nimport sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n")
             << "#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\n" + import
                    + "import sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n";
-        QTest::newRow("a QtCore import without it")
-            << QByteArray("from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n")
-            << import + "from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n";
+        QTest::newRow("after the docstring and __future__") << hw2 + hw2Rest << hw2 + import + hw2Rest;
+        QTest::newRow("__future__ over lines, with a statement after it")
+            << QByteArray("from __future__ import (annotations,\n    generator_stop); import sys\n\nx = 1\n")
+            << "from __future__ import (annotations,\n    generator_stop); import sys\n" + import + "\nx = 1\n";
+        QTest::newRow("__future__ ending the file without a line end")
+            << QByteArray("r'''Doc'''\nfrom __future__ import annotations # why")
+            << "r'''Doc'''\nfrom __future__ import annotations # why\n" + import.chopped(1);
+        QTest::newRow("a docstring line starting with from")
+            << QByteArray("\"\"\"Tools.\nfrom here on, nothing but tools.\n\"\"\"\n\nimport os\n")
+            << "\"\"\"Tools.\nfrom here on, nothing but tools.\n\"\"\"\n\n" + import + "import os\n";
         QTest::newRow("no imports: after the leading comments")
             << QByteArray("#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\nclass A:\n    pass\n")
             << "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n" + import + "class A:\n    pass\n";
+        QTest::newRow("a coding line after a blank line stays the second")
+            << QByteArray("\n# -*- coding: latin-1 -*-\ns = 'caf\xe9'\n") << "\n# -*- coding: latin-1 -*-\n" + import + "s = 'caf\xe9'\n";
+        QTest::newRow("an import after the first class") << QByteArray("class A:\n    pass\nimport os\n")
+                                                          << import + "class A:\n    pass\nimport os\n";
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfimport os\n") << "\xef\xbb\xbf" + import + "import os\n";
+        QTest::newRow("empty file") << QByteArray() << import;
+        QTest::newRow("comments only") << QByteArray("# one\n# two") << "# one\n# two\n" + import.chopped(1);
         QTest::newRow("CRLF lines")
-            << QByteArray("import sys\r\nclass A:\r\n    pass\r\n")
-            << QByteArray("from PyQt6.QtCore import pyqtSlot\nimport sys\r\nclass A:\r\n    pass\r\n");
+            << QByteArray("\"\"\"Doc.\"\"\"\r\nfrom __future__ import annotations\r\nimport sys\r\nclass A:\r\n    pass\r\n")
+            << QByteArray("\"\"\"Doc.\"\"\"\r\nfrom __future__ import annotations\r\nfrom PyQt6.QtCore import pyqtSlot\r\n"
+                          "import sys\r\nclass A:\r\n    pass\r\n");
         QTest::newRow("lone CR lines") << QByteArray("import sys\rclass A:\r    pass\r")
                                        << QByteArray("from PyQt6.QtCore import pyqtSlot\rimport sys\rclass A:\r    pass\r");
     }
@@ -391,7 +421,25 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
-        QCOMPARE(PythonCode::withSlotImport(text), expected);
+        // The stubs' class goes at the end, with the file's line ends; then the import.
+        const QByteArray end = text.contains("\r\n") ? "\r\n" : text.contains('\r') ? "\r" : "\n";
+        const QByteArray added =
+            QByteArray("\n\nclass Added:\n    @pyqtSlot()\n    def on_okButton_clicked(self, *args):\n        pass\n")
+                .replace("\n", end);
+        const QByteArray result = PythonCode::withSlotImport(text + added);
+        QCOMPARE(result, expected + added);
+        // Python compiles and runs it, and one import binds the name.
+        const QString file = path("slotimport.py");
+        writeFile(file, result);
+        QProcess python;
+        python.start("/usr/bin/python3", {"-B", fixture("importcheck.py"), file});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), QByteArray("1\n"));
+        // Every line ends as the file's do.
+        QByteArray others = result;
+        others.replace(end, "");
+        QCOMPARE(others.count('\n') + others.count('\r'), 0);
     }
 
     // The start of a file tells a module pyuic wrote; a file that is no regular file is
@@ -612,6 +660,42 @@ private Q_SLOTS:
                   "child = mine.Child()\n"
                   "child.helpButton.click()\n",
                   "Child.on_helpButton_clicked(): Not implemented yet\nhelp\n");
+    }
+
+    // Add Class with the name of a class its file holds adds the stubs that class lacks,
+    // into it: a second class of the name would hide the first and the user's code in
+    // it. A function of the name is left alone, with a box.
+    void addClassAgainKeepsOneClass()
+    {
+        addClass("/", "NewKid", "newkid.py", "QDialog", {"accept()"});
+        addClass("/", "NewKid", "newkid.py", "QDialog", {"accept()", "reject()"});
+        QCOMPARE(readFile(m_project + "/newkid.py"), golden("newkid.py"));
+        QVERIFY(m_answers.boxes.isEmpty());
+
+        const QByteArray function = "def Kid():\n    return 1\n";
+        writeFile(m_project + "/kid.py", function);
+        addClass("/", "Kid", "kid.py", "QDialog", {"accept()"});
+        QCOMPARE(readFile(m_project + "/kid.py"), function);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QVERIFY(m_answers.boxes.at(0).text.contains("<b>'Kid'</b>"));
+    }
+
+    // Classes added to a file of the user's whose lines end in CRLF, over a class of
+    // another file: the lines added end as the file's do, and the super class is
+    // imported once. Inherit's stubs put into a CRLF subclass file end so too.
+    void classesAddedToAFileWithCrlfLines()
+    {
+        inherit("/dialog.ui", [](SubClassingDialog *dialog) { dialog->listViewFunctions->clear(); });
+        writeFile(m_project + "/hw.py", "import os\r\n");
+        Project::self()->addFiles({m_project + "/hw.py"}, "/", QDomNode());
+        addClass("/", "Child", "hw.py", "Form1Impl", {"on_okButton_clicked()"});
+        addClass("/", "Other", "hw.py", "Form1Impl");
+        QCOMPARE(readFile(m_project + "/hw.py"), golden("hw.py").replace("\n", "\r\n"));
+
+        writeFile(m_project + "/dialogimpl.py", golden("appended.py").replace("\n", "\r\n"));
+        inherit("/dialog.ui", [](SubClassingDialog *) {});
+        QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("appended_stubs.py").replace("\n", "\r\n"));
+        runPython("import dialogimpl, hw\nprint(hw.Other.__mro__[1].__name__)\n", "Form1Impl\n");
     }
 
     // Add main.py lists the classes a start script can show, widgets by the catalogue

@@ -513,6 +513,110 @@ private Q_SLOTS:
         QVERIFY2(output.contains(said), output.constData());
         Project::self()->close();
     }
+
+    // A stub of a slot connected by name, added over a class whose slot has the
+    // decorator given (or none), is run by its signal once per emission and runs the
+    // base's slot once with the signal's arguments. The object is made by the base or by
+    // pyuic's module of a form ("spinform"), and the stub goes to a new file, to the
+    // base's own or to one that star-imports PyQt6's modules.
+    void slotStubsConnect_data()
+    {
+        QTest::addColumn<QByteArray>("decorator");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<bool>("form");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("emission"); // `w` is a Child
+        QTest::addColumn<QStringList>("results");
+
+        QTest::newRow("@pyqtSlot()") << QByteArray("@QtCore.pyqtSlot()") << "on_button_clicked" << false << "child.py"
+                                     << "w.button.click()" << QStringList{"base"};
+        QTest::newRow("@pyqtSlot(int)") << QByteArray("@QtCore.pyqtSlot(int)") << "on_spin_valueChanged" << false
+                                        << "child.py" << "w.spin.setValue(5)" << QStringList{"base 5"};
+        QTest::newRow("@pyqtSlot(bool)") << QByteArray("@QtCore.pyqtSlot(bool)") << "on_check_toggled" << false
+                                         << "child.py" << "w.check.setChecked(True)" << QStringList{"base True"};
+        QTest::newRow("@pyqtSlot(str), into the base's file")
+            << QByteArray("@QtCore.pyqtSlot(str)") << "on_edit_textChanged" << false << "base.py"
+            << "w.edit.setText('x')" << QStringList{"base x"};
+        QTest::newRow("@pyqtSlot(QModelIndex) named with its module")
+            << QByteArray("@QtCore.pyqtSlot(QtCore.QModelIndex)") << "on_view_clicked" << false << "child.py"
+            << "w.view.clicked.emit(QModelIndex())" << QStringList{"base QModelIndex"};
+        // One run for each overload the decorators name, sorted.
+        QTest::newRow("@pyqtSlot(QModelIndex) into a file star-importing PyQt6")
+            << QByteArray("@QtCore.pyqtSlot(QtCore.QModelIndex)") << "on_view_clicked" << false << "starred.py"
+            << "w.view.clicked.emit(QModelIndex())" << QStringList{"base QModelIndex"};
+        QTest::newRow("two decorators") << QByteArray("@QtCore.pyqtSlot()\n    @QtCore.pyqtSlot(bool)")
+                                        << "on_button_clicked" << false << "child.py" << "w.button.click()"
+                                        << QStringList{"base", "base False"};
+        QTest::newRow("none, valueChanged") << QByteArray() << "on_spin_valueChanged" << false << "child.py"
+                                            << "w.spin.setValue(5)" << QStringList{"base 5"};
+        QTest::newRow("none, clicked") << QByteArray() << "on_button_clicked" << false << "child.py"
+                                       << "w.button.click()" << QStringList{"base"};
+        QTest::newRow("none, valueChanged of a form's spin box") << QByteArray() << "on_spin_valueChanged" << true
+                                                                  << "child.py" << "w.spin.setValue(5)"
+                                                                  << QStringList{"base 5"};
+    }
+
+    void slotStubsConnect()
+    {
+        QFETCH(QByteArray, decorator);
+        QFETCH(QString, slot);
+        QFETCH(bool, form);
+        QFETCH(QString, file);
+        QFETCH(QString, emission);
+        QFETCH(QStringList, results);
+
+        newProject();
+        QByteArray base = readFile(fixture(form ? "formslots.py" : "slots.py"));
+        if (form) {
+            addFile("/spinform.ui", readFile(fixture("spinform.ui")));
+            QVERIFY(NBPart::self()->runPyuic(m_project + "/spinform.ui", "/spinform.ui"));
+            PartTest::waitForChildren(NBPart::self());
+        }
+        base.replace("DECORATOR", decorator.isEmpty() ? QByteArray() : "    " + decorator + "\n");
+        base.replace("SLOT", slot.toUtf8());
+        addFile("/base.py", base);
+        if (file == "starred.py")
+            addFile("/starred.py", "from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\n");
+        CodegenTest::addClass("/", "Child", file, "Base", {slot + "()"});
+        QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+
+        const QString module = QFileInfo(file).baseName();
+        QByteArray output;
+        QStringList got = run({"-c", "from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\nfrom " + module
+                                         + " import Child\napp = QApplication([])\nw = Child()\n" + emission + "\n"},
+                              &output);
+        got.sort();
+        QCOMPARE(got, results);
+        const QByteArray said = "Child." + slot.toUtf8() + "(): Not implemented yet";
+        QVERIFY2(output.count(said) == results.size(), output.constData());
+        Project::self()->close();
+    }
+
+    // After the form's top widget is renamed, Inherit proposes a file of the new class's
+    // own: the one made before imports the old name, and could not be imported with the
+    // new class in it.
+    void inheritAfterTheTopWidgetIsRenamed()
+    {
+        newProject();
+        const QByteArray form = readFile(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui");
+        addFile("/dbb.ui", form);
+        CodegenTest::inherit("/dbb.ui", [](SubClassingDialog *) {});
+        const QByteArray before = readFile(m_project + "/dbbimpl.py");
+        QVERIFY(before.contains("class Form1Impl(Form1)"));
+
+        writeFile(m_project + "/dbb.ui", QByteArray(form).replace("Form1", "HelpDialog"));
+        QString proposed;
+        CodegenTest::inherit("/dbb.ui", [&proposed](SubClassingDialog *dialog) {
+            proposed = dialog->comboFileName->currentText();
+        });
+        QCOMPARE(proposed, QString("helpdialogimpl.py"));
+        QCOMPARE(readFile(m_project + "/dbbimpl.py"), before);
+        QCOMPARE(run({"-c", "import helpdialogimpl\n"
+                            "print('result:', helpdialogimpl.HelpDialogImpl.__mro__[1].__name__)\n"}),
+                 QStringList{"HelpDialog"});
+        QVERIFY(!Project::self()->nodeForPath("/dbb.ui/helpdialogimpl.py").isNull());
+        Project::self()->close();
+    }
 };
 
 NB_TEST_MAIN(TestGeneratedPrograms)

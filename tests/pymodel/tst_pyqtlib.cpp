@@ -278,6 +278,33 @@ private Q_SLOTS:
         QVERIFY(lib->argumentlessSlots("QNothing").isEmpty());
     }
 
+    // A signal's parameters, of the class or of the nearest base declaring it; a slot
+    // or an unknown name has none.
+    void generatedSignalParameters_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("own") << "QSpinBox" << "valueChanged" << "int" << true;
+        QTest::newRow("a base's, with a default") << "QPushButton" << "clicked" << "checked: bool = False" << true;
+        QTest::newRow("the nearest base's") << "QListWidget" << "clicked" << "index: QModelIndex" << true;
+        QTest::newRow("a named parameter") << "QDialog" << "finished" << "result: int" << true;
+        QTest::newRow("no arguments") << "QAbstractButton" << "pressed" << "" << true;
+        QTest::newRow("a slot") << "QDialog" << "accept" << "" << false;
+        QTest::newRow("unknown class") << "QNothing" << "clicked" << "" << false;
+    }
+    void generatedSignalParameters()
+    {
+        QFETCH(QString, className);
+        QFETCH(QString, signal);
+        QFETCH(QString, parameters);
+        QFETCH(bool, known);
+        const QString found = PyQtLib::self()->signalParameters(className, signal);
+        QCOMPARE(!found.isNull(), known);
+        QCOMPARE(found, parameters);
+    }
+
     void generatedMemberNames()
     {
         const QStringList names = PyQtLib::self()->allMethods();

@@ -1,0 +1,207 @@
+#include "part/pythontokens.h"
+
+namespace PythonTokens {
+
+namespace {
+bool isNameByte(char c)
+{
+    const auto u = uchar(c);
+    return u >= 0x80 || u == '_' || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// The letters that may stand before a string's quote: r, u, b, f and their pairs.
+bool isStringPrefix(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    return lower == "r" || lower == "u" || lower == "b" || lower == "f" || lower == "br" || lower == "rb"
+        || lower == "fr" || lower == "rf";
+}
+
+bool isWord(const Token &token)
+{
+    return token.kind != Token::Other || (!token.text.isEmpty() && isDigit(token.text.at(0)));
+}
+
+class Scanner
+{
+public:
+    explicit Scanner(const QByteArray &text)
+        : m_text(text)
+        , m_size(text.size())
+        , m_counted(text.contains('\n') ? '\n' : '\r')
+    {
+    }
+
+    QList<LogicalLine> lines()
+    {
+        QList<LogicalLine> lines;
+        qsizetype at = m_text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+        while (at < m_size) {
+            LogicalLine line;
+            line.start = at;
+            while (at < m_size && (m_text.at(at) == ' ' || m_text.at(at) == '\t' || m_text.at(at) == '\f'))
+                ++at;
+            line.indent = int(at - line.start);
+            if (at == m_size)
+                break;
+            if (m_text.at(at) == '#' || isLineEnd(m_text.at(at))) {
+                at = nextLine(m_text, at);
+                continue;
+            }
+            line.line = lineNumber(line.start);
+            at = readLine(at, &line.tokens);
+            line.end = at;
+            lines.append(line);
+        }
+        return lines;
+    }
+
+private:
+    // The tokens from `at` to the end of the logical line; returns the offset past it.
+    qsizetype readLine(qsizetype at, QList<Token> *tokens)
+    {
+        int depth = 0;
+        while (at < m_size) {
+            const char c = m_text.at(at);
+            if (c == ' ' || c == '\t' || c == '\f') {
+                ++at;
+            } else if (c == '#') {
+                at = lineEnd(at);
+            } else if (isLineEnd(c)) {
+                at = nextLine(m_text, at);
+                if (depth == 0)
+                    return at;
+            } else if (c == '\\' && at + 1 < m_size && isLineEnd(m_text.at(at + 1))) {
+                at = nextLine(m_text, at + 1);
+            } else if (c == '"' || c == '\'') {
+                at = readString(at, at, tokens);
+            } else if (isNameByte(c) && !isDigit(c)) {
+                qsizetype end = at;
+                while (end < m_size && isNameByte(m_text.at(end)))
+                    ++end;
+                const QByteArray name = m_text.mid(at, end - at);
+                if (end < m_size && (m_text.at(end) == '"' || m_text.at(end) == '\'') && isStringPrefix(name)) {
+                    at = readString(at, end, tokens);
+                } else {
+                    tokens->append({Token::Name, name});
+                    at = end;
+                }
+            } else if (isDigit(c) || (c == '.' && at + 1 < m_size && isDigit(m_text.at(at + 1)))) {
+                qsizetype end = at + 1;
+                while (end < m_size && (isNameByte(m_text.at(end)) || m_text.at(end) == '.'))
+                    ++end;
+                tokens->append({Token::Other, m_text.mid(at, end - at)});
+                at = end;
+            } else {
+                if (c == '(' || c == '[' || c == '{')
+                    ++depth;
+                else if ((c == ')' || c == ']' || c == '}') && depth > 0)
+                    --depth;
+                tokens->append({Token::Other, QByteArray(1, c)});
+                ++at;
+            }
+        }
+        return at;
+    }
+
+    // The string whose prefix starts at `start` and whose quote is at `quote`; returns the
+    // offset past it. A quoted string left open ends with its line, as Python's tokenizer
+    // gives up there; a triple-quoted one left open runs to the end of the text.
+    qsizetype readString(qsizetype start, qsizetype quote, QList<Token> *tokens)
+    {
+        const char q = m_text.at(quote);
+        const bool triple = quote + 2 < m_size && m_text.at(quote + 1) == q && m_text.at(quote + 2) == q;
+        qsizetype at = quote + (triple ? 3 : 1);
+        while (at < m_size) {
+            const char c = m_text.at(at);
+            if (c == '\\' && at + 1 < m_size) {
+                at = isLineEnd(m_text.at(at + 1)) ? nextLine(m_text, at + 1) : at + 2;
+            } else if (c == q && (!triple || (at + 2 < m_size && m_text.at(at + 1) == q && m_text.at(at + 2) == q))) {
+                at += triple ? 3 : 1;
+                break;
+            } else if (!triple && isLineEnd(c)) {
+                break;
+            } else {
+                ++at;
+            }
+        }
+        tokens->append({Token::String, m_text.mid(start, at - start)});
+        return at;
+    }
+
+    qsizetype lineEnd(qsizetype at) const
+    {
+        while (at < m_size && !isLineEnd(m_text.at(at)))
+            ++at;
+        return at;
+    }
+
+    // Line starts come in order, so the count goes on from the one before.
+    int lineNumber(qsizetype start)
+    {
+        for (; m_countedTo < start; ++m_countedTo)
+            m_line += m_text.at(m_countedTo) == m_counted;
+        return m_line;
+    }
+
+    const QByteArray &m_text;
+    const qsizetype m_size;
+    const char m_counted;
+    qsizetype m_countedTo = 0;
+    int m_line = 0;
+};
+} // namespace
+
+QList<LogicalLine> logicalLines(const QByteArray &text)
+{
+    return Scanner(text).lines();
+}
+
+qsizetype nextLine(const QByteArray &text, qsizetype at)
+{
+    while (at < text.size() && !isLineEnd(text.at(at)))
+        ++at;
+    if (at < text.size())
+        at += text.at(at) == '\r' && at + 1 < text.size() && text.at(at + 1) == '\n' ? 2 : 1;
+    return at;
+}
+
+QList<QList<Token>> statements(const QList<Token> &tokens)
+{
+    QList<QList<Token>> found(1);
+    for (const Token &token : tokens) {
+        if (token.kind == Token::Other && token.text == ";")
+            found.append(QList<Token>());
+        else
+            found.last().append(token);
+    }
+    found.removeIf([](const QList<Token> &statement) { return statement.isEmpty(); });
+    return found;
+}
+
+QByteArray joined(const QList<Token> &tokens)
+{
+    QByteArray text;
+    bool word = false;
+    for (const Token &token : tokens) {
+        if (word && isWord(token))
+            text += ' ';
+        text += token.text;
+        if (token.text == ",")
+            text += ' ';
+        word = isWord(token);
+    }
+    return text.trimmed();
+}
+
+} // namespace PythonTokens

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The logical lines of a Python file's bytes, as Python's tokenizer finds them: it knows
+// strings (any prefix and quote, over lines), comments, and the brackets and
+// backslashes that join lines, and nothing more of Python. The code generators read the
+// statements at the start of a file, its imports and the decorators of its methods
+// with it, so that text in a string or a comment never passes for code.
+namespace PythonTokens {
+
+struct Token
+{
+    enum Kind { Name, String, Other }; // Other: numbers and operators (one byte each)
+    Kind kind = Other;
+    QByteArray text; // a string with its prefix and quotes
+};
+
+struct LogicalLine
+{
+    qsizetype start = 0; // the first byte of its first physical line
+    qsizetype end = 0;   // past the line end of its last physical line
+    int line = 0;        // the 0-based number of its first physical line
+    int indent = 0;      // the blanks and tabs before its first token
+    QList<Token> tokens; // no comments, line ends, or backslashes joining lines
+};
+
+// Every logical line of `text`; a line of blanks or a comment alone is none. Physical
+// lines are counted as the editor counts them (see PythonCode::lineEndOf); Python's
+// line ends (LF, CRLF, a lone CR) all end a line. A UTF-8 byte order mark is skipped.
+QList<LogicalLine> logicalLines(const QByteArray &text);
+
+// The offset past the line end (LF, CR or CRLF) of the physical line at `at`, or the
+// text's size when that line has none.
+qsizetype nextLine(const QByteArray &text, qsizetype at);
+
+// `tokens` split into statements at their semicolons.
+QList<QList<Token>> statements(const QList<Token> &tokens);
+
+// `tokens` written as Python: a blank only between two names or numbers and after a comma.
+QByteArray joined(const QList<Token> &tokens);
+
+} // namespace PythonTokens

@@ -1,0 +1,6 @@
+from spinform import Form1
+
+
+class Base(Form1):
+DECORATOR    def SLOT(self, value):
+        print("result: base", value)
