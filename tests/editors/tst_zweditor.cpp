@@ -407,8 +407,7 @@ private Q_SLOTS:
         bool reading = false;
         bool ranWhileReading = false;
         bool loaded = false;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(editor, [&] {
                 ranWhileReading = reading;
                 editor->setWrap(true);
@@ -417,9 +416,7 @@ private Q_SLOTS:
             reading = true;
             loaded = editor->load(file);
             reading = false;
-            loop.quit();
         });
-        loop.exec();
         QVERIFY(loaded);
         QCOMPARE(ranWhileReading, onThread);
         QCOMPARE(modal.boxes.size(), binary ? 1 : 0);
@@ -438,13 +435,10 @@ private Q_SLOTS:
         const QString file = makeBytes("data.bin", QByteArray("\x7f" "ELF\0\0\0\1\0", 9));
         ravo::Shell shell(nullptr, "ravo::Shell");
         Editors *editors = Editors::self();
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(editors, [editors] { editors->closeAllUnasked(); }, Qt::QueuedConnection);
             editors->open(file);
-            loop.quit();
         });
-        loop.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(editors->editors().isEmpty());
         QVERIFY(!editors->currentEditor());
@@ -790,13 +784,10 @@ private Q_SLOTS:
         writeOutside(file, line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1));
         modal.boxAnswers << 1;
         QPointer<ZWEditor> guard(editor);
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(editor, [editor] { delete editor; }, Qt::QueuedConnection);
             fileCheck(editor);
-            loop.quit();
         });
-        loop.exec();
         QCOMPARE(modal.boxes.size(), 1);
         QVERIFY(!guard);
     }
