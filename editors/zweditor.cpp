@@ -5,6 +5,7 @@
 #include "editors/codingline.h"
 #include "base/offthread.h"
 #include "base/utils.h"
+#include "base/wholefileread.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
@@ -164,23 +165,28 @@ bool ZWEditor::load(const QString &path)
         if (!guard)
             return false;
     }
-    if (toldBinary || QFileInfo(file).size() >= ReadOnThread) {
-        // Read and decoded on a thread, the window answering meanwhile: a large file
-        // takes seconds. Only locals are touched there; this editor may go meanwhile.
-        QString text;
-        zwwidgets::TextFileFormat format;
-        bool read = false;
-        runOffGuiThread([&] { read = zwwidgets::readTextFile(file, &text, &format); });
-        if (!guard || !read || !d->textEditor->openRead(file, std::move(text), format))
-            return false;
-    } else if (!d->textEditor->open(file)) {
+    QString text;
+    zwwidgets::TextFileFormat format;
+    FileVersion version;
+    bool read = false;
+    const auto readFile = [&] { read = zwwidgets::readTextFile(file, &text, &format, &version); };
+    // Read and decoded on a thread, the window answering meanwhile: a large file takes
+    // seconds. Only locals are touched there; this editor may go meanwhile.
+    if (toldBinary || QFileInfo(file).size() >= ReadOnThread)
+        runOffGuiThread(readFile);
+    else
+        readFile();
+    if (!guard || !read || !d->textEditor->openRead(file, std::move(text), format))
         return false;
-    }
     clearBreakpoints();
     for (int line : kept)
         setBreakpoint(line);
     setFileName(file);
     watch(fileName());
+    // The file as the read found it, not as it is now: a change while it was read, or
+    // since, is asked about. A file that kept changing while it was read gave no whole
+    // version (the text may be torn): the question comes at once, and a save asks first.
+    d->knownModified = version.modified();
     if (!toldBinary)
         warnAboutFormat(file, d->textEditor->fileFormat());
     warnAboutPartialFile();

@@ -28,7 +28,8 @@ public:
     int markedLine = -1;
     QTimer *fileCheckTimer = nullptr;
     QFileInfo watchedFile;
-    // The file's time when this editor last read or wrote it.
+    // The file's time when this editor last wrote it, or when the read of the text it
+    // holds began; none when that read found no whole version of the file.
     QDateTime knownModified;
     // The file's time when the user last declined to reload it: the question waits
     // for a newer one. Saving still treats the file as changed on disk.

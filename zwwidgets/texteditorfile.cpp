@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/readablefile.h"
+#include "base/wholefileread.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 
@@ -130,14 +131,14 @@ bool TextFileFormat::isUtf16() const
     return encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
 }
 
-bool readTextFile(const QString &path, QString *text, TextFileFormat *format)
+bool readTextFile(const QString &path, QString *text, TextFileFormat *format, ravo::FileVersion *version)
 {
-    QFile file;
-    if (!ravo::ReadableFile::open(&file, path))
+    ravo::WholeFileRead read;
+    if (!ravo::readWholeFile(path, &read))
         return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray data = std::move(read.bytes);
+    if (version)
+        *version = read.version;
 
     TextFileFormat found;
     const QByteArrayView bytes(data);

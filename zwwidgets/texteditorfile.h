@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringConverter>
 
+namespace ravo {
+struct FileVersion;
+}
+
 namespace zwwidgets {
 
 class TextDocument;
@@ -28,8 +32,11 @@ struct TextFileFormat
 };
 
 // Reads the whole file and decodes it; false, with text and format untouched, when the
-// file cannot be opened or read. The text keeps the file's line ends.
-bool readTextFile(const QString &path, QString *text, TextFileFormat *format);
+// file cannot be opened or read. The text keeps the file's line ends. A file changed
+// while it is read is read again (ravo::readWholeFile); `version`, when given, is the
+// version of the file the text is, null when it kept changing and the text may be torn.
+bool readTextFile(const QString &path, QString *text, TextFileFormat *format,
+                  ravo::FileVersion *version = nullptr);
 
 // True when the file's first 64 KiB show it binary, as readTextFile would find it; read
 // before the whole file, so that a large one is told of at once. A file with NULs only

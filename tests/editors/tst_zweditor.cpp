@@ -11,6 +11,7 @@
 #include "editors/editors.h"
 #include "base/filewriting.h"
 #include "base/keptcopies.h"
+#include "base/wholefileread.h"
 #include "editors/zweditor.h"
 #include "editors/zweditorfactory.h"
 #include "base/settings.h"
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -76,6 +78,9 @@ qint64 residentBytes()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
+
+// When another program changes a file the editor reads.
+enum ChangeTime { DuringRead, DuringEveryRead, AfterRead };
 
 QList<int> coloredLines(ZWEditor *editor)
 {
@@ -150,6 +155,18 @@ class TestZWEditor : public QObject
 
     void fileCheck(ZWEditor *editor) { QMetaObject::invokeMethod(editor, "updateFileInfo"); }
 
+    // Runs `step` from the window's loop, as a command runs: a long file's read then
+    // goes on a thread.
+    void whileTheLoopTurns(const std::function<void()> &step)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            step();
+            loop.quit();
+        });
+        loop.exec();
+    }
+
 private Q_SLOTS:
     void initTestCase() { modal.install(); }
 
@@ -161,6 +178,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ravo::FileReadPause::setHook({});
         qDeleteAll(made);
         made.clear();
         delete dir;
@@ -391,8 +409,7 @@ private Q_SLOTS:
         bool reading = false;
         bool ranWhileReading = false;
         bool loaded = false;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(editor, [&] {
                 ranWhileReading = reading;
                 editor->setWrap(true);
@@ -401,9 +418,7 @@ private Q_SLOTS:
             reading = true;
             loaded = editor->load(file);
             reading = false;
-            loop.quit();
         });
-        loop.exec();
         QVERIFY(loaded);
         QCOMPARE(ranWhileReading, onThread);
         QCOMPARE(modal.boxes.size(), binary ? 1 : 0);
@@ -422,13 +437,10 @@ private Q_SLOTS:
         const QString file = makeBytes("data.bin", QByteArray("\x7f" "ELF\0\0\0\1\0", 9));
         ravo::Shell shell(nullptr, "ravo::Shell");
         Editors *editors = Editors::self();
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(editors, [editors] { editors->closeAllUnasked(); }, Qt::QueuedConnection);
             editors->open(file);
-            loop.quit();
         });
-        loop.exec();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(editors->editors().isEmpty());
         QVERIFY(!editors->currentEditor());
@@ -795,15 +807,152 @@ private Q_SLOTS:
         writeOutside(file, line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1));
         modal.boxAnswers << 1;
         QPointer<ZWEditor> guard(editor);
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(editor, [editor] { delete editor; }, Qt::QueuedConnection);
             fileCheck(editor);
-            loop.quit();
         });
-        loop.exec();
         QCOMPARE(modal.boxes.size(), 1);
         QVERIFY(!guard);
+    }
+
+    // A file appended to, truncated or rewritten shorter by another program while File >
+    // Open or a reload reads it, on a thread or in place: nothing torn is ever saved over
+    // it. Changed during the read once, it is read again: the editor holds the whole new
+    // file and nothing is asked. Changed during every read, the text may be torn: the
+    // question about reloading comes at once ("No" here), and a save asks before it
+    // writes over the file ("No"). Changed after the read, while the text is taken in,
+    // the question comes at once ("Reload" here, which reads the new file).
+    void fileChangedWhileReadIsNoticed_data()
+    {
+        QTest::addColumn<bool>("onThread");
+        QTest::addColumn<bool>("reload");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("when");
+        QTest::newRow("open on a thread, appended during the read") << true << false << "append" << int(DuringRead);
+        QTest::newRow("open on a thread, truncated during the read") << true << false << "truncate" << int(DuringRead);
+        QTest::newRow("open on a thread, rewritten during the read") << true << false << "rewrite" << int(DuringRead);
+        QTest::newRow("open on a thread, rewritten during every read")
+            << true << false << "rewrite" << int(DuringEveryRead);
+        QTest::newRow("open on a thread, appended after the read") << true << false << "append" << int(AfterRead);
+        QTest::newRow("open in place, truncated during the read") << false << false << "truncate" << int(DuringRead);
+        QTest::newRow("open in place, appended during every read")
+            << false << false << "append" << int(DuringEveryRead);
+        QTest::newRow("open in place, rewritten after the read") << false << false << "rewrite" << int(AfterRead);
+        QTest::newRow("reload on a thread, rewritten during the read") << true << true << "rewrite" << int(DuringRead);
+        QTest::newRow("reload on a thread, rewritten during every read")
+            << true << true << "rewrite" << int(DuringEveryRead);
+        QTest::newRow("reload on a thread, truncated after the read") << true << true << "truncate" << int(AfterRead);
+    }
+
+    void fileChangedWhileReadIsNoticed()
+    {
+        QFETCH(bool, onThread);
+        QFETCH(bool, reload);
+        QFETCH(QString, change);
+        QFETCH(int, when);
+        const QByteArray line("value = compute(alpha, beta)  # a line of the file\n");
+        const QByteArray content =
+            line.repeated(onThread ? int(ZWEditor::ReadOnThread / line.size()) + 1 : 40) + "end";
+        const QString file = makeBytes("read.py", reload ? QByteArray("x = 1\n") : content);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        shell.show();
+        shell.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        Editors *editors = Editors::self();
+        if (reload) {
+            editors->open(file);
+            writeOutside(file, QString::fromUtf8(content));
+        }
+
+        // The other program: a line more, a third cut off mid-line, or the file written
+        // anew a third shorter.
+        int changes = 0;
+        const auto changeFile = [&] {
+            ++changes;
+            QFile out(file);
+            const qint64 shorter = out.size() * 2 / 3 - 5;
+            bool done = false;
+            if (change == "append")
+                done = out.open(QIODevice::Append) && out.write("\nappended") > 0;
+            else if (change == "truncate")
+                done = out.resize(shorter);
+            else
+                done = out.open(QIODevice::WriteOnly)
+                    && out.write(QByteArray("rewritten\n").repeated(int(shorter / 10)) + "end") > 0;
+            if (!done)
+                qFatal("cannot change the file");
+        };
+        // During the read: after the first piece of the first read or of every read.
+        int reads = 0;
+        qint64 previous = -1;
+        bool readOnThread = false;
+        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
+            const bool first = previous < 0 || bytesRead <= previous;
+            previous = bytesRead;
+            reads += first;
+            readOnThread = QThread::currentThread() != qApp->thread();
+            if (first && (when == DuringEveryRead || (when == DuringRead && reads == 1)))
+                changeFile();
+        });
+        // After the read: as the editor takes the text and the file's name, the file
+        // changes (its time plainly later, as a second later would make it).
+        QObject context;
+        const auto changeAfterReadOf = [&](ravo::Editor *made) {
+            if (when != AfterRead || !made)
+                return;
+            connect(widgetOf(qobject_cast<ZWEditor *>(made)), &TextEditor::filePathChange, &context, [&] {
+                if (changes == 0) {
+                    changeFile();
+                    writeOutside(file, readFile(file));
+                }
+            });
+        };
+        if (reload) {
+            auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+            editor->setFocus();
+            QTRY_VERIFY(editor->hasFocus());
+            changeAfterReadOf(editor);
+            modal.boxAnswers << 1;
+            whileTheLoopTurns([&] { fileCheck(editor); });
+        } else {
+            // The empty editor the window starts with takes the file, or a new one.
+            changeAfterReadOf(editors->currentEditor());
+            connect(editors, &Editors::currentChanged, &context, changeAfterReadOf);
+            whileTheLoopTurns([&] { editors->open(file); });
+        }
+        ravo::FileReadPause::setHook({});
+        QCOMPARE(readOnThread, onThread);
+        auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->fileName(), file);
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        const QByteArray left = readBytes("read.py");
+        const qsizetype asked = modal.boxes.size();
+
+        if (when != DuringRead)
+            modal.boxAnswers << (when == AfterRead ? 1 : 0);
+        fileCheck(editor);
+        if (when != DuringRead) {
+            QCOMPARE(modal.boxes.size(), asked + 1);
+            QCOMPARE(modal.boxes.last().text, reloadQuestion.arg(file));
+        }
+        const bool inDoubt = when == DuringEveryRead;
+        if (!inDoubt)
+            QVERIFY(editor->text() == QString::fromUtf8(left));
+        QCOMPARE(editor->fileChangedOnDisk(), inDoubt);
+
+        // An edit saved over the file.
+        editor->setCursorPosition(0, 0);
+        QTest::keyClicks(widgetOf(editor)->view(), "edited ");
+        if (inDoubt)
+            modal.boxAnswers << int(QMessageBox::No);
+        editors->save();
+        QCOMPARE(modal.boxes.size(), asked + (when == DuringRead ? 0 : inDoubt ? 2 : 1));
+        if (inDoubt)
+            QCOMPARE(modal.boxes.last().text, overwriteQuestion.arg(file));
+        QVERIFY(readBytes("read.py") == (inDoubt ? left : "edited " + left));
+        QCOMPARE(changes, inDoubt ? 3 : 1);
     }
 
     // The timer runs the check by itself, but only while the editor has the focus.

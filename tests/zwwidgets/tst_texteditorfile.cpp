@@ -1,5 +1,7 @@
 #include "tests/common/testmain.h"
 
+#include "base/wholefileread.h"
+
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
@@ -7,11 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -103,6 +107,8 @@ private slots:
     void readOnlyDocumentNeverTouchesItsFile();
     void relativePathBecomesAbsolute();
     void fileNewForgetsPath();
+    void fileChangedWhileReadIsReadAgain_data();
+    void fileChangedWhileReadIsReadAgain();
 
 private:
     QString fixture(const QString &name) const;
@@ -141,6 +147,7 @@ void TestTextEditorFile::init()
 
 void TestTextEditorFile::cleanup()
 {
+    ravo::FileReadPause::setHook({});
     delete editor;
     delete dir;
 }
@@ -477,6 +484,89 @@ void TestTextEditorFile::fileNewForgetsPath()
     QCOMPARE(editor->text(), QString());
     QCOMPARE(editor->highlightName(), QStringLiteral("NoHighlight"));
     QVERIFY(!editor->isModified());
+}
+
+namespace {
+
+// What another program does to a file while it is read.
+void changeFile(const QString &path, const QString &change)
+{
+    QFile file(path);
+    if (change == QLatin1String("append")) {
+        if (!file.open(QIODevice::Append) || file.write("\nappended") < 0)
+            qFatal("cannot append to a fixture");
+    } else if (change == QLatin1String("truncate")) {
+        // Mid-line, a third off.
+        if (!file.resize(file.size() * 2 / 3 - 5))
+            qFatal("cannot truncate a fixture");
+    } else {
+        // Replaced as a program that writes a copy and renames it does.
+        const QString copy = path + QStringLiteral(".new");
+        QFile::remove(copy);
+        QFile replacement(copy);
+        if (!replacement.open(QIODevice::WriteOnly) || replacement.write("replaced\n") < 0 || !replacement.flush()
+            || ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+            qFatal("cannot replace a fixture");
+    }
+}
+
+} // namespace
+
+// A file appended to, truncated or replaced between two pieces of its read is read
+// again: the text is the whole of its new version, and the version told is that one.
+// One that changes during every read is read a few times, then told as no version.
+void TestTextEditorFile::fileChangedWhileReadIsReadAgain_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("everyRead");
+    const qint64 pieces = 5 << 20;
+    QTest::newRow("appended") << pieces << "append" << false;
+    QTest::newRow("truncated") << pieces << "truncate" << false;
+    QTest::newRow("replaced") << pieces << "replace" << false;
+    QTest::newRow("one piece, appended") << qint64(300) << "append" << false;
+    QTest::newRow("one piece, truncated") << qint64(300) << "truncate" << false;
+    QTest::newRow("appended during every read") << pieces << "append" << true;
+    QTest::newRow("truncated during every read") << qint64(300) << "truncate" << true;
+}
+
+void TestTextEditorFile::fileChangedWhileReadIsReadAgain()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, change);
+    QFETCH(bool, everyRead);
+    const QByteArray line("value = compute(alpha, beta)  # a line of the file\n");
+    const QString path = dir->filePath(QStringLiteral("read.py"));
+    write(path, line.repeated(int(size / line.size())) + "end");
+    int reads = 0;
+    qint64 previous = -1;
+    ravo::FileReadPause::setHook([&](qint64 bytesRead) {
+        // After the first piece of each read.
+        const bool first = bytesRead <= previous || previous < 0;
+        previous = bytesRead;
+        if (first && (everyRead || reads == 0))
+            changeFile(path, change);
+        reads += first;
+    });
+
+    QString text;
+    TextFileFormat format;
+    ravo::FileVersion version;
+    QVERIFY(readTextFile(path, &text, &format, &version));
+    ravo::FileReadPause::setHook({});
+    if (everyRead) {
+        QVERIFY(version.isNull());
+        QVERIFY(!version.modified().isValid());
+        QCOMPARE(reads, 3);
+        return;
+    }
+    const QByteArray now = read(path);
+    QCOMPARE(text.size(), now.size());
+    QVERIFY(text == QString::fromLatin1(now));
+    QVERIFY(!version.isNull());
+    QCOMPARE(version.size, now.size());
+    QCOMPARE(version.modified(), QFileInfo(path).lastModified());
+    QCOMPARE(reads, 2);
 }
 
 NB_TEST_MAIN(TestTextEditorFile)
