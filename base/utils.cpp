@@ -19,9 +19,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unistd.h> // environ
 #include <unordered_map>
-
-extern char **environ;
 
 // The picture collection is compiled apart; referring to its initialiser links it
 // into every program that asks for a picture.
