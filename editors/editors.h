@@ -57,7 +57,8 @@ public Q_SLOTS:
     // at a time from the event loop so that the window answers meanwhile. Closing all
     // editors or quitting drops those not yet open.
     void open();
-    // The path is made absolute first; an editor on that file is made current.
+    // The path is made absolute first; an editor on that file is made current. A path
+    // holding the bytes of a name that is no UTF-8 (SystemName::usable) is refused.
     void open(const QString &path);
     void save();
     void saveAs();
