@@ -27,7 +27,8 @@ public:
     FileType *typeForFile(const QString &path) const;
 
     // Hands the path to its kind: projects and forms to their handlers, the rest to
-    // the editor manager.
+    // the editor manager. A path that would be encoded as another name (it holds the
+    // bytes of a name that is no UTF-8, SystemName::usable) is refused in a box.
     static void open(const QString &path);
 
 private:

@@ -1,5 +1,7 @@
 #include "base/messagemarkup.h"
 
+#include "base/systemname.h"
+
 #include <QRegularExpression>
 
 namespace ravo {
@@ -20,13 +22,13 @@ QList<Piece> parse(const QString &raw)
 {
     QList<Piece> pieces;
     qsizetype from = 0;
-    QRegularExpressionMatchIterator tags = tagExpression().globalMatch(raw);
+    QRegularExpressionMatchIterator tags = tagExpression().globalMatch(SystemName::matchable(raw));
     while (tags.hasNext()) {
         const QRegularExpressionMatch tag = tags.next();
         Piece piece;
         piece.text = raw.mid(from, tag.capturedStart() - from);
         piece.tag = tag.capturedView(1) == QLatin1String("color") ? Piece::Color : Piece::BackgroundColor;
-        const QString colour = tag.captured(2);
+        const QString colour = raw.mid(tag.capturedStart(2), tag.capturedLength(2));
         if (QColor::isValidColor(colour))
             piece.colour = QColor(colour);
         pieces.append(piece);

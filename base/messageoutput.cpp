@@ -8,6 +8,7 @@
 #include "base/messageitemdelegate.h"
 #include "base/messagemarkup.h"
 #include "base/singleton.h"
+#include "base/systemname.h"
 #include "base/traceback.h"
 #include "base/utils.h"
 
@@ -196,8 +197,10 @@ void MessageOutput::openFile(const QString &file, int line)
 {
     // A relative path is taken from the IDE's current folder; the editor manager gets
     // it absolute, so that a file it shows already is not opened a second time.
+    if (file.isEmpty() || !SystemName::checked(file))
+        return;
     const QFileInfo info(file);
-    if (file.isEmpty() || !info.isFile())
+    if (!info.isFile())
         return;
     // Editor lines count from 0.
     EditorOpener::open(info.absoluteFilePath(), line - 1);

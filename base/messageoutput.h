@@ -38,7 +38,8 @@ public Q_SLOTS:
     void addToLastItem(const QString &text);
     void addToLastItem(const QString &text, int line, const QString &file);
     // Opens an existing file in an editor with the cursor at the start of `line`
-    // (1-based); an empty or missing file does nothing.
+    // (1-based); an empty or missing file does nothing. A file whose name is no UTF-8
+    // (a search's file, a traceback's path in a program's bytes) is refused in a box.
     void openFile(const QString &file, int line);
     void makeVisible();
 

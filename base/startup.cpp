@@ -26,6 +26,27 @@ void addPluginPath()
     QCoreApplication::setLibraryPaths(paths);
 }
 
+namespace {
+QByteArrayList &keptArguments()
+{
+    static QByteArrayList kept;
+    return kept;
+}
+} // namespace
+
+void keepArguments(int argc, char **argv)
+{
+    QByteArrayList &kept = keptArguments();
+    kept.clear();
+    for (int i = 0; i < argc && argv[i]; ++i)
+        kept.append(QByteArray(argv[i]));
+}
+
+QByteArrayList arguments()
+{
+    return keptArguments();
+}
+
 void openSettings()
 {
     Settings::self();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayList>
+
 class QFont;
 class QSplashScreen;
 class QString;
@@ -17,6 +19,13 @@ void setInstallEnvironment();
 // Puts the prefix's plug-in folder in front of the toolkit's library paths, keeping
 // the toolkit's own (its print, image-format and platform-theme plug-ins).
 void addPluginPath();
+
+// The command line once the application object took the toolkit's own options out of
+// it, the program first, each argument by its bytes: main hands it over then. The
+// toolkit's QCoreApplication::arguments() decodes them, and gives a name that is no
+// UTF-8 as the name of another file. Empty until handed over.
+void keepArguments(int argc, char **argv);
+QByteArrayList arguments();
 
 // Opens the settings store below the key root "/nb"; no key is read before.
 void openSettings();

@@ -1,5 +1,7 @@
 #include "base/traceback.h"
 
+#include "base/systemname.h"
+
 #include <QRegularExpression>
 
 namespace ravo {
@@ -11,7 +13,7 @@ namespace {
 QRegularExpressionMatch reference(const QString &text)
 {
     static const QRegularExpression expression(QStringLiteral("  File \"(.*)\", line (\\d+)"));
-    return expression.match(text);
+    return expression.match(SystemName::matchable(text));
 }
 } // namespace
 
@@ -27,7 +29,9 @@ bool isTracebackLine(const QString &text)
 
 QString file(const QString &text)
 {
-    return reference(text).captured(1);
+    // Taken from the text itself: the path keeps the bytes that are no UTF-8.
+    const QRegularExpressionMatch found = reference(text);
+    return found.hasMatch() ? text.mid(found.capturedStart(1), found.capturedLength(1)) : QString();
 }
 
 int line(const QString &text)

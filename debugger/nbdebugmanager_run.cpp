@@ -9,6 +9,7 @@
 #include "debugger/nbwatch.h"
 #include "debugger/projectlink.h"
 
+#include "base/systemname.h"
 #include "base/utils.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -39,12 +40,13 @@ void clearMarks()
 // Opens the file of `frame` (an editor already on it becomes current), puts the
 // cursor on the frame's line at `column` and marks the line, the only mark in any
 // editor. A place that is no readable file, such as the text of an exec(), is
-// passed over.
+// passed over, and so is a file whose name is no UTF-8 (Python writes its bytes
+// escaped, which the toolkit would encode as another name): the call stack names it.
 void showPlace(const NBStackTrace &frame, int column = 0)
 {
     clearMarks();
     const QFileInfo file(frame.file);
-    if (frame.line < 1 || !file.isFile())
+    if (frame.line < 1 || !SystemName::usable(frame.file) || !file.isFile())
         return;
     Editors::self()->open(frame.file);
     Editor *editor = currentEditor();
@@ -238,7 +240,8 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
         Utils::information(tr("Exception"),
                            richText(tr("An exception %1: %2 was raised %3 in:\n%4 at line %5.")
                                         .arg(ShownName::inRichText(type), ShownName::inRichText(value), place,
-                                             ShownName::inRichText(frame.file), QString::number(frame.line))));
+                                             ShownName::inRichText(SystemName::shownPath(frame.file)),
+                                             QString::number(frame.line))));
     } else {
         clearMarks();
         Utils::information(tr("Exception"), richText(tr("An exception %1: %2 was raised.")
@@ -258,7 +261,8 @@ void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigne
         place.line = line;
         showPlace(place, int(column));
         Utils::information(text, richText(tr("A syntax error ' %1 ' was found in:\n%2 at line %3.")
-                                              .arg(ShownName::inRichText(text), ShownName::inRichText(file),
+                                              .arg(ShownName::inRichText(text),
+                                                   ShownName::inRichText(SystemName::shownPath(file)),
                                                    QString::number(line))));
     }
     cancel();

@@ -2,6 +2,8 @@
 
 #include "debugger/projectlink.h"
 
+#include "base/systemname.h"
+
 namespace ravo {
 
 NBFrameStack::NBFrameStack(QWidget *parent, const char *name)
@@ -23,7 +25,7 @@ void NBFrameStack::setTrace(QList<NBStackTrace> &trace)
     const QString folder = ProjectLink::isOpen() ? ProjectLink::projectDir() : QString();
     for (int i = 0; i < trace.size(); ++i) {
         const NBStackTrace &frame = trace.at(i);
-        QString file = frame.file;
+        QString file = SystemName::shownPath(frame.file);
         if (!folder.isEmpty() && file.startsWith(folder))
             file.remove(0, folder.size() + 1);
         const QString place = QStringLiteral(" at %1:%2").arg(file).arg(frame.line);

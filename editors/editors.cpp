@@ -13,6 +13,7 @@
 #include "base/recentfiles.h"
 #include "base/shellinterface.h"
 #include "base/shownname.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QDebug>
@@ -263,6 +264,10 @@ void Editors::dropChosen()
 
 void Editors::open(const QString &given)
 {
+    // A path holding the bytes of a name that is no UTF-8 (a debugged program's place)
+    // would be encoded as the name of another file.
+    if (!SystemName::checked(given))
+        return;
     // One spelling per file: the editors, the recent files and the messages all get the
     // absolute path, whatever the working folder is when it is used again.
     const QString path = QFileInfo(given).absoluteFilePath();

@@ -58,7 +58,8 @@ public Q_SLOTS:
     // editors or quitting drops those not yet open.
     void open();
     // The path is made absolute first; an editor on that file, by this path or another
-    // leading through symbolic links to the same file, is made current.
+    // leading through symbolic links to the same file, is made current. A path holding
+    // the bytes of a name that is no UTF-8 (SystemName::usable) is refused.
     void open(const QString &path);
     void save();
     void saveAs();

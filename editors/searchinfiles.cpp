@@ -4,6 +4,7 @@
 #include "editors/linematcher.h"
 #include "editors/searchinfilesjob.h"
 #include "base/settings.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ void SearchInFiles::Private::showProcessing(const QString &path)
     // A framed label keeps half an "x" of room before its text.
     const QFontMetrics metrics = label->fontMetrics();
     const int room = label->contentsRect().width() - 2 * label->margin() - metrics.horizontalAdvance(QLatin1Char('x'));
-    label->setText(metrics.elidedText(ravo::ShownName::oneLine(path), Qt::ElideMiddle, room));
+    label->setText(metrics.elidedText(ravo::ShownName::oneLine(ravo::SystemName::shownPath(path)), Qt::ElideMiddle, room));
 }
 
 // Hands the entries due to the pane in one batch; the IDE handles its events (a press

@@ -1,6 +1,7 @@
 #include "editors/searchinfilesjob.h"
 
 #include "editors/namefilter.h"
+#include "base/systemname.h"
 
 #include <QFile>
 #include <QThread>
@@ -46,7 +47,8 @@ struct FileResult
 // its folder open for its sub-folders, and open files are limited.
 const int openLevels = 64;
 
-// Names, each with the name as the system has it, which need not be UTF-8.
+// Names as paths keep them (SystemName::pathOf), each with the name as the system has
+// it, which need not be UTF-8.
 struct Listing
 {
     QList<std::pair<QString, QByteArray>> files;
@@ -96,9 +98,9 @@ bool list(int parent, const QByteArray &name, std::set<FolderId> *walked, Folder
             type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (type == DT_REG)
-            listing->files.append({QFile::decodeName(entry->d_name), QByteArray(entry->d_name)});
+            listing->files.append({SystemName::pathOf(entry->d_name), QByteArray(entry->d_name)});
         else if (type == DT_DIR)
-            listing->folders.append({QFile::decodeName(entry->d_name), QByteArray(entry->d_name)});
+            listing->folders.append({SystemName::pathOf(entry->d_name), QByteArray(entry->d_name)});
     }
     const auto byName = [](const auto &a, const auto &b) { return a.first < b.first; };
     std::sort(listing->files.begin(), listing->files.end(), byName);
@@ -217,7 +219,8 @@ void SearchInFilesJob::Private::walk(const QString &path, const QByteArray &syst
     QStringList found;
     QList<QByteArray> foundSystemPaths;
     for (const auto &[file, fileBytes] : std::as_const(listing.files)) {
-        if (filter.matches(file)) {
+        // A byte that is no UTF-8 counts as one character, U+FFFD.
+        if (filter.matches(SystemName::matchable(file))) {
             found.append(joined(path, file));
             foundSystemPaths.append(joined(systemPath, fileBytes));
         }
@@ -287,8 +290,10 @@ void SearchInFilesJob::Private::searchFiles()
                 return stopped.load() || waiting < waitingLimit || (index == front && ready.empty());
             });
         };
+        // The header shows a name that is no UTF-8 with its bytes written out; its lines
+        // keep the path, which the pane refuses to open.
         searcher.search(
-            path, systemPath,
+            SystemName::shownPath(path), systemPath,
             [&](QString &&text, int line) {
                 made.append({std::move(text), line, path});
                 if (made.size() >= piece) {

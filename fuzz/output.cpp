@@ -1,5 +1,6 @@
 // Program output: the bytes of a child's standard output and error read as the IDE
-// reads them (UTF-8 cut anywhere, "NBKEYWORD:" request lines), then each line as the
+// reads them (UTF-8 cut anywhere, which must read as the whole does, a byte that is no
+// UTF-8 kept; "NBKEYWORD:" request lines), then each line as the
 // message pane reads it: colour tags, traceback lines with their file and line, and the
 // line number a pane item offers. A line built with MessageLine from literal text must
 // show that text and never pass for a traceback line.
@@ -8,6 +9,7 @@
 #include "base/messageitem.h"
 #include "base/messageline.h"
 #include "base/messagemarkup.h"
+#include "base/systemname.h"
 #include "base/traceback.h"
 #include "part/childstreams.h"
 
@@ -74,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ravo::ChildStreams::savedPath(request);
     if (out.size() > 2 * input.size() + 2 || err.size() > out.size())
         FuzzSupport::fail("the streams show more than they read", out, err);
+    if (out != ravo::SystemName::OutputDecoder().decode(input))
+        FuzzSupport::fail("the output read in pieces reads otherwise whole", QString::fromLatin1(input.toHex()), out);
 
     for (const QString &line : out.split(QLatin1Char('\n')))
         readLine(line);

@@ -25,8 +25,6 @@ quint64 nextSerial()
 ChildStreams::ChildStreams(QObject *process)
     : QObject(process)
     , m_serial(nextSerial())
-    , m_out(QStringDecoder::Utf8)
-    , m_err(QStringDecoder::Utf8)
 {
 }
 

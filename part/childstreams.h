@@ -1,14 +1,17 @@
 #pragma once
 
+#include "base/systemname.h"
+
 #include <QObject>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace ravo {
 
-// The output state of one child process: a UTF-8 decoder per stream, so a character
-// split between two reads arrives whole, and the start of a standard-error line that
+// The output state of one child process: a decoder per stream (SystemName::OutputDecoder:
+// a character split between two reads arrives whole, and a path in a traceback line
+// keeps the bytes of a name that is no UTF-8, so the pane refuses it rather than open
+// the file whose name holds U+FFFD), and the start of a standard-error line that
 // may still become an "NBKEYWORD:" request. A request counts only as a whole line; it
 // is handed back and never shown, every other line is shown as it arrives. Lives as a
 // child of its process.
@@ -40,8 +43,8 @@ public:
 
 private:
     const quint64 m_serial;
-    QStringDecoder m_out;
-    QStringDecoder m_err;
+    SystemName::OutputDecoder m_out;
+    SystemName::OutputDecoder m_err;
     // The unfinished start of a standard-error line that may be a request.
     QString m_pending;
     bool m_errAtLineStart = true;

@@ -5,6 +5,7 @@
 #include "base/messagemarkup.h"
 #include "base/messageoutput.h"
 #include "base/shellinterface.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
@@ -286,7 +287,9 @@ void NBPart::relayError(QProcess *process, bool atEnd)
 void NBPart::addRequestedFile(const QString &path)
 {
     Project *project = Project::self();
-    if (path.isEmpty() || !project || !project->isOpen() || !QDir::isAbsolutePath(path))
+    // A path holding the bytes of a name that is no UTF-8 would be taken for another
+    // file (SystemName::usable).
+    if (path.isEmpty() || !project || !project->isOpen() || !QDir::isAbsolutePath(path) || !SystemName::usable(path))
         return;
     // Only a file already inside the project folder: adding it then copies nothing
     // and cannot overwrite anything.

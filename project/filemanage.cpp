@@ -3,6 +3,7 @@
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/mainwindowhook.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
 #include "project/filepaths.h"
@@ -44,7 +45,7 @@ QString localPath(const QString &entry, QString *refused)
     if (entry.startsWith(QLatin1Char('/')))
         return entry;
     const QUrl url(entry);
-    return url.isLocalFile() ? FilePaths::localPathOf(url, refused) : QString();
+    return url.isLocalFile() ? SystemName::localPathOf(url, refused) : QString();
 }
 
 // What the entry at `path` is, said in place of a size, when it is neither a regular
@@ -134,17 +135,8 @@ bool FileManage::usable(QTreeWidgetItem *item)
 {
     if (!FilesTreeFile::isUnusable(item))
         return true;
-    refuseUnusable(item->text(0));
+    SystemName::refuse(item->text(0));
     return false;
-}
-
-void FileManage::refuseUnusable(const QString &shown)
-{
-    Utils::information(tr("Files"),
-                       Utils::richText(tr("Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,&nbsp;so&nbsp;"
-                                          "it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename&nbsp;"
-                                          "it&nbsp;with&nbsp;another&nbsp;program."),
-                                       shown));
 }
 
 void FileManage::slotOpen()
@@ -176,7 +168,7 @@ void FileManage::slotPaste()
         for (const QUrl &url : data->urls()) {
             if (!url.isLocalFile())
                 continue;
-            const QString path = FilePaths::localPathOf(url, &refused);
+            const QString path = SystemName::localPathOf(url, &refused);
             if (!path.isEmpty())
                 paths.append(path);
         }
@@ -191,7 +183,7 @@ void FileManage::slotPaste()
         }
     }
     if (!refused.isEmpty())
-        refuseUnusable(refused);
+        SystemName::refuse(refused);
     if (paths.isEmpty())
         return;
     const QString file = currentFile();

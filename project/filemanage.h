@@ -51,10 +51,9 @@ Q_SIGNALS:
 protected:
     // False, after a box saying why, when `item` stands for an entry whose name is no
     // UTF-8 (FilesTreeFile::isUnusable): a path made from its name would name another
-    // file, or none. Every command asks first.
+    // file, or none. Every command asks first; a path of a drop or the clipboard is
+    // refused the same way (SystemName::localPathOf).
     bool usable(QTreeWidgetItem *item);
-    // The same for a path of a drop or the clipboard (FilePaths::localPathOf).
-    void refuseUnusable(const QString &shown);
 
     // Opens `path` through the file-type registry; an image goes to openImage instead.
     void openByType(const QString &path);

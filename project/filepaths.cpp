@@ -1,9 +1,10 @@
 #include "project/filepaths.h"
 
+#include "base/systemname.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QUrl>
 
 #include <cstdlib>
 #include <optional>
@@ -58,47 +59,9 @@ bool readLink(const QString &path, QByteArray *text)
 FolderEntry::FolderEntry(const QByteArray &bytes)
     : bytes(bytes)
     , name(QFile::decodeName(bytes))
-    , usable(QFile::encodeName(name) == bytes)
-    , shown(usable ? name : shownBytes(bytes))
+    , usable(SystemName::usable(bytes))
+    , shown(usable ? name : SystemName::shownBytes(bytes))
 {
-}
-
-QString shownBytes(const QByteArray &bytes)
-{
-    QString shown;
-    for (qsizetype at = 0; at < bytes.size();) {
-        const uchar lead = uchar(bytes.at(at));
-        const int length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
-        // A sequence the decoder gives back as it is (not overlong, no surrogate).
-        const QByteArray piece = bytes.mid(at, length);
-        const QString decoded = QString::fromUtf8(piece);
-        if (length > 0 && piece.size() == length && decoded.toUtf8() == piece) {
-            shown += decoded;
-            at += length;
-        } else {
-            shown += QString::asprintf("\\x%02X", lead);
-            ++at;
-        }
-    }
-    return shown;
-}
-
-QString localPathOf(const QUrl &url, QString *shown)
-{
-    QString path;
-    if (url.isLocalFile())
-        path = url.toLocalFile();
-    else if (url.scheme().isEmpty() && url.path().startsWith(QLatin1Char('/')))
-        path = url.path();
-    else
-        return QString();
-    // The bytes the URL holds against those its decoded path stands for.
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    if (QFile::encodeName(url.path(QUrl::FullyDecoded)) == bytes)
-        return path;
-    if (shown)
-        *shown = shownBytes(bytes);
-    return QString();
 }
 
 namespace {

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QUrl;
-
 namespace ravo {
 
 // Small path rules shared by the file views and the file jobs.
@@ -31,21 +29,12 @@ struct FolderEntry
     QByteArray bytes;
     // The name as the toolkit decodes it (QFile::decodeName).
     QString name;
-    // Whether the name encodes back to the same bytes: only then does a path made from
-    // `name` name this entry. Others (bytes that are no UTF-8) can be shown, not used.
+    // Whether the name encodes back to the same bytes (SystemName::usable): only then
+    // does a path made from `name` name this entry. Others can be shown, not used.
     bool usable = true;
-    // The name to show: as decoded, each byte that is no UTF-8 written as "\xFF", so
-    // that two such names never look alike.
+    // The name to show: `name`, or for one not usable SystemName::shownBytes(bytes).
     QString shown;
 };
-
-// `bytes` shown as FolderEntry::shown() shows a name.
-QString shownBytes(const QByteArray &bytes);
-
-// The local path a URL names, or an empty string when it names none, or one that the
-// toolkit's path would not give back (bytes that are no UTF-8): `*shown` then gets it
-// as shownBytes() shows it, for the refusal.
-QString localPathOf(const QUrl &url, QString *shown = nullptr);
 
 // A folder's entries as the file views list them, each once: folders (links to folders
 // included, ".." when `withParent`) and every other entry as a file: devices, FIFOs,

@@ -1,4 +1,5 @@
 // Dragging items out of the file tree and dropping files into it.
+#include "base/systemname.h"
 #include "project/filepaths.h"
 #include "project/filecopyjob.h"
 #include "project/filestreefolder.h"
@@ -31,7 +32,7 @@ QStringList localFiles(const QMimeData *data, QString *refused = nullptr)
         return paths;
     const QList<QUrl> urls = data->urls();
     for (const QUrl &url : urls) {
-        const QString path = FilePaths::localPathOf(url, refused);
+        const QString path = SystemName::localPathOf(url, refused);
         if (!path.isEmpty())
             paths.append(path);
     }
@@ -179,7 +180,7 @@ void FilesTreeView::dropEvent(QDropEvent *event)
         return;
     }
     if (!refused.isEmpty())
-        refuseUnusable(refused);
+        SystemName::refuse(refused);
     if (paths.isEmpty()) {
         event->ignore();
         return;

@@ -11,6 +11,7 @@
 #include "base/offthread.h"
 #include "base/readablefile.h"
 #include "base/shellinterface.h"
+#include "base/systemname.h"
 #include "base/recentfiles.h"
 #include "base/utils.h"
 
@@ -140,6 +141,9 @@ void Project::load(const QString &requested)
         if (path.isEmpty() || isBusy())
             return;
     }
+    // A recent project of the empty tree comes here straight from the settings.
+    if (!SystemName::checked(path))
+        return;
     Private::Busy busy(d);
     loadFile(path);
 }

@@ -13,6 +13,7 @@ int main(int argc, char **argv)
 {
     ravo::Startup::setInstallEnvironment();
     QApplication app(argc, argv);
+    ravo::Startup::keepArguments(argc, argv);
     ravo::Startup::addPluginPath();
     ravo::Startup::openSettings();
 

@@ -22,6 +22,8 @@
 #include "base/messageoutput.h"
 #include "base/recentfiles.h"
 #include "base/settings.h"
+#include "base/startup.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QApplication>
@@ -40,6 +42,10 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdlib>
+
+#include <unistd.h>
+
 namespace ravo {
 
 namespace {
@@ -51,6 +57,15 @@ QGridLayout *gridOn(QWidget *widget, int margin, int spacing = -1)
     if (spacing >= 0)
         grid->setSpacing(spacing);
     return grid;
+}
+
+// The folder the IDE runs in, by its bytes (SystemName::pathOf).
+QString currentFolder()
+{
+    char *folder = ::getcwd(nullptr, 0);
+    const QString path = folder ? SystemName::pathOf(folder) : QString();
+    ::free(folder);
+    return path;
 }
 
 QFrame *line(QWidget *parent, QFrame::Shape shape)
@@ -129,11 +144,15 @@ Shell::Shell(QWidget *parent, const char *name)
     dockBarTimer->start(500);
 
     // The toolkit took its own options out of the arguments; the rest are paths, taken
-    // from the folder the IDE was started in. One that names no file (a dangling link
-    // included) gets the editors' missing-file message and opens nothing.
-    const QStringList arguments = QCoreApplication::arguments();
+    // from the folder the IDE was started in, by their bytes: a name the toolkit's path
+    // would not give back is refused, not taken for another. One that names no file (a
+    // dangling link included) gets the editors' missing-file message and opens nothing.
+    const QByteArrayList arguments = Startup::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString path = QFileInfo(arguments.at(i)).absoluteFilePath();
+        const QString given = SystemName::pathOf(arguments.at(i));
+        if (!SystemName::checked(given.startsWith(QLatin1Char('/')) ? given : currentFolder() + QLatin1Char('/') + given))
+            continue;
+        const QString path = QFileInfo(given).absoluteFilePath();
         if (QFileInfo::exists(path))
             FileTypeManager::self()->open(path);
         else

@@ -2,6 +2,7 @@
 
 #include "zwwidgets/editoraction.h"
 #include "zwwidgets/linerange.h"
+#include "zwwidgets/selectedrange.h"
 
 #include <QList>
 #include <QObject>
@@ -92,6 +93,17 @@ public:
     // when no tab stands there (a row of a wrapped line far into it).
     int widthBetween(int line, int from, int column);
     int columnAtX(int line, int x);
+    // A block selection's edges: where its two corners (see DocumentView::selection)
+    // stand on their lines.
+    BlockEdges blockEdges(const QRect &selection);
+    // The columns of `line` that a block between `edges` takes: every character of which
+    // a part shows between them, whole; beyond the end of the line, the columns of spaces
+    // that would reach as far. The highlight, the text and the removal of a block all
+    // come from here, and so does the column under a block paste's left edge.
+    ColumnSpan blockColumns(int line, const BlockEdges &edges);
+    // The lines and columns that a selection (a block with `block`) covers in the text as
+    // it stands: a block measured line by line.
+    SelectedRange selectedRange(const QRect &selection, bool block);
     // Whether every character of the line is one cell of a fixed pitch wide (see
     // TextEditorManager::cellsOnly).
     bool cellsOnly(int line) const;

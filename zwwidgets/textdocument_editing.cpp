@@ -81,6 +81,9 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
 {
     // Pasted text may carry any kind of line end.
     const QStringList parts = splitAtLineEnds(text);
+    // A block's lines go below one another where the first one starts on the screen.
+    const bool block = manager->verticalSelection && parts.size() > 1;
+    const int edge = block ? q->xOfColumn(line, column) : 0;
     for (int k = 0; k < parts.size(); ++k) {
         QString part = withoutLoneSurrogates(parts.at(k));
         if (!manager->keepTabs && part.contains(QLatin1Char('\t'))) {
@@ -99,10 +102,11 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
                                                    manager->overwriteMode ? overwritten(line, column, part) : 0, part));
         if (k + 1 == parts.size()) {
             column += length;
-        } else if (manager->verticalSelection) {
+        } else if (block) {
             if (line + 1 > q->lastLine())
                 q->perform(EditorAction::insertLineAction(line + 1));
             ++line;
+            column = q->blockColumns(line, {edge, edge}).from;
         } else {
             q->perform(EditorAction::splitAction(line, column + length));
             ++line;
@@ -281,8 +285,7 @@ std::optional<SelectedRange> TextDocument::Private::actedRange() const
     const QRect range = useFound ? found : currentView->selection();
     if (isEmptyRange(range))
         return std::nullopt;
-    const bool block = !useFound && manager->verticalSelection;
-    return SelectedRange(range, block, lines.size(), lines.at(lines.size() - 1)->length());
+    return q->selectedRange(range, !useFound && manager->verticalSelection);
 }
 
 QString TextDocument::selectionAction(int flags)
@@ -364,10 +367,13 @@ void TextDocument::Private::removeRange(const SelectedRange &range)
     const int firstLine = range.firstLine;
     const int lastLine = range.lastLine;
     if (range.columns) {
-        q->beginGroup(lastLine, range.to);
-        for (int i = firstLine; i <= lastLine; ++i)
-            q->perform(EditorAction::removeAction(i, range.from, range.to - range.from));
-        q->endGroup(firstLine, range.from, true);
+        q->beginGroup(lastLine, range.columnsOf(lastLine).to);
+        for (int i = firstLine; i <= lastLine; ++i) {
+            const ColumnSpan span = range.columnsOf(i);
+            if (span.from < lines.at(i)->length() && span.to > span.from)
+                q->perform(EditorAction::removeAction(i, span.from, span.to - span.from));
+        }
+        q->endGroup(firstLine, range.columnsOf(firstLine).from, true);
         return;
     }
     const int startColumn = range.from;

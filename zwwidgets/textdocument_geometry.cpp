@@ -314,6 +314,60 @@ int TextDocument::columnAtX(int line, int x)
     return TextBoundaries::snap(l->text(), qMax(0, i - 1));
 }
 
+BlockEdges TextDocument::blockEdges(const QRect &selection)
+{
+    const int a = xOfColumn(selection.top(), selection.left());
+    const int b = xOfColumn(selection.bottom(), selection.right());
+    return {qMin(a, b), qMax(a, b)};
+}
+
+// One walk from the start of the line: up to the left edge, on to the right edge. A
+// character's width is counted at its first unit, so the unit a walk stops after starts
+// the character that reaches the edge. A character the left edge cuts is taken, one
+// that only ends there is not; the right edge takes a character that starts before it.
+// Beyond the end, the edges are counted in spaces the same way.
+ColumnSpan TextDocument::blockColumns(int line, const BlockEdges &edges)
+{
+    if (!d->validLine(line))
+        return {};
+    const QStringView text = d->lines.at(line)->text();
+    const int length = int(text.size());
+    const int space = qMax(1, d->manager->charWidth(0, QLatin1Char(' ')));
+    int x = 0;
+    const int i = d->reach(line, 0, &x, edges.left, length);
+    int from = 0;
+    if (x < edges.left) {
+        from = length + (edges.left - x) / space;
+    } else if (i > 0) {
+        const int start = TextBoundaries::snap(text, i - 1);
+        from = x > edges.left ? start : TextBoundaries::next(text, start);
+    }
+    if (edges.right <= edges.left)
+        return {from, from};
+    const int j = d->reach(line, i, &x, edges.right, length);
+    int to = 0;
+    if (x < edges.right)
+        to = length + int((qint64(edges.right) - x + space - 1) / space);
+    else if (j > 0)
+        to = TextBoundaries::next(text, TextBoundaries::snap(text, j - 1));
+    return {from, qMax(from, to)};
+}
+
+SelectedRange TextDocument::selectedRange(const QRect &selection, bool block)
+{
+    const int lineCount = int(d->lines.size());
+    if (!block)
+        return SelectedRange(selection, lineCount, d->lines.at(lineCount - 1)->length());
+    const BlockEdges edges = blockEdges(selection);
+    const int first = qMax(0, selection.top());
+    const int last = qMin(selection.bottom(), lineCount - 1);
+    QList<ColumnSpan> columns;
+    columns.reserve(qMax(0, last - first + 1));
+    for (int i = first; i <= last; ++i)
+        columns.append(blockColumns(i, edges));
+    return SelectedRange(first, std::move(columns));
+}
+
 bool TextDocument::cellsOnly(int line) const
 {
     return d->validLine(line) && d->cellsOnly(d->lines.at(line));

@@ -31,11 +31,11 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     // The cursor moves below leave the user's selection in place.
     d->view->holdSelection();
     d->view->clearFoundSelection();
-    const QRect selection = d->view->selection();
-    const bool block = inSelection && d->manager->verticalSelection;
+    const std::optional<SelectedRange> selection = inSelection
+        ? std::optional(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection))
+        : std::nullopt;
     const auto scope = [&](QPoint start) {
-        return inSelection ? SearchScope::inSelection(selection, block, start)
-                           : SearchScope::wholeText(d->document, start);
+        return selection ? SearchScope::inSelection(*selection, start) : SearchScope::wholeText(d->document, start);
     };
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
@@ -91,7 +91,8 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     d->view->holdSelection();
     d->view->clearFoundSelection();
     SearchScope scope = inSelection
-        ? SearchScope::inSelection(d->view->selection(), d->manager->verticalSelection, QPoint(0, 0))
+        ? SearchScope::inSelection(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection),
+                                   QPoint(0, 0))
         : SearchScope::wholeText(d->document, QPoint(0, 0));
     // Every replacement goes into the group that the first one opens.
     d->document->setKeepGroupOpen(true);

@@ -5,7 +5,6 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textposition.h"
 
-#include <QRect>
 #include <QRegularExpression>
 
 namespace zwwidgets {
@@ -18,24 +17,17 @@ SearchScope SearchScope::wholeText(const TextDocument *document, QPoint start)
     return scope;
 }
 
-// A start inside the selection is kept; one before it moves to its start. In a stream
-// the selection's first column bounds only its first line.
-SearchScope SearchScope::inSelection(const QRect &selection, bool block, QPoint start)
+// A start inside the selection is kept; one before it moves to its start.
+SearchScope SearchScope::inSelection(const SelectedRange &range, QPoint start)
 {
-    const QPoint first = selection.topLeft();
-    const QPoint last = selection.bottomRight();
     SearchScope scope;
-    scope.m_lastLine = last.y();
-    scope.m_block = block;
-    if (block) {
-        scope.m_left = qMin(first.x(), last.x());
-        scope.m_right = qMax(first.x(), last.x());
-        scope.m_start = start.y() < first.y() ? QPoint(scope.m_left, first.y())
-                                              : QPoint(qMax(start.x(), scope.m_left), start.y());
-    } else {
-        scope.m_endColumn = last.x();
+    scope.m_range = range;
+    scope.m_lastLine = range.lastLine;
+    const QPoint first(range.columns ? range.columnsOf(range.firstLine).from : range.from, range.firstLine);
+    if (range.isBlock() && start.y() > range.firstLine && start.y() <= range.lastLine)
+        scope.m_start = QPoint(qMax(start.x(), range.columnsOf(start.y()).from), start.y());
+    else
         scope.m_start = positionBefore(start, first) ? first : start;
-    }
     return scope;
 }
 
@@ -43,32 +35,30 @@ int SearchScope::firstColumn(int line) const
 {
     if (line == m_start.y())
         return m_start.x();
-    return m_block ? m_left : 0;
+    return m_range && m_range->isBlock() ? m_range->columnsOf(line).from : 0;
 }
 
 int SearchScope::limit(int line) const
 {
-    if (m_block)
-        return m_right + (line == m_shiftLine ? m_shift : 0);
-    return line == m_lastLine ? m_endColumn : -1;
+    const int shift = line == m_shiftLine ? m_shift : 0;
+    if (m_range && m_range->isBlock())
+        return m_range->columnsOf(line).to + shift;
+    return m_range && line == m_lastLine ? m_range->to + shift : -1;
 }
 
+// A replacement of more than one line breaks the line replaced in, whose rest goes to
+// the end's line, and moves the lines after it down; in a block it goes below itself
+// line by line instead (a block paste), which leaves the lines where they are and puts
+// new ones in only after the end of the text, beyond the block.
 void SearchScope::replaced(const TextMatch &match, QPoint end, int linesAdded)
 {
+    const bool block = m_range && m_range->isBlock();
+    const bool restMoved = !block || end.y() == match.line;
     const int delta = end.x() - (match.column + match.length);
-    if (!m_block && match.line == m_lastLine && m_endColumn >= 0)
-        m_endColumn += delta;
-    if (m_block) {
-        if (end.y() != match.line) {
-            m_shiftLine = -1;
-        } else {
-            if (m_shiftLine != match.line)
-                m_shift = 0;
-            m_shiftLine = match.line;
-            m_shift += delta;
-        }
-    }
-    m_lastLine += linesAdded;
+    m_shift = restMoved ? (match.line == m_shiftLine ? m_shift : 0) + delta : 0;
+    m_shiftLine = restMoved ? end.y() : -1;
+    if (!block)
+        m_lastLine += linesAdded;
     m_start = end;
 }
 

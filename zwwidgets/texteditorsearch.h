@@ -1,9 +1,12 @@
 #pragma once
 
+#include "zwwidgets/selectedrange.h"
+
 #include <QPoint>
 #include <QString>
 
-class QRect;
+#include <optional>
+
 class QRegularExpression;
 
 namespace zwwidgets {
@@ -21,14 +24,12 @@ struct TextMatch
 };
 
 // Where a plain search looks: from a start position (column, line) to the end of the
-// text, or within a selection. A stream selection ends at a column of its last line; a
-// block selection limits every line to its columns.
+// text, or within the lines and columns of a selection (see SelectedRange).
 class SearchScope
 {
 public:
     static SearchScope wholeText(const TextDocument *document, QPoint start);
-    // selection's top-left corner is its earlier, its bottom-right its later position.
-    static SearchScope inSelection(const QRect &selection, bool block, QPoint start);
+    static SearchScope inSelection(const SelectedRange &range, QPoint start);
 
     QPoint start() const { return m_start; }
     int lastLine() const { return m_lastLine; }
@@ -38,17 +39,15 @@ public:
     int limit(int line) const;
 
     // Follows the text after the match was replaced: the search goes on at end (the end
-    // of the replacement), and the scope's end moves with the text behind the match.
+    // of the replacement), and the scope's lines and columns move with the text behind
+    // the match.
     void replaced(const TextMatch &match, QPoint end, int linesAdded);
 
 private:
     QPoint m_start;
     int m_lastLine = 0;
-    int m_endColumn = -1;
-    bool m_block = false;
-    int m_left = 0;
-    int m_right = 0;
-    // Replacements on one line of a block move the rest of that line.
+    std::optional<SelectedRange> m_range;
+    // The replacements on the line of the last one moved the rest of that line.
     int m_shiftLine = -1;
     int m_shift = 0;
 };

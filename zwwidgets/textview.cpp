@@ -248,15 +248,17 @@ bool TextView::selectionExists(bool user, bool found) const
 
 bool TextView::isInSelection(int line, int column) const
 {
-    const auto inRange = [line, column](const QRect &range, bool block) {
+    const auto inRange = [this, line, column](const QRect &range, bool block) {
         if (isEmptyRange(range))
             return false;
         const QPoint first = range.topLeft();
         const QPoint last = range.bottomRight();
         if (line < first.y() || line > last.y())
             return false;
-        if (block || first.y() == last.y())
-            return column >= qMin(first.x(), last.x()) && column < qMax(first.x(), last.x());
+        if (block || first.y() == last.y()) {
+            const ColumnSpan span = d->columnsOf(range, block, line);
+            return column >= span.from && column < span.to;
+        }
         if (line == first.y())
             return column >= first.x();
         if (line == last.y())
@@ -264,6 +266,17 @@ bool TextView::isInSelection(int line, int column) const
         return true;
     };
     return inRange(d->selection, d->manager->verticalSelection) || inRange(d->found, false);
+}
+
+ColumnSpan TextView::Private::columnsOf(const QRect &range, bool block, int line) const
+{
+    if (!block)
+        return {qMin(range.left(), range.right()), qMax(range.left(), range.right())};
+    if (!blockEdges || blockEdges->range != range || blockEdges->generation != document->geometryGeneration()) {
+        const BlockEdges edges = document->blockEdges(range);
+        blockEdges = MeasuredEdges{range, document->geometryGeneration(), edges};
+    }
+    return document->blockColumns(line, blockEdges->edges);
 }
 
 void TextView::clearSelections()

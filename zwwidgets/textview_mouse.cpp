@@ -19,16 +19,19 @@ bool isBefore(const QPoint &a, const QPoint &b)
 
 } // namespace
 
-// Where `drop` ends up once the text of `removed` is gone.
-QPoint TextView::Private::dropPosition(const QRect &removed, bool block, QPoint drop) const
+QPoint TextView::Private::dropPosition(QPoint drop) const
 {
+    const bool useFound = !isEmptyRange(found);
+    const QRect removed = useFound ? found : selection;
+    const bool block = !useFound && manager->verticalSelection;
     const QPoint first = removed.topLeft();
     const QPoint last = removed.bottomRight();
     if (block || first.y() == last.y()) {
-        const int left = qMin(first.x(), last.x());
-        const int right = qMax(first.x(), last.x());
-        if (drop.y() >= first.y() && drop.y() <= last.y() && drop.x() >= right)
-            drop.rx() -= right - left;
+        if (drop.y() < first.y() || drop.y() > last.y())
+            return drop;
+        const ColumnSpan span = columnsOf(removed, block, drop.y());
+        if (drop.x() >= span.to)
+            drop.rx() -= span.to - span.from;
         return drop;
     }
     if (isBefore(drop, last))
@@ -136,12 +139,12 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
     } else if (d->dragging && !isInSelection(d->cursor->line(), d->cursor->column())) {
         const bool copying = d->pressModifiers.testFlag(Qt::ControlModifier)
             && d->pressButtons.testFlag(Qt::LeftButton);
-        const bool useFound = selectionExists(false, true);
-        const QRect removed = useFound ? d->found : d->selection;
-        const bool block = !useFound && d->manager->verticalSelection;
         const QPoint drop(d->pressColumn, d->pressLine);
+        const bool removes = !copying && !d->document->isReadOnly();
+        // The drop position follows the removal, measured while the text is there.
+        const QPoint target = removes ? d->dropPosition(drop) : drop;
         // The text is taken before it is removed, and removal and insertion are one
-        // undo step; the drop position follows the removal.
+        // undo step.
         QString text;
         if (copying) {
             text = d->document->selectionAction(1 | 4);
@@ -149,8 +152,6 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
             d->document->setKeepGroupOpen(true);
             text = d->document->selectionAction(2 | 4);
         }
-        const bool removes = !copying && !d->document->isReadOnly();
-        const QPoint target = removes ? d->dropPosition(removed, block, drop) : drop;
         d->dragging = false;
         clearSelections();
         if (!text.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zwwidgets/linerange.h"
+#include "zwwidgets/selectedrange.h"
 #include "zwwidgets/textview.h"
 
 #include <QFont>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QPixmap;
 class QScrollBar;
@@ -99,8 +101,12 @@ public:
     // by it one by one, not by the painter: glyphs placed millions of pixels out fall
     // outside the range the painter places text in.
     int rowDx = 0;
-    // Where a drop position lies once the text of `removed` is gone.
-    QPoint dropPosition(const QRect &removed, bool block, QPoint drop) const;
+    // Where a drop position lies once the selected text (the found-text mark where there
+    // is one) is gone; asked while it is still there.
+    QPoint dropPosition(QPoint drop) const;
+    // The columns of `line` that `range` takes: as a block with `block`
+    // (TextDocument::blockColumns), else as a range on one line.
+    ColumnSpan columnsOf(const QRect &range, bool block, int line) const;
     // Replaces the found-text mark or the selection by a pasted text.
     void pasteText(const QString &text);
 
@@ -114,6 +120,15 @@ public:
     std::shared_ptr<const TextHighlight> highlight;
     QRect selection;
     QRect found;
+    // The edges of the block measured last, kept for its range and the geometry it
+    // stands on: a paint asks for them row by row.
+    struct MeasuredEdges
+    {
+        QRect range;
+        quint64 generation = 0;
+        BlockEdges edges;
+    };
+    mutable std::optional<MeasuredEdges> blockEdges;
 
     // The font variants as painted: a fixed-pitch variant is spaced so that its glyphs
     // advance by the whole pixels the document's geometry counts.

@@ -266,8 +266,9 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         const QPoint b = selection.bottomRight();
         const QColor &color = manager->selectionColor;
         if (manager->verticalSelection || a.y() == b.y()) {
-            const int s = xOf(qMin(a.x(), b.x()));
-            const int e = xOf(qMax(a.x(), b.x()));
+            const ColumnSpan span = columnsOf(selection, manager->verticalSelection, line);
+            const int s = xOf(span.from);
+            const int e = xOf(span.to);
             const int from = s <= 0 ? -2 : s;
             fillSpan(from, e - from, color);
         } else if (line == b.y()) {

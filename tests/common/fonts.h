@@ -1,7 +1,7 @@
 #pragma once
 // Fonts that tests measure or paint with, named rather than asked of the machine (whose
-// "monospace" depends on which families it has): both come from fonts-dejavu-core,
-// which scripts/deps installs.
+// "monospace" depends on which families it has): they come from fonts-dejavu-core and
+// fonts-unifont, which scripts/deps installs.
 
 #include <QFont>
 #include <QFontInfo>
@@ -19,6 +19,12 @@ inline QFont proportionalFont()
     return QFont(QStringLiteral("DejaVu Sans"));
 }
 
+// A fixed pitch whose CJK characters take two cells, and emoji two or more.
+inline QFont unifont()
+{
+    return QFont(QStringLiteral("Unifont"), 12);
+}
+
 // Whether the machine has the family `font` names, rather than a stand-in.
 inline bool installed(const QFont &font)
 {
@@ -30,4 +36,4 @@ inline bool installed(const QFont &font)
 // Fails the test when the family `font` names is missing.
 #define NB_REQUIRE_FONT(font)                                                                                 \
     QVERIFY2(NbTest::installed(font),                                                                         \
-             qPrintable((font).family() + QStringLiteral(" is missing (scripts/deps installs fonts-dejavu-core)")))
+             qPrintable((font).family() + QStringLiteral(" is missing (scripts/deps installs it)")))

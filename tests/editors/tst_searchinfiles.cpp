@@ -12,6 +12,7 @@
 #include "base/messagemarkup.h"
 #include "base/messageoutput.h"
 #include "base/settings.h"
+#include "base/systemname.h"
 #include "shell/shell.h"
 #include "base/utils.h"
 
@@ -85,15 +86,17 @@ QList<Entry> search(SearchInFiles &dialog, const QString &folder, const QString 
     return entries;
 }
 
-// The paths of the files with matches, relative to `root`, in the order of their headers.
+// The paths of the files with matches, relative to `root`, in the order of their headers,
+// as they show.
 QStringList headers(const QList<Entry> &entries, const QString &root)
 {
     QStringList files;
     for (const Entry &entry : entries) {
         if (entry.text.startsWith("#bgcolor{")) {
-            files.append(QDir(root).relativeFilePath(entry.file));
+            const QString shown = ravo::SystemName::shownPath(entry.file);
+            files.append(QDir(root).relativeFilePath(shown));
             // The header's line is 1 and its text the path on grey.
-            if (entry.line != 1 || entry.text != "#bgcolor{#d0d0d0} " + entry.file + " ")
+            if (entry.line != 1 || entry.text != "#bgcolor{#d0d0d0} " + shown + " ")
                 files.append("bad header: " + entry.text);
         }
     }
@@ -784,9 +787,10 @@ private Q_SLOTS:
         QCOMPARE(headers(entries, tree.root()), QStringList({"c.txt", "a/x.txt", "a/y.txt"}));
     }
 
-    // A name that is not UTF-8 is shown with a replacement character, which gives back
-    // no file: its matches are found all the same, in folders as in files, also below
-    // the levels opened by their whole path.
+    // A name that is not UTF-8 is shown with its odd bytes written out, which the file
+    // views show too, and its lines keep the bytes (the pane refuses to open them): its
+    // matches are found all the same, in folders as in files, also below the levels
+    // opened by their whole path.
     void namesThatAreNotUtf8AreSearched()
     {
         Tree tree;
@@ -803,8 +807,9 @@ private Q_SLOTS:
         SearchInFiles dialog;
         const QList<Entry> entries = search(dialog, tree.root(), "hit");
         QCOMPARE(headers(entries, tree.root()).size(), 2);
-        QCOMPARE(headers(entries, tree.root()).first(), QString("bad\uFFFD.txt"));
-        QVERIFY(headers(entries, tree.root()).last().endsWith("/d/deep\uFFFD.txt"));
+        QCOMPARE(headers(entries, tree.root()).first(), QString("bad\\xFF.txt"));
+        QVERIFY(headers(entries, tree.root()).last().startsWith("dir\\xFF/d/"));
+        QVERIFY(headers(entries, tree.root()).last().endsWith("/d/deep\\xFE.txt"));
         QCOMPARE(matches(entries), QStringList({"1: [hit]", "1: [hit]"}));
     }
 

@@ -7,6 +7,7 @@
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "project/project.h"
+#include "base/startup.h"
 #include "shell/shell.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ static int runProjectCommandLine(int argc, char **argv)
     pointers.append(nullptr);
     int count = int(arguments.size());
     QApplication app(count, pointers.data());
+    ravo::Startup::keepArguments(count, pointers.data());
     TestProjectCommandLine test;
     return QTest::qExec(&test, argc, argv);
 }

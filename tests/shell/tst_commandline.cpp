@@ -10,6 +10,7 @@
 
 #include "editors/editors.h"
 #include "editors/zweditor.h"
+#include "base/startup.h"
 #include "shell/shell.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ static int runCommandLine(int argc, char **argv)
     pointers.append(nullptr);
     int count = int(arguments.size());
     QApplication app(count, pointers.data());
+    ravo::Startup::keepArguments(count, pointers.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestCommandLine test;
     return QTest::qExec(&test, argc, argv);

@@ -177,6 +177,9 @@ private Q_SLOTS:
         QTest::newRow("other word") << "#colour{red}x" << "#colour{red}x";
         QTest::newRow("upper case") << "#COLOR{red}x" << "#COLOR{red}x";
         QTest::newRow("hash alone") << "# comment #1" << "# comment #1";
+        // A byte of a program's output that is no UTF-8 (SystemName::OutputDecoder).
+        const QString odd(QChar(char16_t(0xdcff)));
+        QTest::newRow("a byte that is no UTF-8") << "#color{red}bad" + odd + "#bgcolor{blue}" << "bad" + odd;
     }
 
     void markupIsNotShown()
@@ -291,6 +294,11 @@ private Q_SLOTS:
         QTest::newRow("no function") << "  File \"/tmp/a.py\", line 7" << "/tmp/a.py" << 7;
         QTest::newRow("relative") << "  File \"pkg/mod.py\", line 40, in run" << "pkg/mod.py" << 40;
         QTest::newRow("with colour") << "#color{#800000}  File \"/tmp/b.py\", line 4, in g" << "/tmp/b.py" << 4;
+        // The path keeps a byte of the program's output that is no UTF-8, which the pane
+        // then refuses to open.
+        const QString odd(QChar(char16_t(0xdcff)));
+        QTest::newRow("a byte that is no UTF-8") << "#color{#800000}  File \"/tmp/b" + odd + ".py\", line 4, in g"
+                                                 << "/tmp/b" + odd + ".py" << 4;
         QTest::newRow("comma in file name") << "  File \"/tmp/a,b.py\", line 5, in f" << "/tmp/a,b.py" << 5;
         QTest::newRow("quotes in file name") << "  File \"/tmp/say \"hi\".py\", line 6, in f" << "/tmp/say \"hi\".py"
                                              << 6;

@@ -23,6 +23,8 @@ private slots:
     void wideCharacters();
     void rowsHoldWholeCharacters_data();
     void rowsHoldWholeCharacters();
+    void blockSelections_data();
+    void blockSelections();
 };
 
 namespace {
@@ -56,24 +58,81 @@ QByteArray savedBytes(TextDocument *document)
     return bytes;
 }
 
-// The share of the pixels of `area` in the selection's colour (give or take the
-// rounding of the pixmap's format).
-double selectedShare(const QImage &image, const QRect &area, const QColor &colour)
+// The share of the plain pixels of `area` (those in the background's or the selection's
+// colour, give or take the rounding of the pixmap's format) in the selection's colour:
+// the glyphs drawn over either count for neither.
+double selectedShare(const QImage &image, const QRect &area, const QColor &colour,
+                     const QColor &background = Qt::white)
 {
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+    };
     int selected = 0;
+    int plain = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            selected += qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
-                && qAbs(c.blue() - colour.blue()) <= 2;
+            selected += near(c, colour);
+            plain += near(c, colour) || near(c, background);
         }
     }
-    return area.isEmpty() ? 0.0 : double(selected) / (area.width() * area.height());
+    return plain == 0 ? 0.0 : double(selected) / plain;
 }
 
 QString u(const char32_t *text)
 {
     return QString::fromUcs4(text);
+}
+
+// A view of `text` in Unifont.
+std::unique_ptr<ViewFixture> inUnifont(const QString &text)
+{
+    auto f = std::make_unique<ViewFixture>(text, QSize(900, 200));
+    f->manager.setFont(NbTest::unifont());
+    return f;
+}
+
+// The characters of a text but blanks and line ends, sorted: what a move, or a paste of
+// a selection where it was, keeps.
+QStringList characters(const QString &text)
+{
+    QStringList found;
+    for (int i = 0; i < text.size();) {
+        const int next = TextBoundaries::next(text, i);
+        if (!text.at(i).isSpace())
+            found << text.mid(i, next - i);
+        i = next;
+    }
+    found.sort();
+    return found;
+}
+
+// The characters of lines `first` to `last` that the view paints in the selection's
+// colour, those of a line in order, the lines joined by line ends.
+QString shownSelection(ViewFixture &f, int first, int last)
+{
+    const QImage shown = f.view->grab().toImage();
+    QStringList lines;
+    for (int line = first; line <= last; ++line) {
+        const QString text = f.lineText(line);
+        QString selected;
+        for (int i = 0; i < text.size();) {
+            const int next = TextBoundaries::next(text, i);
+            const QPoint left = f.pixel(i, line);
+            const QRect cell(left.x(), left.y() - f.lh() / 2, f.pixel(next, line).x() - left.x(), f.lh());
+            if (selectedShare(shown, cell, f.manager.selectionColor) > 0.5)
+                selected += text.mid(i, next - i);
+            i = next;
+        }
+        lines << selected;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// No half of a pair, no replacement character.
+bool whole(const QString &text)
+{
+    return text.isValidUtf16() && !text.contains(QChar::ReplacementCharacter);
 }
 
 } // namespace
@@ -173,10 +232,9 @@ void TestCharacters::wideCharacters()
     QFETCH(QString, text);
     QFETCH(int, from);
     QFETCH(int, to);
-    QFont font(QStringLiteral("Unifont"), 12);
-    QVERIFY2(QFontInfo(font).family() == QLatin1String("Unifont"), "Unifont is missing (fonts-unifont, which scripts/deps installs)");
-    ViewFixture f(text, QSize(900, 200));
-    f.manager.setFont(font);
+    NB_REQUIRE_FONT(NbTest::unifont());
+    const std::unique_ptr<ViewFixture> unifont = inUnifont(text);
+    ViewFixture &f = *unifont;
     QVERIFY(f.manager.uniformCharWidth() > 0);
     const QFontMetrics &metrics = f.manager.fontMetrics(0);
     const int x0 = f.view->pointAt(0, 0).x();
@@ -242,6 +300,104 @@ void TestCharacters::rowsHoldWholeCharacters()
             start = end;
         }
     }
+}
+
+void TestCharacters::blockSelections_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("remaining");
+
+    // In Unifont a letter takes one cell, 😀 a little over two, 👍🏽, a flag four, the
+    // family six and a CJK character two.
+    const QString emoji = u(U"abc\n\U0001F600\U0001F600\nabc");
+    QTest::newRow("an emoji under both edges") << emoji << "Ctrl+Home Right Shift+Down Shift+Down Shift+Right"
+        << u(U"b\n\U0001F600\nb") << u(U"ac\n\U0001F600\nac");
+    QTest::newRow("an emoji under the right edge") << emoji << "Ctrl+Home Shift+Down Shift+Down Shift+Right"
+        << u(U"a\n\U0001F600\na") << u(U"bc\n\U0001F600\nbc");
+    const QString skinTone = u(U"abcdef\na\U0001F44D\U0001F3FDb\nabcdef");
+    QTest::newRow("a skin tone") << skinTone << "Ctrl+Home Right Right Right Shift+Down Shift+Down Shift+Right"
+        << u(U"d\n\U0001F44D\U0001F3FD\nd") << "abcef\nab\nabcef";
+    QTest::newRow("the columns of a skin tone") << skinTone
+        << "Ctrl+Home Right Right Right Shift+Down Shift+Down Shift+Right Shift+Right"
+        << u(U"de\n\U0001F44D\U0001F3FD\nde") << "abcf\nab\nabcf";
+    QTest::newRow("a flag") << u(U"abcdef\na\U0001F1EB\U0001F1F7b\nabcdef")
+        << "Ctrl+Home Right Right Right Shift+Down Shift+Down Shift+Right Shift+Right"
+        << u(U"de\n\U0001F1EB\U0001F1F7\nde") << "abcf\nab\nabcf";
+    QTest::newRow("a joined family") << u(U"abcdefgh\na\U0001F468\u200D\U0001F469\u200D\U0001F467b\nabcdefgh")
+        << "Ctrl+Home Right Right Right Shift+Down Shift+Down Shift+Right"
+        << u(U"d\n\U0001F468\u200D\U0001F469\u200D\U0001F467\nd") << "abcefgh\nab\nabcefgh";
+    const QString accent = u(U"abc\nae\u0301x\nabc");
+    QTest::newRow("a letter with its mark") << accent << "Ctrl+Home Right Shift+Down Shift+Down Shift+Right"
+        << u(U"b\ne\u0301\nb") << "ac\nax\nac";
+    QTest::newRow("beside a letter with its mark") << accent
+        << "Ctrl+Home Right Right Shift+Down Shift+Down Shift+Right" << "c\nx\nc" << u(U"ab\nae\u0301\nab");
+    QTest::newRow("CJK") << u(U"abcd\n\u6f22\u5b57\nabcd")
+        << "Ctrl+Home Right Shift+Down Shift+Down Shift+Right Shift+Right" << u(U"bc\n\u6f22\u5b57\nbc")
+        << "ad\n\nad";
+}
+
+// A block's edges stand where its corners show; on each line it takes every character
+// that shows between them, whole. The highlight, the selection clipboard, a copy, a
+// delete, a middle click and a move all take those characters, and none ever writes
+// half of one.
+void TestCharacters::blockSelections()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    QFETCH(QString, selected);
+    QFETCH(QString, remaining);
+    NB_REQUIRE_FONT(NbTest::unifont());
+    const auto selectBlock = [&] {
+        std::unique_ptr<ViewFixture> f = inUnifont(text);
+        f->manager.verticalSelection = true;
+        f->manager.currentLineColor = QColor();
+        f->view->setFocus();
+        pressCharacterKeys(*f, keys);
+        return f;
+    };
+    QGuiApplication::clipboard()->clear();
+
+    // The highlight and the selection clipboard; a copy, pasted at the end and saved.
+    std::unique_ptr<ViewFixture> f = selectBlock();
+    const QRect block = f->view->selection();
+    QCOMPARE(shownSelection(*f, block.top(), block.bottom()), selected);
+    QCOMPARE(f->manager.lastCopiedText(), selected);
+    pressCharacterKeys(*f, "Ctrl+C");
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+    pressCharacterKeys(*f, "Ctrl+End Return Ctrl+V");
+    QVERIFY(whole(QString::fromUtf8(savedBytes(f->document.get()))));
+    QCOMPARE(characters(f->text()), characters(text + selected));
+
+    // Delete takes what the highlight shows.
+    f = selectBlock();
+    pressCharacterKeys(*f, "Delete");
+    QCOMPARE(f->text(), remaining);
+    f->document->undo();
+    QCOMPARE(f->text(), text);
+
+    // A middle click replaces the block by the selection clipboard: by itself.
+    f = selectBlock();
+    mouseAt(f->view, QEvent::MouseButtonPress, f->pixel(0, 0), Qt::MiddleButton, Qt::MiddleButton);
+    mouseAt(f->view, QEvent::MouseButtonRelease, f->pixel(0, 0), Qt::MiddleButton, Qt::NoButton);
+    QVERIFY(whole(QString::fromUtf8(savedBytes(f->document.get()))));
+    QCOMPARE(characters(f->text()), characters(text));
+
+    // Dragged from its first line to the end of that line, it is moved whole.
+    f = selectBlock();
+    const QPoint start = f->view->selection().topLeft();
+    const int history = f->document->historySize();
+    const QPoint drop = f->pixel(f->document->lineLength(0), 0) + QPoint(1, 0);
+    mouseAt(f->view, QEvent::MouseButtonPress, f->pixel(start.x(), start.y()) + QPoint(1, 0), Qt::LeftButton,
+            Qt::LeftButton);
+    mouseAt(f->view, QEvent::MouseMove, drop, Qt::NoButton, Qt::LeftButton);
+    mouseAt(f->view, QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(f->document->historySize(), history + 1);
+    QVERIFY(whole(QString::fromUtf8(savedBytes(f->document.get()))));
+    QCOMPARE(characters(f->text()), characters(text));
+    f->document->undo();
+    QCOMPARE(f->text(), text);
 }
 
 NB_TEST_MAIN(TestCharacters)

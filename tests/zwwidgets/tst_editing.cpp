@@ -1,3 +1,4 @@
+#include "tests/common/fonts.h"
 #include "tests/common/testmain.h"
 #include "tests/zwwidgets/documenttestview.h"
 
@@ -19,6 +20,7 @@ class TestEditing : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void insertText_data();
     void insertText();
@@ -51,6 +53,14 @@ private slots:
 private:
     TextEditorManager manager;
 };
+
+// A block is measured on the screen: in a fixed pitch its columns are counted.
+void TestEditing::initTestCase()
+{
+    const QFont font = NbTest::fixedPitchFont();
+    NB_REQUIRE_FONT(font);
+    manager.setFont(font);
+}
 
 void TestEditing::init()
 {

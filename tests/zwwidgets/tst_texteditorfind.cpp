@@ -1,3 +1,4 @@
+#include "tests/common/fonts.h"
 #include "tests/common/testmain.h"
 
 #include "zwwidgets/textdocument.h"
@@ -33,6 +34,7 @@ class TestTextEditorFind : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void find_data();
@@ -46,6 +48,7 @@ private slots:
     void replaceInOverwriteMode();
     void replaceAll_data();
     void replaceAll();
+    void blockLooksWhereItShows();
 
 private:
     // Places the cursor, then the user's selection from anchor to end.
@@ -55,8 +58,15 @@ private:
     TextEditor *editor = nullptr;
 };
 
+void TestTextEditorFind::initTestCase()
+{
+    NB_REQUIRE_FONT(NbTest::fixedPitchFont());
+}
+
 void TestTextEditorFind::init()
 {
+    // A block is measured on the screen: in a fixed pitch its columns are counted.
+    manager.setFont(NbTest::fixedPitchFont());
     manager.verticalSelection = false;
     manager.overwriteMode = false;
     editor = new TextEditor(new TextDocument(&manager));
@@ -306,6 +316,24 @@ void TestTextEditorFind::replaceAll()
         editor->undo();
         QCOMPARE(editor->text(), sample);
     }
+}
+
+// In Unifont 😀 takes a little over two cells: a block over the second column of the
+// letters takes the first one whole, and a search in it finds that one, not the next.
+void TestTextEditorFind::blockLooksWhereItShows()
+{
+    NB_REQUIRE_FONT(NbTest::unifont());
+    manager.setFont(NbTest::unifont());
+    manager.verticalSelection = true;
+    const QString text = QString::fromUcs4(U"abc\n\U0001F600\U0001F600\nabc");
+    editor->setText(text);
+    place(QPoint(0, 0), range(1, 0, 2, 2));
+    editor->find(QString::fromUcs4(U"\U0001F600"), true, false, false, true, false);
+    QCOMPARE(editor->view()->foundSelection(), range(0, 1, 2, 1));
+    editor->view()->clearFoundSelection();
+    QCOMPARE(editor->replaceAll(QStringLiteral("b"), QStringLiteral("B"), true, false, true), 2);
+    QCOMPARE(editor->replaceAll(QString::fromUcs4(U"\U0001F600"), QStringLiteral("x"), true, false, true), 1);
+    QCOMPARE(editor->text(), QString::fromUcs4(U"aBc\nx\U0001F600\naBc"));
 }
 
 NB_TEST_MAIN(TestTextEditorFind)

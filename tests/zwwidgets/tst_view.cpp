@@ -48,14 +48,6 @@ private slots:
 
 namespace {
 
-// Sends a mouse event to a widget at a view pixel, with the buttons held after it.
-void mouseAt(QWidget *widget, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
-           Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(type, pixel, widget->mapToGlobal(pixel), button, buttons, modifiers);
-    QApplication::sendEvent(widget, &event);
-}
-
 void drag(ViewFixture &f, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     mouseAt(f.view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);

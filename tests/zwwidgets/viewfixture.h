@@ -10,6 +10,8 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textview.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QSignalSpy>
@@ -67,6 +69,14 @@ struct ViewFixture
     QWidget editor;
     zwwidgets::TextView *view = nullptr;
 };
+
+// Sends a mouse event to a widget at a view pixel, with the buttons held after it.
+inline void mouseAt(QWidget *widget, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+                    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, pixel, widget->mapToGlobal(pixel), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
 
 // Collects the area of the paint events a widget receives.
 class PaintRecorder : public QObject

@@ -1,0 +1,254 @@
+// Every road from a name to a file, given a name that is no UTF-8 ("bad\xff.py") beside
+// its look-alike, really named with U+FFFD ("bad\xef\xbf\xbd.py"), which is what the
+// toolkit's decoding makes of the first: the command line (a file, a project, a path
+// taken from a folder of such a name), a search in files' rows, a traceback row in a
+// program's bytes, a debugged program's place, the recent files and projects. Each is
+// refused in the file views' box and opens neither file: the system's own record of the
+// opens in the folders (inotify) is the judge.
+
+#include "tests/common/testmain.h"
+#include "tests/editors/modalanswers.h"
+
+#include "base/messageoutput.h"
+#include "base/recentfiles.h"
+#include "base/startup.h"
+#include "debugger/nbdebugmanager.h"
+#include "debugger/nbframestack.h"
+#include "debugger/nbpythonmanager.h"
+#include "debugger/pylist.h"
+#include "editors/editor.h"
+#include "editors/editors.h"
+#include "editors/searchinfiles.h"
+#include "editors/searchmanager.h"
+#include "part/childstreams.h"
+#include "project/project.h"
+#include "shell/shell.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using ravo::MessageOutput;
+
+namespace {
+
+// What happened in some folders since the last call: "open NAME", "write NAME",
+// "new NAME", each name by its bytes.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QByteArrayList &folders)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QByteArray &folder : folders)
+            ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+    }
+    ~FolderWatch() { ::close(m_fd); }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+
+    bool watching() const { return m_fd >= 0; }
+
+    QByteArrayList events()
+    {
+        QByteArrayList seen;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                const QByteArray kind = event->mask & IN_OPEN ? "open " : event->mask & IN_MODIFY ? "write " : "new ";
+                seen.append(kind + QByteArray(event->len ? event->name : ""));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen;
+    }
+
+private:
+    int m_fd;
+};
+
+void make(const QByteArray &path, const QByteArray &contents)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, contents.constData(), size_t(contents.size())), ssize_t(contents.size()));
+    ::close(fd);
+}
+
+// The press of a user on `row` of the message pane.
+void press(int row)
+{
+    MessageOutput *pane = MessageOutput::self();
+    pane->scrollToItem(pane->item(row));
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(row)).center());
+}
+
+const QByteArray lookAlike = "\xef\xbf\xbd";
+
+} // namespace
+
+class TestNamesNotUtf8 : public QObject
+{
+    Q_OBJECT
+    QByteArray root;
+
+    QString rootPath() const { return QFile::decodeName(root); }
+
+    // The arguments as main hands them over, the program first.
+    static void commandLine(QByteArrayList arguments)
+    {
+        QList<char *> pointers;
+        for (QByteArray &argument : arguments)
+            pointers.append(argument.data());
+        ravo::Startup::keepArguments(int(pointers.size()), pointers.data());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        root = QFile::encodeName(NbTest::homeDir()) + "/names";
+        QCOMPARE(::mkdir(root.constData(), 0755), 0);
+        for (const QByteArray &odd : {QByteArray("\xff"), lookAlike}) {
+            const bool real = odd == "\xff";
+            make(root + "/bad" + odd + ".py", real ? "odd = 1\n" : "lookalike = 2\n");
+            make(root + "/p" + odd + ".pro", real ? "<!DOCTYPE odd>\n" : "<!DOCTYPE lookalike>\n");
+            QCOMPARE(::mkdir((root + "/in" + odd).constData(), 0755), 0);
+            make(root + "/in" + odd + "/a.py", real ? "odd = 1\n" : "lookalike = 2\n");
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        // The toolkit's removal leaves the names it cannot decode.
+        ::nftw(root.constData(), [](const char *path, const struct stat *, int, FTW *) { return ::remove(path); }, 16,
+               FTW_DEPTH | FTW_PHYS);
+    }
+
+    void cleanup()
+    {
+        QVERIFY(QDir::setCurrent(NbTest::homeDir()));
+        ravo::Startup::keepArguments(0, nullptr);
+    }
+
+    void everyRoadRefusesTheName_data()
+    {
+        QTest::addColumn<QString>("road");
+        // The name as the box shows it, relative to the folder of the files.
+        QTest::addColumn<QString>("shown");
+        for (const char *road : {"command line", "command line, relative", "command line, project"})
+            QTest::newRow(road) << road << (QByteArray(road).endsWith("project") ? "p\\xFF.pro" : "bad\\xFF.py");
+        QTest::newRow("command line, in a folder so named") << "command line, in a folder" << "in\\xFF/a.py";
+        QTest::newRow("search in files, header row") << "search header" << "bad\\xFF.py";
+        QTest::newRow("search in files, match row") << "search match" << "bad\\xFF.py";
+        QTest::newRow("traceback in a program's output") << "traceback" << "bad\\xFF.py";
+        QTest::newRow("debugged program's place") << "debugger" << "bad\\xFF.py";
+        QTest::newRow("recent file") << "recent file" << "bad\\xFF.py";
+        QTest::newRow("recent project of the empty tree") << "recent project" << "p\\xFF.pro";
+    }
+
+    void everyRoadRefusesTheName()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, shown);
+        FolderWatch watch({root, root + "/in\xff", root + "/in" + lookAlike});
+        QVERIFY(watch.watching());
+        if (road == "command line")
+            commandLine({"nimbrel", root + "/bad\xff.py"});
+        else if (road == "command line, project")
+            commandLine({"nimbrel", root + "/p\xff.pro"});
+        else if (road == "command line, relative")
+            commandLine({"nimbrel", "names/bad\xff.py"});
+        else if (road == "command line, in a folder")
+            commandLine({"nimbrel", "a.py"});
+        // Started in the folder whose name is no UTF-8, which the toolkit's own current
+        // path gives as its look-alike.
+        if (road == "command line, in a folder")
+            QCOMPARE(::chdir((root + "/in\xff").constData()), 0);
+
+        ModalAnswers modal;
+        modal.install();
+        auto shell = std::make_unique<ravo::Shell>(nullptr, "ravo::Shell");
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        MessageOutput *pane = MessageOutput::self();
+
+        // A path that keeps the odd byte as Python writes it, and as the settings may
+        // hold it: U+DC80 to U+DCFF for the bytes 0x80 to 0xFF.
+        const QString escaped = rootPath() + "/bad" + QChar(char16_t(0xdcff)) + ".py";
+        // The name as the search's header or the call stack shows it.
+        QString shownThere;
+        if (road.startsWith("search")) {
+            ravo::SearchManager::self()->findInFiles();
+            auto *dialog = shell->findChild<SearchInFiles *>();
+            QVERIFY(dialog);
+            dialog->comboDirectory->setEditText(rootPath());
+            dialog->comboPattern->setEditText("bad*.py");
+            dialog->comboSearch->setEditText("odd");
+            dialog->buttonSearch->click();
+            dialog->hide();
+            // The search read the file; what follows must not.
+            watch.events();
+            QCOMPARE(pane->count(), 2);
+            shownThere = pane->item(0)->text();
+            press(road == "search header" ? 0 : 1);
+        } else if (road == "traceback") {
+            QObject program;
+            QStringList requests;
+            ravo::ChildStreams *streams = ravo::ChildStreams::of(&program);
+            pane->showMessage(streams->standardError("Traceback (most recent call last):\n  File \"" + root
+                                                         + "/bad\xff.py\", line 1, in <module>\nNameError: odd\n",
+                                                     &requests),
+                              streams->name(QProcess::StandardError));
+            QCOMPARE(pane->item(1)->text().left(7), QString("  File "));
+            press(1);
+        } else if (road == "debugger") {
+            QList<NBStackTrace> trace(1);
+            // The debugger script writes the name as repr() does.
+            trace[0].file = ravo::parsePyList("['" + rootPath() + "/bad\\udcff.py']").value(0);
+            trace[0].line = 1;
+            QCOMPARE(trace[0].file, escaped);
+            Q_EMIT ravo::NBPythonManager::self()->programLine(trace);
+            shownThere = ravo::NBDebugManager::self()->frameStack()->item(0)->text();
+        } else if (road == "recent file") {
+            ravo::RecentFiles *recent = ravo::RecentFiles::self();
+            recent->addRecent(escaped);
+            recent->updateRecentMenu();
+            QVERIFY(!recent->recentFilesMenu()->actions().isEmpty());
+            recent->recentFilesMenu()->actions().first()->trigger();
+        } else if (road == "recent project") {
+            ravo::Project::self()->load(rootPath() + "/p" + QChar(char16_t(0xdcff)) + ".pro");
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(watch.events().join(", "), QByteArray());
+        for (const ravo::Editor *editor : ravo::Editors::self()->editors())
+            QVERIFY2(editor->fileName().isEmpty(), qPrintable(editor->fileName()));
+        QVERIFY(!ravo::Project::self()->isOpen());
+        if (road.startsWith("search"))
+            QCOMPARE(shownThere, " " + rootPath() + "/bad\\xFF.py ");
+        if (road == "debugger") {
+            // Passed over without a box, as a place that is no readable file is, at
+            // each step: the call stack names it.
+            QVERIFY2(shownThere.endsWith(" at " + rootPath() + "/bad\\xFF.py:1"), qPrintable(shownThere));
+            QCOMPARE(modal.boxes.size(), 0);
+            return;
+        }
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().caption, QString("Files"));
+        QVERIFY2(modal.boxes.first().text.contains("Can't&nbsp;use&nbsp;<b>'" + rootPath() + "/" + shown + "'</b>"),
+                 qPrintable(modal.boxes.first().text));
+    }
+};
+
+NB_TEST_MAIN(TestNamesNotUtf8)
+#include "tst_namesnotutf8.moc"
