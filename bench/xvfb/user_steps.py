@@ -555,8 +555,10 @@ def run_step(name, args, work, record):
             record.add("search in files, #define in /usr/include and /usr/lib/python3 (to the last row)",
                        (session.probe.longest(start, end), gone - start))
             if shutil.which("rg"):
+                # Into a file: with its output on /dev/null ripgrep stops at the first match.
                 t0 = time.monotonic()
-                subprocess.run(["rg", "-n", "-L", "--no-messages", "-uu", "#define", os.path.join(work, "both")], stdout=subprocess.DEVNULL)
+                with open(os.path.join(session.home, "rg.out"), "w") as out:
+                    subprocess.run(["rg", "-n", "-L", "--no-messages", "-uu", "#define", os.path.join(work, "both")], stdout=out)
                 record.add("ripgrep -L -uu, the same search (seconds only)", (0.0, time.monotonic() - t0))
 
 
