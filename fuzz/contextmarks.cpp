@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int i = 0; i < 4 * maxEdits; ++i, hash = hash * 6364136223846793005ULL + 1442695040888963407ULL)
             edits += char(hash >> 56);
     }
-    int context = uchar(edits.at(0)) % 3; // plain, or inside a triple-quoted string
+    int context = uchar(edits.at(0)) % 5; // plain, inside a triple-quoted string, or a continued one
     TextLine line(markedText(text));
     checkPass(line, context, "the first pass");
     for (qsizetype at = 0; at + 4 <= edits.size() && at / 4 < maxEdits; at += 4) {
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const uchar removed = uchar(edits.at(at + 2));
         const uchar what = uchar(edits.at(at + 3));
         if (what == 255) {
-            context = (context + 1) % 3;
+            context = (context + 1) % 5;
             checkPass(line, context, "a pass in another start context");
             continue;
         }

@@ -195,10 +195,7 @@ struct MarkWalk
         if (next < candidates.size() && candidates[next].rule == k
             && candidates[next].context == context) {
             const int at = candidates[next].position;
-            const QStringView upToMark = text.sliced(pos, at - pos);
-            qsizetype read = 0;
-            if (quoted->matchQuoted(upToMark, 1, &read) == upToMark.size()
-                && read == upToMark.size() + 1 && betweenEscapes(text, at)) {
+            if (quoted->runsThrough(text.sliced(pos, at - pos)) && betweenEscapes(text, at)) {
                 reach = qMax(reach, at);
                 synced = true;
                 return -1;

@@ -286,14 +286,15 @@ private Q_SLOTS:
                     QStringLiteral("s = \"\"\""), QStringLiteral("\"'#\\"));
     }
 
-    // A string of 200,000 characters, closed or left open: marks inside it, where a
-    // backslash typed before one puts it inside an escape, and where a quote typed ends
-    // the string.
+    // A string of 200,000 characters, closed, left open or continued on the next line:
+    // marks inside it, where a backslash typed before one puts it inside an escape, and
+    // where a quote typed ends the string.
     void randomLongString_data()
     {
         QTest::addColumn<QString>("closing");
         QTest::newRow("left open") << QString();
         QTest::newRow("closed") << QStringLiteral("\" + 'a'");
+        QTest::newRow("continued on the next line") << QStringLiteral("\\");
     }
     void randomLongString()
     {
