@@ -250,10 +250,12 @@ int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype from, qsizet
     return Undecided;
 }
 
-bool HighlightSimplePattern::runsThrough(QStringView text) const
+bool HighlightSimplePattern::runsThrough(QStringView text, qsizetype from) const
 {
+    if (from == 1 && (text.isEmpty() || text.front() != QChar(m_quote)))
+        return false;
     qsizetype at = 0;
-    return !text.isEmpty() && text.front() == QChar(m_quote) && bodyStop(text, 1, &at) == BodyStop::End;
+    return bodyStop(text, from, &at) == BodyStop::End;
 }
 
 int HighlightSimplePattern::match(QStringView text, qsizetype *reach) const

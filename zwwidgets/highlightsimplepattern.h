@@ -46,10 +46,10 @@ public:
     // Its match from `from` on, a place in its body between two characters or escapes;
     // from 1, the text must start with the opening quote. As match() otherwise.
     int matchQuoted(QStringView text, qsizetype from, qsizetype *reach = nullptr) const;
-    // Whether the body, from the opening quote at the start of `text`, runs over all of
-    // it, neither closed nor ended in it, whatever the pattern's end: what follows
-    // decides the match.
-    bool runsThrough(QStringView text) const;
+    // Whether the body runs over all of `text` from `from` on (as for matchQuoted),
+    // neither closed nor ended in it, whatever the pattern's end: what follows decides
+    // the match.
+    bool runsThrough(QStringView text, qsizetype from) const;
 
 private:
     // What an atom makes of a character beyond ASCII.
