@@ -145,6 +145,10 @@ private Q_SLOTS:
         QTest::newRow("quotes in a comment") << "x = 1  # it's \"fine\" '''\n# \"\"\" not a string\ny = 2";
         QTest::newRow("hash in strings") << "s = \"a # b\" + '#' + '''#'''  # real\nx = 1";
         QTest::newRow("empty strings") << "s = '' + \"\" + '''''' + \"\"\"\"\"\"\nx = 1";
+        QTest::newRow("triple quotes right after a string")
+            << "s = \"a\"\"\"\"b\nc\"\"\" + 'd''''e\nf'''\nx = 1";
+        QTest::newRow("triple quotes of the other kind right after a string")
+            << "s = \"a\"'''b\nc''' + 'd'\"\"\"e\nf\"\"\"\nx = 1";
         QTest::newRow("docstring over lines") << "def f():\n    \"\"\"One\n\n    two 'x' \"y\"\n    \"\"\"\n    return 1";
         QTest::newRow("string not closed at the end") << "x = 1\ns = '''a\nb";
     }
