@@ -22,7 +22,9 @@ std::optional<QStringConverter::Encoding> encodingNamed(QString name)
         return QStringConverter::Utf8;
     if (isOrStarts("latin-1") || isOrStarts("iso-8859-1") || isOrStarts("iso-latin-1"))
         return QStringConverter::Latin1;
-    static const QStringList utf8Aliases = {QStringLiteral("utf8"), QStringLiteral("u8"), QStringLiteral("utf")};
+    static const QStringList utf8Aliases = {QStringLiteral("utf8"), QStringLiteral("u8"), QStringLiteral("utf"),
+                                            QStringLiteral("cp65001"), QStringLiteral("utf8-ucs2"),
+                                            QStringLiteral("utf8-ucs4")};
     static const QStringList latin1Aliases = {
         QStringLiteral("latin1"),  QStringLiteral("latin"),      QStringLiteral("l1"),
         QStringLiteral("iso8859-1"), QStringLiteral("iso8859"),  QStringLiteral("8859"),
@@ -36,20 +38,28 @@ std::optional<QStringConverter::Encoding> encodingNamed(QString name)
 }
 } // namespace
 
-CodingLine CodingLine::of(const zwwidgets::TextDocument *document)
+CodingLine CodingLine::of(const zwwidgets::TextDocument *document, bool byteOrderMark)
 {
     static const QRegularExpression declaration(QStringLiteral("^[ \\t\\f]*#.*?coding[:=][ \\t]*([-\\w.]+)"));
+    static const QRegularExpression blankOrComment(QStringLiteral("^[ \\t\\f]*(?:#|$)"));
     CodingLine found;
     for (int line = 0; line <= qMin(1, document->lastLine()); ++line) {
-        const QRegularExpressionMatch match = declaration.match(document->line(line)->text());
-        if (!match.hasMatch())
-            continue;
-        found.line = line;
-        found.nameStart = match.capturedStart(1);
-        found.nameLength = match.capturedLength(1);
-        found.encoding = encodingNamed(match.captured(1));
-        break;
+        const QStringView text = document->line(line)->text();
+        const QRegularExpressionMatch match = declaration.match(text);
+        if (match.hasMatch()) {
+            found.line = line;
+            found.nameStart = match.capturedStart(1);
+            found.nameLength = match.capturedLength(1);
+            found.encoding = encodingNamed(match.captured(1));
+            break;
+        }
+        // Python reads the second line only after a blank or comment line.
+        if (!blankOrComment.match(text).hasMatch())
+            break;
     }
+    // After a UTF-8 mark, Python reads UTF-8 and refuses any other name.
+    if (byteOrderMark && found.encoding != QStringConverter::Utf8)
+        found.encoding = std::nullopt;
     return found;
 }
 

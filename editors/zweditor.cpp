@@ -43,7 +43,7 @@ bool later(const QDateTime &time, const QDateTime &than)
 // was.
 void declareUtf8(TextEditor *editor)
 {
-    const CodingLine coding = CodingLine::of(editor->document());
+    const CodingLine coding = CodingLine::of(editor->document(), editor->fileFormat().byteOrderMark);
     if (coding.line < 0 || coding.encoding == QStringConverter::Utf8)
         return;
     const int nameStart = int(coding.nameStart);
@@ -500,7 +500,7 @@ bool ZWEditor::confirmEncoding(const QString &path)
     TextEditor *editor = d->textEditor;
     const zwwidgets::TextFileFormat &format = editor->fileFormat();
     const std::optional<QStringConverter::Encoding> declared =
-        format.binary ? std::nullopt : CodingLine::of(d->document).encoding;
+        format.binary ? std::nullopt : CodingLine::of(d->document, format.byteOrderMark).encoding;
     QString question;
     if (declared == QStringConverter::Latin1 && format.encoding == QStringConverter::Utf8) {
         zwwidgets::TextFileFormat latin1 = format;

@@ -1,9 +1,13 @@
 // The context pass over a long line: the marks it leaves and moves with the line's edits.
-// A line of Python past two marks (the input's text, its lines joined and repeated) is
-// edited again and again, the edits read from the input: before, at, between and after
-// the marks, now and then passed in another start context. After each pass, the end
-// context must be the one a fresh walk finds, and every mark the line keeps must be a
-// place where a fresh walk over the same text comes in the same state.
+// A line of Python past two marks (the input's text, its lines joined and repeated, at
+// the line's start and where the marks fall, blanks between) is edited again and again,
+// the edits read from the input: before, at, between and after the marks, now and then
+// passed in another start context. After the input's passes, the end context must be
+// the one a fresh walk finds, and every mark the line keeps must be a place where a fresh
+// walk over the same text comes in the same state. Checked once per input, so that the
+// target runs through thousands of inputs in the time the fuzz script gives it: a mark
+// kept where it no longer holds stays until an edit takes it, and sends the passes that
+// go on from it astray.
 //
 // The input is the text, optionally followed by a NUL and the edits, four bytes each:
 // where (before, at or between the marks, past the last one, at the end), a column
@@ -37,14 +41,25 @@ const TextHighlight &python()
     return highlight;
 }
 
-// The text (its lines joined) repeated up to the marked line's length.
+// Each place of the text: the line's start and a little before where the first two
+// marks fall.
+constexpr int pieceLength = 2048;
+constexpr int piecePlaces[] = {0, TextHighlight::MarkSpacing - pieceLength / 2,
+                               2 * TextHighlight::MarkSpacing - pieceLength / 2};
+
+// The text (its lines joined) repeated to a piece at each of its places, blanks between:
+// the marks fall inside the text, and a walk costs what the text holds, not the line's
+// length (the blanks are one step in any context).
 QString markedText(const QString &text)
 {
-    QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (line.isEmpty())
-        line = QStringLiteral(" ");
-    line = line.repeated(markedLine / int(line.size()) + 1);
-    line.truncate(markedLine);
+    QString piece = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (piece.isEmpty())
+        piece = QStringLiteral(" ");
+    piece = piece.repeated(pieceLength / int(piece.size()) + 1);
+    piece.truncate(pieceLength);
+    QString line(markedLine, QLatin1Char(' '));
+    for (const int at : piecePlaces)
+        line.replace(at, pieceLength, piece);
     return line;
 }
 
@@ -72,16 +87,16 @@ bool walkComesTo(const QString &text, int context, quint64 owner, const TextLine
     return python().lineEndContext(context, &fresh) == stoppedAtMark;
 }
 
-// After a pass: the end context a fresh walk finds, and each mark the line keeps where
-// a fresh walk comes to it.
-void checkPass(TextLine &line, int context, const char *pass)
+// After the passes: the end context a fresh walk finds, and each mark the line keeps
+// where a fresh walk comes to it.
+void checkLine(TextLine &line, int context)
 {
     const int endContext = python().lineEndContext(context, &line);
     const QString text = line.text().toString();
     TextLine whole(text);
     const int fresh = python().lineEndContext(context, &whole);
     if (endContext != fresh)
-        FuzzSupport::fail(pass, QStringLiteral("end context %1").arg(fresh),
+        FuzzSupport::fail("the last pass", QStringLiteral("end context %1").arg(fresh),
                           QStringLiteral("end context %1").arg(endContext));
     const TextLine::ContextMarks *kept = line.contextMarks();
     if (!kept)
@@ -89,9 +104,10 @@ void checkPass(TextLine &line, int context, const char *pass)
     int before = -1;
     for (const TextLine::ContextMark &mark : kept->marks) {
         if (mark.position <= before)
-            FuzzSupport::fail(pass, QStringLiteral("marks in order"), describe(mark));
+            FuzzSupport::fail("the last pass", QStringLiteral("marks in order"), describe(mark));
         if (!walkComesTo(text, context, kept->owner, mark))
-            FuzzSupport::fail(pass, QStringLiteral("a fresh walk coming to a kept mark"), describe(mark));
+            FuzzSupport::fail("the last pass", QStringLiteral("a fresh walk coming to a kept mark"),
+                              describe(mark));
         before = mark.position;
     }
 }
@@ -152,22 +168,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int i = 0; i < 4 * maxEdits; ++i, hash = hash * 6364136223846793005ULL + 1442695040888963407ULL)
             edits += char(hash >> 56);
     }
-    int context = uchar(edits.at(0)) % 3; // plain, or inside a triple-quoted string
+    int context = uchar(edits.at(0)) % 5; // plain, inside a triple-quoted string, or a continued one
     TextLine line(markedText(text));
-    checkPass(line, context, "the first pass");
+    python().lineEndContext(context, &line);
     for (qsizetype at = 0; at + 4 <= edits.size() && at / 4 < maxEdits; at += 4) {
         const uchar where = uchar(edits.at(at));
         const uchar offset = uchar(edits.at(at + 1));
         const uchar removed = uchar(edits.at(at + 2));
         const uchar what = uchar(edits.at(at + 3));
         if (what == 255) {
-            context = (context + 1) % 3;
-            checkPass(line, context, "a pass in another start context");
+            context = (context + 1) % 5;
+            python().lineEndContext(context, &line);
             continue;
         }
         const int column = qBound(0, columnOf(line, where, offset), line.length());
         line.replace(column, removed % 4, piece(what, text));
-        checkPass(line, context, "a pass after an edit");
+        python().lineEndContext(context, &line);
     }
+    checkLine(line, context);
     return 0;
 }

@@ -50,7 +50,7 @@ std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView 
 {
     HighlightSimplePattern pattern;
     // Minimal repetition would leave the closing quote out.
-    if (!minimal && (pattern.m_quote = quoteOf(source)))
+    if (!minimal && pattern.parseQuoted(source))
         return pattern;
     const qsizetype n = source.size();
     const auto at = [&](qsizetype i) { return i < n ? source.at(i).unicode() : char16_t(0); };
@@ -160,30 +160,34 @@ std::optional<HighlightSimplePattern> HighlightSimplePattern::parse(QStringView 
     return pattern;
 }
 
-char16_t HighlightSimplePattern::quoteOf(QStringView source)
+bool HighlightSimplePattern::parseQuoted(QStringView source)
 {
     if (source.isEmpty() || !QStringView(u"\"'`").contains(source.front()))
-        return 0;
+        return false;
     const QString quote = source.first(1).toString();
     const QString body = QLatin1String("[^") + quote + QLatin1String("\\\\]");
     const QString escape = QStringLiteral("\\\\.");
-    const bool string = source == QString(quote + body + QLatin1String("*(?:") + escape + body
-                                          + QLatin1String("*)*") + quote + QLatin1Char('?'))
-        || source == QString(quote + QLatin1String("(?:") + body + QLatin1Char('|') + escape
-                             + QLatin1String(")*") + quote + QLatin1Char('?'));
-    return string ? source.front().unicode() : 0;
+    const QString runs = quote + body + QLatin1String("*(?:") + escape + body + QLatin1String("*)*");
+    const QString steps = quote + QLatin1String("(?:") + body + QLatin1Char('|') + escape + QLatin1String(")*");
+    const QStringView rest = source.startsWith(runs) ? source.sliced(runs.size())
+        : source.startsWith(steps)                   ? source.sliced(steps.size())
+                                                     : QStringView();
+    if (rest == QString(quote + QLatin1Char('?')))
+        m_quoteEnd = QuoteEnd::QuoteOrLine;
+    else if (rest == quote)
+        m_quoteEnd = QuoteEnd::Quote;
+    else if (rest == QLatin1String("\\\\$"))
+        m_quoteEnd = QuoteEnd::Continued;
+    else
+        return false;
+    m_quote = source.front().unicode();
+    return true;
 }
 
-int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype from, qsizetype *reach) const
+HighlightSimplePattern::BodyStop HighlightSimplePattern::bodyStop(QStringView text, qsizetype from,
+                                                                  qsizetype *at) const
 {
     const qsizetype n = text.size();
-    const auto decided = [n, reach](qsizetype end, qsizetype read) {
-        if (reach)
-            *reach = read < n ? read + 1 : n + 1;
-        return int(end);
-    };
-    if (from == 1 && (n == 0 || text.front() != QChar(m_quote)))
-        return decided(NoMatch, 0);
     // The next quote and backslash, each found once however many escapes come between.
     qsizetype quote = -1;
     qsizetype backslash = -1;
@@ -197,20 +201,61 @@ int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype from, qsizet
             backslash = text.first(quote).indexOf(QLatin1Char('\\'), pos);
         if (backslash < 0 || backslash > quote)
             backslash = n;
-        if (quote <= backslash)
-            return quote < n ? decided(quote + 1, quote) : decided(n, n);
+        if (quote <= backslash) {
+            *at = quote;
+            return quote < n ? BodyStop::Quote : BodyStop::End;
+        }
+        if (backslash + 1 >= n) {
+            *at = backslash;
+            return BodyStop::Backslash;
+        }
         // An escape takes any character but one that ends a line (left to the engine,
-        // whose idea of those the build decides); at the end, the match stops before it.
-        if (backslash + 1 >= n)
-            return decided(backslash, n);
+        // whose idea of those the build decides).
         const char16_t c = text.at(backslash + 1).unicode();
         if (c == u'\n' || c == u'\r' || c == 0x0b || c == 0x0c || c == 0x85 || c == 0x2028
             || c == 0x2029)
-            return Undecided;
+            return BodyStop::Undecided;
         pos = backslash + (QChar::isHighSurrogate(c) ? 3 : 2);
         if (pos > n)
-            return Undecided;
+            return BodyStop::Undecided;
     }
+}
+
+int HighlightSimplePattern::matchQuoted(QStringView text, qsizetype from, qsizetype *reach) const
+{
+    const qsizetype n = text.size();
+    const auto decided = [n, reach](qsizetype end, qsizetype read) {
+        if (reach)
+            *reach = read < n ? read + 1 : n + 1;
+        return int(end);
+    };
+    if (from == 1 && (n == 0 || text.front() != QChar(m_quote)))
+        return decided(NoMatch, 0);
+    qsizetype at = 0;
+    switch (bodyStop(text, from, &at)) {
+    case BodyStop::Quote:
+        return decided(m_quoteEnd == QuoteEnd::Continued ? NoMatch : at + 1, at);
+    case BodyStop::End:
+        return decided(m_quoteEnd == QuoteEnd::QuoteOrLine ? n : NoMatch, n);
+    case BodyStop::Backslash:
+        // Without a closing quote the match stops before the backslash; a continued
+        // string takes it.
+        return decided(m_quoteEnd == QuoteEnd::QuoteOrLine ? at
+                           : m_quoteEnd == QuoteEnd::Continued ? n
+                                                               : NoMatch,
+                       n);
+    case BodyStop::Undecided:
+        break;
+    }
+    return Undecided;
+}
+
+bool HighlightSimplePattern::runsThrough(QStringView text, qsizetype from) const
+{
+    if (from == 1 && (text.isEmpty() || text.front() != QChar(m_quote)))
+        return false;
+    qsizetype at = 0;
+    return bodyStop(text, from, &at) == BodyStop::End;
 }
 
 int HighlightSimplePattern::match(QStringView text, qsizetype *reach) const

@@ -38,12 +38,18 @@ public:
             && (m_atoms.front().count == Count::OneOrMore || m_atoms.front().count == Count::Any);
     }
 
-    // Whether the pattern is a string from quote to quote with backslash escapes, the
-    // closing quote optional: D[^D\\]*(?:\\.[^D\\]*)*D? or D(?:[^D\\]|\\.)*D?.
+    // Whether the pattern is a string from its opening quote D with backslash escapes,
+    // its body written [^D\\]*(?:\\.[^D\\]*)* or (?:[^D\\]|\\.)*, and after the body its
+    // end: "D?" (the closing quote, or the line's end), "D" (the closing quote), or
+    // "\\$" (a backslash that ends the line, which continues the string on the next).
     bool isQuoted() const { return m_quote != 0; }
     // Its match from `from` on, a place in its body between two characters or escapes;
     // from 1, the text must start with the opening quote. As match() otherwise.
     int matchQuoted(QStringView text, qsizetype from, qsizetype *reach = nullptr) const;
+    // Whether the body runs over all of `text` from `from` on (as for matchQuoted),
+    // neither closed nor ended in it, whatever the pattern's end: what follows decides
+    // the match.
+    bool runsThrough(QStringView text, qsizetype from) const;
 
 private:
     // What an atom makes of a character beyond ASCII.
@@ -62,10 +68,19 @@ private:
     };
 
 
-    static char16_t quoteOf(QStringView source);
+    // How a string in quotes ends, as its pattern says after the body.
+    enum class QuoteEnd : char { QuoteOrLine, Quote, Continued };
+    // Where the body from `from` on stops: at its closing quote, at the end of the text,
+    // at a backslash that ends the text, or where the engine must decide.
+    enum class BodyStop : char { Quote, End, Backslash, Undecided };
+    BodyStop bodyStop(QStringView text, qsizetype from, qsizetype *at) const;
+
+    // Sets m_quote and m_quoteEnd when the source is a string in quotes.
+    bool parseQuoted(QStringView source);
 
     std::vector<Atom> m_atoms;
     char16_t m_quote = 0;
+    QuoteEnd m_quoteEnd = QuoteEnd::QuoteOrLine;
 };
 
 } // namespace zwwidgets

@@ -195,19 +195,24 @@ struct MarkWalk
         if (next < candidates.size() && candidates[next].rule == k
             && candidates[next].context == context) {
             const int at = candidates[next].position;
-            const QStringView upToMark = text.sliced(pos, at - pos);
-            qsizetype read = 0;
-            if (quoted->matchQuoted(upToMark, 1, &read) == upToMark.size()
-                && read == upToMark.size() + 1 && betweenEscapes(text, at)) {
+            if (quoted->runsThrough(text.sliced(pos, at - pos), 1) && betweenEscapes(text, at)) {
                 reach = qMax(reach, at);
                 synced = true;
                 return -1;
             }
         }
         const int n = rule.match(text.mid(pos), matchReach);
+        // Marks go only where a later walk can tell it is there: the string, as the
+        // simple form reads it, runs on to the mark. What keeps it from reading further
+        // (an escape the engine decides) keeps it from every place after. `runs`: how
+        // far it is known to run, from the opening quote or a mark.
+        int runs = pos;
         for (int at = qMax(lastMark + TextHighlight::MarkSpacing, pos + 1); n > 0 && at < pos + n; ++at) {
             if (!betweenEscapes(text, at))
                 continue;
+            if (!quoted->runsThrough(text.sliced(runs, at - runs), runs == pos ? 1 : 0))
+                break;
+            runs = at;
             leave({at, qMax(reach, at), qint16(context), 0, qint16(k)});
             at = lastMark + TextHighlight::MarkSpacing - 1;
         }

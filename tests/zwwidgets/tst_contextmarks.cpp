@@ -286,14 +286,15 @@ private Q_SLOTS:
                     QStringLiteral("s = \"\"\""), QStringLiteral("\"'#\\"));
     }
 
-    // A string of 200,000 characters, closed or left open: marks inside it, where a
-    // backslash typed before one puts it inside an escape, and where a quote typed ends
-    // the string.
+    // A string of 200,000 characters, closed, left open or continued on the next line:
+    // marks inside it, where a backslash typed before one puts it inside an escape, and
+    // where a quote typed ends the string.
     void randomLongString_data()
     {
         QTest::addColumn<QString>("closing");
         QTest::newRow("left open") << QString();
         QTest::newRow("closed") << QStringLiteral("\" + 'a'");
+        QTest::newRow("continued on the next line") << QStringLiteral("\\");
     }
     void randomLongString()
     {
@@ -351,6 +352,36 @@ private Q_SLOTS:
         compareWithFresh(*custom, lines, QStringLiteral("the look ahead finds its mark"));
         edit(lines, 70001, 1, QStringLiteral("b"));
         compareWithFresh(*custom, lines, QStringLiteral("undone"));
+    }
+
+    // A look ahead just before the second mark reads past it; an edit before the first
+    // mark moves both, and the pass stops at the first, keeping the second as it was
+    // moved. A later edit between the second mark's place and how far the steps before
+    // it read changes what the look ahead finds: the mark holds no more.
+    void editWithinMovedMarksReach()
+    {
+        const auto custom = fromText(
+            QStringLiteral("moved"),
+            "<Highlight name=\"Moved\"><Items><T/></Items><Break>"
+            "<normal><r regexp=\"[^x]\"/><r regexp=\"x(?=a*!)\" lineEndContent=\"other\"/><r regexp=\"x\"/></normal>"
+            "<other><r regexp=\".+\"/></other>"
+            "</Break><Contents><normal><r item=\"T\" regexp=\".\"/></normal></Contents>"
+            "</Highlight>");
+        QVERIFY(custom);
+        const int second = 2 * TextHighlight::MarkSpacing;
+        const QString text = QString(second - 10, QLatin1Char('b')) + u'x' + QString(50, QLatin1Char('a'))
+            + QString(1000, QLatin1Char('b'));
+        HighlightedLines lines(*custom, {QStringLiteral("c"), text, QStringLiteral("c")});
+        const TextLine::ContextMarks *marks = lines.at(1)->contextMarks();
+        QVERIFY(marks);
+        QCOMPARE(marks->marks.size(), size_t(2));
+        QCOMPARE(marks->marks.back().position, second);
+        QVERIFY(marks->marks.back().reach > second + 50);
+        edit(lines, 10, 0, QString(100, QLatin1Char('b')));
+        compareWithFresh(*custom, lines, QStringLiteral("both marks moved"));
+        QCOMPARE(lines.at(1)->contextMarks()->marks.back().position, second + 100);
+        edit(lines, second + 110, 1, QStringLiteral("!"));
+        compareWithFresh(*custom, lines, QStringLiteral("the look ahead finds what was typed"));
     }
 
     // A run brings the walk to a character that a string in quotes may start with (any

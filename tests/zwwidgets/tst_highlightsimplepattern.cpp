@@ -85,15 +85,20 @@ private Q_SLOTS:
         QVERIFY(simpleRules > 0);
     }
 
-    // A string in quotes with backslash escapes, in both ways the definitions write it,
-    // gives the engine's match at every position of texts with escapes at their edges:
-    // before the end, before a quote, before a character ending a line, before a
-    // surrogate pair.
+    // A string in quotes with backslash escapes, in both ways the definitions write it
+    // and with each of its ends (the closing quote or the line's end, the closing quote
+    // alone, a backslash ending the line), gives the engine's match at every position of
+    // texts with escapes at their edges: before the end, before a quote, before a
+    // character ending a line, before a surrogate pair.
     void quotedStringMatchesTheEngine_data()
     {
         QTest::addColumn<QString>("source");
         QTest::newRow("runs between escapes") << "\"[^\"\\\\]*(?:\\\\.[^\"\\\\]*)*\"?";
         QTest::newRow("one character at a time") << "'(?:[^'\\\\]|\\\\.)*'?";
+        QTest::newRow("closed") << "\"[^\"\\\\]*(?:\\\\.[^\"\\\\]*)*\"";
+        QTest::newRow("closed, one character at a time") << "'(?:[^'\\\\]|\\\\.)*'";
+        QTest::newRow("continued") << "'[^'\\\\]*(?:\\\\.[^'\\\\]*)*\\\\$";
+        QTest::newRow("continued, one character at a time") << "\"(?:[^\"\\\\]|\\\\.)*\\\\$";
     }
     void quotedStringMatchesTheEngine()
     {
@@ -105,6 +110,7 @@ private Q_SLOTS:
         simple.setSimpleSource(source);
         QStringList texts = corpus();
         texts << QStringLiteral("\"a\\\"b\" 'c\\'d' \"e\\\\\" 'f\\\\' \"g\\") << QStringLiteral("'x\\")
+              << QStringLiteral("\"a\\\\\\") << QStringLiteral("'\\") << QStringLiteral("\"")
               << QStringLiteral("\"a\\\nb\" 'a\\\rb' \"\\\x0b\" '\\\x0c' \"\\\x85\"")
               << QString::fromUtf8("\"a\\\xe2\x80\xa8\" 'b\\\xe2\x80\xa9' \"\\\xf0\x9d\x90\x80\" '\\\xc3\xa9'")
               << QStringLiteral("\"\"\"x\"\"\" '''y''' \"\\\\\\\"\" '\\\\\\\\'");
@@ -156,6 +162,8 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII literal") << QString::fromUtf8("\xc3\xa9") << true << false << false;
         QTest::newRow("trailing backslash") << "x\\" << true << false << false;
         QTest::newRow("empty") << "" << true << false << false;
+        QTest::newRow("string in quotes, then more") << "\"[^\"\\\\]*(?:\\\\.[^\"\\\\]*)*\"x" << true << false
+                                                     << false;
     }
 
     void leavesOtherShapes()
