@@ -5,22 +5,45 @@ whether it answers (a _NET_WM_PING, answered by the toolkit's event loop). For e
 it prints the longest answer (how long the window was held) and the time until the step
 was over (the window's title, a dialog gone, a file written).
 
-    user_steps.py [--runs N] [--program PATH] [STEP...]
+    user_steps.py [--runs N] [--program PATH] [--kwrite PATH] [--python PATH] [STEP...]
 
-Steps: open (a 36 MB file of 1,000,000 lines through File > Open), delete (select all,
-Shift+Up and Delete in it, then Ctrl+Z, then a key and Ctrl+S), replace (Replace All of 200,000
-matches in 1,000,000 lines), longline (Ctrl+End in a 20 MB line of numbers and commas,
-then three keys typed there), binary (a 100 MB binary file: up to its warning, then
-after it is answered), project (a project file of 715,000 elements through Project >
-Open project, with the memory before and after), search (search in files for `#define`
-over /usr/include and /usr/lib/python3, through a folder linking to both, to the closing
-of the dialog with the last rows in the pane, beside ripgrep's time for the same search).
+Steps: open (a 36 MB file of 1,000,000 lines through File > Open), realopen (the same
+with 36 MB of real Python), delete (select all, Shift+Up and Delete in the 1,000,000
+lines, then Ctrl+Z, then a key and Ctrl+S), save (a key at the end and Ctrl+S, in the
+1,000,000 generated lines and in the real Python), replace (Replace All of 200,000
+matches in 1,000,000 lines), realreplace (Replace All of every "self" in the real
+Python, in any case: 150,925 matches here), each of the two with the main window given
+the focus back when the dialog goes, as a window manager gives it, and with the focus
+left where Xvfb leaves it; selection (select all in the real Python, then another
+program reads the selection three times: twice a PyQt6 reader, which gives up after
+the toolkit's 5 s wait, then xclip; per read the time until it had the text and
+whether it had all of it), longline (Ctrl+End in a 20 MB line of numbers and commas,
+then three keys typed there), wrap (word wrap on, the setting's default in a fresh
+home folder: Ctrl+End in a 2 MB line of CJK and emoji, then three keys typed there,
+and the same in a 2 MB line of ASCII words), binary (a 100 MB binary file: up to its
+warning, then after it is answered), project (a project file of 715,000 elements
+through Project > Open project, with the memory before and after), search (search in
+files for `#define` over /usr/include and /usr/lib/python3, through a folder linking
+to both, to the closing of the dialog with the last rows in the pane, beside
+ripgrep's time for the same search), kwrite-open and kwrite-save (KDE's kwrite, a peer
+for the figures only, opening and saving the same files the same way; its warning
+before a large file is answered and timed apart).
+
+The real Python is the installed standard library: /usr/lib/python3.11/**/*.py in the
+order of their sorted paths, each ending in a line end, joined over and over and cut
+at the last line end before 36,000,000 bytes (about 975,000 lines).
+
 Runs on the X server of $DISPLAY (an Xvfb without a window manager) with a private home
-folder for each start; needs xdotool and, for the comparison, ripgrep.
+folder for each start; needs xdotool and, for the comparisons, ripgrep, xclip, kwrite
+and a python3 with PyQt6 (--python). After the table it prints each run's figures and
+the machine's load average (one minute) taken at each step's start.
 """
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
+import glob
+import hashlib
 import os
 import select
 import shutil
@@ -163,17 +186,31 @@ def type_text(window, text):
     xdo("type", "--delay", "5", text)
 
 
-class Session:
-    """One start of the IDE with a fresh home folder, its main window and its probe."""
+class Peer:
+    """How one program's windows are told apart: its main window's title, its open
+    dialog's, the warning it shows before a large file and the key that goes on past it."""
 
-    def __init__(self, program, home):
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-        self.process = subprocess.Popen([program], env=env, cwd=home,
+    def __init__(self, main, dialog, warning, proceed):
+        self.main, self.dialog, self.warning, self.proceed = main, dialog, warning, proceed
+
+
+NIMBREL = Peer("^Nimbrel( - \\[.*\\])?$", "^Choose files$", "^Warning$", "Return")
+KWRITE = Peer("KWrite$", "^Open File", "^Opening Large File", "alt+o")
+
+
+class Session:
+    """One start of the program with a fresh home folder, its main window and its probe."""
+
+    def __init__(self, program, home, peer=NIMBREL):
+        self.peer, self.home = peer, home
+        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.process = subprocess.Popen([program], env=self.env, cwd=home,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The splash comes and goes first: the main window is the one still there later.
-        wait_for(lambda: window_named("^Nimbrel( - \\[.*\\])?$", self.process.pid), 60)
+        wait_for(lambda: window_named(peer.main, self.process.pid), 60)
         time.sleep(3)
-        self.window = wait_for(lambda: window_named("^Nimbrel( - \\[.*\\])?$", self.process.pid), 60)
+        self.window = wait_for(lambda: window_named(peer.main, self.process.pid), 60)
         self.probe = Probe(self.window)
         self.probe.start()
         self.probe.settled(time.monotonic())
@@ -185,7 +222,7 @@ class Session:
         """File > Open; returns (longest answer, seconds) up to the title naming the file,
         and before that up to the warning when one is expected."""
         key(self.window, "ctrl+o")
-        dialog = wait_for(lambda: window_named("^Choose files$"))
+        dialog = wait_for(lambda: window_named(self.peer.dialog))
         time.sleep(0.3)
         type_text(dialog, path)
         start = time.monotonic()
@@ -193,12 +230,12 @@ class Session:
         name = os.path.basename(path)
         figures = []
         if answer_warning:
-            warning = wait_for(lambda: window_named("^Warning$"), 300)
+            warning = wait_for(lambda: window_named(self.peer.warning), 300)
             shown = time.monotonic()
             figures.append((self.probe.longest(start, shown), shown - start))
             time.sleep(0.5)
             start = time.monotonic()
-            key(warning, "Return")
+            key(warning, self.peer.proceed)
         wait_for(lambda: name in self.title(), 300)
         titled = time.monotonic()
         end = self.probe.settled(titled)
@@ -272,54 +309,208 @@ def write_binary(path):
             out.write(block)
 
 
+def write_real_python(path, size=36000000):
+    """The installed standard library's files, each ending in a line end, joined over and
+    over and cut at the last line end before `size` bytes."""
+    sources = sorted(glob.glob("/usr/lib/python3.11/**/*.py", recursive=True))
+    text = bytearray()
+    while len(text) < size:
+        for source in sources:
+            with open(source, "rb") as data:
+                text += data.read()
+            if not text.endswith(b"\n"):
+                text += b"\n"
+            if len(text) >= size:
+                break
+    with open(path, "wb") as out:
+        out.write(text[:text.rfind(b"\n", 0, size) + 1])
+
+
+def write_wide_line(unit):
+    """A writer of one line of a string of about 2 MB in UTF-8, `unit` over and over."""
+    def write(path, size=2 * 1024 * 1024):
+        body = (unit * (size // len(unit.encode()) + 1)).encode()[:size].decode(errors="ignore")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write('text = "' + body + '"\n')
+    return write
+
+
 def dialog_gone(pattern):
     return lambda: window_named(pattern) is None
 
 
-def run_step(name, program, work, results):
-    home = tempfile.mkdtemp(prefix="home-", dir=work)
-    session = Session(program, home)
+class Record:
+    """The figures of all runs: (longest answer, seconds) per step, whether each read of
+    the selection had the whole text, and the load average at each step's start."""
+
+    def __init__(self):
+        self.figures, self.whole, self.loads = {}, {}, []
+
+    def add(self, label, pair):
+        self.figures.setdefault(label, []).append(pair)
+
+
+@contextlib.contextmanager
+def started(program, work, peer=NIMBREL):
+    session = Session(program, tempfile.mkdtemp(prefix="home-", dir=work), peer)
     try:
-        if name == "open":
-            (held, took), = session.open(os.path.join(work, "big.py"))
-            results.setdefault("open a 36 MB file of 1,000,000 lines (File > Open)", []).append((held, took))
+        yield session
+    finally:
+        session.close()
+
+
+def save(session, path):
+    """Ctrl+S; (longest answer, seconds) until the file is written."""
+    written = os.stat(path).st_mtime_ns
+    return session.step("ctrl+s", done=lambda: os.stat(path).st_mtime_ns != written)
+
+
+def gui_cpu(pid):
+    """The CPU seconds the program's main thread has taken."""
+    with open(f"/proc/{pid}/task/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def replace_all(session, find, replacement, focus_back):
+    """Replace All through the Replace dialog; (longest answer, seconds) until the run is
+    over. The run answers pings and paints but leaves keys waiting. With `focus_back` the
+    main window gets the focus when the dialog goes, as a window manager gives it, and a
+    Ctrl+R sent then opens the dialog again when the run is over; without it (the focus
+    where Xvfb leaves it) the run is over when the main thread's CPU time stops growing."""
+    session.step("ctrl+Home")
+    key(session.window, "ctrl+r")
+    dialog = wait_for(lambda: window_named("^Replace\\.\\.\\.$"))
+    time.sleep(0.3)
+    type_text(dialog, find)
+    key(dialog, "Tab")
+    type_text(dialog, replacement)
+    key(dialog, "alt+a")
+    start = time.monotonic()
+    key(dialog, "Return")
+    wait_for(dialog_gone("^Replace\\.\\.\\.$"), 300)
+    if focus_back:
+        key(session.window, "ctrl+r")
+        again = wait_for(lambda: window_named("^Replace\\.\\.\\.$"), 300)
+        over = time.monotonic()
+        key(again, "Escape")
+    else:
+        over, taken = time.monotonic(), gui_cpu(session.process.pid)
+        while time.monotonic() - over < 1.0:
+            time.sleep(0.1)
+            now = gui_cpu(session.process.pid)
+            if now > taken + 0.02:
+                over, taken = time.monotonic(), now
+    end = session.probe.settled(over)
+    return session.probe.longest(start, end), over - start
+
+
+QT_READER = """
+import hashlib, sys, time
+from PyQt6.QtGui import QClipboard, QGuiApplication
+app = QGuiApplication(sys.argv)
+start = time.monotonic()
+text = app.clipboard().text(QClipboard.Mode.Selection)
+print(start, time.monotonic(), hashlib.sha256(text.encode("utf-8", "surrogatepass")).hexdigest())
+"""
+
+
+def read_selection(session, reader, python):
+    """Another program reads the X selection: a PyQt6 one, which gives up after the
+    toolkit's 5 s wait, or xclip. Returns (longest answer, seconds until the reader had
+    the text) and the sha256 of what it had."""
+    if reader == "xclip":
+        start = time.monotonic()
+        text = subprocess.run(["xclip", "-o", "-selection", "primary"], env=session.env,
+                              capture_output=True, timeout=300).stdout
+        had = time.monotonic()
+        digest = hashlib.sha256(text).hexdigest()
+    else:
+        said = subprocess.run([python, "-c", QT_READER], env=session.env, capture_output=True,
+                              text=True, timeout=300).stdout.split()
+        start, had, digest = float(said[0]), float(said[1]), said[2]
+    end = session.probe.settled(had)
+    return (session.probe.longest(start, end), had - start), digest
+
+
+# The files opened, saved and typed into in sessions of their own, one a file.
+BOTH = (("1,000,000 generated lines", "big.py"), ("36 MB of real Python", "real.py"))
+WIDE = (("CJK and emoji", "wide.py"), ("ASCII words", "ascii.py"))
+
+
+def run_step(name, args, work, record):
+    record.loads.append(os.getloadavg()[0])
+    if name in ("replace", "realreplace"):
+        path = os.path.join(work, "replace.py" if name == "replace" else "real.py")
+        find, replacement = ("foo", "foobar") if name == "replace" else ("self", "this")
+        with open(path, encoding="utf-8") as text:
+            count = text.read().lower().count(find)
+        what = "1,000,000 generated lines" if name == "replace" else "the real Python"
+        for focus_back, how in ((True, "the window focused again"), (False, "the focus left off it")):
+            with started(args.program, work) as session:
+                session.open(path)
+                record.add(f'Replace All of {count:,} matches ("{find}") in {what}, {how}',
+                           replace_all(session, find, replacement, focus_back))
+        return
+    if name in ("save", "kwrite-save", "kwrite-open", "wrap"):
+        program, peer, who = (args.kwrite, KWRITE, "kwrite: ") if name.startswith("kwrite") else (args.program, NIMBREL, "")
+        for what, file in WIDE if name == "wrap" else BOTH:
+            with started(program, work, peer) as session:
+                path = os.path.join(work, file)
+                if name == "kwrite-open":
+                    before, after = session.open(path, answer_warning=True)
+                    record.add(f"kwrite: open {what} (File > Open), up to its warning", before)
+                    record.add(f"kwrite: open {what}, after the warning is answered", after)
+                elif name == "wrap":
+                    # Word wrap is on in a fresh home folder: it is the setting's default.
+                    session.open(path)
+                    record.add(f"word wrap on, the jump to the end of a 2 MB line of {what} (Ctrl+End)", session.step("ctrl+End"))
+                    for n in range(3):
+                        record.add(f"  a key typed there ({what}), {('first', 'second', 'third')[n]}", session.step("x"))
+                else:
+                    copy = shutil.copy(path, session.home)
+                    session.open(copy, answer_warning=peer is KWRITE)
+                    session.step("ctrl+End")
+                    session.step("x")
+                    record.add(f"{who}save {what} after a key at its end (Ctrl+S)", save(session, copy))
+        return
+    with started(args.program, work) as session:
+        if name in ("open", "realopen"):
+            what, file = BOTH[name == "realopen"]
+            (held, took), = session.open(os.path.join(work, file))
+            record.add(f"open {what} (File > Open)", (held, took))
         elif name == "delete":
             session.open(os.path.join(work, "big.py"))
             session.step("ctrl+Home")
-            results.setdefault("select all (Ctrl+A)", []).append(session.step("ctrl+a"))
-            results.setdefault("that selection made a line shorter (Shift+Up)", []).append(session.step("shift+Up"))
+            record.add("select all (Ctrl+A)", session.step("ctrl+a"))
+            record.add("that selection made a line shorter (Shift+Up)", session.step("shift+Up"))
             session.step("ctrl+a")
-            results.setdefault("Delete of the selection", []).append(session.step("Delete"))
-            results.setdefault("undo of it (Ctrl+Z)", []).append(session.step("ctrl+z"))
+            record.add("Delete of the selection", session.step("Delete"))
+            record.add("undo of it (Ctrl+Z)", session.step("ctrl+z"))
             session.step("x")
-            path = os.path.join(work, "big.py")
-            written = os.stat(path).st_mtime_ns
-            results.setdefault("save after one key (Ctrl+S)", []).append(
-                session.step("ctrl+s", done=lambda: os.stat(path).st_mtime_ns != written))
-        elif name == "replace":
-            session.open(os.path.join(work, "replace.py"))
-            session.step("ctrl+Home")
-            key(session.window, "ctrl+r")
-            dialog = wait_for(lambda: window_named("^Replace\\.\\.\\.$"))
-            time.sleep(0.3)
-            type_text(dialog, "foo")
-            key(dialog, "Tab")
-            type_text(dialog, "foobar")
-            key(dialog, "alt+a")
-            start = time.monotonic()
-            key(dialog, "Return")
-            wait_for(dialog_gone("^Replace\\.\\.\\.$"), 300)
-            end = session.probe.settled(time.monotonic())
-            results.setdefault("Replace All of 200,000 matches", []).append((session.probe.longest(start, end), end - start))
+            record.add("save after one key (Ctrl+S)", save(session, os.path.join(work, "big.py")))
+        elif name == "selection":
+            path = os.path.join(work, "real.py")
+            session.open(path)
+            record.add("select all in the real Python (Ctrl+A)", session.step("ctrl+a"))
+            # The text selected ends before the file's last line end.
+            with open(path, "rb") as data:
+                text = data.read()
+            whole = {hashlib.sha256(text).hexdigest(), hashlib.sha256(text.removesuffix(b"\n")).hexdigest()}
+            for label, reader in (("  the first read of it by another program (PyQt6)", "qt"),
+                                  ("  the second read (PyQt6)", "qt"), ("  the third read (xclip)", "xclip")):
+                figures, digest = read_selection(session, reader, args.python)
+                record.add(label, figures)
+                record.whole.setdefault(label, []).append(digest in whole)
         elif name == "longline":
             session.open(os.path.join(work, "longline.py"))
-            results.setdefault("the jump to the end of a 20 MB line (Ctrl+End)", []).append(session.step("ctrl+End"))
+            record.add("the jump to the end of a 20 MB line (Ctrl+End)", session.step("ctrl+End"))
             for n in range(3):
-                results.setdefault(f"a key typed there, {('first', 'second', 'third')[n]}", []).append(session.step("x"))
+                record.add(f"a key typed there, {('first', 'second', 'third')[n]}", session.step("x"))
         elif name == "binary":
             before, after = session.open(os.path.join(work, "big.bin"), answer_warning=True)
-            results.setdefault("100 MB binary file: up to its warning", []).append(before)
-            results.setdefault("100 MB binary file: after the warning, to the file shown", []).append(after)
+            record.add("100 MB binary file: up to its warning", before)
+            record.add("100 MB binary file: after the warning, to the file shown", after)
         elif name == "project":
             # Project > Open project; the load runs on a thread of its own while the window
             # waits in a loop that takes no input, so its end is told by the memory it takes
@@ -343,9 +534,9 @@ def run_step(name, program, work, results):
                 if now > last + 5:
                     last, grown = now, time.monotonic()
             end = session.probe.settled(grown)
-            results.setdefault("open a project of 715,000 elements (Project > Open project)", []).append(
-                (session.probe.longest(start, end), grown - start))
-            results.setdefault("  its resident memory before and after, MB", []).append((before, last))
+            record.add("open a project of 715,000 elements (Project > Open project)",
+                       (session.probe.longest(start, end), grown - start))
+            record.add("  its resident memory before and after, MB", (before, last))
         elif name == "search":
             key(session.window, "ctrl+alt+f")
             dialog = wait_for(lambda: window_named("^Search in files\\.\\.\\.$"))
@@ -361,25 +552,31 @@ def run_step(name, program, work, results):
             wait_for(dialog_gone("^Search in files\\.\\.\\.$"), 30)
             gone = time.monotonic()
             end = session.probe.settled(gone)
-            results.setdefault("search in files, #define in /usr/include and /usr/lib/python3 (to the last row)", []).append(
-                (session.probe.longest(start, end), gone - start))
+            record.add("search in files, #define in /usr/include and /usr/lib/python3 (to the last row)",
+                       (session.probe.longest(start, end), gone - start))
             if shutil.which("rg"):
+                # Into a file: with its output on /dev/null ripgrep stops at the first match.
                 t0 = time.monotonic()
-                subprocess.run(["rg", "-n", "-L", "--no-messages", "-uu", "#define", os.path.join(work, "both")], stdout=subprocess.DEVNULL)
-                results.setdefault("ripgrep -L -uu, the same search (seconds only)", []).append((0.0, time.monotonic() - t0))
-    finally:
-        session.close()
+                with open(os.path.join(session.home, "rg.out"), "w") as out:
+                    subprocess.run(["rg", "-n", "-L", "--no-messages", "-uu", "#define", os.path.join(work, "both")], stdout=out)
+                record.add("ripgrep -L -uu, the same search (seconds only)", (0.0, time.monotonic() - t0))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--program", default="/usr/local/zarnwick/bin/nimbrel")
-    parser.add_argument("steps", nargs="*", default=["open", "delete", "replace", "longline", "binary", "project", "search"])
+    parser.add_argument("--kwrite", default="kwrite")
+    parser.add_argument("--python", default="/usr/bin/python3", help="a python3 with PyQt6, the selection's reader")
+    parser.add_argument("steps", nargs="*", default=["open", "realopen", "delete", "save", "replace", "realreplace",
+                                                     "selection", "longline", "wrap", "binary", "project", "search",
+                                                     "kwrite-open", "kwrite-save"])
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="user-steps-")
-    writers = {"big.py": write_big_python, "replace.py": write_replace_file,
-               "longline.py": write_long_line, "big.bin": write_binary}
+    writers = {"big.py": write_big_python, "real.py": write_real_python, "replace.py": write_replace_file,
+               "longline.py": write_long_line, "big.bin": write_binary,
+               "wide.py": write_wide_line("漢字と仮名の混じった文😀中文字符与表情符号🎉한국어 문장👍，"),
+               "ascii.py": write_wide_line("plain words of a line, ")}
     os.mkdir(os.path.join(work, "many"))
     write_big_project(os.path.join(work, "many", "p.pro"))
     for name, writer in writers.items():
@@ -388,16 +585,22 @@ def main():
     os.mkdir(os.path.join(work, "both"))
     os.symlink("/usr/include", os.path.join(work, "both", "include"))
     os.symlink("/usr/lib/python3", os.path.join(work, "both", "python3"))
-    results = {}
+    record = Record()
     for run in range(args.runs):
         for step in args.steps:
-            run_step(step, args.program, work, results)
-    print(f"{'step':75} {'longest answer (s)':>22} {'until done (s)':>18}")
-    for label, pairs in results.items():
+            run_step(step, args, work, record)
+    print(f"{'step':100} {'longest answer (s)':>22} {'until done (s)':>18}")
+    for label, pairs in record.figures.items():
         held = [h for h, _ in pairs]
         took = [t for _, t in pairs]
-        print(f"{label:75} {min(held):6.2f}-{max(held):5.2f} med {statistics.median(held):5.2f} "
+        print(f"{label:100} {min(held):6.2f}-{max(held):5.2f} med {statistics.median(held):5.2f} "
               f"{min(took):6.2f}-{max(took):5.2f} med {statistics.median(took):5.2f}")
+    print("\neach run, longest answer / until done:")
+    for label, pairs in record.figures.items():
+        print(f"{label:100} " + "  ".join(f"{h:.2f}/{t:.2f}" for h, t in pairs))
+    for label, whole in record.whole.items():
+        print(f"{label.strip()}: had the whole text in {sum(whole)} of {len(whole)} reads")
+    print(f"load average (one minute) at the steps' starts: {min(record.loads):.1f} to {max(record.loads):.1f}")
     shutil.rmtree(work, ignore_errors=True)
 
 
