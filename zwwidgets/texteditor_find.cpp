@@ -94,7 +94,9 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
         ? SearchScope::inSelection(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection),
                                    QPoint(0, 0))
         : SearchScope::wholeText(d->document, QPoint(0, 0));
-    // Every replacement goes into the group that the first one opens.
+    // Every replacement goes into the group that the first one opens; the view shows
+    // the result once, at the end.
+    d->view->holdUpdates(true);
     d->document->setKeepGroupOpen(true);
     int count = 0;
     for (TextMatch match = findText(d->document, find, cs, wholeWords, scope); match.isFound();
@@ -114,6 +116,7 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     }
     d->document->setAppendToGroup(false);
     d->view->releaseSelection();
+    d->view->holdUpdates(false);
     return count;
 }
 
