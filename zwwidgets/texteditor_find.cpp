@@ -31,11 +31,13 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     // The cursor moves below leave the user's selection in place.
     d->view->holdSelection();
     d->view->clearFoundSelection();
-    const std::optional<SelectedRange> selection = inSelection
-        ? std::optional(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection))
-        : std::nullopt;
+    const QRect selection = d->view->selection();
+    const bool block = d->manager->verticalSelection;
     const auto scope = [&](QPoint start) {
-        return selection ? SearchScope::inSelection(*selection, start) : SearchScope::wholeText(d->document, start);
+        if (!inSelection)
+            return SearchScope::wholeText(d->document, start);
+        return block ? SearchScope::inBlock(d->document, selection, start)
+                     : SearchScope::inSelection(d->document->selectedRange(selection, false), start);
     };
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);

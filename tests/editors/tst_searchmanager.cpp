@@ -1,3 +1,4 @@
+#include "tests/common/fonts.h"
 #include "tests/common/shownview.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
@@ -787,6 +788,48 @@ private Q_SLOTS:
                                                   .arg(few).arg(many)));
         QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(18, 999));
         QCOMPARE(NbTest::pixelsFault(&shell, view), QString());
+    }
+
+    // Replace All in a selection through the dialog, each search measuring the block on
+    // the text as it stands: a match counts where it lies whole within the selection.
+    void replaceAllInSelection_data()
+    {
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("block") << QPoint(2, 0) << QPoint(9, 2) << true
+                               << "foo bar foo\n foo bar\nfoobar foo\nfoo foo";
+        QTest::newRow("block drawn from its bottom right") << QPoint(9, 2) << QPoint(2, 0) << true
+                                                           << "foo bar foo\n foo bar\nfoobar foo\nfoo foo";
+        QTest::newRow("block past the ends of lines") << QPoint(5, 1) << QPoint(12, 3) << true
+                                                      << "foo foo foo\n foo bar\nfoofoo bar\nfoo foo";
+        QTest::newRow("stream") << QPoint(2, 0) << QPoint(9, 2) << false
+                                << "foo bar bar\n bar bar\nbarbar foo\nfoo foo";
+    }
+
+    void replaceAllInSelection()
+    {
+        QFETCH(QPoint, anchor);
+        QFETCH(QPoint, end);
+        QFETCH(bool, block);
+        QFETCH(QString, result);
+        NB_REQUIRE_FONT(NbTest::fixedPitchFont());
+        useRealEditors();
+        ravo::Shell shell;
+        auto *editor = qobject_cast<ravo::ZWEditor *>(current<ravo::Editor>());
+        QVERIFY(editor);
+        zwwidgets::TextEditorManager *manager = ravo::sharedTextEditorManager();
+        const QFont font = manager->baseFont();
+        manager->setFont(NbTest::fixedPitchFont());
+        manager->setVerticalSelection(block);
+        editor->setText("foo foo foo\n foo foo\nfoofoo foo\nfoo foo");
+        EditorsTest::widgetOf(editor)->view()->setSelection(anchor, end);
+        ModalScript script({replaceForm("foo", "bar", ReplaceAll | InSelection)});
+        SearchManager::self()->replace();
+        manager->setVerticalSelection(false);
+        manager->setFont(font);
+        QCOMPARE(editor->text(), result);
     }
 
     void replaceInOverwriteMode()
