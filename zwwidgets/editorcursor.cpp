@@ -142,27 +142,49 @@ void EditorCursor::showCaret(bool on)
     } else {
         ++d->hideCount;
     }
-    if (!d->focused)
+    if (!d->focused || d->held)
         return;
-    if (on) {
-        d->caretDrawn = true;
-        if (d->blinkTimer)
-            killTimer(d->blinkTimer);
-        d->blinkTimer = 0;
-        d->drawCaret();
-        // A flash time of 0 or less means a steady caret; half of it would be a busy timer.
-        const int interval = QApplication::cursorFlashTime() / 2;
-        if (interval > 0)
-            d->blinkTimer = startTimer(interval);
-    } else {
-        if (d->blinkTimer)
-            killTimer(d->blinkTimer);
-        d->blinkTimer = 0;
-        if (d->caretDrawn) {
-            d->caretDrawn = false;
-            if (d->line <= d->document->lastLine())
-                d->drawCaret();
-        }
+    if (on)
+        d->startCaret(this);
+    else
+        d->stopCaret(this);
+}
+
+void EditorCursor::holdCaret(bool hold)
+{
+    if (hold == d->held || !d->focused) {
+        d->held = hold;
+        return;
+    }
+    if (hold)
+        d->stopCaret(this);
+    d->held = hold;
+    if (!hold && d->hideCount == 0)
+        d->startCaret(this);
+}
+
+void EditorCursor::Private::startCaret(EditorCursor *q)
+{
+    caretDrawn = true;
+    if (blinkTimer)
+        q->killTimer(blinkTimer);
+    blinkTimer = 0;
+    drawCaret();
+    // A flash time of 0 or less means a steady caret; half of it would be a busy timer.
+    const int interval = QApplication::cursorFlashTime() / 2;
+    if (interval > 0)
+        blinkTimer = q->startTimer(interval);
+}
+
+void EditorCursor::Private::stopCaret(EditorCursor *q)
+{
+    if (blinkTimer)
+        q->killTimer(blinkTimer);
+    blinkTimer = 0;
+    if (caretDrawn) {
+        caretDrawn = false;
+        if (line <= document->lastLine())
+            drawCaret();
     }
 }
 

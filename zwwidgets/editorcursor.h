@@ -52,6 +52,9 @@ public:
 
     // Nested hiding: showCaret(false) hides, showCaret(true) undoes one hide.
     void showCaret(bool on);
+    // While held, the caret is neither shown nor placed, whatever shows or hides it;
+    // releasing shows it where it stands if nothing else hides it.
+    void holdCaret(bool hold);
     void focusIn();
     void focusOut();
     bool isCaretDrawn() const;

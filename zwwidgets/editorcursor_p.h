@@ -13,6 +13,9 @@ class EditorCursor::Private
 {
 public:
     void drawCaret();
+    // Shows the caret and starts its blinking, or stops it and takes it away.
+    void startCaret(EditorCursor *q);
+    void stopCaret(EditorCursor *q);
 
     TextView *view = nullptr;
     TextDocument *document = nullptr;
@@ -23,6 +26,7 @@ public:
     int hideCount = 0;
     int blinkTimer = 0;
     bool focused = false;
+    bool held = false;
     bool caretDrawn = false;
     int previousLine = 0;
     int previousColumn = 0;

@@ -31,11 +31,13 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     // The cursor moves below leave the user's selection in place.
     d->view->holdSelection();
     d->view->clearFoundSelection();
-    const std::optional<SelectedRange> selection = inSelection
-        ? std::optional(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection))
-        : std::nullopt;
+    const QRect selection = d->view->selection();
+    const bool block = d->manager->verticalSelection;
     const auto scope = [&](QPoint start) {
-        return selection ? SearchScope::inSelection(*selection, start) : SearchScope::wholeText(d->document, start);
+        if (!inSelection)
+            return SearchScope::wholeText(d->document, start);
+        return block ? SearchScope::inBlock(d->document, selection, start)
+                     : SearchScope::inSelection(d->document->selectedRange(selection, false), start);
     };
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
@@ -94,7 +96,9 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
         ? SearchScope::inSelection(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection),
                                    QPoint(0, 0))
         : SearchScope::wholeText(d->document, QPoint(0, 0));
-    // Every replacement goes into the group that the first one opens.
+    // Every replacement goes into the group that the first one opens; the view shows
+    // the result once, at the end.
+    d->view->holdUpdates(true);
     d->document->setKeepGroupOpen(true);
     int count = 0;
     for (TextMatch match = findText(d->document, find, cs, wholeWords, scope); match.isFound();
@@ -114,6 +118,7 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     }
     d->document->setAppendToGroup(false);
     d->view->releaseSelection();
+    d->view->holdUpdates(false);
     return count;
 }
 

@@ -17,32 +17,57 @@ SearchScope SearchScope::wholeText(const TextDocument *document, QPoint start)
     return scope;
 }
 
-// A start inside the selection is kept; one before it moves to its start.
 SearchScope SearchScope::inSelection(const SelectedRange &range, QPoint start)
 {
     SearchScope scope;
     scope.m_range = range;
     scope.m_lastLine = range.lastLine;
-    const QPoint first(range.columns ? range.columnsOf(range.firstLine).from : range.from, range.firstLine);
-    if (range.isBlock() && start.y() > range.firstLine && start.y() <= range.lastLine)
-        scope.m_start = QPoint(qMax(start.x(), range.columnsOf(start.y()).from), start.y());
-    else
-        scope.m_start = positionBefore(start, first) ? first : start;
+    scope.placeStart(range.firstLine, start);
     return scope;
+}
+
+SearchScope SearchScope::inBlock(TextDocument *document, const QRect &selection, QPoint start)
+{
+    SearchScope scope;
+    scope.m_block = MeasuredBlock{document, document->blockEdges(selection), qMax(0, selection.top())};
+    scope.m_lastLine = qMin(selection.bottom(), document->lastLine());
+    scope.placeStart(scope.m_block->firstLine, start);
+    return scope;
+}
+
+// A start inside the selection is kept; one before it moves to its start.
+void SearchScope::placeStart(int firstLine, QPoint start)
+{
+    const QPoint first(isBlock() ? blockSpan(firstLine).from : m_range ? m_range->from : 0, firstLine);
+    if (isBlock() && start.y() > firstLine && start.y() <= m_lastLine)
+        m_start = QPoint(qMax(start.x(), blockSpan(start.y()).from), start.y());
+    else
+        m_start = positionBefore(start, first) ? first : start;
+}
+
+// A block of no lines has nothing to search.
+bool SearchScope::isBlock() const
+{
+    return m_block ? m_block->firstLine <= m_lastLine : m_range && m_range->isBlock();
+}
+
+ColumnSpan SearchScope::blockSpan(int line) const
+{
+    return m_block ? m_block->document->blockColumns(line, m_block->edges) : m_range->columnsOf(line);
 }
 
 int SearchScope::firstColumn(int line) const
 {
     if (line == m_start.y())
         return m_start.x();
-    return m_range && m_range->isBlock() ? m_range->columnsOf(line).from : 0;
+    return isBlock() ? blockSpan(line).from : 0;
 }
 
 int SearchScope::limit(int line) const
 {
     const int shift = line == m_shiftLine ? m_shift : 0;
-    if (m_range && m_range->isBlock())
-        return m_range->columnsOf(line).to + shift;
+    if (isBlock())
+        return blockSpan(line).to + shift;
     return m_range && line == m_lastLine ? m_range->to + shift : -1;
 }
 
@@ -52,7 +77,7 @@ int SearchScope::limit(int line) const
 // new ones in only after the end of the text, beyond the block.
 void SearchScope::replaced(const TextMatch &match, QPoint end, int linesAdded)
 {
-    const bool block = m_range && m_range->isBlock();
+    const bool block = isBlock();
     const bool restMoved = !block || end.y() == match.line;
     const int delta = end.x() - (match.column + match.length);
     m_shift = restMoved ? (match.line == m_shiftLine ? m_shift : 0) + delta : 0;

@@ -30,6 +30,10 @@ class SearchScope
 public:
     static SearchScope wholeText(const TextDocument *document, QPoint start);
     static SearchScope inSelection(const SelectedRange &range, QPoint start);
+    // Within a block selection (see DocumentView::selection) of the text as it stands,
+    // each line measured only once the search reaches it: a run of replacements that
+    // searches again after each one does not measure the whole block each time.
+    static SearchScope inBlock(TextDocument *document, const QRect &selection, QPoint start);
 
     QPoint start() const { return m_start; }
     int lastLine() const { return m_lastLine; }
@@ -44,9 +48,23 @@ public:
     void replaced(const TextMatch &match, QPoint end, int linesAdded);
 
 private:
+    // Puts the start inside the selection from `firstLine` on.
+    void placeStart(int firstLine, QPoint start);
+    bool isBlock() const;
+    // The columns a block takes of a line.
+    ColumnSpan blockSpan(int line) const;
+
     QPoint m_start;
     int m_lastLine = 0;
     std::optional<SelectedRange> m_range;
+    // A block measured as the search goes: its text, edges and first line.
+    struct MeasuredBlock
+    {
+        TextDocument *document = nullptr;
+        BlockEdges edges;
+        int firstLine = 0;
+    };
+    std::optional<MeasuredBlock> m_block;
     // The replacements on the line of the last one moved the rest of that line.
     int m_shiftLine = -1;
     int m_shift = 0;

@@ -326,13 +326,17 @@ void TextView::holdUpdates(bool hold)
     if (hold == d->updatesHeld)
         return;
     d->updatesHeld = hold;
-    if (hold)
+    // The caret would be laid out at every move of the cursor.
+    if (hold) {
+        d->cursor->holdCaret(true);
         return;
+    }
     ensureCursorVisible();
     updateView(true);
     // The lines changed meanwhile were not noted: all that shows is painted again.
     update();
     refreshMargins();
+    d->cursor->holdCaret(false);
     if (std::exchange(d->modifiedDue, false))
         emitChanged(1);
 }

@@ -73,6 +73,8 @@ public:
     int yOffset() const;
     // Lays out the rows that fit into the view; every use of the rows calls it first.
     void layoutRows();
+    // How many times the rows were laid out: a measure for tests and benchmarks.
+    quint64 rowLayouts() const;
     // The line shown at content y.
     int lineAt(int y) const;
     // Content pixels to a text position; above the text a negative line, below it the
@@ -119,9 +121,10 @@ public:
     // While held, cursor moves keep the user's selection (searches and replacements).
     void holdSelection();
     void releaseSelection();
-    // While held, the view neither scrolls to the cursor nor repaints, and reports the
-    // modified flag no more: a run of thousands of edits (Replace All) costs no layout
-    // per edit. Releasing brings the view and the report in step once.
+    // While held, the view neither scrolls to the cursor nor repaints, hides the caret
+    // and reports the modified flag no more: a run of thousands of edits (Replace All)
+    // costs no layout per edit. Releasing brings the view, the caret and the report in
+    // step once.
     void holdUpdates(bool hold);
 
     // The clipboard commands of the editor widget, which forwards its slots here.

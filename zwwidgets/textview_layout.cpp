@@ -238,6 +238,7 @@ void TextView::Private::addLineRows(int line, int width, int firstRow, int maxRo
 
 void TextView::layoutRows()
 {
+    ++d->rowLayouts;
     d->rows.clear();
     const int lh = d->lineHeight;
     d->topKey = d->yOffset / lh;
@@ -260,6 +261,11 @@ void TextView::layoutRows()
     // A top row the line no longer reaches: its last row is at the top.
     if (d->topRow > 0 && !d->rows.isEmpty() && d->rows.constFirst().line == d->topKey)
         d->topRow = d->rowOf(d->topKey, d->rows.constFirst().startColumn);
+}
+
+quint64 TextView::rowLayouts() const
+{
+    return d->rowLayouts;
 }
 
 int TextView::lineAt(int y) const

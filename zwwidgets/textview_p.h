@@ -171,6 +171,7 @@ public:
     WrapCache wrapCache;
     // Wrapped, the rows of the top line above the view.
     int topRow = 0;
+    quint64 rowLayouts = 0;
     // Whether rows were left below the view at the last layout.
     bool rowsBelow = false;
     // The row breaks of the long line asked for last, from its start as far as asked for,

@@ -1,4 +1,7 @@
+#include "tests/common/fonts.h"
+#include "tests/common/shownview.h"
 #include "tests/common/testmain.h"
+#include "tests/editors/editorhelpers.h"
 #include "tests/editors/fakeeditor.h"
 
 #include "editors/finddialog.h"
@@ -10,6 +13,7 @@
 #include "base/action.h"
 #include "shell/shell.h"
 #include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textview.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -731,6 +735,101 @@ private Q_SLOTS:
         editor->undo();
         QCOMPARE(editor->textLine(299), QStringLiteral("x = foo(299) + foo"));
         QCOMPARE(editor->textLine(298), QStringLiteral("x = bar(298) + bar"));
+    }
+
+    // Replace All as a user meets it: in a word-wrapped view that has the focus back as
+    // the dialog goes. The caret followed the cursor through every replacement and laid
+    // out the rows each time (12 s for 200,000 matches); the rows are laid out a few
+    // times for the run however many matches it replaces, and the screen shows what a
+    // fresh paint of the view does, the caret at the last replacement.
+    void replaceAllInFocusedWrappedView()
+    {
+        useRealEditors();
+        ravo::Shell shell;
+        shell.resize(900, 700);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        auto *editor = qobject_cast<ravo::ZWEditor *>(current<ravo::Editor>());
+        QVERIFY(editor);
+        editor->setWrap(true);
+        zwwidgets::TextView *view = EditorsTest::widgetOf(editor)->view();
+        const auto layoutsOfRun = [&](int matches) -> qint64 {
+            const QString line = QStringLiteral("    value = foo(item, 42)  # a line of some length to wrap");
+            editor->setText(QStringList(matches, line).join(QLatin1Char('\n')));
+            editor->setCursorPosition(0, 0);
+            NbTest::settle();
+            // The view has the focus back from the first replacement on, as a window
+            // manager gives it back once the dialog goes.
+            ModalScript script({replaceForm("foo", "foobar", ReplaceAll)});
+            int edits = 0;
+            bool focused = true;
+            const QMetaObject::Connection edited = connect(view, &zwwidgets::TextView::changed, view, [&](int code) {
+                if (code != 2)
+                    return;
+                if (edits++ == 0) {
+                    QApplication::setActiveWindow(&shell);
+                    view->setFocus();
+                } else {
+                    focused = focused && view->hasFocus();
+                }
+            });
+            const quint64 before = view->rowLayouts();
+            SearchManager::self()->replace();
+            NbTest::settle();
+            const qint64 layouts = qint64(view->rowLayouts() - before);
+            disconnect(edited);
+            return focused && view->hasFocus() ? layouts : -1;
+        };
+        const qint64 few = layoutsOfRun(50);
+        const qint64 many = layoutsOfRun(1000);
+        QVERIFY2(few >= 0 && many >= 0, "the view did not have the focus through the run");
+        QCOMPARE(editor->textLine(999), QStringLiteral("    value = foobar(item, 42)  # a line of some length to wrap"));
+        QVERIFY2(many < few + 20, qPrintable(QStringLiteral("rows laid out %1 times for 50 matches, %2 for 1000")
+                                                  .arg(few).arg(many)));
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(18, 999));
+        QCOMPARE(NbTest::pixelsFault(&shell, view), QString());
+    }
+
+    // Replace All in a selection through the dialog, each search measuring the block on
+    // the text as it stands: a match counts where it lies whole within the selection.
+    void replaceAllInSelection_data()
+    {
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("block") << QPoint(2, 0) << QPoint(9, 2) << true
+                               << "foo bar foo\n foo bar\nfoobar foo\nfoo foo";
+        QTest::newRow("block drawn from its bottom right") << QPoint(9, 2) << QPoint(2, 0) << true
+                                                           << "foo bar foo\n foo bar\nfoobar foo\nfoo foo";
+        QTest::newRow("block past the ends of lines") << QPoint(5, 1) << QPoint(12, 3) << true
+                                                      << "foo foo foo\n foo bar\nfoofoo bar\nfoo foo";
+        QTest::newRow("stream") << QPoint(2, 0) << QPoint(9, 2) << false
+                                << "foo bar bar\n bar bar\nbarbar foo\nfoo foo";
+    }
+
+    void replaceAllInSelection()
+    {
+        QFETCH(QPoint, anchor);
+        QFETCH(QPoint, end);
+        QFETCH(bool, block);
+        QFETCH(QString, result);
+        NB_REQUIRE_FONT(NbTest::fixedPitchFont());
+        useRealEditors();
+        ravo::Shell shell;
+        auto *editor = qobject_cast<ravo::ZWEditor *>(current<ravo::Editor>());
+        QVERIFY(editor);
+        zwwidgets::TextEditorManager *manager = ravo::sharedTextEditorManager();
+        const QFont font = manager->baseFont();
+        manager->setFont(NbTest::fixedPitchFont());
+        manager->setVerticalSelection(block);
+        editor->setText("foo foo foo\n foo foo\nfoofoo foo\nfoo foo");
+        EditorsTest::widgetOf(editor)->view()->setSelection(anchor, end);
+        ModalScript script({replaceForm("foo", "bar", ReplaceAll | InSelection)});
+        SearchManager::self()->replace();
+        manager->setVerticalSelection(false);
+        manager->setFont(font);
+        QCOMPARE(editor->text(), result);
     }
 
     void replaceInOverwriteMode()

@@ -25,6 +25,8 @@ private slots:
     void tabNeverLeavesTheView();
     void caretBlinks();
     void steadyCaretWithoutFlashTime();
+    void caretHeld_data();
+    void caretHeld();
 };
 
 namespace {
@@ -362,6 +364,49 @@ void TestCursor::steadyCaretWithoutFlashTime()
         }
     }
     QApplication::setCursorFlashTime(flashTime);
+}
+
+// While the view's updates are held (a run of replacements), the caret stays away
+// whatever the focus, the moves and the hiding do meanwhile; released, it shows where
+// the view has the focus and nothing else hides it.
+void TestCursor::caretHeld_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("with the focus") << QStringList{"hold", "move", "release"} << true;
+    QTest::newRow("focus given meanwhile") << QStringList{"out", "hold", "in", "move", "release"} << true;
+    QTest::newRow("focus taken meanwhile") << QStringList{"hold", "move", "out", "release"} << false;
+    QTest::newRow("without the focus") << QStringList{"out", "hold", "move", "release"} << false;
+    QTest::newRow("hidden meanwhile") << QStringList{"hold", "hide", "release"} << false;
+    QTest::newRow("shown after the release") << QStringList{"hold", "hide", "release", "show"} << true;
+    QTest::newRow("focus given and taken") << QStringList{"hold", "out", "in", "release"} << true;
+}
+
+void TestCursor::caretHeld()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, drawn);
+    ViewFixture f(QStringLiteral("abc\ndef"));
+    EditorCursor *cursor = f.cursor();
+    cursor->focusIn();
+    bool held = false;
+    for (const QString &step : steps) {
+        if (step == QLatin1String("hold") || step == QLatin1String("release")) {
+            held = step == QLatin1String("hold");
+            f.view->holdUpdates(held);
+        } else if (step == QLatin1String("in")) {
+            cursor->focusIn();
+        } else if (step == QLatin1String("out")) {
+            cursor->focusOut();
+        } else if (step == QLatin1String("move")) {
+            f.view->setCursorPosition(1, 2, false);
+        } else {
+            cursor->showCaret(step == QLatin1String("show"));
+        }
+        if (held)
+            QVERIFY2(!cursor->isCaretDrawn(), qPrintable(step));
+    }
+    QCOMPARE(cursor->isCaretDrawn(), drawn);
 }
 
 NB_TEST_MAIN(TestCursor)

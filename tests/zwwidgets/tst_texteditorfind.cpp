@@ -1,4 +1,5 @@
 #include "tests/common/fonts.h"
+#include "tests/common/shownview.h"
 #include "tests/common/testmain.h"
 
 #include "zwwidgets/textdocument.h"
@@ -48,6 +49,7 @@ private slots:
     void replaceInOverwriteMode();
     void replaceAll_data();
     void replaceAll();
+    void replaceAllLaysOutOnce();
     void blockLooksWhereItShows();
 
 private:
@@ -316,6 +318,34 @@ void TestTextEditorFind::replaceAll()
         editor->undo();
         QCOMPARE(editor->text(), sample);
     }
+}
+
+// In a word-wrapped view with the focus, the rows are laid out a few times for the run,
+// not at each replacement (each one moved the cursor, which scrolled to it and placed
+// the caret); the screen then shows what a fresh paint does.
+void TestTextEditorFind::replaceAllLaysOutOnce()
+{
+    editor->setWrap(true);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    editor->view()->setFocus();
+    QTRY_VERIFY(editor->view()->hasFocus());
+    const auto layoutsOfRun = [&](int matches) {
+        editor->setText(QStringList(matches, QStringLiteral("foo = bar(foo) + a wrapped line of some length")).join(QLatin1Char('\n')));
+        NbTest::settle();
+        const quint64 before = editor->view()->rowLayouts();
+        const int count = editor->replaceAll(QStringLiteral("foo"), QStringLiteral("foobar"), true, false, false);
+        NbTest::settle();
+        return count == 2 * matches ? qint64(editor->view()->rowLayouts() - before) : -1;
+    };
+    const qint64 few = layoutsOfRun(50);
+    const qint64 many = layoutsOfRun(1000);
+    QVERIFY(few >= 0 && many >= 0);
+    QVERIFY2(many < few + 20,
+             qPrintable(QStringLiteral("rows laid out %1 times for 100 matches, %2 for 2000").arg(few).arg(many)));
+    QVERIFY(editor->view()->hasFocus());
+    QCOMPARE(editor->view()->cursorPosition(), QPoint(19, 999));
+    QCOMPARE(NbTest::pixelsFault(editor, editor->view()), QString());
 }
 
 // In Unifont 😀 takes a little over two cells: a block over the second column of the

@@ -1,6 +1,6 @@
 // Commands and events in any order: opening files, changing the highlighting, resizing,
 // hiding and showing, wrapping, typing, selecting and typing over a selection, pasting,
-// undo, scrolling. After each step the styles the
+// undo, scrolling, Replace All. After each step the styles the
 // document keeps equal a fresh highlight of its text, and what the screen shows equals
 // a fresh paint of the view.
 
@@ -29,15 +29,19 @@ const QStringList commands = {QStringLiteral("open"),   QStringLiteral("highligh
                               QStringLiteral("toggle"), QStringLiteral("wrap"),      QStringLiteral("key"),
                               QStringLiteral("undo"),   QStringLiteral("redo"),      QStringLiteral("move"),
                               QStringLiteral("scroll"), QStringLiteral("events"),    QStringLiteral("select"),
-                              QStringLiteral("type"),   QStringLiteral("block")};
+                              QStringLiteral("type"),   QStringLiteral("block"),     QStringLiteral("replace")};
 const QStringList keys = {QStringLiteral("return"), QStringLiteral("backspace"), QStringLiteral("quotes"),
                           QStringLiteral("ab"),     QStringLiteral("paste")};
-enum Command { Open, Highlight, Resize, Toggle, Wrap, Key, Undo, Redo, Move, Scroll, Events, Select, Type, Block };
+enum Command { Open, Highlight, Resize, Toggle, Wrap, Key, Undo, Redo, Move, Scroll, Events, Select, Type, Block, Replace };
 constexpr int KeyMask = 7;
 // A step so marked is followed at once by the next, with no event handled between.
 constexpr int Held = 8;
 // What "paste" puts in: lines that open and close strings.
 const QString pasted = QStringLiteral("x = '''a\n\"\"\"b\n'''c\n");
+// What "replace" replaces and with what: by a longer text, by nothing, by a line break
+// (none doubles the text when repeated).
+const QList<QPair<QString, QString>> replacements = {
+    {QStringLiteral("d"), QStringLiteral("de")}, {QStringLiteral("e"), QString()}, {QStringLiteral("o"), QStringLiteral("o\n")}};
 
 // One step as the rows below write it, e.g. "key 1 2 ab" or "wrap-" (held).
 QString describe(const Step &step)
@@ -53,6 +57,7 @@ QString describe(const Step &step)
         break;
     case Resize:
     case Select:
+    case Replace:
         text += QStringLiteral(" %1 %2").arg(step.a).arg(step.b);
         break;
     case Key:
@@ -94,6 +99,7 @@ QList<Step> parse(const QString &text)
             break;
         case Resize:
         case Select:
+        case Replace:
             step.a = number(1);
             step.b = number(2);
             break;
@@ -178,6 +184,12 @@ public:
         case Block:
             manager.setVerticalSelection(!manager.verticalSelection);
             break;
+        case Replace: {
+            // Replace All, in the selection when b is odd.
+            const QPair<QString, QString> &replacement = replacements.at(step.a % replacements.size());
+            editor->replaceAll(replacement.first, replacement.second, true, false, step.b % 2);
+            break;
+        }
         case Undo:
             editor->undo();
             break;
