@@ -37,6 +37,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 using EditorsTest::readFile;
 using EditorsTest::widgetOf;
 using ravo::Editors;
@@ -69,14 +73,20 @@ qint64 bytesReadByProcess()
     qFatal("no rchar in /proc/self/io");
 }
 
-// The memory of the process in the system's pages.
-qint64 residentBytes()
+// What the process holds: its resident size in the system's pages, which the trim after
+// a close brings down; under the address sanitizer, whose allocator keeps what is freed
+// in quarantine, the bytes allocated and not yet freed.
+qint64 heldBytes()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+#endif
 }
 
 // When another program changes a file the editor reads.
@@ -250,7 +260,7 @@ private Q_SLOTS:
     // allocator: the process shrinks back towards its size before they were opened.
     void closedEditorsGiveTheirMemoryBack()
     {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#if !defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
         QSKIP("the allocator's own figures are needed");
 #endif
         QString text;
@@ -259,14 +269,14 @@ private Q_SLOTS:
         auto *shell = new ravo::Shell(nullptr, "ravo::Shell");
         shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell));
-        const qint64 before = residentBytes();
+        const qint64 before = heldBytes();
         for (int i = 0; i < 100; ++i)
             Editors::self()->open(makeFile(QStringLiteral("f%1.py").arg(i), text));
         QTest::qWait(0);
-        const qint64 open = residentBytes();
+        const qint64 open = heldBytes();
         QVERIFY2(open - before > 40 << 20, "the editors should take some memory");
         QVERIFY(Editors::self()->closeAll());
-        QTRY_VERIFY_WITH_TIMEOUT(residentBytes() - before < (open - before) / 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(heldBytes() - before < (open - before) / 3, 10000);
         delete shell;
     }
 
