@@ -67,19 +67,13 @@ PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::D
     return starred && !PythonImports::givesName(text, "PyQt6", "QtCore") ? forStarImports(decorators) : decorators;
 }
 
-// The bytes of the file at `path`; empty when it cannot be read (its writing says so).
-QByteArray bytesOfFile(const QString &path)
-{
-    QFile file;
-    return ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
-}
-
 // Whether the file at `path` imports from `module` a name that the module's outline
 // `first` no longer defines: a subclass file made while the form's top widget had
 // another name, which fails on that import.
 bool importsGoneName(const QString &path, const QString &module, const Node *first)
 {
-    const QList<PythonImports::Imported> names = PythonImports::importedFrom(bytesOfFile(path), module.toUtf8());
+    const QList<PythonImports::Imported> names =
+        PythonImports::importedFrom(PythonCode::bytesOfFile(path), module.toUtf8());
     for (const PythonImports::Imported &imported : names) {
         bool defined = imported.name == "*";
         for (const Node *node = first; node && !defined; node = node->next)
@@ -401,7 +395,7 @@ void NBPart::openUiSubClass()
     // A file importing the super class already is not given the import again.
     const QString superModule = moduleOfFile(module);
     const bool imported = exists
-        && PythonImports::givesName(bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
+        && PythonImports::givesName(PythonCode::bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
                                                   imported ? QString() : superModule, plainNames(methods),
                                                   forStarImports(decorators));
@@ -504,7 +498,7 @@ void NBPart::addClass()
     // its name would hide the first, and the user's code in it.
     if (exists && mergeStubs(target, className, methods, decorators) != Merge::NoClass)
         return;
-    const QByteArray old = exists ? bytesOfFile(target) : QByteArray();
+    const QByteArray old = exists ? PythonCode::bytesOfFile(target) : QByteArray();
     if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
         superModule.clear();
     // A new file star-imports the PyQt6 modules.

@@ -1,11 +1,10 @@
 #include "part/slotdecorators.h"
 
-#include "base/readablefile.h"
+#include "part/pythoncode.h"
 #include "part/pythontokens.h"
 #include "pymodel/node.h"
 #include "pymodel/pyqtlib.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <optional>
@@ -16,12 +15,6 @@ using PythonTokens::LogicalLine;
 using PythonTokens::Token;
 
 namespace {
-QByteArray bytesOf(const QString &path)
-{
-    QFile file;
-    return ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
-}
-
 // The tokens inside the brackets that open at `open`, to their match.
 QList<Token> bracketed(const QList<Token> &tokens, qsizetype open)
 {
@@ -144,7 +137,7 @@ void SlotDecorators::clear()
 
 QStringList SlotDecorators::written(const Method &method)
 {
-    const QList<LogicalLine> lines = PythonTokens::logicalLines(bytesOf(method.file));
+    const QList<LogicalLine> lines = PythonTokens::logicalLines(PythonCode::bytesOfFile(method.file));
     const QByteArray name = method.node->name.toUtf8();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<Token> &tokens = lines.at(i).tokens;
@@ -166,7 +159,7 @@ QString SlotDecorators::objectClass(const QString &object) const
     const QByteArray name = object.toUtf8();
     for (const QString &file : m_files) {
         QList<QList<Token>> statements;
-        const QList<LogicalLine> lines = PythonTokens::logicalLines(bytesOf(file));
+        const QList<LogicalLine> lines = PythonTokens::logicalLines(PythonCode::bytesOfFile(file));
         for (const LogicalLine &line : lines)
             statements += PythonTokens::statements(line.tokens);
         for (qsizetype i = 0; i < statements.size(); ++i) {
