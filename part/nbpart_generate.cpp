@@ -263,44 +263,47 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
                                  const QHash<QString, QStringList> &decorators)
 {
     const PythonParser::Outline existing = PythonParser::self()->parseFileShared(path);
-    for (const Node *node = existing.data(); node; node = node->next) {
-        if (node->name != className)
-            continue;
-        // Stubs go only into a class body; a function of that name is left alone.
-        if (node->kind != Node::Class) {
-            Utils::information(tr("Error"),
-                               Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
-                                                  "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
-                                               className, path));
-            return Merge::Failed;
-        }
-        QStringList missing;
-        for (const QString &method : methods) {
-            bool defined = false;
-            for (const Node *child = node->firstChild; child && !defined; child = child->next)
-                defined = child->name + QStringLiteral("()") == method;
-            if (!defined)
-                missing.append(method);
-        }
-        // A run that adds no stub leaves the file as it is, byte for byte.
-        if (missing.isEmpty())
-            return Merge::Merged;
-        QFile file;
-        if (!ReadableFile::open(&file, path)) {
-            Utils::information(tr("Error"),
-                               Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
-                                               path));
-            return Merge::Failed;
-        }
-        const QByteArray old = file.readAll();
-        file.close();
-        const QString added = stubs(className, missing, decoratorsFor(old, decorators));
-        QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
-        if (added.contains(QLatin1String("@pyqtSlot")))
-            changed = PythonCode::withSlotImport(changed);
-        return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
+    // The last definition of the name is the one Python binds it to.
+    const Node *node = nullptr;
+    for (const Node *top = existing.data(); top; top = top->next) {
+        if (top->name == className)
+            node = top;
     }
-    return Merge::NoClass;
+    if (!node)
+        return Merge::NoClass;
+    // Stubs go only into a class body; a function of that name is left alone.
+    if (node->kind != Node::Class) {
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
+                                              "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
+                                           className, path));
+        return Merge::Failed;
+    }
+    QStringList missing;
+    for (const QString &method : methods) {
+        bool defined = false;
+        for (const Node *child = node->firstChild; child && !defined; child = child->next)
+            defined = child->name + QStringLiteral("()") == method;
+        if (!defined)
+            missing.append(method);
+    }
+    // A run that adds no stub leaves the file as it is, byte for byte.
+    if (missing.isEmpty())
+        return Merge::Merged;
+    QFile file;
+    if (!ReadableFile::open(&file, path)) {
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
+                                           path));
+        return Merge::Failed;
+    }
+    const QByteArray old = file.readAll();
+    file.close();
+    const QString added = stubs(className, missing, decoratorsFor(old, decorators));
+    QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
+    if (added.contains(QLatin1String("@pyqtSlot")))
+        changed = PythonCode::withSlotImport(changed);
+    return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
 }
 
 void NBPart::openUiSubClass()
