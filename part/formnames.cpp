@@ -1,8 +1,7 @@
 #include "part/formnames.h"
 
-#include "base/readablefile.h"
+#include "part/pythoncode.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
 namespace FormNames {
@@ -37,10 +36,7 @@ Names of(const QByteArray &form)
 
 Names ofFile(const QString &path)
 {
-    QFile file;
-    if (!ravo::ReadableFile::open(&file, path))
-        return {};
-    return of(file.readAll());
+    return of(PythonCode::bytesOfFile(path));
 }
 
 } // namespace FormNames

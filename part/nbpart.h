@@ -144,10 +144,11 @@ private:
     // Writes generated text to `path`, after what it holds (with its line ends) when
     // `append`; tells the user when it cannot.
     bool writeGenerated(const QString &path, const QByteArray &text, bool append);
-    // Adds to the class `className` of the existing file `path` the stubs of those of
-    // `methods` ("accept()") it lacks, with `decorators` (see PythonCode::Decorators).
-    // NoClass when the file defines nothing of that name; Failed, after a box saying
-    // why, when it defines a function of that name or cannot be read or written.
+    // Adds to the class `className` of the existing file `path` (its last definition at
+    // the top, which Python binds the name to) the stubs of those of `methods`
+    // ("accept()") it lacks, with `decorators` (see PythonCode::Decorators). NoClass
+    // when the file defines nothing of that name; Failed, after a box saying why, when
+    // that definition is a function or the file cannot be read or written.
     enum class Merge { NoClass, Merged, Failed };
     Merge mergeStubs(const QString &path, const QString &className, const QStringList &methods,
                      const QHash<QString, QStringList> &decorators);

@@ -67,19 +67,13 @@ PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::D
     return starred && !PythonImports::givesName(text, "PyQt6", "QtCore") ? forStarImports(decorators) : decorators;
 }
 
-// The bytes of the file at `path`; empty when it cannot be read (its writing says so).
-QByteArray bytesOfFile(const QString &path)
-{
-    QFile file;
-    return ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
-}
-
 // Whether the file at `path` imports from `module` a name that the module's outline
 // `first` no longer defines: a subclass file made while the form's top widget had
 // another name, which fails on that import.
 bool importsGoneName(const QString &path, const QString &module, const Node *first)
 {
-    const QList<PythonImports::Imported> names = PythonImports::importedFrom(bytesOfFile(path), module.toUtf8());
+    const QList<PythonImports::Imported> names =
+        PythonImports::importedFrom(PythonCode::bytesOfFile(path), module.toUtf8());
     for (const PythonImports::Imported &imported : names) {
         bool defined = imported.name == "*";
         for (const Node *node = first; node && !defined; node = node->next)
@@ -269,44 +263,47 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
                                  const QHash<QString, QStringList> &decorators)
 {
     const PythonParser::Outline existing = PythonParser::self()->parseFileShared(path);
-    for (const Node *node = existing.data(); node; node = node->next) {
-        if (node->name != className)
-            continue;
-        // Stubs go only into a class body; a function of that name is left alone.
-        if (node->kind != Node::Class) {
-            Utils::information(tr("Error"),
-                               Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
-                                                  "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
-                                               className, path));
-            return Merge::Failed;
-        }
-        QStringList missing;
-        for (const QString &method : methods) {
-            bool defined = false;
-            for (const Node *child = node->firstChild; child && !defined; child = child->next)
-                defined = child->name + QStringLiteral("()") == method;
-            if (!defined)
-                missing.append(method);
-        }
-        // A run that adds no stub leaves the file as it is, byte for byte.
-        if (missing.isEmpty())
-            return Merge::Merged;
-        QFile file;
-        if (!ReadableFile::open(&file, path)) {
-            Utils::information(tr("Error"),
-                               Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
-                                               path));
-            return Merge::Failed;
-        }
-        const QByteArray old = file.readAll();
-        file.close();
-        const QString added = stubs(className, missing, decoratorsFor(old, decorators));
-        QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
-        if (added.contains(QLatin1String("@pyqtSlot")))
-            changed = PythonCode::withSlotImport(changed);
-        return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
+    // The last definition of the name is the one Python binds it to.
+    const Node *node = nullptr;
+    for (const Node *top = existing.data(); top; top = top->next) {
+        if (top->name == className)
+            node = top;
     }
-    return Merge::NoClass;
+    if (!node)
+        return Merge::NoClass;
+    // Stubs go only into a class body; a function of that name is left alone.
+    if (node->kind != Node::Class) {
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;find&nbsp;class&nbsp;<b>'%1'</b>&nbsp;in&nbsp;file:&nbsp;"
+                                              "<b>'%2'</b>.&nbsp;The&nbsp;file&nbsp;is&nbsp;left&nbsp;unchanged."),
+                                           className, path));
+        return Merge::Failed;
+    }
+    QStringList missing;
+    for (const QString &method : methods) {
+        bool defined = false;
+        for (const Node *child = node->firstChild; child && !defined; child = child->next)
+            defined = child->name + QStringLiteral("()") == method;
+        if (!defined)
+            missing.append(method);
+    }
+    // A run that adds no stub leaves the file as it is, byte for byte.
+    if (missing.isEmpty())
+        return Merge::Merged;
+    QFile file;
+    if (!ReadableFile::open(&file, path)) {
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
+                                           path));
+        return Merge::Failed;
+    }
+    const QByteArray old = file.readAll();
+    file.close();
+    const QString added = stubs(className, missing, decoratorsFor(old, decorators));
+    QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
+    if (added.contains(QLatin1String("@pyqtSlot")))
+        changed = PythonCode::withSlotImport(changed);
+    return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
 }
 
 void NBPart::openUiSubClass()
@@ -401,7 +398,7 @@ void NBPart::openUiSubClass()
     // A file importing the super class already is not given the import again.
     const QString superModule = moduleOfFile(module);
     const bool imported = exists
-        && PythonImports::givesName(bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
+        && PythonImports::givesName(PythonCode::bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
                                                   imported ? QString() : superModule, plainNames(methods),
                                                   forStarImports(decorators));
@@ -504,7 +501,7 @@ void NBPart::addClass()
     // its name would hide the first, and the user's code in it.
     if (exists && mergeStubs(target, className, methods, decorators) != Merge::NoClass)
         return;
-    const QByteArray old = exists ? bytesOfFile(target) : QByteArray();
+    const QByteArray old = exists ? PythonCode::bytesOfFile(target) : QByteArray();
     if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
         superModule.clear();
     // A new file star-imports the PyQt6 modules.

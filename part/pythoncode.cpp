@@ -209,4 +209,10 @@ bool isPyuicModuleFile(const QString &path)
     return ravo::ReadableFile::open(&file, path) && isPyuicModule(file.read(4096));
 }
 
+QByteArray bytesOfFile(const QString &path)
+{
+    QFile file;
+    return ravo::ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
+}
+
 } // namespace PythonCode

@@ -64,4 +64,8 @@ bool isPyuicModule(const QByteArray &text);
 // cannot be read.
 bool isPyuicModuleFile(const QString &path);
 
+// The bytes of the file at `path`; empty when it is no regular file or cannot be read
+// (the generators' writing says so where it matters).
+QByteArray bytesOfFile(const QString &path);
+
 } // namespace PythonCode

@@ -1,11 +1,9 @@
 #include "part/slotdecorators.h"
 
-#include "base/readablefile.h"
-#include "part/pythontokens.h"
+#include "part/pythoncode.h"
 #include "pymodel/node.h"
 #include "pymodel/pyqtlib.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <optional>
@@ -16,12 +14,6 @@ using PythonTokens::LogicalLine;
 using PythonTokens::Token;
 
 namespace {
-QByteArray bytesOf(const QString &path)
-{
-    QFile file;
-    return ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
-}
-
 // The tokens inside the brackets that open at `open`, to their match.
 QList<Token> bracketed(const QList<Token> &tokens, qsizetype open)
 {
@@ -140,11 +132,20 @@ void SlotDecorators::clear()
 {
     m_files.clear();
     m_methods.clear();
+    m_lines.clear();
 }
 
-QStringList SlotDecorators::written(const Method &method)
+const QList<LogicalLine> &SlotDecorators::linesOf(const QString &file) const
 {
-    const QList<LogicalLine> lines = PythonTokens::logicalLines(bytesOf(method.file));
+    auto found = m_lines.find(file);
+    if (found == m_lines.end())
+        found = m_lines.insert(file, PythonTokens::logicalLines(PythonCode::bytesOfFile(file)));
+    return found.value();
+}
+
+QStringList SlotDecorators::written(const Method &method) const
+{
+    const QList<LogicalLine> &lines = linesOf(method.file);
     const QByteArray name = method.node->name.toUtf8();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<Token> &tokens = lines.at(i).tokens;
@@ -166,8 +167,7 @@ QString SlotDecorators::objectClass(const QString &object) const
     const QByteArray name = object.toUtf8();
     for (const QString &file : m_files) {
         QList<QList<Token>> statements;
-        const QList<LogicalLine> lines = PythonTokens::logicalLines(bytesOf(file));
-        for (const LogicalLine &line : lines)
+        for (const LogicalLine &line : linesOf(file))
             statements += PythonTokens::statements(line.tokens);
         for (qsizetype i = 0; i < statements.size(); ++i) {
             const QList<Token> named = namedObject(statements.at(i), name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "part/projectclasses.h"
+#include "part/pythontokens.h"
 
 #include <QHash>
 #include <QStringList>
@@ -34,14 +35,18 @@ private:
         QString file;
     };
     // The arguments of the @pyqtSlot decorators above the definition of `method`.
-    static QStringList written(const Method &method);
+    QStringList written(const Method &method) const;
     // The catalogue class of the object named `object`, made in a file of the classes
     // noted ("self.spin = QtWidgets.QSpinBox(...)" before "self.spin.setObjectName('spin')");
     // empty when none is found.
     QString objectClass(const QString &object) const;
+    // The logical lines of `file`, read at the first query after the classes are noted:
+    // the slots of one class share its files.
+    const QList<PythonTokens::LogicalLine> &linesOf(const QString &file) const;
 
     QStringList m_files;
     QHash<QString, Method> m_methods;
+    mutable QHash<QString, QList<PythonTokens::LogicalLine>> m_lines;
 };
 
 } // namespace ravo

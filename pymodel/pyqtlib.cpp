@@ -66,21 +66,32 @@ QString memberName(const QStringList &fields)
     return fields.value(1).section(QLatin1Char('('), 0, 0);
 }
 
-// The names of the members of the first contents line of `className` that `pick`
-// takes, given their fields, in list order.
-template<typename PickFn>
-QStringList membersOf(const QByteArray &contents, const QString &className, PickFn pick)
+// Calls `memberFn` with the fields of each member of the first contents line of
+// `className`, in list order, until it returns false.
+template<typename MemberFn>
+void forEachMember(const QByteArray &contents, const QString &className, MemberFn memberFn)
 {
-    QStringList names;
     forEachLine(contents, [&](const QString &line) {
         if (contentsClass(line) != className)
             return true;
         for (const QString &member : contentsMembers(line)) {
-            const QStringList fields = member.split(QStringLiteral("=="));
-            if (pick(fields))
-                names.append(memberName(fields));
+            if (!memberFn(member.split(QStringLiteral("=="))))
+                break;
         }
         return false;
+    });
+}
+
+// The names of the members of `className` that `pick` takes, given their fields, in
+// list order.
+template<typename PickFn>
+QStringList membersOf(const QByteArray &contents, const QString &className, PickFn pick)
+{
+    QStringList names;
+    forEachMember(contents, className, [&](const QStringList &fields) {
+        if (pick(fields))
+            names.append(memberName(fields));
+        return true;
     });
     return names;
 }
@@ -211,20 +222,14 @@ QString PyQtLib::signalParameters(const QString &className, const QString &signa
     for (auto it = classes.crbegin(); it != classes.crend(); ++it) {
         QString parameters;
         bool found = false;
-        forEachLine(d->contents, [&](const QString &line) {
-            if (contentsClass(line) != *it)
-                return true;
-            for (const QString &member : contentsMembers(line)) {
-                const QStringList fields = member.split(QStringLiteral("=="));
+        forEachMember(d->contents, *it, [&](const QStringList &fields) {
+            found = fields.value(0) == QLatin1String("+s") && memberName(fields) == signal;
+            if (found) {
                 const QString signature = fields.value(1);
-                if (fields.value(0) == QLatin1String("+s") && memberName(fields) == signal) {
-                    const qsizetype open = signature.indexOf(QLatin1Char('('));
-                    parameters = signature.mid(open + 1, signature.lastIndexOf(QLatin1Char(')')) - open - 1).trimmed();
-                    found = true;
-                    return false;
-                }
+                const qsizetype open = signature.indexOf(QLatin1Char('('));
+                parameters = signature.mid(open + 1, signature.lastIndexOf(QLatin1Char(')')) - open - 1).trimmed();
             }
-            return false;
+            return !found;
         });
         if (found)
             return parameters;

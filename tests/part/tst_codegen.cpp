@@ -680,6 +680,20 @@ private Q_SLOTS:
         QVERIFY(m_answers.boxes.at(0).text.contains("<b>'Kid'</b>"));
     }
 
+    // A file that an earlier Add Class gave a second class of the name: the stubs go
+    // into the last one, the class Python binds the name to.
+    void addClassAgainFillsTheClassPythonBinds()
+    {
+        const QByteArray twice = "from PyQt6.QtWidgets import *\n\nclass Twice(QDialog):\n    pass\n\n"
+                                 "class Twice(QDialog):\n    def accept(self):\n        print('mine')\n";
+        writeFile(m_project + "/twice.py", twice);
+        addClass("/", "Twice", "twice.py", "QDialog", {"accept()", "reject()"});
+        QVERIFY(m_answers.boxes.isEmpty());
+        runPython("from PyQt6.QtWidgets import QApplication\nfrom twice import Twice\napp = QApplication([])\n"
+                  "w = Twice()\nw.accept()\nw.reject()\n",
+                  "mine\nTwice.reject(): Not implemented yet\n");
+    }
+
     // Classes added to a file of the user's whose lines end in CRLF, over a class of
     // another file: the lines added end as the file's do, and the super class is
     // imported once. Inherit's stubs put into a CRLF subclass file end so too.
