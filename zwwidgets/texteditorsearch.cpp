@@ -56,19 +56,15 @@ ColumnSpan SearchScope::blockSpan(int line) const
     return m_block ? m_block->document->blockColumns(line, m_block->edges) : m_range->columnsOf(line);
 }
 
-int SearchScope::firstColumn(int line) const
-{
-    if (line == m_start.y())
-        return m_start.x();
-    return isBlock() ? blockSpan(line).from : 0;
-}
-
-int SearchScope::limit(int line) const
+ColumnSpan SearchScope::columns(int line) const
 {
     const int shift = line == m_shiftLine ? m_shift : 0;
-    if (isBlock())
-        return blockSpan(line).to + shift;
-    return m_range && line == m_lastLine ? m_range->to + shift : -1;
+    const bool started = line == m_start.y();
+    if (isBlock()) {
+        const ColumnSpan span = blockSpan(line);
+        return {started ? m_start.x() : span.from, span.to + shift};
+    }
+    return {started ? m_start.x() : 0, m_range && line == m_lastLine ? m_range->to + shift : -1};
 }
 
 // A replacement of more than one line breaks the line replaced in, whose rest goes to
@@ -96,11 +92,12 @@ TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSe
     const int lastLine = qMin(scope.lastLine(), document->lastLine());
     for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
         const QStringView line = document->line(l)->text();
-        const int limit = scope.limit(l);
-        int from = scope.firstColumn(l);
-        for (;;) {
-            const int pos = int(line.indexOf(text, from, cs));
-            if (pos < 0 || (limit >= 0 && pos + n > limit))
+        const ColumnSpan columns = scope.columns(l);
+        // A match must end by the limit: the search reads no further.
+        const QStringView searched = columns.to >= 0 ? line.first(qBound(0, columns.to, int(line.size()))) : line;
+        for (int from = columns.from;;) {
+            const int pos = int(searched.indexOf(text, from, cs));
+            if (pos < 0)
                 break;
             if (wholeWords
                 && ((pos > 0 && isAsciiWordChar(line.at(pos - 1).unicode()))

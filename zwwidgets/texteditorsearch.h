@@ -37,10 +37,9 @@ public:
 
     QPoint start() const { return m_start; }
     int lastLine() const { return m_lastLine; }
-    // The first column searched on a line.
-    int firstColumn(int line) const;
-    // The column a match on the line may not end beyond; -1 for none.
-    int limit(int line) const;
+    // The columns searched on a line, a block's line measured once: from `from` on, and
+    // a match may not end beyond `to` (-1 for no limit).
+    ColumnSpan columns(int line) const;
 
     // Follows the text after the match was replaced: the search goes on at end (the end
     // of the replacement), and the scope's lines and columns move with the text behind
