@@ -137,6 +137,11 @@ Editor *Editors::currentEditor() const
     return d->current;
 }
 
+Editor *Editors::loadedEditor() const
+{
+    return d->loaded ? d->loaded : d->current;
+}
+
 QList<Editor *> Editors::editors() const
 {
     return d->editorList;
@@ -207,7 +212,10 @@ void Editors::newEditor()
         updateTabName(editor);
     });
     connect(editor, &Editor::closing, this, &Editors::closeEditor);
-    connect(editor, &Editor::fileLoaded, this, &Editors::fileLoaded);
+    connect(editor, &Editor::fileLoaded, this, [this, editor] {
+        const QScopedValueRollback<Editor *> telling(d->loaded, editor);
+        emit fileLoaded();
+    });
     connect(editor, &Editor::markerMarginClicked, this, [this, editor] {
         setCurrentEditor(editor);
         emit markerMarginClicked();

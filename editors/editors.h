@@ -34,6 +34,9 @@ public:
     // registered, except right after closeAll() returned true. Commands given with
     // none do nothing.
     Editor *currentEditor() const;
+    // The editor whose load fileLoaded() tells of, while it is told; else the current
+    // one. A file read on a thread ends its load when another editor may be current.
+    Editor *loadedEditor() const;
     // The open editors in tab order.
     QList<Editor *> editors() const;
 

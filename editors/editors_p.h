@@ -26,6 +26,8 @@ public:
     // set: a file opened again by another path finds its editor.
     QHash<const Editor *, QString> realPaths;
     Editor *current = nullptr;
+    // The editor whose fileLoaded() is being relayed.
+    Editor *loaded = nullptr;
     QPointer<QMenu> editorsPopup;
     QString lastDir;
     // The files chosen in File > Open that are not open yet, and the next slice's turn.

@@ -178,7 +178,7 @@ bool NBPart::storesBreakpoints(const QString &file) const
 
 void NBPart::loadBreakpoints()
 {
-    Editor *editor = Editors::self()->currentEditor();
+    Editor *editor = Editors::self()->loadedEditor();
     if (!editor)
         return;
     const QDomElement element = fileElement(editor->fileName());

@@ -5,6 +5,7 @@
 #include "tests/common/shownview.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
+#include "tests/common/whiletheloopturns.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
 
@@ -25,7 +26,6 @@
 #include "zwwidgets/textview.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QPointer>
@@ -42,6 +42,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using EditorsTest::readFile;
+using NbTest::whileTheLoopTurns;
 using EditorsTest::widgetOf;
 using ravo::Editors;
 using ravo::Settings;
@@ -164,18 +165,6 @@ class TestZWEditor : public QObject
     }
 
     void fileCheck(ZWEditor *editor) { QMetaObject::invokeMethod(editor, "updateFileInfo"); }
-
-    // Runs `step` from the window's loop, as a command runs: a long file's read then
-    // goes on a thread.
-    void whileTheLoopTurns(const std::function<void()> &step)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
-            step();
-            loop.quit();
-        });
-        loop.exec();
-    }
 
 private Q_SLOTS:
     void initTestCase() { modal.install(); }

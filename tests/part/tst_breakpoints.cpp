@@ -2,6 +2,7 @@
 // through the project file, and the markers put into editors when a file or the
 // project loads.
 #include "tests/common/mainwindow.h"
+#include "tests/common/whiletheloopturns.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 #include "tests/part/projectfixture.h"
@@ -14,6 +15,7 @@
 #include "zwwidgets/textview.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 using ravo::Editor;
 using ravo::Editors;
@@ -324,6 +326,39 @@ private Q_SLOTS:
         QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 2}}));
         Editors::self()->save();
         QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 3}}));
+    }
+
+    // A large file is read on a thread, and the user may make another editor current
+    // meanwhile: the stored lines go to the editor that loaded, and the current one
+    // keeps its own.
+    void aLoadOnAThreadMarksItsOwnEditor()
+    {
+        loadProject(m_project, "<breakpoint line=\"2\"/>");
+        NBPart::self()->toggleBreakpoint(file("sub/app.py"), 1);
+        Editor *other = openEditor("sub/app.py");
+        QVERIFY(other);
+        QCOMPARE(other->breakpoints(), QList<int>({1}));
+        other->setCursorPosition(0, 0);
+        QTest::keyClick(other->findChild<zwwidgets::TextView *>(), Qt::Key_Return);
+        QCOMPARE(other->breakpoints(), QList<int>({2}));
+
+        // Over the size the editor reads on a thread.
+        writeFile(file("main.py"), QByteArray("x = 1\n").repeated(1 << 21));
+        Editor *currentWhenLoaded = nullptr;
+        const QMetaObject::Connection seen = connect(Editors::self(), &Editors::fileLoaded, this, [&] {
+            currentWhenLoaded = Editors::self()->currentEditor();
+        });
+        NbTest::whileTheLoopTurns([this, other] {
+            // The user's click, taken while the file is read.
+            QTimer::singleShot(0, Editors::self(), [other] { Editors::self()->setCurrentEditor(other); });
+            Editors::self()->open(file("main.py"));
+        });
+        disconnect(seen);
+        QCOMPARE(currentWhenLoaded, other);
+        Editor *loaded = Editors::self()->editors().constLast();
+        QCOMPARE(loaded->fileName(), file("main.py"));
+        QCOMPARE(loaded->breakpoints(), QList<int>({2}));
+        QCOMPARE(other->breakpoints(), QList<int>({2}));
     }
 };
 

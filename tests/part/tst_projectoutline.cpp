@@ -2,6 +2,7 @@
 // as the selection moves and items collapse, rebuilt on each reparse, sorted by name or
 // line, and never written to the project file.
 #include "tests/common/mainwindow.h"
+#include "tests/common/whiletheloopturns.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 #include "tests/part/projectfixture.h"
@@ -10,9 +11,7 @@
 #include "part/nbpart.h"
 #include "pymodel/pythonparser.h"
 
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
 using ravo::Action;
 using ravo::NBPart;
@@ -163,8 +162,7 @@ private Q_SLOTS:
         ravo::PythonParser *parser = ravo::PythonParser::self();
         QStringList duringSave;
         bool saved = false;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        NbTest::whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(
                 parser,
                 [&] {
@@ -173,9 +171,7 @@ private Q_SLOTS:
                 },
                 Qt::QueuedConnection);
             saved = Project::self()->save();
-            loop.quit();
         });
-        loop.exec();
         QVERIFY(saved);
         QCOMPARE(duringSave, QStringList({"breakpoint line=1", "pyclass A"}));
         QCOMPARE(childTags(element("/main.py")), QStringList({"breakpoint line=1", "pyfunction top"}));
