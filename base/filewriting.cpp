@@ -429,11 +429,11 @@ bool ReplacingFile::open()
         if (const int error = injected(FileWriteFault::Open))
             return fail(error, m_temporary);
         m_fd = ::open(m_temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int error = m_fd < 0 ? errno : 0;
         // The name is someone else's: the record names it no more.
-        if (m_fd < 0 && errno == EEXIST)
+        if (error == EEXIST)
             record(temporaryRecordMark + '\n');
-        if (m_fd < 0 && errno != EEXIST) {
-            const int error = errno;
+        if (error != 0 && error != EEXIST) {
             const QByteArray path = m_temporary;
             m_temporary.clear();
             return fail(error, path);
