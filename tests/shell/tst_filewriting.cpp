@@ -1,3 +1,4 @@
+#include "tests/common/cachefolder.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
@@ -90,26 +91,6 @@ QStringList newFilesBeside(const QString &target, const QStringList &known = {})
         found.removeOne(name);
     return found;
 }
-
-// The cache folder moved to `folder` for the life of this object.
-struct CacheFolder
-{
-    explicit CacheFolder(const QString &folder)
-        : saved(qgetenv("XDG_CACHE_HOME"))
-        , wasSet(qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
-    {
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
-    }
-    ~CacheFolder()
-    {
-        if (wasSet)
-            qputenv("XDG_CACHE_HOME", saved);
-        else
-            qunsetenv("XDG_CACHE_HOME");
-    }
-    QByteArray saved;
-    bool wasSet;
-};
 
 } // namespace
 
@@ -224,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0400), 0);
         FileWriteResult result;
         {
-            CacheFolder moved(cache);
+            NbTest::CacheFolder moved(cache);
             result = writeFileBytes(target, "new\n");
             QCOMPARE(result.reason(), reason);
             QCOMPARE(result.message(), "A copy of its old contents, needed to write it in place, could not be made in "
