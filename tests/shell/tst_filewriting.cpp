@@ -467,6 +467,34 @@ private Q_SLOTS:
         save.remove();
     }
 
+    // The record of a copy the user keeps for good is replaced under its name between
+    // its open and its lock, after a call that failed: the record opened is gone, and
+    // the copy, named by no record of its own, stays without being reported, whatever
+    // error an earlier call left; the record now under the name is not written.
+    void copyWhoseRecordWasReplacedStaysUnreported()
+    {
+        const QString copy = NbTest::keepCopy(target, "whole", "whole and more");
+        QVERIFY(!copy.isEmpty());
+        const QByteArray recordPath = QFile::encodeName(copy + ".target");
+        FileWriteFault::setHook([&, done = false](Step now) mutable {
+            if (now == FileWriteFault::Take && !done) {
+                done = true;
+                ::unlink(recordPath.constData());
+                HeldRecord other;
+                if (!other.create(recordPath) || !other.write("another\n"))
+                    qFatal("cannot make the record that replaces the copy's");
+                other.release();
+                errno = EIO;
+            }
+            return 0;
+        });
+        const QList<KeptCopies::Unkept> unkept = KeptCopies::keepForGood({copy});
+        FileWriteFault::setHook({});
+        QCOMPARE(unkept.size(), 0);
+        QCOMPARE(contentOf(copy), QByteArray("whole"));
+        QCOMPARE(contentOf(QFile::decodeName(recordPath)), QByteArray("another\n"));
+    }
+
     // A kept copy's record naming a FIFO: the start does not wait for a writer, and the
     // copy, of a file it cannot read, stays.
     void startDoesNotWaitOnAFifoAKeptCopyNames()
