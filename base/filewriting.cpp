@@ -24,12 +24,6 @@ namespace ravo {
 
 namespace {
 
-FileWriteFault::Hook &faultHook()
-{
-    static FileWriteFault::Hook hook;
-    return hook;
-}
-
 using FileWriteFault::injected;
 
 // A new file's mode: what open() with 0666 makes of it. The mask is read, not set and
@@ -664,18 +658,5 @@ QString keptCopiesFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zarnwick/kept");
 }
-
-namespace FileWriteFault {
-void setHook(Hook hook)
-{
-    faultHook() = std::move(hook);
-}
-
-int injected(Step step)
-{
-    const Hook &hook = faultHook();
-    return hook ? hook(step) : 0;
-}
-} // namespace FileWriteFault
 
 } // namespace ravo

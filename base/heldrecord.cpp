@@ -1,6 +1,6 @@
 #include "base/heldrecord.h"
 
-#include "base/filewriting.h"
+#include "base/filewritefault.h"
 
 #include <cerrno>
 #include <ctime>
