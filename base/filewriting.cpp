@@ -24,12 +24,6 @@ namespace ravo {
 
 namespace {
 
-FileWriteFault::Hook &faultHook()
-{
-    static FileWriteFault::Hook hook;
-    return hook;
-}
-
 using FileWriteFault::injected;
 
 // A new file's mode: what open() with 0666 makes of it. The mask is read, not set and
@@ -429,11 +423,11 @@ bool ReplacingFile::open()
         if (const int error = injected(FileWriteFault::Open))
             return fail(error, m_temporary);
         m_fd = ::open(m_temporary.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int error = m_fd < 0 ? errno : 0;
         // The name is someone else's: the record names it no more.
-        if (m_fd < 0 && errno == EEXIST)
+        if (error == EEXIST)
             record(temporaryRecordMark + '\n');
-        if (m_fd < 0 && errno != EEXIST) {
-            const int error = errno;
+        if (error != 0 && error != EEXIST) {
             const QByteArray path = m_temporary;
             m_temporary.clear();
             return fail(error, path);
@@ -664,18 +658,5 @@ QString keptCopiesFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zarnwick/kept");
 }
-
-namespace FileWriteFault {
-void setHook(Hook hook)
-{
-    faultHook() = std::move(hook);
-}
-
-int injected(Step step)
-{
-    const Hook &hook = faultHook();
-    return hook ? hook(step) : 0;
-}
-} // namespace FileWriteFault
 
 } // namespace ravo

@@ -1,6 +1,6 @@
 #include "base/heldrecord.h"
 
-#include "base/filewriting.h"
+#include "base/filewritefault.h"
 
 #include <cerrno>
 #include <ctime>
@@ -37,13 +37,16 @@ bool HeldRecord::take(const QByteArray &path)
         return false;
     struct stat opened;
     struct stat now;
-    const int injectedError = FileWriteFault::injected(FileWriteFault::Take);
+    int error = FileWriteFault::injected(FileWriteFault::Take);
+    if (!error && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        error = errno;
+    if (!error && (::fstat(fd, &opened) != 0 || ::lstat(path.constData(), &now) != 0))
+        error = errno;
     // The lock must be on the file still under that name, not on one removed (and
-    // perhaps made anew) meanwhile.
-    if (injectedError || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0
-        || ::lstat(path.constData(), &now) != 0 || opened.st_ino != now.st_ino || opened.st_dev != now.st_dev
-        || !S_ISREG(opened.st_mode)) {
-        const int error = injectedError ? injectedError : errno;
+    // perhaps made anew) meanwhile: the record opened is gone.
+    if (!error && (opened.st_ino != now.st_ino || opened.st_dev != now.st_dev || !S_ISREG(opened.st_mode)))
+        error = ENOENT;
+    if (error) {
         ::close(fd);
         errno = error;
         return false;

@@ -20,7 +20,7 @@ public:
     // errno set (EEXIST when the name is taken).
     bool create(const QByteArray &path);
     // Holds an existing record that nobody holds; false, with errno set, when it is in
-    // use or gone.
+    // use (EWOULDBLOCK) or gone (ENOENT, also when another came under its name).
     bool take(const QByteArray &path);
 
     // Replaces the text; with `durable`, also flushed to the disk. False with errno set.

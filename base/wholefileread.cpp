@@ -55,6 +55,8 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
         return failedWith(read, error);
     }
     const FileVersion before = versionOf(status);
+    // The bytes of an earlier read, torn, are not held beside those of this one.
+    read->bytes.clear();
     // A byte beyond the size, so that the read which finds the end needs no more room.
     QByteArray bytes(before.size + 1, Qt::Uninitialized);
     qint64 got = 0;

@@ -150,9 +150,10 @@ Shell::Shell(QWidget *parent, const char *name)
     const QByteArrayList arguments = Startup::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString given = SystemName::pathOf(arguments.at(i));
-        if (!SystemName::checked(given.startsWith(QLatin1Char('/')) ? given : currentFolder() + QLatin1Char('/') + given))
+        const QString path =
+            QFileInfo(given.startsWith(QLatin1Char('/')) ? given : currentFolder() + QLatin1Char('/') + given).absoluteFilePath();
+        if (!SystemName::checked(path))
             continue;
-        const QString path = QFileInfo(given).absoluteFilePath();
         if (QFileInfo::exists(path))
             FileTypeManager::self()->open(path);
         else

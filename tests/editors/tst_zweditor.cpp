@@ -3,6 +3,7 @@
 // the "/zweditor/" options it applies.
 
 #include "tests/common/shownview.h"
+#include "tests/common/cachefolder.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
 #include "tests/common/whiletheloopturns.h"
@@ -652,14 +653,13 @@ private Q_SLOTS:
         QVERIFY(editor->load(file));
         editor->setText("two");
         const QString cache = makeFile("cache", "a file, not a folder");
-        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        const bool saved = editor->save();
-        const QString folder = ravo::keptCopiesFolder();
-        if (cacheBefore.isEmpty())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", cacheBefore);
+        bool saved = true;
+        QString folder;
+        {
+            NbTest::CacheFolder moved(cache);
+            saved = editor->save();
+            folder = ravo::keptCopiesFolder();
+        }
         QVERIFY(!saved);
         QVERIFY(editor->isModified());
         QCOMPARE(readBytes("locked.py"), QByteArray("one"));

@@ -1,3 +1,4 @@
+#include "tests/common/cachefolder.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
@@ -90,26 +91,6 @@ QStringList newFilesBeside(const QString &target, const QStringList &known = {})
         found.removeOne(name);
     return found;
 }
-
-// The cache folder moved to `folder` for the life of this object.
-struct CacheFolder
-{
-    explicit CacheFolder(const QString &folder)
-        : saved(qgetenv("XDG_CACHE_HOME"))
-        , wasSet(qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
-    {
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
-    }
-    ~CacheFolder()
-    {
-        if (wasSet)
-            qputenv("XDG_CACHE_HOME", saved);
-        else
-            qunsetenv("XDG_CACHE_HOME");
-    }
-    QByteArray saved;
-    bool wasSet;
-};
 
 } // namespace
 
@@ -224,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0400), 0);
         FileWriteResult result;
         {
-            CacheFolder moved(cache);
+            NbTest::CacheFolder moved(cache);
             result = writeFileBytes(target, "new\n");
             QCOMPARE(result.reason(), reason);
             QCOMPARE(result.message(), "A copy of its old contents, needed to write it in place, could not be made in "
@@ -484,6 +465,34 @@ private Q_SLOTS:
         QCOMPARE(contentOf(QFile::decodeName(recordPath)), savingRecordText(running));
         QVERIFY(QFileInfo::exists(running));
         save.remove();
+    }
+
+    // The record of a copy the user keeps for good is replaced under its name between
+    // its open and its lock, after a call that failed: the record opened is gone, and
+    // the copy, named by no record of its own, stays without being reported, whatever
+    // error an earlier call left; the record now under the name is not written.
+    void copyWhoseRecordWasReplacedStaysUnreported()
+    {
+        const QString copy = NbTest::keepCopy(target, "whole", "whole and more");
+        QVERIFY(!copy.isEmpty());
+        const QByteArray recordPath = QFile::encodeName(copy + ".target");
+        FileWriteFault::setHook([&, done = false](Step now) mutable {
+            if (now == FileWriteFault::Take && !done) {
+                done = true;
+                ::unlink(recordPath.constData());
+                HeldRecord other;
+                if (!other.create(recordPath) || !other.write("another\n"))
+                    qFatal("cannot make the record that replaces the copy's");
+                other.release();
+                errno = EIO;
+            }
+            return 0;
+        });
+        const QList<KeptCopies::Unkept> unkept = KeptCopies::keepForGood({copy});
+        FileWriteFault::setHook({});
+        QCOMPARE(unkept.size(), 0);
+        QCOMPARE(contentOf(copy), QByteArray("whole"));
+        QCOMPARE(contentOf(QFile::decodeName(recordPath)), QByteArray("another\n"));
     }
 
     // A kept copy's record naming a FIFO: the start does not wait for a writer, and the
