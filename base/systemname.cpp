@@ -4,8 +4,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QUrl>
+
+#include <memory>
+
+#include <dirent.h>
 
 namespace ravo::SystemName {
 
@@ -157,6 +162,30 @@ QString localPathOf(const QUrl &url, QString *shownAs)
     if (shownAs)
         *shownAs = shownBytes(bytes);
     return QString();
+}
+
+QString hiddenBehind(const QString &path)
+{
+    if (!path.contains(QChar::ReplacementCharacter))
+        return {};
+    const QStringList parts = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QByteArray folder = "/";
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part.contains(QChar::ReplacementCharacter)) {
+            const std::unique_ptr<DIR, int (*)(DIR *)> entries(::opendir(folder.constData()), ::closedir);
+            while (const dirent *entry = entries ? ::readdir(entries.get()) : nullptr) {
+                const QByteArray name(entry->d_name);
+                if (!usable(name) && QFile::decodeName(name) == part) {
+                    QStringList rest = parts.mid(i + 1);
+                    rest.prepend(shownBytes(folder + name));
+                    return rest.join(QLatin1Char('/'));
+                }
+            }
+        }
+        folder += QFile::encodeName(part) + '/';
+    }
+    return {};
 }
 
 void refuse(const QString &shownAs)

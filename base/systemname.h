@@ -41,6 +41,12 @@ QString shownPath(const QString &path);
 // it, for the refusal.
 QString localPathOf(const QUrl &url, QString *shownAs = nullptr);
 
+// A path of the toolkit's own making (a file dialog's) that may stand for another
+// name: an entry whose bytes are no UTF-8 is listed under the path of its look-alike,
+// really named with U+FFFD, and the dialog gives that path for either. The name, as
+// shownBytes() shows it, of such an entry where `path` holds U+FFFD; else empty.
+QString hiddenBehind(const QString &path);
+
 // Tells the user that the name `shownAs` cannot be used, and why.
 void refuse(const QString &shownAs);
 

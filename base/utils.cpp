@@ -2,6 +2,7 @@
 
 #include "base/installpaths.h"
 #include "base/mainwindowhook.h"
+#include "base/systemname.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -156,7 +157,15 @@ FileDialogAnswer showFileDialog(const FileDialogRequest &request)
 FileDialogAnswer askFile(const FileDialogRequest &request)
 {
     const FileDialogHandler &handler = fileDialogHandler();
-    return handler ? handler(request) : showFileDialog(request);
+    FileDialogAnswer answer = handler ? handler(request) : showFileDialog(request);
+    // The dialog lists a name that is no UTF-8 under its look-alike's path.
+    answer.files.removeIf([](const QString &file) {
+        const QString hidden = ravo::SystemName::hiddenBehind(file);
+        if (!hidden.isEmpty())
+            ravo::SystemName::refuse(hidden);
+        return !hidden.isEmpty();
+    });
+    return answer;
 }
 
 } // namespace

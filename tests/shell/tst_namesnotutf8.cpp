@@ -41,8 +41,8 @@ using ravo::MessageOutput;
 
 namespace {
 
-// What happened in some folders since the last call: "open NAME", "write NAME",
-// "new NAME", each name by its bytes.
+// What happened to the entries of some folders since the last call: "open NAME",
+// "write NAME", "new NAME", each name by its bytes.
 class FolderWatch
 {
 public:
@@ -66,7 +66,9 @@ public:
             for (ssize_t at = 0; at < n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
                 const QByteArray kind = event->mask & IN_OPEN ? "open " : event->mask & IN_MODIFY ? "write " : "new ";
-                seen.append(kind + QByteArray(event->len ? event->name : ""));
+                // Nameless: a folder's own listing read, which a dialog's answer is checked against.
+                if (event->len)
+                    seen.append(kind + QByteArray(event->name));
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
         }
@@ -154,6 +156,12 @@ private Q_SLOTS:
         QTest::newRow("debugged program's place") << "debugger" << "bad\\xFF.py";
         QTest::newRow("recent file") << "recent file" << "bad\\xFF.py";
         QTest::newRow("recent project of the empty tree") << "recent project" << "p\\xFF.pro";
+        // A file dialog lists the name under its look-alike's path, and gives that path
+        // for the row of either.
+        QTest::newRow("File > Open") << "open dialog" << "bad\\xFF.py";
+        QTest::newRow("Project > Open project") << "project dialog" << "p\\xFF.pro";
+        QTest::newRow("Save As over it") << "save as dialog" << "bad\\xFF.py";
+        QTest::newRow("File > Open, in a folder so named") << "open dialog, in a folder" << "in\\xFF/a.py";
     }
 
     void everyRoadRefusesTheName()
@@ -227,6 +235,22 @@ private Q_SLOTS:
             recent->recentFilesMenu()->actions().first()->trigger();
         } else if (road == "recent project") {
             ravo::Project::self()->load(rootPath() + "/p" + QChar(char16_t(0xdcff)) + ".pro");
+        } else if (road.endsWith("dialog") || road.endsWith("dialog, in a folder")) {
+            const QByteArray picked = road.endsWith("in a folder") ? "/in\xff/a.py"
+                                      : road == "project dialog" ? "/p\xff.pro"
+                                                                 : "/bad\xff.py";
+            Utils::FileDialogAnswer answer;
+            answer.files = QStringList(QFile::decodeName(root + picked));
+            modal.dialogAnswers.append(answer);
+            if (road == "project dialog") {
+                ravo::Project::self()->load();
+            } else if (road == "save as dialog") {
+                ravo::Editors::self()->currentEditor()->setText("typed = 1\n");
+                ravo::Editors::self()->saveAs();
+            } else {
+                ravo::Editors::self()->open();
+            }
+            QCOMPARE(modal.dialogs.size(), 1);
         }
         QCoreApplication::processEvents();
 

@@ -9,6 +9,11 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SystemName = ravo::SystemName;
 
@@ -123,6 +128,43 @@ private Q_SLOTS:
             const QString text = expected.at(i).startsWith(QChar(QChar::ByteOrderMark)) ? expected.at(i).mid(1) : expected.at(i);
             QCOMPARE(output, text + QLatin1Char('\n'));
         }
+    }
+
+    // A dialog's path with U+FFFD stands for a name that is no UTF-8 only where the
+    // folder holds one; the file really named so is taken where none is beside it.
+    void dialogPathsHidingAnotherName_data()
+    {
+        QTest::addColumn<QByteArrayList>("entries");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("hidden");
+        const QString fffd(QChar::ReplacementCharacter);
+        QTest::newRow("the look-alike alone") << QByteArrayList{"a\xef\xbf\xbd"} << "a" + fffd << QString();
+        QTest::newRow("the odd name alone") << QByteArrayList{"a\xff"} << "a" + fffd << "a\\xFF";
+        QTest::newRow("both") << QByteArrayList{"a\xff", "a\xef\xbf\xbd"} << "a" + fffd << "a\\xFF";
+        QTest::newRow("another odd name") << QByteArrayList{"b\xff"} << "a" + fffd << QString();
+        QTest::newRow("no U+FFFD") << QByteArrayList{"a\xff", "a"} << "a" << QString();
+        QTest::newRow("in a folder so named") << QByteArrayList{"d\xfe/", "d\xfe/f"} << "d" + fffd + "/f"
+                                              << "d\\xFE/f";
+        QTest::newRow("missing folder") << QByteArrayList{} << "d" + fffd + "/f" << QString();
+    }
+
+    void dialogPathsHidingAnotherName()
+    {
+        QFETCH(QByteArrayList, entries);
+        QFETCH(QString, picked);
+        QFETCH(QString, hidden);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path()) + '/';
+        for (const QByteArray &entry : entries) {
+            const QByteArray path = root + entry;
+            QVERIFY(entry.endsWith('/') ? ::mkdir(path.constData(), 0755) == 0
+                                        : ::close(::open(path.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+        }
+        QCOMPARE(SystemName::hiddenBehind(dir.path() + '/' + picked),
+                 hidden.isEmpty() ? QString() : dir.path() + '/' + hidden);
+        // The toolkit's removal leaves the names it cannot decode.
+        for (auto entry = entries.crbegin(); entry != entries.crend(); ++entry)
+            ::remove((root + *entry).constData());
     }
 };
 
