@@ -188,6 +188,14 @@ QString hiddenBehind(const QString &path)
     return {};
 }
 
+bool checkedPick(const QString &path)
+{
+    const QString hidden = hiddenBehind(path);
+    if (!hidden.isEmpty())
+        refuse(hidden);
+    return hidden.isEmpty();
+}
+
 void refuse(const QString &shownAs)
 {
     Utils::information(

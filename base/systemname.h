@@ -46,6 +46,9 @@ QString localPathOf(const QUrl &url, QString *shownAs = nullptr);
 // really named with U+FFFD, and the dialog gives that path for either. The name, as
 // shownBytes() shows it, of such an entry where `path` holds U+FFFD; else empty.
 QString hiddenBehind(const QString &path);
+// True when the dialog's `path` stands for no other name; otherwise false, after
+// refuse() on the name it stands for too.
+bool checkedPick(const QString &path);
 
 // Tells the user that the name `shownAs` cannot be used, and why.
 void refuse(const QString &shownAs);

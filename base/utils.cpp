@@ -159,12 +159,7 @@ FileDialogAnswer askFile(const FileDialogRequest &request)
     const FileDialogHandler &handler = fileDialogHandler();
     FileDialogAnswer answer = handler ? handler(request) : showFileDialog(request);
     // The dialog lists a name that is no UTF-8 under its look-alike's path.
-    answer.files.removeIf([](const QString &file) {
-        const QString hidden = ravo::SystemName::hiddenBehind(file);
-        if (!hidden.isEmpty())
-            ravo::SystemName::refuse(hidden);
-        return !hidden.isEmpty();
-    });
+    answer.files.removeIf([](const QString &file) { return !ravo::SystemName::checkedPick(file); });
     return answer;
 }
 

@@ -296,7 +296,7 @@ void SearchInFiles::selectDirectory()
 {
     const QString folder =
         QFileDialog::getExistingDirectory(this, QString(), comboDirectory->currentText(), QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty() && ravo::SystemName::checkedPick(folder))
         comboDirectory->setEditText(folder);
 }
 

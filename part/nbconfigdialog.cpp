@@ -1,5 +1,7 @@
 #include "part/nbconfigdialog.h"
 
+#include "base/systemname.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -25,7 +27,7 @@ QString NBConfigDialog::choose(QFileDialog *dialog)
     const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
     const QString path = chosen ? dialog->selectedFiles().constFirst() : QString();
     delete dialog;
-    return path;
+    return ravo::SystemName::checkedPick(path) ? path : QString();
 }
 
 void NBConfigDialog::selectNBProjectsFolder()

@@ -1,6 +1,7 @@
 #include "part/newformdialog.h"
 
 #include "base/installpaths.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 #include "part/pythonname.h"
 
@@ -94,7 +95,7 @@ void NewFormDialog::changeDir()
 {
     const QFileInfo typed(lineFileName->text());
     QString folder = QFileDialog::getExistingDirectory(this, QString(), typed.path(), QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !ravo::SystemName::checkedPick(folder))
         return;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
