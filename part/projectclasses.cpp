@@ -28,9 +28,10 @@ ProjectClasses::ProjectClasses(const QStringList &files)
 ProjectClasses::Definition ProjectClasses::find(const QString &name, const QString &file) const
 {
     const QList<int> found = m_byName.value(name);
-    for (int index : found) {
-        if (m_definitions.at(index).file == file)
-            return m_definitions.at(index);
+    // Python binds the name to the last definition of it in a module.
+    for (auto index = found.crbegin(); index != found.crend(); ++index) {
+        if (m_definitions.at(*index).file == file)
+            return m_definitions.at(*index);
     }
     return found.isEmpty() ? Definition() : m_definitions.at(found.first());
 }

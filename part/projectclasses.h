@@ -27,8 +27,9 @@ public:
     // Parses the files among `files` (absolute paths) that end with ".py".
     explicit ProjectClasses(const QStringList &files);
 
-    // The top-level definition (a class or a function) named `name` of `file`, else
-    // the first one of the files in their order; no node when none is.
+    // The top-level definition (a class or a function) named `name` of `file` (the
+    // last there, which Python binds), else the first one of the files in their
+    // order; no node when none is.
     Definition find(const QString &name, const QString &file = QString()) const;
     // The top-level classes, in the files' order.
     QList<Definition> classes() const;

@@ -9,10 +9,12 @@
 #include "base/settings.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
+#include "part/projectclasses.h"
 #include "part/pythoncode.h"
 #include "part/subclassingdialog.h"
 #include "project/domlistview.h"
 #include "project/project.h"
+#include "pymodel/node.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -692,6 +694,19 @@ private Q_SLOTS:
         runPython("from PyQt6.QtWidgets import QApplication\nfrom twice import Twice\napp = QApplication([])\n"
                   "w = Twice()\nw.accept()\nw.reject()\n",
                   "mine\nTwice.reject(): Not implemented yet\n");
+    }
+
+    // The class a generator walks for a name and file is the last of that name there,
+    // the one Python binds: its methods are the ones offered.
+    void theClassOfANameIsTheLastInItsFile()
+    {
+        const QString file = m_project + "/twice.py";
+        writeFile(file, "class Twice:\n    def first(self):\n        pass\n\n"
+                        "class Twice:\n    def second(self):\n        pass\n");
+        const ravo::ProjectClasses classes({file});
+        const ravo::ProjectClasses::Definition found = classes.find("Twice", file);
+        QVERIFY(found.node && found.node->firstChild);
+        QCOMPARE(found.node->firstChild->name, QString("second"));
     }
 
     // Classes added to a file of the user's whose lines end in CRLF, over a class of
