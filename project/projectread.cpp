@@ -111,7 +111,8 @@ bool vetted(QIODevice *device, QString *reason)
 
 QString overlong(QStringView attribute, QStringView value)
 {
-    if (PathLength::fits(value) || !pathAttributes().contains(attribute))
+    // The name first: only a path attribute's value is encoded to be measured.
+    if (!pathAttributes().contains(attribute) || PathLength::fits(value))
         return QString();
     return QStringLiteral("a %1 of %2 bytes, longer than a path can be (%3 bytes)")
         .arg(attribute)
