@@ -39,9 +39,11 @@ QString overlong(QStringView attribute, QStringView value);
 // as more than it holds or holds what no project file does. Refused are the declarations
 // of entities and of attributes' defaults in the document type (a project file never
 // holds them; expanded, a few kilobytes make gigabytes), a name, url or target longer
-// than a path, and any start tag, text or comment longer than pieceBound (the file is
-// read in pieces, so a longer one costs no more). What is read is then no longer than
-// the file.
+// than a path, elements nested deeper than a path of one-character names could be
+// (PathLength::maxBytes / 2, which keeps the walks over the document within the
+// stack), and any start tag, text or comment longer than pieceBound (the file is read
+// in pieces, so a longer one costs no more). What is read is then no longer than the
+// file.
 constexpr qint64 pieceBound = 1024 * 1024;
 bool read(QIODevice *device, QDomDocument *document, QString *reason = nullptr);
 

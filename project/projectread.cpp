@@ -19,6 +19,10 @@ namespace {
 // What the stream reader is given at a time.
 constexpr qint64 readPiece = 64 * 1024;
 
+// Each level below the project adds a name and a slash to a path: an element nested
+// deeper names no file, and every walk over the document recurses once per level.
+constexpr int depthBound = int(PathLength::maxBytes / 2);
+
 const QStringList &pathAttributes()
 {
     static const QStringList names = {QStringLiteral("name"), QStringLiteral("url"), QStringLiteral("target")};
@@ -54,6 +58,7 @@ bool vetted(QIODevice *device, QString *reason)
     reader.setNamespaceProcessing(false);
     qint64 given = 0;
     qint64 givenAtLastToken = 0;
+    int depth = 0;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
@@ -82,9 +87,17 @@ bool vetted(QIODevice *device, QString *reason)
             }
             break;
         case QXmlStreamReader::StartElement:
+            if (++depth > depthBound) {
+                *reason = onLine(reader, QStringLiteral("nests elements more than %1 deep, deeper than a path can be.")
+                                             .arg(depthBound));
+                return false;
+            }
             *reason = elementFault(reader);
             if (!reason->isEmpty())
                 return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
             break;
         case QXmlStreamReader::EndDocument:
             return true;
@@ -98,7 +111,8 @@ bool vetted(QIODevice *device, QString *reason)
 
 QString overlong(QStringView attribute, QStringView value)
 {
-    if (PathLength::fits(value) || !pathAttributes().contains(attribute))
+    // The name first: only a path attribute's value is encoded to be measured.
+    if (!pathAttributes().contains(attribute) || PathLength::fits(value))
         return QString();
     return QStringLiteral("a %1 of %2 bytes, longer than a path can be (%3 bytes)")
         .arg(attribute)

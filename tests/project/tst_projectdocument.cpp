@@ -325,6 +325,32 @@ private Q_SLOTS:
                  "a" + odd + "b.py");
     }
 
+    // Elements nest as deep as a path of one-character names can go, and no deeper.
+    void nestingIsBoundedByAPathsDepth_data()
+    {
+        QTest::addColumn<int>("folders");
+        QTest::addColumn<QString>("reason");
+        // With the root and the project element: 2048 levels.
+        QTest::newRow("as deep as a path") << 2046 << QString();
+        QTest::newRow("one level deeper")
+            << 2047 << "Line 1 nests elements more than 2048 deep, deeper than a path can be.";
+    }
+
+    void nestingIsBoundedByAPathsDepth()
+    {
+        QFETCH(int, folders);
+        QFETCH(QString, reason);
+        QByteArray bytes = "<ravoproject><project version=\"8.0\" name=\"p\">"
+            + QByteArray("<folder name=\"f\">").repeated(folders) + QByteArray("</folder>").repeated(folders)
+            + "</project></ravoproject>";
+        QBuffer file(&bytes);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QString why;
+        QCOMPARE(ravo::ProjectFormat::read(&file, &document, &why), reason.isEmpty());
+        QCOMPARE(why, reason);
+    }
+
     // The writer reads what it wrote before it replaces the file: a document it would
     // write wrongly (nodes made in memory, which the reader would never give) leaves
     // the old file as it was and says why.

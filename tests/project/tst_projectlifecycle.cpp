@@ -227,6 +227,11 @@ private Q_SLOTS:
             << "Line 4 holds a url of 5000 bytes, longer than a path can be (4096 bytes).";
         QTest::newRow("4097-byte name") << type + name << QByteArray("\xc3\xa9") << 2048 << "A" + end
                                         << "Line 3 holds a name of 4097 bytes, longer than a path can be (4096 bytes).";
+        // Once crashed the close: each walk over the document recursed 20,000 deep.
+        QTest::newRow("nested 20,000 deep")
+            << type + "<ravoproject>\n<project version=\"8.0\" name=\"p\">\n" << QByteArray("<folder name=\"f\">")
+            << 20000 << QByteArray("</folder>").repeated(20000) + "</project></ravoproject>\n"
+            << "Line 4 nests elements more than 2048 deep, deeper than a path can be.";
         QTest::newRow("4097-byte target")
             << type + name + "p\" target=\"/" << QByteArray("t") << 4096 << end
             << "Line 3 holds a target of 4097 bytes, longer than a path can be (4096 bytes).";
