@@ -6,6 +6,7 @@
 // holds what XML cannot): the writer refuses exactly the texts a project file cannot
 // hold, and everything else reads back as it was.
 #include "fuzz/fuzzsupport.h"
+#include "base/pathlength.h"
 
 #include "project/projectformat.h"
 
@@ -81,14 +82,16 @@ qsizetype readUnits(const QDomNode &node)
 
 // Builds a project document from the input read as UTF-16 code units (by pairs of bytes): "/" ends a name
 // and opens an element below the last one, "|" ends a name and goes a level up, and
-// ";" ends a name and makes it a text instead. `texts` takes every name and text, in
-// document order, each with whether it is a name.
+// ";" ends a name and makes it a text instead; a "/" as deep as a path can go, where
+// the reader stops, stays on its level. `texts` takes every name and text, in document
+// order, each with whether it is a name.
 using Texts = QList<std::pair<QString, bool>>;
 QDomDocument built(const QString &units, Texts *texts)
 {
     QDomDocument document;
     document.setContent(ravo::ProjectFormat::skeleton(QStringLiteral("p")));
     QDomElement parent = ravo::ProjectFormat::projectElement(document);
+    int depth = 0;
     QString name;
     for (const QChar unit : units) {
         if (unit != QLatin1Char('/') && unit != QLatin1Char('|') && unit != QLatin1Char(';')) {
@@ -106,10 +109,14 @@ QDomDocument built(const QString &units, Texts *texts)
             element.setAttribute(QStringLiteral("name"), name);
             texts->append({name, true});
             parent.appendChild(element);
-            if (unit == QLatin1Char('/'))
+            // The document's own two levels stand above the project's first.
+            if (unit == QLatin1Char('/') && depth + 3 < int(ravo::PathLength::maxBytes / 2)) {
                 parent = element;
-            else if (parent != ravo::ProjectFormat::projectElement(document))
+                ++depth;
+            } else if (unit == QLatin1Char('|') && depth > 0) {
                 parent = parent.parentNode().toElement();
+                --depth;
+            }
         }
         name.clear();
     }
