@@ -11,13 +11,9 @@
 #include "shell/shell.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <functional>
 
 struct ProjectFixture
 {
@@ -72,18 +68,6 @@ struct ProjectFixture
                                                  + body + "</project>\n</ravoproject>\n");
         project->load(file);
         return file;
-    }
-
-    // Runs `step` from the event loop, as a command of the running IDE runs: only there
-    // is the project file read and written on a thread.
-    static void inEventLoop(const std::function<void()> &step)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
-            step();
-            loop.quit();
-        });
-        loop.exec();
     }
 
     QString boxTexts() const

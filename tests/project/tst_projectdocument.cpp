@@ -1,5 +1,6 @@
 // The project document: path queries, the written format and the rule that keeps
 // paths read from a project file inside the project folder.
+#include "tests/common/whiletheloopturns.h"
 #include "tests/project/projectfixture.h"
 
 #include "project/projectformat.h"
@@ -389,7 +390,7 @@ private Q_SLOTS:
     void loadedDocumentIsTheFileParsedInPlace()
     {
         QString file;
-        ProjectFixture::inEventLoop([&] { file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>"); });
+        NbTest::whileTheLoopTurns([&] { file = f.loadProject(sample + "<file name=\"a &amp; &lt;b&gt;\" type=\"file\">  text\n</file>"); });
         QVERIFY(f.project->isOpen());
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -401,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(ravo::ProjectFormat::serialize(f.project->document()), ravo::ProjectFormat::serialize(inPlace));
 
         bool closed = false;
-        ProjectFixture::inEventLoop([&] { closed = f.project->close(); });
+        NbTest::whileTheLoopTurns([&] { closed = f.project->close(); });
         QVERIFY(closed);
         QVERIFY(in.open(QIODevice::ReadOnly));
         QCOMPARE(in.readAll(), ravo::ProjectFormat::serialize(inPlace));
@@ -415,7 +416,7 @@ private Q_SLOTS:
         const QString before = f.project->document().toString();
         QVERIFY(before.contains("type=\"temp\"") && before.contains("open=\"1\""));
         bool saved = false;
-        ProjectFixture::inEventLoop([&] { saved = f.project->save(); });
+        NbTest::whileTheLoopTurns([&] { saved = f.project->save(); });
         QVERIFY(saved);
         QCOMPARE(f.project->document().toString(), before);
         const QByteArray written = f.read(file);

@@ -1,6 +1,7 @@
 // The project while its file is read, written or freed on a thread: the window's loop
 // turns meanwhile, and what runs in it then (queued calls, timers) finds the project
 // busy and starts no other operation of it.
+#include "tests/common/whiletheloopturns.h"
 #include "tests/project/projectfixture.h"
 
 #include <QDialog>
@@ -48,7 +49,7 @@ private Q_SLOTS:
         bool loading = false;
         bool ranWhileLoading = false;
         bool busyThen = false;
-        ProjectFixture::inEventLoop([&] {
+        NbTest::whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(
                 f.project,
                 [&] {
@@ -98,7 +99,7 @@ private Q_SLOTS:
 
         bool innerDone = true;
         bool outerDone = false;
-        ProjectFixture::inEventLoop([&] {
+        NbTest::whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(
                 f.project, [&] { innerDone = runOperation(f.project, inner, third); }, Qt::QueuedConnection);
             outerDone = runOperation(f.project, outer, second);
@@ -139,7 +140,7 @@ private Q_SLOTS:
         f.project->load(file);
         QStringList order;
         auto *gone = new QObject;
-        ProjectFixture::inEventLoop([&] {
+        NbTest::whileTheLoopTurns([&] {
             QMetaObject::invokeMethod(
                 f.project,
                 [&] {
@@ -165,7 +166,7 @@ private Q_SLOTS:
         const QString file = projectFile("p/p.pro");
         QPointer<QObject> letGo;
         bool aliveAfterLoad = false;
-        ProjectFixture::inEventLoop([&] {
+        NbTest::whileTheLoopTurns([&] {
             letGo = new QObject;
             letGo->deleteLater();
             f.project->load(file);
