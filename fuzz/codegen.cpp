@@ -123,8 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const ravo::ProjectClasses classes({path});
     for (const ravo::Node *node = outline.data(); node; node = node->next) {
-        if (classes.find(node->name, path).node->line > node->line)
-            FuzzSupport::fail("a name finds a later definition", node->name, path);
+        if (classes.find(node->name, path, node->line + 1).node->line > node->line)
+            FuzzSupport::fail("a name as its line runs finds a later definition", node->name, path);
+        if (classes.find(node->name, path).node->line < node->line)
+            FuzzSupport::fail("a name finds an earlier definition than Python binds", node->name, path);
     }
     const QList<ravo::ProjectClasses::Definition> widgets =
         classes.widgets({QStringLiteral("QDialog"), QStringLiteral("QWidget")});

@@ -25,13 +25,13 @@ ProjectClasses::ProjectClasses(const QStringList &files)
     }
 }
 
-ProjectClasses::Definition ProjectClasses::find(const QString &name, const QString &file) const
+ProjectClasses::Definition ProjectClasses::find(const QString &name, const QString &file, int before) const
 {
     const QList<int> found = m_byName.value(name);
-    // Python binds the name to the last definition of it in a module.
     for (auto index = found.crbegin(); index != found.crend(); ++index) {
-        if (m_definitions.at(*index).file == file)
-            return m_definitions.at(*index);
+        const Definition &definition = m_definitions.at(*index);
+        if (definition.file == file && (before < 0 || definition.node->line < before))
+            return definition;
     }
     return found.isEmpty() ? Definition() : m_definitions.at(found.first());
 }
@@ -60,7 +60,7 @@ QStringList ProjectClasses::baseNames(const QString &bases)
 
 ProjectClasses::Definition ProjectClasses::baseClass(const QString &base, const Definition &definition) const
 {
-    const Definition found = find(base.section(QLatin1Char('.'), -1), definition.file);
+    const Definition found = find(base.section(QLatin1Char('.'), -1), definition.file, definition.node->line);
     return found.node && found.node->kind == Node::Class ? found : Definition();
 }
 

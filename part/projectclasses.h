@@ -27,10 +27,11 @@ public:
     // Parses the files among `files` (absolute paths) that end with ".py".
     explicit ProjectClasses(const QStringList &files);
 
-    // The top-level definition (a class or a function) named `name` of `file` (the
-    // last there, which Python binds), else the first one of the files in their
-    // order; no node when none is.
-    Definition find(const QString &name, const QString &file = QString()) const;
+    // The top-level definition (a class or a function) named `name` of `file` as
+    // Python binds the name: the last there once the module has run, or the last above
+    // line `before` (a class line's bases are looked up as the line runs); else the
+    // first one of the files in their order; no node when none is.
+    Definition find(const QString &name, const QString &file = QString(), int before = -1) const;
     // The top-level classes, in the files' order.
     QList<Definition> classes() const;
     // The classes, in the files' order, that derive through classes found here (a base

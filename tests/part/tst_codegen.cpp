@@ -696,17 +696,23 @@ private Q_SLOTS:
                   "mine\nTwice.reject(): Not implemented yet\n");
     }
 
-    // The class a generator walks for a name and file is the last of that name there,
-    // the one Python binds: its methods are the ones offered.
-    void theClassOfANameIsTheLastInItsFile()
+    // The class a generator walks for a name and file is the one Python binds: the
+    // last of that name there, its methods the ones offered; a class line's base, the
+    // last above that line.
+    void theClassOfANameIsTheOnePythonBinds()
     {
         const QString file = m_project + "/twice.py";
-        writeFile(file, "class Twice:\n    def first(self):\n        pass\n\n"
+        writeFile(file, "class Twice(QDialog):\n    def first(self):\n        pass\n\n"
+                        "class Kid(Twice):\n    pass\n\n"
                         "class Twice:\n    def second(self):\n        pass\n");
         const ravo::ProjectClasses classes({file});
         const ravo::ProjectClasses::Definition found = classes.find("Twice", file);
         QVERIFY(found.node && found.node->firstChild);
         QCOMPARE(found.node->firstChild->name, QString("second"));
+        QStringList widgets;
+        for (const ravo::ProjectClasses::Definition &widget : classes.widgets({"QDialog", "QWidget"}))
+            widgets.append(widget.node->name);
+        QCOMPARE(widgets, QStringList({"Twice", "Kid"}));
     }
 
     // Classes added to a file of the user's whose lines end in CRLF, over a class of
