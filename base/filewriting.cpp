@@ -246,7 +246,13 @@ int openAsOwner(const QByteArray &target)
     return fd;
 }
 
-FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes)
+// Whether the file at `target` is still the version a save was given (any, for none).
+bool stillExpected(const QByteArray &target, const FileVersion &expected)
+{
+    return expected.isNull() || FileVersion::ofPath(target) == expected;
+}
+
+FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes, const FileVersion &expected)
 {
     FileWriteResult result;
     int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
@@ -274,6 +280,10 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
     }
     if (result.error == ENAMETOOLONG)
         result.refusedName = QFile::decodeName(copyPath);
+    // The last look before the file is touched: what another program wrote since the
+    // editor read it stays.
+    if (!result.error && !stillExpected(target, expected))
+        result.error = fileChangedMeanwhile;
     if (!result.error && bytes.size() > old.size())
         result.error = reserve(fd, bytes.size());
     if (!result.error) {
@@ -284,6 +294,8 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
         }
         // Writing cleared the set-id bits, which the owner may set again.
         ::fchmod(fd, info.st_mode & 07777);
+        if (!result.error && ::fstat(fd, &info) == 0)
+            result.written = FileVersion::of(info);
     } else if (!copy.isEmpty()) {
         QFile::remove(copy);
         record.remove();
@@ -329,6 +341,10 @@ QString FileWriteResult::reason() const
 {
     if (!error)
         return QString();
+    if (error == fileChangedMeanwhile)
+        return QCoreApplication::translate("ravo::FileWriteResult",
+                                           "Another program changed the file while it was saved; its version was "
+                                           "left as it is.");
     QString reason = qt_error_string(error);
     if (error == ENAMETOOLONG && !refusedName.isEmpty()) {
         // The name at fault: a name longer than a folder takes, else the whole path.
@@ -467,6 +483,11 @@ void ReplacingFile::setNoReplace()
     m_noReplace = true;
 }
 
+void ReplacingFile::setExpected(const FileVersion &version)
+{
+    m_expected = version;
+}
+
 bool ReplacingFile::commit()
 {
     if (m_fd < 0)
@@ -485,18 +506,27 @@ bool ReplacingFile::commit()
         return fail(error, m_temporary);
     if (::fchmod(m_fd, m_mode) != 0)
         return fail(errno, m_temporary);
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0)
+        return fail(errno, m_temporary);
+    const FileVersion version = FileVersion::of(info);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         return fail(errno, m_temporary);
     if (const int error = injected(FileWriteFault::Commit))
         return fail(error, m_target);
+    // The last look before the rename: what another program wrote since the editor
+    // read it stays, and this file goes.
+    if (!stillExpected(m_target, m_expected))
+        return fail(fileChangedMeanwhile, m_target);
     const int renamed = m_noReplace ? renameWithoutReplacing(m_temporary, m_target)
                                     : ::rename(m_temporary.constData(), m_target.constData()) == 0 ? 0 : errno;
     if (renamed != 0)
         return fail(renamed, m_target);
     m_temporary.clear();
     m_record.remove();
+    m_version = version;
     return true;
 }
 
@@ -564,7 +594,7 @@ void removeCrashedTemporaries(const QByteArray &folder)
     }
 }
 
-FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes)
+FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes, const FileVersion &expected)
 {
     FileWriteResult result;
     // A new file would be a new inode, and one that could not be given the old owner
@@ -576,17 +606,19 @@ FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes)
     const bool exists = ::stat(file.target().constData(), &old) == 0 && S_ISREG(old.st_mode);
     const bool writable = exists && FileAccess::writeOverRefusal(old, me) == 0;
     if (writable && (FileAccess::writeProtected(old, me) || !FileAccess::ownershipKeepable(old, me)))
-        return rewriteInPlace(file.target(), bytes);
+        return rewriteInPlace(file.target(), bytes, expected);
+    file.setExpected(expected);
     const bool opened = file.open();
     if (opened && file.write(bytes))
         file.commit();
     result.error = file.error();
+    result.written = file.written();
     if (result.error == ENAMETOOLONG)
         result.refusedName = QFile::decodeName(file.errorPath());
     // The folder refused the new file; a file we may write is rewritten in place.
     const bool folderRefused = result.error == EACCES || result.error == EPERM || result.error == EROFS;
     if (!opened && folderRefused && file.errorPath() != file.target() && writable)
-        return rewriteInPlace(file.target(), bytes);
+        return rewriteInPlace(file.target(), bytes, expected);
     return result;
 }
 
@@ -610,10 +642,12 @@ int renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
     }
     if (errno == EEXIST)
         return EEXIST;
+    // No step here gives a name without replacing what may come to stand there: a look
+    // and a rename would replace an entry made between the two.
     struct stat info;
     if (::lstat(to.constData(), &info) == 0)
         return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    return EOPNOTSUPP;
 }
 
 int replaceWithLink(const QByteArray &path, const QByteArray &text)
@@ -635,10 +669,10 @@ int replaceWithLink(const QByteArray &path, const QByteArray &text)
     return EEXIST;
 }
 
-FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes)
+FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes, const FileVersion &expected)
 {
     ReplacingFile file(path);
-    const FileWriteResult result = writeWhole(file, bytes);
+    const FileWriteResult result = writeWhole(file, bytes, expected);
     if (result.ok()) {
         // The file is whole now: what crashed saves of it left behind goes, but a copy
         // that holds other text stays, as it may be the only whole version.

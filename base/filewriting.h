@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/filewritefault.h"
+#include "base/fileversion.h"
 #include "base/heldrecord.h"
 
 #include <QByteArray>
@@ -9,6 +10,10 @@
 #include <sys/types.h>
 
 namespace ravo {
+
+// The error of a write that found the file changed by another program since the version
+// it was given (ReplacingFile::setExpected): that program's file was left as it is.
+constexpr int fileChangedMeanwhile = -1;
 
 // What became of a write: the system's error number of the step that failed and, when a
 // rewrite in place failed, the copy of the old contents left in the user's cache folder.
@@ -21,6 +26,8 @@ struct FileWriteResult
     // The cache folder, when the copy of the old contents a rewrite in place needs could
     // not be made there (the file itself was left as it was).
     QString copyFolder;
+    // The version of the file as written, when everything was written.
+    FileVersion written;
 
     bool ok() const { return error == 0; }
     // The reason in the system's words: "No space left on device", "Permission denied";
@@ -55,6 +62,11 @@ public:
     // For a file that is to be new: commit() then fails with EEXIST, and leaves it, when
     // something came to stand at the path meanwhile.
     void setNoReplace();
+    // The version the file must still have when it is replaced, so that a change another
+    // program makes meanwhile is never written over: commit() fails then with
+    // fileChangedMeanwhile, removes the new file and leaves the other one. A null version
+    // checks nothing.
+    void setExpected(const FileVersion &version);
     bool commit();
     void cancel();
 
@@ -65,6 +77,8 @@ public:
     QByteArray errorPath() const { return m_errorPath; }
     // The file that is replaced: `path` with its links followed.
     QByteArray target() const { return m_target; }
+    // The version of the file once committed.
+    FileVersion written() const { return m_version; }
 
 private:
     bool fail(int error, const QByteArray &path);
@@ -73,6 +87,8 @@ private:
     QByteArray m_temporary;
     HeldRecord m_record;
     QByteArray m_errorPath;
+    FileVersion m_expected;
+    FileVersion m_version;
     int m_fd = -1;
     qint64 m_written = 0;
     mode_t m_mode = 0;
@@ -85,9 +101,10 @@ private:
 
 // Gives `from` the name `to` unless something stands at `to`, in one step: EEXIST, and
 // both left as they are, when something does. Where the file system has no such rename,
-// the entry gets the new name as a second link and loses the old one; where it takes no
-// such link either (a folder), the rename follows a look that `to` is free. The error
-// number, or 0.
+// the entry gets the new name as a second link and loses the old one. Where it takes no
+// such link either (a folder, a file system without hard links) nothing can give the
+// name without the risk of replacing an entry that comes meanwhile: EOPNOTSUPP, and
+// nothing moves. The error number, or 0.
 int renameWithoutReplacing(const QByteArray &from, const QByteArray &to);
 
 // Makes `path` a symbolic link holding `text` in one rename over what is there, so that
@@ -99,8 +116,11 @@ int replaceWithLink(const QByteArray &path, const QByteArray &text);
 // ReplacingFile; when the folder takes no new file but the file itself may be written,
 // the file is rewritten in place, after a copy of its old contents went to the cache
 // folder: a failed rewrite puts the old contents back and leaves the copy, which is
-// removed once the new contents are complete, so even a crash keeps the old text.
-FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes);
+// removed once the new contents are complete, so even a crash keeps the old text. With
+// `expected`, the file is looked at again just before it is replaced or rewritten, and
+// left as it is when it has another version (see ReplacingFile::setExpected).
+FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes,
+                               const FileVersion &expected = FileVersion());
 
 // The folder the copies of rewritten files are kept in.
 QString keptCopiesFolder();

@@ -21,6 +21,23 @@ namespace {
 const QString recordSuffix = QStringLiteral(".target");
 // The last line of the record of a copy the user chose to keep.
 const QByteArray keptForGood = "kept";
+// The first line of a record: the file's path, percent-encoded after this mark so that
+// a name holding a line break reads back. Records of earlier versions hold the path
+// itself, always absolute, so they start with "/" instead.
+const QByteArray encodedPathMark = "path ";
+
+QByteArray pathLine(const QByteArray &path)
+{
+    return encodedPathMark + path.toPercentEncoding("/");
+}
+
+// The path a record's first line names; empty for a line of neither form.
+QByteArray pathOfLine(const QByteArray &line)
+{
+    if (line.startsWith(encodedPathMark))
+        return QByteArray::fromPercentEncoding(line.mid(encodedPathMark.size()));
+    return line.startsWith('/') ? line : QByteArray();
+}
 
 QByteArray digest(const QByteArray &bytes)
 {
@@ -74,8 +91,9 @@ std::vector<Copy> copiesOf(const QString &path)
         if (!record->take(QFile::encodeName(folder.filePath(name))))
             continue;
         const QList<QByteArray> lines = record->read().split('\n');
+        const QByteArray recorded = pathOfLine(lines.value(0));
         if (lines.size() >= 3 && isDigest(lines.at(1)) && isDigest(lines.at(2)) && !lines.contains(keptForGood)
-            && realPath(QFile::decodeName(lines.at(0))) == target)
+            && !recorded.isEmpty() && realPath(QFile::decodeName(recorded)) == target)
             copies.push_back({folder.filePath(name.chopped(recordSuffix.size())), lines.mid(1, 2), std::move(record)});
     }
     return copies;
@@ -94,7 +112,7 @@ bool record(const QString &copy, const QByteArray &target, const QByteArray &old
 {
     HeldRecord own;
     HeldRecord &record = held ? *held : own;
-    const QByteArray text = target + '\n' + digest(old) + '\n' + digest(bytes) + '\n';
+    const QByteArray text = pathLine(target) + '\n' + digest(old) + '\n' + digest(bytes) + '\n';
     if (!record.create(QFile::encodeName(copy + recordSuffix)))
         return false;
     if (record.write(text, true))
@@ -168,8 +186,9 @@ void removeStale()
         if (!ReadableFile::open(&record, folder.filePath(name)))
             continue;
         const QList<QByteArray> lines = record.readAll().split('\n');
-        if (!lines.value(0).isEmpty() && !lines.contains(keptForGood))
-            targets.insert(lines.at(0));
+        const QByteArray recorded = pathOfLine(lines.value(0));
+        if (!recorded.isEmpty() && !lines.contains(keptForGood))
+            targets.insert(recorded);
     }
     for (const QByteArray &target : std::as_const(targets))
         onlyWholeVersions(QFile::decodeName(target));

@@ -9,8 +9,9 @@ class HeldRecord;
 }
 
 // The copies of old contents that a rewrite in place keeps in the cache folder until
-// it is complete. Each copy has a record beside it ("COPY.target": the file's path and
-// the digests of its old contents and of those being written), made before the copy
+// it is complete. Each copy has a record beside it ("COPY.target": the file's path,
+// percent-encoded so that any name reads back, and the digests of its old contents and
+// of those being written), made before the copy
 // and held while the rewrite goes on, so that a copy a crash left behind can be told
 // apart: stale when the file is whole (its old or its new contents), the only whole
 // version when the file was left partial. A copy the user chose to keep stays for good.

@@ -2,6 +2,7 @@
 
 #include "base/readablefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -21,17 +22,6 @@ FileReadPause::Hook &pauseHook()
 {
     static FileReadPause::Hook hook;
     return hook;
-}
-
-FileVersion versionOf(const struct stat &status)
-{
-    FileVersion version;
-    version.size = status.st_size;
-    version.modifiedSeconds = status.st_mtim.tv_sec;
-    version.modifiedNanoseconds = status.st_mtim.tv_nsec;
-    version.inode = status.st_ino;
-    version.device = status.st_dev;
-    return version;
 }
 
 enum class ReadOutcome { Whole, Changed, Failed };
@@ -54,7 +44,7 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
         ::close(fd);
         return failedWith(read, error);
     }
-    const FileVersion before = versionOf(status);
+    const FileVersion before = FileVersion::of(status);
     // The bytes of an earlier read, torn, are not held beside those of this one.
     read->bytes.clear();
     // A byte beyond the size, so that the read which finds the end needs no more room.
@@ -80,9 +70,9 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
     // The open file still as it began, and still the one under the name (not replaced
     // by a rename). More bytes than the size with nothing changed is a file whose size
     // the system does not tell (some under /proc).
-    const bool steady = ::fstat(fd, &status) == 0 && versionOf(status) == before;
+    const bool steady = ::fstat(fd, &status) == 0 && FileVersion::of(status) == before;
     ::close(fd);
-    const bool named = ::stat(name.constData(), &status) == 0 && versionOf(status) == before;
+    const bool named = ::stat(name.constData(), &status) == 0 && FileVersion::of(status) == before;
     bytes.truncate(got);
     read->bytes = std::move(bytes);
     read->version = before;
@@ -91,31 +81,20 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
 
 } // namespace
 
-QDateTime FileVersion::modified() const
-{
-    if (isNull())
-        return QDateTime();
-    return QDateTime::fromMSecsSinceEpoch(modifiedSeconds * 1000 + modifiedNanoseconds / 1000000);
-}
-
-bool FileVersion::operator==(const FileVersion &other) const
-{
-    return size == other.size && modifiedSeconds == other.modifiedSeconds
-        && modifiedNanoseconds == other.modifiedNanoseconds && inode == other.inode && device == other.device;
-}
-
 bool readWholeFile(const QString &path, WholeFileRead *read)
 {
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 1;; ++attempt) {
         const ReadOutcome outcome = readOnce(name, read);
-        if (outcome == ReadOutcome::Failed)
-            return false;
         if (outcome == ReadOutcome::Whole)
             return true;
-        if (attempt == readAttempts) {
+        if (outcome == ReadOutcome::Changed && attempt == readAttempts)
+            read->error = QCoreApplication::translate("ravo::WholeFileRead", "It kept changing while it was read.");
+        if (outcome == ReadOutcome::Failed || attempt == readAttempts) {
+            // Bytes that are no version of the file are nobody's to use.
+            read->bytes.clear();
             read->version = FileVersion();
-            return true;
+            return false;
         }
     }
 }

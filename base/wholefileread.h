@@ -1,7 +1,8 @@
 #pragma once
 
+#include "base/fileversion.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -9,32 +10,14 @@
 // Reading a file whole while another program may write it. A file appended to,
 // truncated, rewritten or replaced during the read gives bytes that are no version
 // of it at all (a prefix cut mid-line, old bytes followed by new ones); such a read is
-// told by the file's size, time and identity before and after it, and read again.
+// told by the file's size, time and identity before and after it, and read again. A
+// file that never holds still for a whole read is not read at all.
 namespace ravo {
-
-// One version of a file as the system describes it: another program's write,
-// truncation or replacement changes at least one of these.
-struct FileVersion
-{
-    qint64 size = -1;
-    qint64 modifiedSeconds = 0;
-    qint64 modifiedNanoseconds = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-
-    // No version: the bytes read were not known to be the whole of any.
-    bool isNull() const { return size < 0; }
-    // The modification time as the toolkit's file information gives it; none for no version.
-    QDateTime modified() const;
-    bool operator==(const FileVersion &other) const;
-    bool operator!=(const FileVersion &other) const { return !(*this == other); }
-};
 
 struct WholeFileRead
 {
     QByteArray bytes;
-    // The version the bytes are the whole of; null when the file changed during every
-    // read tried, so the bytes may be torn.
+    // The version the bytes are the whole of.
     FileVersion version;
     // Why the file could not be opened or read.
     QString error;
@@ -43,7 +26,8 @@ struct WholeFileRead
 // Reads the regular file `path` whole (opened as ReadableFile opens it). A read that
 // ends short of the size the file had when it began, or after which the open file or
 // the name shows another size, time or identity, is done again, a few times at most.
-// False, with `error` set, when the file cannot be opened or read.
+// False, with `error` set and no bytes, when the file cannot be opened or read, or
+// changed during every read tried.
 bool readWholeFile(const QString &path, WholeFileRead *read);
 
 // A seam for tests: the hook is called on the reading thread after each piece of a

@@ -113,11 +113,16 @@ bool Editor::checkReadable(const QString &path)
     QFile file;
     if (ReadableFile::open(&file, path, &reason))
         return true;
+    reportUnreadable(path, reason);
+    return false;
+}
+
+void Editor::reportUnreadable(const QString &path, const QString &reason)
+{
     Utils::critical(QStringLiteral("Error"),
                     QStringLiteral("Can not open file\n") + path + QStringLiteral("\n")
                         + (reason.isEmpty() ? QString() : reason + QStringLiteral("\n")),
                     QStringLiteral("Ok"));
-    return false;
 }
 
 } // namespace ravo

@@ -50,6 +50,12 @@ public:
     // and whether the user declined the write, which leaves nothing to report.
     virtual QString saveError() const { return QString(); }
     virtual bool saveDeclined() const { return false; }
+    // After a failed save: another program had changed the file since this editor read
+    // or wrote it, found just before the file was to be replaced; that program's file
+    // was left as it is.
+    virtual bool saveFoundChange() const { return false; }
+    // The next save may write over the file as it is on disk now: the user said so.
+    virtual void allowOverwrite() {}
 
     virtual void undo() = 0;
     virtual void redo() = 0;
@@ -121,6 +127,8 @@ public:
     // the path names no readable file (missing, a dangling link, a folder, not
     // readable, or no regular file: a FIFO, a socket or a device, which it never opens).
     static bool checkReadable(const QString &path);
+    // The error box of checkReadable, for a file whose read failed later on.
+    static void reportUnreadable(const QString &path, const QString &reason);
 
 Q_SIGNALS:
     void filenameChanged(const QString &path);

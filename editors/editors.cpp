@@ -682,12 +682,11 @@ bool Editors::writeToName(Editor *editor)
 {
     const QString path = editor->fileName();
     // Someone else's changes on disk are overwritten only when the user says so.
-    if (editor->isModified() && editor->fileChangedOnDisk()
-        && !yes(Utils::warning(
-            tr("Warning"),
-            tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path),
-            QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
-        return false;
+    if (editor->isModified() && editor->fileChangedOnDisk()) {
+        if (!overwriteAgreed(path))
+            return false;
+        editor->allowOverwrite();
+    }
     // A file made read-only is protected on purpose: written over only when the user
     // says so, and it stays read-only. Where that cannot be done, the user hears so first.
     if (FileAccess::isWriteProtected(path)) {
@@ -707,13 +706,29 @@ bool Editors::writeToName(Editor *editor)
     KeptCopyQuestion keptCopies(path);
     if (editor->isModified() && !keptCopies.askToSave())
         return false;
-    if (editor->save()) {
+    // The save looks at the file again just before it replaces it: a change another
+    // program made meanwhile stays, and is asked about as one made before.
+    bool saved = editor->save();
+    while (!saved && editor->saveFoundChange()) {
+        if (!overwriteAgreed(path))
+            return false;
+        editor->allowOverwrite();
+        saved = editor->save();
+    }
+    if (saved) {
         keptCopies.saved();
         emit textWritten(editor);
         return true;
     }
     reportFailedWrite(editor, path);
     return false;
+}
+
+bool Editors::overwriteAgreed(const QString &path)
+{
+    return yes(Utils::warning(
+        tr("Warning"), tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path),
+        QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape));
 }
 
 void Editors::reportFailedWrite(const Editor *editor, const QString &path)

@@ -142,6 +142,8 @@ private:
     bool saveEditorAs(Editor *editor);
     bool writeAs(Editor *editor, const QString &path);
     bool writeToName(Editor *editor);
+    // The question before writing over a file another program changed: true for "Yes".
+    bool overwriteAgreed(const QString &path);
     void reportFailedWrite(const Editor *editor, const QString &path);
     void deleteEditor(Editor *editor);
     // Opens the next slice of the files chosen in File > Open.

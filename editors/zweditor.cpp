@@ -1,11 +1,11 @@
 #include "editors/zweditor.h"
 #include "editors/zweditor_p.h"
 
+#include "base/fileversion.h"
 #include "base/keptcopies.h"
 #include "editors/codingline.h"
 #include "base/offthread.h"
 #include "base/utils.h"
-#include "base/wholefileread.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
@@ -14,6 +14,8 @@
 #include "zwwidgets/textsnapshot.h"
 #include "zwwidgets/textview.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -168,25 +170,32 @@ bool ZWEditor::load(const QString &path)
     QString text;
     zwwidgets::TextFileFormat format;
     FileVersion version;
+    QString error;
     bool read = false;
-    const auto readFile = [&] { read = zwwidgets::readTextFile(file, &text, &format, &version); };
+    const auto readFile = [&] { read = zwwidgets::readTextFile(file, &text, &format, &version, &error); };
     // Read and decoded on a thread, the window answering meanwhile: a large file takes
     // seconds. Only locals are touched there; this editor may go meanwhile.
     if (toldBinary || QFileInfo(file).size() >= ReadOnThread)
         runOffGuiThread(readFile);
     else
         readFile();
-    if (!guard || !read || !d->textEditor->openRead(file, std::move(text), format))
+    if (!guard)
+        return false;
+    // A file that kept changing while it was read gave no whole version: no text of it
+    // is shown, let alone saved over it.
+    if (!read) {
+        reportUnreadable(file, error);
+        return false;
+    }
+    if (!d->textEditor->openRead(file, std::move(text), format, version))
         return false;
     clearBreakpoints();
     for (int line : kept)
         setBreakpoint(line);
     setFileName(file);
-    watch(fileName());
     // The file as the read found it, not as it is now: a change while it was read, or
-    // since, is asked about. A file that kept changing while it was read gave no whole
-    // version (the text may be torn): the question comes at once, and a save asks first.
-    d->knownModified = version.modified();
+    // since, is asked about.
+    watch(fileName());
     if (!toldBinary)
         warnAboutFormat(file, d->textEditor->fileFormat());
     warnAboutPartialFile();
@@ -225,6 +234,7 @@ bool ZWEditor::save()
 bool ZWEditor::saveAs(const QString &path)
 {
     const QString oldPath = fileName();
+    const FileVersion oldVersion = d->textEditor->fileVersion();
     const bool wasModified = isModified();
     d->saveDeclined = !confirmEncoding(QFileInfo(path).absoluteFilePath());
     if (d->saveDeclined)
@@ -232,6 +242,7 @@ bool ZWEditor::saveAs(const QString &path)
     if (!d->textEditor->saveAs(path)) {
         // The widget took the new name before it wrote: the editor keeps the old one.
         d->textEditor->setFilePath(oldPath);
+        d->textEditor->setFileVersion(oldVersion);
         d->textEditor->setModified(wasModified);
         return false;
     }
@@ -243,6 +254,16 @@ bool ZWEditor::saveAs(const QString &path)
 QString ZWEditor::saveError() const
 {
     return d->textEditor->saveError();
+}
+
+bool ZWEditor::saveFoundChange() const
+{
+    return d->textEditor->saveFoundChange();
+}
+
+void ZWEditor::allowOverwrite()
+{
+    d->textEditor->setFileVersion(d->diskVersion());
 }
 
 bool ZWEditor::saveDeclined() const
@@ -350,8 +371,8 @@ bool ZWEditor::isModified() const
 
 bool ZWEditor::fileChangedOnDisk() const
 {
-    const QDateTime time = d->diskTime();
-    return time.isValid() && time != d->knownModified;
+    const FileVersion disk = d->diskVersion();
+    return !disk.isNull() && disk != d->textEditor->fileVersion();
 }
 
 int ZWEditor::cursorLine() const
@@ -436,8 +457,8 @@ void ZWEditor::updateFileInfo()
 {
     if (!hasFocus())
         return;
-    const QDateTime time = d->diskTime();
-    if (!later(time, d->knownModified) || !later(time, d->declinedModified))
+    const QDateTime time = d->diskVersion().modified();
+    if (!later(time, d->textEditor->fileVersion().modified()) || !later(time, d->declinedModified))
         return;
 
     // No second question starts while this one runs its own event loop.
@@ -467,8 +488,7 @@ void ZWEditor::updateFileInfo()
 
 void ZWEditor::watch(const QString &path)
 {
-    d->watchedFile.setFile(path);
-    d->knownModified = d->diskTime();
+    d->watchedFile = path;
     d->declinedModified = QDateTime();
 }
 
@@ -529,13 +549,9 @@ bool ZWEditor::confirmEncoding(const QString &path)
     return true;
 }
 
-QDateTime ZWEditor::Private::diskTime() const
+FileVersion ZWEditor::Private::diskVersion() const
 {
-    if (watchedFile.filePath().isEmpty())
-        return QDateTime();
-    QFileInfo onDisk = watchedFile;
-    onDisk.refresh();
-    return onDisk.exists() ? onDisk.lastModified() : QDateTime();
+    return watchedFile.isEmpty() ? FileVersion() : FileVersion::ofPath(QFile::encodeName(watchedFile));
 }
 
 } // namespace ravo

@@ -36,6 +36,8 @@ public:
     bool saveAs(const QString &path) override;
     QString saveError() const override;
     bool saveDeclined() const override;
+    bool saveFoundChange() const override;
+    void allowOverwrite() override;
 
     void undo() override;
     void redo() override;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/fileversion.h"
 #include "editors/zweditor.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 class QTimer;
 
@@ -27,18 +27,17 @@ public:
     zwwidgets::TextDocument *document = nullptr;
     int markedLine = -1;
     QTimer *fileCheckTimer = nullptr;
-    QFileInfo watchedFile;
-    // The file's time when this editor last wrote it, or when the read of the text it
-    // holds began; none when that read found no whole version of the file.
-    QDateTime knownModified;
+    // The file whose changes are asked about; the version known of it is the widget's
+    // (TextEditor::fileVersion: the one read, written, or allowed to be written over).
+    QString watchedFile;
     // The file's time when the user last declined to reload it: the question waits
     // for a newer one. Saving still treats the file as changed on disk.
     QDateTime declinedModified;
     // The last save stopped at the user's "No" to another encoding.
     bool saveDeclined = false;
 
-    // The watched file's time on disk now; none when there is no such file.
-    QDateTime diskTime() const;
+    // The watched file's version on disk now; null when there is no such file.
+    FileVersion diskVersion() const;
 };
 
 } // namespace ravo

@@ -3,9 +3,9 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
-#include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
+#include "base/wholefileread.h"
 #include "editors/editors.h"
 #include "part/projectclasses.h"
 #include "part/pythoncode.h"
@@ -45,6 +45,28 @@ QString stubs(const QString &className, const QStringList &methods, const Python
         text += NBPart::methodStub(className, name, decorators.value(name));
     }
     return text;
+}
+
+// The box for a file of the user's that could not be read, with the reason.
+void reportUnreadableFile(const QString &path, const QString &reason)
+{
+    Utils::information(NBPart::tr("Error"),
+                       Utils::richText(NBPart::tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
+                                       path)
+                           + FileWriteResult::richText(reason));
+}
+
+// A file of the user's read whole, or false after the box: a read cut short, or of a
+// file that kept changing meanwhile, is never written back as the whole file.
+bool readUserFile(const QString &path, QByteArray *bytes)
+{
+    WholeFileRead read;
+    if (!readWholeFile(path, &read)) {
+        reportUnreadableFile(path, read.error);
+        return false;
+    }
+    *bytes = std::move(read.bytes);
+    return true;
 }
 
 // The decorators for text that star-imports the PyQt6 modules, which binds their
@@ -234,16 +256,8 @@ QStringList NBPart::projectFormList() const
 bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool append)
 {
     QByteArray contents;
-    if (append) {
-        QFile old;
-        if (!ReadableFile::open(&old, path)) {
-            Utils::information(tr("Error"),
-                               Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
-                                               path));
-            return false;
-        }
-        contents = old.readAll();
-    }
+    if (append && !readUserFile(path, &contents))
+        return false;
     contents += append ? PythonCode::withLineEndsOf(contents, text) : text;
     // Stubs appended to a file of the user's need the decorator's name, imported where
     // the file's imports are.
@@ -262,7 +276,12 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
 NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, const QStringList &methods,
                                  const QHash<QString, QStringList> &decorators)
 {
-    const PythonParser::Outline existing = PythonParser::self()->parseFileShared(path);
+    QString unread;
+    const PythonParser::Outline existing = PythonParser::self()->parseFileShared(path, &unread);
+    if (!unread.isEmpty()) {
+        reportUnreadableFile(path, unread);
+        return Merge::Failed;
+    }
     // The last definition of the name is the one Python binds it to.
     const Node *node = nullptr;
     for (const Node *top = existing.data(); top; top = top->next) {
@@ -290,15 +309,9 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     // A run that adds no stub leaves the file as it is, byte for byte.
     if (missing.isEmpty())
         return Merge::Merged;
-    QFile file;
-    if (!ReadableFile::open(&file, path)) {
-        Utils::information(tr("Error"),
-                           Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
-                                           path));
+    QByteArray old;
+    if (!readUserFile(path, &old))
         return Merge::Failed;
-    }
-    const QByteArray old = file.readAll();
-    file.close();
     const QString added = stubs(className, missing, decoratorsFor(old, decorators));
     QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
     if (added.contains(QLatin1String("@pyqtSlot")))

@@ -93,6 +93,9 @@ QString copyFile(const QString &source, const QString &target, bool replace)
     QString reason;
     if (!ReadableFile::open(&in, source, &reason))
         return reason;
+    struct stat before;
+    if (::fstat(in.handle(), &before) != 0)
+        return lastError();
     ReplacingFile out(target);
     if (!replace)
         out.setNoReplace();
@@ -107,11 +110,12 @@ QString copyFile(const QString &source, const QString &target, bool replace)
     }
     if (in.error() != QFileDevice::NoError)
         return in.errorString();
-    if (written != in.size())
+    // The copy is one version of the file, not old bytes followed by new ones.
+    struct stat after;
+    if (written != before.st_size || ::fstat(in.handle(), &after) != 0
+        || FileVersion::of(after) != FileVersion::of(before))
         return tr("The file changed while it was copied.");
-    struct stat info;
-    if (::fstat(in.handle(), &info) == 0)
-        out.setMode(info.st_mode & 0777);
+    out.setMode(before.st_mode & 0777);
     if (!out.commit())
         return errorText(out.error());
     return QString();

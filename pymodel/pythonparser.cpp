@@ -413,9 +413,9 @@ Node *PythonParser::parse(QString text, QString fileName)
     return parseShared(text, fileName).data();
 }
 
-PythonParser::Outline PythonParser::parseFileShared(const QString &fileName)
+PythonParser::Outline PythonParser::parseFileShared(const QString &fileName, QString *error)
 {
-    return parseShared(readSource(fileName), fileName);
+    return parseShared(readSource(fileName, error), fileName);
 }
 
 Node *PythonParser::parseFile(QString fileName)
@@ -423,11 +423,11 @@ Node *PythonParser::parseFile(QString fileName)
     return parseFileShared(fileName).data();
 }
 
-QString PythonParser::readSource(const QString &fileName)
+QString PythonParser::readSource(const QString &fileName, QString *error)
 {
     QString raw;
     zwwidgets::TextFileFormat format;
-    if (!zwwidgets::readTextFile(fileName, &raw, &format))
+    if (!zwwidgets::readTextFile(fileName, &raw, &format, nullptr, error))
         return QString();
     // Split and joined the way an editor loads a file.
     QString text;

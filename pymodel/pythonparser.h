@@ -39,7 +39,8 @@ public:
     const QPixmap *pixmap(const Node *node) const override;
 
     Outline parseShared(const QString &text, const QString &fileName);
-    Outline parseFileShared(const QString &fileName);
+    // A file that cannot be read parses as an empty text; `error`, when given, says why.
+    Outline parseFileShared(const QString &fileName, QString *error = nullptr);
     // The outline of the text whose lines `lines` hands out, as parseShared() of those
     // lines joined with "\n". The source may be read more than once.
     Outline parseLines(const LineSource &lines, const QString &fileName);
@@ -67,8 +68,9 @@ public:
 
     // The text of a file as an editor shows it: UTF-8 (Latin-1 when it is not valid
     // UTF-8) with "\r\n" line ends read as "\n", so outline offsets of a file on disk
-    // fall on the same lines in its editor. Empty when the file cannot be read.
-    static QString readSource(const QString &fileName);
+    // fall on the same lines in its editor. Empty when the file cannot be read (or kept
+    // changing while it was read), with `error`, when given, saying why.
+    static QString readSource(const QString &fileName, QString *error = nullptr);
 
     // The cache key of a text: a 64-bit hash of every character, which is also
     // linesChecksum() of its lines (split at "\n").

@@ -1,5 +1,6 @@
 #include "zwwidgets/texteditor.h"
 
+#include "base/filewriting.h"
 #include "zwwidgets/editorcursor.h"
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textdocument.h"
@@ -69,6 +70,16 @@ QString TextEditor::filePath() const
     return d->filePath;
 }
 
+ravo::FileVersion TextEditor::fileVersion() const
+{
+    return d->version;
+}
+
+void TextEditor::setFileVersion(const ravo::FileVersion &version)
+{
+    d->version = version;
+}
+
 void TextEditor::setFilePath(const QString &path)
 {
     d->filePath = QFileInfo(path).absoluteFilePath();
@@ -80,6 +91,7 @@ void TextEditor::fileNew()
 {
     d->document->clear();
     d->format = TextFileFormat();
+    d->version = ravo::FileVersion();
     setFilePath(QString());
 }
 
@@ -87,14 +99,17 @@ bool TextEditor::open(const QString &path)
 {
     QString text;
     TextFileFormat format;
-    if (!readTextFile(path, &text, &format))
+    ravo::FileVersion version;
+    if (!readTextFile(path, &text, &format, &version))
         return false;
-    return openRead(path, std::move(text), format);
+    return openRead(path, std::move(text), format, version);
 }
 
-bool TextEditor::openRead(const QString &path, QString text, const TextFileFormat &format)
+bool TextEditor::openRead(const QString &path, QString text, const TextFileFormat &format,
+                          const ravo::FileVersion &version)
 {
     d->format = format;
+    d->version = version;
     // The highlighting is chosen before the text arrives, so loading highlights once.
     setFilePath(path);
     return d->document->load(std::move(text));
@@ -105,9 +120,16 @@ bool TextEditor::save()
     if (!d->document->isModified())
         return true;
     d->saveError.clear();
+    d->saveFoundChange = false;
     if (d->filePath.isEmpty())
         return false;
-    return writeTextFile(d->filePath, d->document, d->format, &d->saveError);
+    ravo::FileWriteResult result;
+    const bool written = writeTextFile(d->filePath, d->document, d->format, &result, d->version);
+    d->saveError = result.message();
+    d->saveFoundChange = result.error == ravo::fileChangedMeanwhile;
+    if (written)
+        d->version = result.written;
+    return written;
 }
 
 QString TextEditor::saveError() const
@@ -115,9 +137,15 @@ QString TextEditor::saveError() const
     return d->saveError;
 }
 
+bool TextEditor::saveFoundChange() const
+{
+    return d->saveFoundChange;
+}
+
 bool TextEditor::saveAs(const QString &path)
 {
     setFilePath(path);
+    d->version = ravo::FileVersion();
     d->document->setModifiedFlag(true);
     return save();
 }

@@ -7,6 +7,10 @@
 
 class QPixmap;
 
+namespace ravo {
+struct FileVersion;
+}
+
 namespace zwwidgets {
 
 class TextDocument;
@@ -39,6 +43,11 @@ public:
     TextView *view() const;
 
     QString filePath() const;
+    // The version of the file the text was read from or last written to, or the one the
+    // client let the next save write over (setFileVersion): a save leaves the file as it
+    // is when it has another by then. Null for none, which any version passes.
+    ravo::FileVersion fileVersion() const;
+    void setFileVersion(const ravo::FileVersion &version);
     QString text() const;
     void appendText(const QString &text);
     void insertAt(const QString &text, int line);
@@ -101,15 +110,20 @@ public slots:
     void fileNew();
     // A file that cannot be read leaves the editor as it was.
     bool open(const QString &path);
-    // The file as readTextFile gave its text and format (read elsewhere, such as on a
-    // thread).
-    bool openRead(const QString &path, QString text, const TextFileFormat &format);
+    // The file as readTextFile gave its text, format and version (read elsewhere, such as
+    // on a thread).
+    bool openRead(const QString &path, QString text, const TextFileFormat &format,
+                  const ravo::FileVersion &version);
     // True when nothing needed writing or the text was written.
     bool save();
-    // Takes the path (and its highlighting) and writes even unchanged text.
+    // Takes the path (and its highlighting) and writes even unchanged text over any
+    // version of the file.
     bool saveAs(const QString &path);
     // Why the last save failed, in the system's words; empty when it gave no reason.
     QString saveError() const;
+    // The last save stopped because another program had changed the file since its
+    // version (fileVersion()); that program's file was left as it is.
+    bool saveFoundChange() const;
     void print();
     void setText(const QString &text);
     void setTextCodec(QStringConverter::Encoding codec);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/fileversion.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
 
@@ -35,7 +36,9 @@ public:
     TextView *view = nullptr;
     QString filePath;
     QString saveError;
+    bool saveFoundChange = false;
     TextFileFormat format;
+    ravo::FileVersion version;
 
     int completionIndex = 0;
     QStringList completionCandidates;

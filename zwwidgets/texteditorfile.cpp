@@ -131,11 +131,15 @@ bool TextFileFormat::isUtf16() const
     return encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
 }
 
-bool readTextFile(const QString &path, QString *text, TextFileFormat *format, ravo::FileVersion *version)
+bool readTextFile(const QString &path, QString *text, TextFileFormat *format, ravo::FileVersion *version,
+                  QString *error)
 {
     ravo::WholeFileRead read;
-    if (!ravo::readWholeFile(path, &read))
+    if (!ravo::readWholeFile(path, &read)) {
+        if (error)
+            *error = read.error;
         return false;
+    }
     const QByteArray data = std::move(read.bytes);
     if (version)
         *version = read.version;
@@ -185,17 +189,16 @@ bool formatHoldsText(const TextDocument *document, const TextFileFormat &format)
     return true;
 }
 
-bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format, QString *error)
+bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format,
+                   ravo::FileWriteResult *result, const ravo::FileVersion &expected)
 {
+    *result = ravo::FileWriteResult();
     // Checked before the file is opened, so a read-only document never touches it.
     if (document->isReadOnly() || !formatHoldsText(document, format))
         return false;
-    const ravo::FileWriteResult written = ravo::writeFileBytes(path, encodeLines(document, format));
-    if (!written.ok()) {
-        if (error)
-            *error = written.message();
+    *result = ravo::writeFileBytes(path, encodeLines(document, format), expected);
+    if (!result->ok())
         return false;
-    }
     document->setModified(false);
     return true;
 }

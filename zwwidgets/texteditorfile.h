@@ -5,6 +5,7 @@
 
 namespace ravo {
 struct FileVersion;
+struct FileWriteResult;
 }
 
 namespace zwwidgets {
@@ -31,12 +32,12 @@ struct TextFileFormat
     bool isUtf16() const;
 };
 
-// Reads the whole file and decodes it; false, with text and format untouched, when the
-// file cannot be opened or read. The text keeps the file's line ends. A file changed
-// while it is read is read again (ravo::readWholeFile); `version`, when given, is the
-// version of the file the text is, null when it kept changing and the text may be torn.
+// Reads the whole file and decodes it; false, with text and format untouched and
+// `error` saying why, when the file cannot be opened or read, or kept changing while it
+// was read (ravo::readWholeFile). The text keeps the file's line ends. `version`, when
+// given, is the version of the file the text is.
 bool readTextFile(const QString &path, QString *text, TextFileFormat *format,
-                  ravo::FileVersion *version = nullptr);
+                  ravo::FileVersion *version = nullptr, QString *error = nullptr);
 
 // True when the file's first 64 KiB show it binary, as readTextFile would find it; read
 // before the whole file, so that a large one is told of at once. A file with NULs only
@@ -47,11 +48,13 @@ bool startLooksBinary(const QString &path);
 // holds only the first 256).
 bool formatHoldsText(const TextDocument *document, const TextFileFormat &format);
 
-// Saves the document into the file in the given format (see ravo::writeFileBytes).
-// Writes nothing, and gives false, for a read-only document and for text that the
-// encoding cannot hold: the caller decides about another encoding. False when the file
-// was not written, with `error` saying why; the document then stays modified.
+// Saves the document into the file in the given format (see ravo::writeFileBytes),
+// unless the file no longer has the version `expected` (none: any version) when it is
+// to be replaced. Writes nothing, and gives false, for a read-only document and for
+// text that the encoding cannot hold: the caller decides about another encoding. False
+// when the file was not written, with `result` saying why; the document then stays
+// modified. When written, `result` holds the version written.
 bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format,
-                   QString *error = nullptr);
+                   ravo::FileWriteResult *result, const ravo::FileVersion &expected);
 
 } // namespace zwwidgets

@@ -3,6 +3,7 @@
 // the "/zweditor/" options it applies.
 
 #include "tests/common/shownview.h"
+#include "tests/common/anotherprogram.h"
 #include "tests/common/cachefolder.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
@@ -623,10 +624,18 @@ private Q_SLOTS:
     }
 
     // A file that a crashed save left partial, with its whole version kept in the
-    // cache: opening it says so and names the copy; a whole file says nothing.
+    // cache: opening it says so and names the copy, whatever the file's name holds; a
+    // whole file says nothing.
+    void openingAPartialFileNamesItsKeptCopy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "partial.py";
+        QTest::newRow("a line break") << "par\ntial.py";
+    }
     void openingAPartialFileNamesItsKeptCopy()
     {
-        const QString file = makeBytes("partial.py", "x = 1\ny =");
+        QFETCH(QString, name);
+        const QString file = makeBytes(name, "x = 1\ny =");
         const QString copy = NbTest::keepCopy(file, "x = 1\n", "x = 1\ny = 2\n");
         QVERIFY(!copy.isEmpty());
         ZWEditor *editor = newEditor();
@@ -636,7 +645,7 @@ private Q_SLOTS:
                                          "Its last whole version is kept in\n" + copy);
         QVERIFY(QFileInfo::exists(copy));
         // Whole again: the next opening says nothing and the copy goes.
-        makeBytes("partial.py", "x = 1\ny = 2\n");
+        makeBytes(name, "x = 1\ny = 2\n");
         modal.boxes.clear();
         QVERIFY(newEditor()->load(file));
         QVERIFY(modal.boxes.isEmpty());
@@ -817,10 +826,10 @@ private Q_SLOTS:
     // A file appended to, truncated or rewritten shorter by another program while File >
     // Open or a reload reads it, on a thread or in place: nothing torn is ever saved over
     // it. Changed during the read once, it is read again: the editor holds the whole new
-    // file and nothing is asked. Changed during every read, the text may be torn: the
-    // question about reloading comes at once ("No" here), and a save asks before it
-    // writes over the file ("No"). Changed after the read, while the text is taken in,
-    // the question comes at once ("Reload" here, which reads the new file).
+    // file and nothing is asked. Changed during every read, no text of it is taken: the
+    // error box says why, and a reload leaves the text the editor had. Changed after the
+    // read, while the text is taken in, the question comes at once ("Reload" here, which
+    // reads the new file).
     void fileChangedWhileReadIsNoticed_data()
     {
         QTest::addColumn<bool>("onThread");
@@ -923,35 +932,37 @@ private Q_SLOTS:
         QCOMPARE(readOnThread, onThread);
         auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
         QVERIFY(editor);
+        if (when == DuringEveryRead) {
+            QCOMPARE(changes, 3);
+            QCOMPARE(modal.boxes.last().text, "Can not open file\n" + file + "\nIt kept changing while it was read.\n");
+            QCOMPARE(editor->fileName(), reload ? file : QString());
+            QCOMPARE(editor->text(), reload ? QString("x = 1") : QString());
+            QVERIFY(!editor->isModified());
+            return;
+        }
         QCOMPARE(editor->fileName(), file);
         editor->setFocus();
         QTRY_VERIFY(editor->hasFocus());
         const QByteArray left = readBytes("read.py");
         const qsizetype asked = modal.boxes.size();
 
-        if (when != DuringRead)
-            modal.boxAnswers << (when == AfterRead ? 1 : 0);
+        if (when == AfterRead)
+            modal.boxAnswers << 1;
         fileCheck(editor);
-        if (when != DuringRead) {
+        if (when == AfterRead) {
             QCOMPARE(modal.boxes.size(), asked + 1);
             QCOMPARE(modal.boxes.last().text, reloadQuestion.arg(file));
         }
-        const bool inDoubt = when == DuringEveryRead;
-        if (!inDoubt)
-            QVERIFY(editor->text() == QString::fromUtf8(left));
-        QCOMPARE(editor->fileChangedOnDisk(), inDoubt);
+        QVERIFY(editor->text() == QString::fromUtf8(left));
+        QVERIFY(!editor->fileChangedOnDisk());
 
         // An edit saved over the file.
         editor->setCursorPosition(0, 0);
         QTest::keyClicks(widgetOf(editor)->view(), "edited ");
-        if (inDoubt)
-            modal.boxAnswers << int(QMessageBox::No);
         editors->save();
-        QCOMPARE(modal.boxes.size(), asked + (when == DuringRead ? 0 : inDoubt ? 2 : 1));
-        if (inDoubt)
-            QCOMPARE(modal.boxes.last().text, overwriteQuestion.arg(file));
-        QVERIFY(readBytes("read.py") == (inDoubt ? left : "edited " + left));
-        QCOMPARE(changes, inDoubt ? 3 : 1);
+        QCOMPARE(modal.boxes.size(), asked + (when == DuringRead ? 0 : 1));
+        QVERIFY(readBytes("read.py") == "edited " + left);
+        QCOMPARE(changes, 1);
     }
 
     // The timer runs the check by itself, but only while the editor has the focus.
@@ -1214,6 +1225,59 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.at(1).text, overwriteQuestion.arg(file));
         QCOMPARE(readFile(file), onDisk);
         QCOMPARE(editor->isModified(), onDisk == "outside");
+    }
+
+    // Another program changes the file during Ctrl+S, after the editor's first look:
+    // the save looks again just before it replaces the file (the rename of its new
+    // file) or rewrites it (in place), leaves that program's bytes and its own file
+    // nowhere, and asks as about a change made before. "Yes" writes over the file as it
+    // is then; "No" keeps the text unsaved.
+    void changeDuringTheSaveIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        for (const bool inPlace : {false, true}) {
+            for (const char *change : {"append", "truncate", "rename"}) {
+                QTest::addRow("%s, %s, no", inPlace ? "in place" : "new file", change)
+                    << inPlace << QString(change) << int(QMessageBox::No);
+            }
+            QTest::addRow("%s, rename, yes", inPlace ? "in place" : "new file")
+                << inPlace << QString("rename") << int(QMessageBox::Yes);
+        }
+    }
+    void changeDuringTheSaveIsAskedAbout()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        const QString file = makeFile("a.py", "original\n");
+        editors->open(file);
+        auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+        QVERIFY(editor);
+        editor->setText("mine");
+        QByteArray theirs;
+        ravo::FileWriteFault::setHook([&, done = false](ravo::FileWriteFault::Step step) mutable {
+            if (inPlace && step == ravo::FileWriteFault::Open)
+                return EACCES;
+            if (step == (inPlace ? ravo::FileWriteFault::KeepCopy : ravo::FileWriteFault::Commit) && !done) {
+                done = true;
+                theirs = NbTest::changeAsAnotherProgram(file, change);
+            }
+            return 0;
+        });
+        modal.boxAnswers << answer;
+        editors->save();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, overwriteQuestion.arg(file));
+        const bool yes = answer == QMessageBox::Yes;
+        QCOMPARE(readBytes("a.py"), yes ? QByteArray("mine\n") : theirs);
+        QCOMPARE(editor->isModified(), !yes);
+        QCOMPARE(editor->fileChangedOnDisk(), !yes);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.py"});
     }
 };
 

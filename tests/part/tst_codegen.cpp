@@ -7,6 +7,7 @@
 #include "tests/part/partfixture.h"
 
 #include "base/settings.h"
+#include "base/wholefileread.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
 #include "part/projectclasses.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -465,7 +467,7 @@ private Q_SLOTS:
     }
 
     // A class added to a file that is a FIFO: the file is not opened (the window would
-    // wait for a writer) and stays a FIFO; the box says it could not be read.
+    // wait for a writer) and stays a FIFO; the box says it could not be read, and why.
     void addedClassToAFifoOpensNothing()
     {
         const QString pipe = m_project + "/src/pipe.py";
@@ -474,11 +476,55 @@ private Q_SLOTS:
         addClass("/src", "Piped", "pipe.py", "QDialog");
         QCOMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).text,
-                 "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + pipe + "'</b>&nbsp;for&nbsp;reading.");
+                 "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + pipe + "'</b>&nbsp;for&nbsp;reading.<br>It is not a regular file.");
         QVERIFY(!fifo.wasOpened());
         struct stat info;
         QCOMPARE(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
         QVERIFY(S_ISFIFO(info.st_mode));
+    }
+
+    // Another program writes the user's file during every read a generator makes of it,
+    // from the `settled`-th on: the classes it holds, then the bytes the stubs go into
+    // or the class is appended to. What was read is no whole version of the file, so
+    // nothing is written back: the file keeps that program's lines, and the box says why.
+    void generatorsNeverWriteBackATornRead_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<int>("settled");
+        QTest::newRow("its classes, for stubs") << "Mine" << 0;
+        QTest::newRow("its bytes, for stubs") << "Mine" << 1;
+        QTest::newRow("its classes, for a class appended") << "Other" << 0;
+        QTest::newRow("its bytes, for a class appended") << "Other" << 1;
+    }
+    void generatorsNeverWriteBackATornRead()
+    {
+        QFETCH(QString, className);
+        QFETCH(int, settled);
+        const QString file = m_project + "/src/mine.py";
+        writeFile(file, "class Mine(QDialog):\n    pass\n");
+        int reads = 0;
+        qint64 previous = -1;
+        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
+            // The generators read on the GUI thread; the class browser's scan may read too.
+            if (QThread::currentThread() != qApp->thread())
+                return;
+            const bool first = previous < 0 || bytesRead <= previous;
+            previous = bytesRead;
+            if (first && reads++ >= settled) {
+                QFile out(file);
+                if (!out.open(QIODevice::Append) || out.write("# another program's line\n") <= 0)
+                    qFatal("cannot append");
+            }
+        });
+        addClass("/src", className, "mine.py", "QDialog", {"accept()"});
+        ravo::FileReadPause::setHook({});
+        const int changes = reads - settled;
+        QCOMPARE(readFile(file),
+                 "class Mine(QDialog):\n    pass\n" + QByteArray("# another program's line\n").repeated(changes));
+        QVERIFY(changes >= 3);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).text, "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + file
+                                                 + "'</b>&nbsp;for&nbsp;reading.<br>It kept changing while it was read.");
     }
 
     void addedClassesAndMainScript()

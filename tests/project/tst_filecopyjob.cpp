@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -414,6 +415,64 @@ private Q_SLOTS:
         QCOMPARE(report.errors, QStringList{"No space left on device"});
         QCOMPARE(QDir(f.path("dst")).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(f.contents(source), text);
+    }
+
+    // A folder moved to another disk is copied, then removed: a link inside it is
+    // removed as a link, and the folder it leads to keeps everything in it.
+    void moveToAnotherDiskRemovesLinksNotWhereTheyLead()
+    {
+        f.file("src/pkg/a.py", "A");
+        const QString elsewhere = f.file("elsewhere/keep.py", "keep");
+        QVERIFY(makeLink(f.path("elsewhere"), f.path("src/pkg/link")));
+        f.folder("dst");
+        answerRenames({EXDEV});
+        const Report report(FileCopyJob::copy({f.path("src/pkg")}, f.path("dst"), true, this));
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(report.errors, QStringList());
+        QCOMPARE(f.contents(elsewhere), QByteArray("keep"));
+        QCOMPARE(entriesOf(f.path("elsewhere")), QStringList{"keep.py"});
+        QCOMPARE(linkText(f.path("dst/pkg/link")), f.path("elsewhere"));
+        QCOMPARE(f.contents(f.path("dst/pkg/a.py")), QByteArray("A"));
+        QCOMPARE(entriesOf(f.path("src")), QStringList());
+    }
+
+    // Another program changes a file while it is copied (after the first block): the
+    // copy is no version of it, so none lands, and the entry fails with the reason.
+    void fileChangedWhileCopiedLandsNowhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("cut short") << "truncate";
+        QTest::newRow("appended to") << "append";
+        QTest::newRow("rewritten, the same size") << "rewrite";
+    }
+    void fileChangedWhileCopiedLandsNowhere()
+    {
+        QFETCH(QString, change);
+        const QByteArray text(3 << 20, 'x');
+        const QString source = f.file("src/big.py", text);
+        // An old time, so that a rewrite within the clock's tick still shows.
+        QFile old(source);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        old.close();
+        f.folder("dst");
+        ravo::FileWriteFault::setHook([&, done = false](ravo::FileWriteFault::Step step) mutable {
+            if (step != ravo::FileWriteFault::Write || done)
+                return 0;
+            done = true;
+            QFile file(source);
+            const bool changed = change == "truncate" ? file.resize(1000)
+                : change == "append"                  ? file.open(QIODevice::Append) && file.write("y") == 1
+                                                      : file.open(QIODevice::ReadWrite) && file.seek(text.size() - 1)
+                                                            && file.write("y") == 1;
+            if (!changed)
+                qFatal("cannot change the source");
+            return 0;
+        });
+        const Report report(FileCopyJob::copy({source}, f.path("dst"), false, this));
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(report.errors, QStringList{"The file changed while it was copied."});
+        QCOMPARE(entriesOf(f.path("dst")), QStringList());
     }
 
     // A move onto a real full disk: no stub there, the source stays.

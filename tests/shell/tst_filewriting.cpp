@@ -1,4 +1,6 @@
+#include "tests/common/anotherprogram.h"
 #include "tests/common/cachefolder.h"
+#include "tests/common/fatfilesystem.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
@@ -9,6 +11,7 @@
 #include "base/heldrecord.h"
 #include "base/keptcopies.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,6 +22,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,6 +32,30 @@ using namespace ravo;
 using Step = FileWriteFault::Step;
 
 Q_DECLARE_METATYPE(FileWriteFault::Step)
+
+namespace {
+
+// The system's fsync as the save calls it, made to fail where a test says so: for a
+// descriptor of a file in `failingSyncFolder`, with `failingSyncError`.
+QByteArray failingSyncFolder;
+int failingSyncError = 0;
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    if (failingSyncError) {
+        char name[PATH_MAX];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), name, sizeof name);
+        if (n > 0 && QByteArray(name, int(n)).startsWith(failingSyncFolder + '/')) {
+            errno = failingSyncError;
+            return -1;
+        }
+    }
+    using Sync = int (*)(int);
+    static const Sync system = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
+    return system(fd);
+}
 
 namespace {
 
@@ -682,6 +710,213 @@ private Q_SLOTS:
         QCOMPARE(result.error, ENOSPC);
         QCOMPARE(contentOf(path), oldText);
         QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files), QStringList{"b.pro"});
+    }
+
+    // Another program changes the file while a save of the version read is under way:
+    // the save looks again just before it replaces the file (a new file's rename) or
+    // rewrites it (in place), leaves that program's file as it is, removes its own new
+    // file or copy, and says why. A save of the version now there goes through and
+    // tells the version it wrote.
+    void changeDuringTheSaveIsLeftAsItIs_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("change");
+        const struct
+        {
+            const char *name;
+            Step step;
+            bool inPlace;
+        } points[] = {{"while the new file is written", Step::Write, false},
+                      {"before its sync", Step::Sync, false},
+                      {"before its mode", Step::Mode, false},
+                      {"before its rename", Step::Commit, false},
+                      {"in place, before the copy's record", Step::Record, true},
+                      {"in place, before the copy", Step::KeepCopy, true}};
+        for (const auto &point : points) {
+            for (const char *change : {"append", "truncate", "rename"})
+                QTest::addRow("%s, %s", point.name, change) << point.step << point.inPlace << QString(change);
+        }
+    }
+    void changeDuringTheSaveIsLeftAsItIs()
+    {
+        QFETCH(Step, step);
+        QFETCH(bool, inPlace);
+        QFETCH(QString, change);
+        const FileVersion read = FileVersion::ofPath(QFile::encodeName(target));
+        QByteArray theirs;
+        FileWriteFault::setHook([&, done = false](Step now) mutable {
+            if (inPlace && now == FileWriteFault::Open)
+                return EACCES;
+            if (now == step && !done) {
+                done = true;
+                theirs = NbTest::changeAsAnotherProgram(target, change);
+            }
+            return 0;
+        });
+        const FileWriteResult result = writeFileBytes(target, "mine\n", read);
+        FileWriteFault::setHook({});
+        QVERIFY(!theirs.isEmpty());
+        QCOMPARE(result.error, fileChangedMeanwhile);
+        QCOMPARE(result.message(), "Another program changed the file while it was saved; its version was left as it is.");
+        QCOMPARE(contentOf(target), theirs);
+        QCOMPARE(newFilesBeside(target), QStringList());
+        QVERIFY(keptCopies().isEmpty());
+        QVERIFY(QDir(savingRecordsFolder()).isEmpty());
+
+        const FileWriteResult again = writeFileBytes(target, "mine\n", FileVersion::ofPath(QFile::encodeName(target)));
+        QVERIFY2(again.ok(), qPrintable(again.message()));
+        QCOMPARE(contentOf(target), QByteArray("mine\n"));
+        QCOMPARE(again.written, FileVersion::ofPath(QFile::encodeName(target)));
+    }
+
+    // The version a rewrite in place tells is the file's as it wrote it.
+    void inPlaceRewriteTellsTheVersionWritten()
+    {
+        Fault lockedFolder(Step::Open, EACCES);
+        const FileWriteResult result = writeFileBytes(target, "new\n", FileVersion::ofPath(QFile::encodeName(target)));
+        QVERIFY(result.ok());
+        QCOMPARE(result.written, FileVersion::ofPath(QFile::encodeName(target)));
+        QCOMPARE(result.written.size, 4);
+    }
+
+    // The system's own fsync fails (no seam before it): the save fails with its reason
+    // and the old file stays, written anew or in place; a file system that has no such
+    // call (EINVAL) saves all the same.
+    void failedSystemSyncKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("new file, I/O error") << EIO << false;
+        QTest::newRow("new file, full") << ENOSPC << false;
+        QTest::newRow("in place, I/O error") << EIO << true;
+        QTest::newRow("new file, no sync there") << EINVAL << false;
+        QTest::newRow("in place, no sync there") << EINVAL << true;
+    }
+    void failedSystemSyncKeepsTheOldFile()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, inPlace);
+        FileWriteResult result;
+        {
+            std::unique_ptr<Fault> lockedFolder;
+            if (inPlace)
+                lockedFolder.reset(new Fault(Step::Commit, 0, true));
+            failingSyncFolder = QFile::encodeName(dir->path());
+            failingSyncError = error;
+            result = writeFileBytes(target, "new\n");
+            failingSyncError = 0;
+        }
+        QVERIFY(!failingSyncFolder.isEmpty());
+        if (error == EINVAL) {
+            QVERIFY2(result.ok(), qPrintable(result.message()));
+            QCOMPARE(contentOf(target), QByteArray("new\n"));
+            QVERIFY(keptCopies().isEmpty());
+            return;
+        }
+        QCOMPARE(result.error, error);
+        QCOMPARE(contentOf(target), oldText);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pro"});
+        QCOMPARE(!result.keptCopy.isEmpty(), inPlace);
+        if (inPlace)
+            QCOMPARE(contentOf(result.keptCopy), oldText);
+    }
+
+    // Where the system has no rename that leaves what is there, and the entry takes no
+    // second name (a folder; a file on a file system without hard links), nothing gives
+    // it the new name: a look followed by a rename would replace an entry made between
+    // the two. What stands there, or comes as the move begins, stays; so does the source.
+    void moveWithoutReplacingRefusesWhereNoStepIsSafe_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("entry"); // at the target: "none", "before", "as the move begins"
+        for (const char *kind : {"folder", "file without hard links"}) {
+            for (const char *entry : {"none", "before", "as the move begins"})
+                QTest::addRow("%s, entry %s", kind, entry) << QString(kind) << QString(entry);
+        }
+    }
+    void moveWithoutReplacingRefusesWhereNoStepIsSafe()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, entry);
+        const bool folder = kind == "folder";
+        std::unique_ptr<NbTest::FatFileSystem> fat;
+        QString from = dir->filePath("moved");
+        QString to = dir->filePath("there");
+        if (folder) {
+            QVERIFY(QDir().mkpath(from));
+            put(from + "/inner", "mine");
+        } else {
+            fat.reset(new NbTest::FatFileSystem);
+            QVERIFY2(fat->mounted, qPrintable(fat->reason));
+            from = fat->path("moved.py");
+            to = fat->path("there.py");
+            put(from, "mine");
+        }
+        if (entry == "before")
+            put(to, "came");
+        // A folder's move meets the file system without that rename through the seam;
+        // the FAT file system has none of its own.
+        FileWriteFault::setHook([&](Step now) {
+            if (now != FileWriteFault::NoReplace)
+                return 0;
+            if (entry == "as the move begins")
+                put(to, "came");
+            return folder ? EINVAL : 0;
+        });
+        const int error = renameWithoutReplacing(QFile::encodeName(from), QFile::encodeName(to));
+        FileWriteFault::setHook({});
+        QCOMPARE(error, entry == "none" ? EOPNOTSUPP : EEXIST);
+        QCOMPARE(contentOf(folder ? from + "/inner" : from), QByteArray("mine"));
+        if (entry == "none")
+            QVERIFY(!QFileInfo::exists(to));
+        else
+            QCOMPARE(contentOf(to), QByteArray("came"));
+    }
+
+    // A kept copy's record names its file whatever the file's name holds (a line break,
+    // a percent sign), and a record an earlier version wrote (the path itself as its
+    // first line) is still read: the copy is named while it is the only whole version,
+    // kept by the start's clean-up, and goes once the file is whole.
+    void keptCopyRecordsNameAnyFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("earlierRecord");
+        QTest::newRow("plain") << "a.py" << false;
+        QTest::newRow("a line break") << "two\nlines.py" << false;
+        QTest::newRow("a carriage return and a line break") << "x\r\n.py" << false;
+        QTest::newRow("percent signs") << "100%25 %.py" << false;
+        QTest::newRow("ending in a line break") << "end.py\n" << false;
+        QTest::newRow("an earlier version's record") << "a.py" << true;
+    }
+    void keptCopyRecordsNameAnyFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, earlierRecord);
+        const QString file = dir->filePath(name);
+        const QByteArray whole = "x = 1\n";
+        const QByteArray wanted = "x = 1\ny = 2\n";
+        put(file, "x = 1\ny =");
+        QString copy;
+        if (earlierRecord) {
+            copy = keptCopiesFolder() + "/a.py.Ab12Cd";
+            QVERIFY(QDir().mkpath(keptCopiesFolder()));
+            put(copy, whole);
+            const auto digest = [](const QByteArray &bytes) {
+                return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+            };
+            put(copy + ".target", QFile::encodeName(file) + '\n' + digest(whole) + '\n' + digest(wanted) + '\n');
+        } else {
+            copy = NbTest::keepCopy(file, whole, wanted);
+            QVERIFY(!copy.isEmpty());
+        }
+        KeptCopies::removeStale();
+        QCOMPARE(KeptCopies::onlyWholeVersions(file), QStringList{copy});
+        QCOMPARE(contentOf(copy), whole);
+        put(file, wanted);
+        KeptCopies::removeStale();
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QDir(keptCopiesFolder()).entryList(QDir::Files).isEmpty());
     }
 
 private:

@@ -514,7 +514,8 @@ void changeFile(const QString &path, const QString &change)
 
 // A file appended to, truncated or replaced between two pieces of its read is read
 // again: the text is the whole of its new version, and the version told is that one.
-// One that changes during every read is read a few times, then told as no version.
+// One that changes during every read is read a few times, then not read at all: no
+// text, which would be torn, and the reason.
 void TestTextEditorFile::fileChangedWhileReadIsReadAgain_data()
 {
     QTest::addColumn<qint64>("size");
@@ -549,17 +550,22 @@ void TestTextEditorFile::fileChangedWhileReadIsReadAgain()
         reads += first;
     });
 
-    QString text;
+    QString text = QStringLiteral("before");
     TextFileFormat format;
     ravo::FileVersion version;
-    QVERIFY(readTextFile(path, &text, &format, &version));
+    QString error;
+    const bool wasRead = readTextFile(path, &text, &format, &version, &error);
     ravo::FileReadPause::setHook({});
     if (everyRead) {
+        QVERIFY(!wasRead);
+        QCOMPARE(error, QStringLiteral("It kept changing while it was read."));
+        QCOMPARE(text, QStringLiteral("before"));
         QVERIFY(version.isNull());
-        QVERIFY(!version.modified().isValid());
         QCOMPARE(reads, 3);
         return;
     }
+    QVERIFY(wasRead);
+    QVERIFY(error.isEmpty());
     const QByteArray now = read(path);
     QCOMPARE(text.size(), now.size());
     QVERIFY(text == QString::fromLatin1(now));
