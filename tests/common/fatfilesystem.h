@@ -1,7 +1,8 @@
 #pragma once
 // A file system without hard links and without a rename that leaves what is there: a
 // small FAT image (mkfs.vfat) mounted through FUSE by fusefat, both of which
-// scripts/deps installs. `reason` says why there is none.
+// scripts/deps installs. `reason` says why there is none; `forbidden` that the machine
+// gives no FUSE device (a container may withhold it), as against a tool that failed.
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,19 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace NbTest {
 
 struct FatFileSystem
 {
     FatFileSystem()
     {
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            forbidden = true;
+            reason = QStringLiteral("this machine gives no FUSE device (/dev/fuse)");
+            return;
+        }
         const QString image = dir.filePath(QStringLiteral("fat.img"));
         QFile file(image);
         if (!file.open(QIODevice::WriteOnly) || !file.resize(4 << 20) || !QDir().mkpath(mountPoint())) {
@@ -39,6 +47,7 @@ struct FatFileSystem
 
     QTemporaryDir dir;
     bool mounted = false;
+    bool forbidden = false;
     QString reason;
 
 private:

@@ -848,6 +848,8 @@ private Q_SLOTS:
             put(from + "/inner", "mine");
         } else {
             fat.reset(new NbTest::FatFileSystem);
+            if (fat->forbidden)
+                QSKIP(qPrintable(fat->reason));
             QVERIFY2(fat->mounted, qPrintable(fat->reason));
             from = fat->path("moved.py");
             to = fat->path("there.py");
