@@ -79,7 +79,9 @@ private Q_SLOTS:
         const QString path = f.path(target);
         f.modal.boxAnswers = {QMessageBox::Yes};
         saveAs(f, road, path);
-        QCOMPARE(f.boxTexts(), "Warning|" + refusal(road == QLatin1String("dialog") ? path : QFileInfo(path).absoluteFilePath()));
+        // The path road takes the path as absolute; the dialog's answer is one already.
+        const QString named = road == QLatin1String("dialog") ? path : QFileInfo(path).absoluteFilePath();
+        QCOMPARE(f.boxTexts(), "Warning|" + refusal(named));
         QCOMPARE(f.modal.boxes.first().buttonCodes, QList<int>({QMessageBox::Ok}));
         Editor *editor = Editors::self()->currentEditor();
         QVERIFY(editor->isModified());
