@@ -42,6 +42,12 @@ Editors::FactoryMaker &factoryMaker()
     return make;
 }
 
+Editors::SaveAsCheck &saveAsCheck()
+{
+    static Editors::SaveAsCheck check;
+    return check;
+}
+
 // Set while changeEditorsOrder() announces a swap, so that the listeners' reaction
 // does not swap again.
 bool reordering = false;
@@ -161,6 +167,11 @@ void Editors::registerFactory(EditorFactory *factory)
 {
     d->factories.emplace_back(factory);
     d->currentFactory = factory;
+}
+
+void Editors::setSaveAsCheck(SaveAsCheck check)
+{
+    saveAsCheck() = std::move(check);
 }
 
 void Editors::setFactoryMaker(FactoryMaker make)
@@ -655,19 +666,34 @@ bool Editors::saveEditorAs(Editor *editor)
     QString filter;
     const QString name =
         withFilterExtension(Utils::getSaveFileName(folder, saveFilter, QStringLiteral("Save As"), &filter), filter);
-    if (name.isEmpty())
+    if (name.isEmpty() || !mayWriteAs(name, true))
         return false;
-    if (QFileInfo::exists(name)
-        && !yes(Utils::warning(tr("Warning"),
-                               tr("The file\n%1\nalready exists! Would you like to replace it?").arg(name),
-                               QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)))
-        return false;
-    const bool written = writeAs(editor, name);
+    const bool written = writeTextAs(editor, name);
     d->lastDir = QFileInfo(name).path();
     return written;
 }
 
+bool Editors::mayWriteAs(const QString &path, bool askToReplace)
+{
+    if (saveAsCheck()) {
+        const QString refusal = saveAsCheck()(path);
+        if (!refusal.isEmpty()) {
+            Utils::warning(tr("Warning"), refusal, QMessageBox::Ok, 0);
+            return false;
+        }
+    }
+    return !askToReplace || !QFileInfo::exists(path)
+           || yes(Utils::warning(tr("Warning"),
+                                 tr("The file\n%1\nalready exists! Would you like to replace it?").arg(path),
+                                 QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape));
+}
+
 bool Editors::writeAs(Editor *editor, const QString &path)
+{
+    return mayWriteAs(path, false) && writeTextAs(editor, path);
+}
+
+bool Editors::writeTextAs(Editor *editor, const QString &path)
 {
     if (!editor->saveAs(path)) {
         reportFailedWrite(editor, path);

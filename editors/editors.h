@@ -52,6 +52,12 @@ public:
     using FactoryMaker = std::function<EditorFactory *()>;
     static void setFactoryMaker(FactoryMaker make);
 
+    // For a service that writes a file of its own (the project its project file): the
+    // check says why a Save As may not take `path`, as the text of the box that refuses
+    // it, or nothing. One check at a time; an empty function removes it.
+    using SaveAsCheck = std::function<QString(const QString &path)>;
+    static void setSaveAsCheck(SaveAsCheck check);
+
 public Q_SLOTS:
     // An editor that is already current, or that is not in the list, changes nothing.
     void setCurrentEditor(Editor *editor);
@@ -140,7 +146,11 @@ private:
     void createCommands();
     bool saveEditor(Editor *editor, bool announce);
     bool saveEditorAs(Editor *editor);
+    // Every Save As passes here before it writes: a target the check refuses is told in
+    // a box; an existing file is replaced only when the user says so, if `askToReplace`.
+    bool mayWriteAs(const QString &path, bool askToReplace);
     bool writeAs(Editor *editor, const QString &path);
+    bool writeTextAs(Editor *editor, const QString &path);
     bool writeToName(Editor *editor);
     // The question before writing over a file another program changed: true for "Yes".
     bool overwriteAgreed(const QString &path);

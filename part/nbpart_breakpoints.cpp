@@ -1,18 +1,24 @@
 // The breakpoint store: the project document holds the breakpoints as "breakpoint"
 // elements below the file elements; nothing is cached here. They are those of the
 // text on disk: an editor's breakpoints follow its markers as edits move them, and
-// reach the store when its text is written; a text closed or reloaded unsaved shows
-// the stored ones again.
+// reach the store, and the project file, when its text is written; a text closed or
+// reloaded unsaved shows the stored ones again, and a project loaded over an unsaved
+// text shows them where its edits moved their lines.
+#include "part/linematch.h"
 #include "part/nbpart_p.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "project/project.h"
 
+#include "base/offthread.h"
 #include "base/readablefile.h"
+#include "zwwidgets/texteditorfile.h"
+#include "zwwidgets/textlines.h"
 
 #include <QDomElement>
 #include <QFile>
+#include <QPointer>
 
 #include <algorithm>
 #include <functional>
@@ -46,24 +52,30 @@ int lineNamed(const QDomElement &breakpoint)
     return number && line >= 0 && QString::number(line) == text ? line : -1;
 }
 
+// The lines the breakpoint elements below a file element name, in document order.
+QList<int> namedLines(const QDomElement &element)
+{
+    QList<int> lines;
+    for (QDomElement child = element.firstChildElement(breakpointTag); !child.isNull();
+         child = child.nextSiblingElement(breakpointTag)) {
+        const int line = lineNamed(child);
+        if (line >= 0)
+            lines.append(line);
+    }
+    return lines;
+}
+
 // The stored lines below a file element, in document order, that name one of the
 // file's lines (`countLines` tells how many, asked only when needed). An element that
 // names no line of the file, by its text or beyond the end, stays in the project file
 // as it is, shown nowhere and sent to no debugger.
 QList<int> storedLines(const QDomElement &element, const std::function<int()> &countLines)
 {
-    QList<int> lines;
-    int count = -1;
-    for (QDomElement child = element.firstChildElement(breakpointTag); !child.isNull();
-         child = child.nextSiblingElement(breakpointTag)) {
-        const int line = lineNamed(child);
-        if (line < 0)
-            continue;
-        if (count < 0)
-            count = countLines();
-        if (line < count)
-            lines.append(line);
-    }
+    QList<int> lines = namedLines(element);
+    if (lines.isEmpty())
+        return lines;
+    const int count = countLines();
+    lines.removeIf([count](int line) { return line >= count; });
     return lines;
 }
 
@@ -186,24 +198,82 @@ void NBPart::loadBreakpoints()
         showStoredLines(editor, element);
 }
 
+namespace {
+// A text with unsaved edits of a file the loading project holds: the lines stored for
+// the file on disk, and where they stand in the text.
+struct UnsavedText
+{
+    QPointer<Editor> editor;
+    QString file;
+    Editor::LineSource text;
+    QList<int> stored;
+    QList<int> shown;
+};
+
+QList<size_t> lineKeys(const Editor::LineSource &lines)
+{
+    QList<size_t> keys;
+    lines([&keys](QStringView line) { keys.append(LineMatch::key(line)); });
+    return keys;
+}
+
+// On any thread: the stored lines moved from the file on disk to the text. Those of
+// lines the edits took out go with them, as a marker goes with its line; a file that
+// cannot be read leaves them where they are.
+void moveStoredLines(UnsavedText &unsaved)
+{
+    const QList<size_t> text = lineKeys(unsaved.text);
+    QString read;
+    zwwidgets::TextFileFormat format;
+    QList<size_t> disk;
+    if (zwwidgets::readTextFile(unsaved.file, &read, &format))
+        zwwidgets::forEachLine(read, [&disk](QStringView line) { disk.append(LineMatch::key(line)); });
+    else
+        disk = text;
+    const QList<int> moved = LineMatch::follow(disk, text);
+    for (int line : std::as_const(unsaved.stored)) {
+        if (line < moved.size() && moved.at(line) >= 0)
+            unsaved.shown.append(moved.at(line));
+    }
+}
+} // namespace
+
 void NBPart::loadBreakpointsForOpenedFiles()
 {
+    QList<UnsavedText> unsaved;
     const QList<Editor *> editors = Editors::self()->editors();
     for (Editor *editor : editors) {
-        // The stored lines are those of the file on disk, which an unsaved text has
-        // moved: it keeps its own breakpoints, which its save stores.
-        if (editor->isModified())
-            continue;
         const QDomElement element = fileElement(editor->fileName());
         if (element.isNull())
             continue;
-        showStoredLines(editor, element);
+        // The stored lines are those of the file on disk: an unsaved text has them
+        // where its edits moved them, which it takes reading the file to tell.
+        const QList<int> stored = editor->isModified() ? namedLines(element) : QList<int>();
+        if (stored.isEmpty())
+            showStoredLines(editor, element);
+        else
+            unsaved.append({editor, editor->fileName(), editor->linesSnapshot(), stored, {}});
+    }
+    if (unsaved.isEmpty())
+        return;
+    runOffGuiThread([&unsaved] {
+        for (UnsavedText &text : unsaved)
+            moveStoredLines(text);
+    });
+    for (const UnsavedText &text : std::as_const(unsaved)) {
+        if (!text.editor)
+            continue;
+        text.editor->clearBreakpoints();
+        for (int line : text.shown)
+            text.editor->setBreakpoint(line);
     }
 }
 
 // The editor's breakpoints replace the stored ones in their order, each element kept
 // where its line stays, so a save costs the file's breakpoints and no more. An element
-// whose text names no line was never the editor's: it stays as the user wrote it.
+// whose text names no line was never the editor's: it stays as the user wrote it. When
+// that changed the store, the project file is written too: the text on disk and its
+// breakpoints on disk agree, also after a crash.
 void NBPart::storeBreakpoints(Editor *editor)
 {
     Project *project = Project::self();
@@ -215,6 +285,7 @@ void NBPart::storeBreakpoints(Editor *editor)
         if (element.isNull())
             return;
         const QList<int> lines = editor->breakpoints();
+        bool changed = false;
         qsizetype next = 0;
         QDomElement child = element.firstChildElement(breakpointTag);
         while (!child.isNull()) {
@@ -223,15 +294,22 @@ void NBPart::storeBreakpoints(Editor *editor)
                 // Left as it is.
             } else if (next < lines.size()) {
                 const QString text = QString::number(lines.at(next++));
-                if (child.attribute(lineKey) != text)
+                if (child.attribute(lineKey) != text) {
                     child.setAttribute(lineKey, text);
+                    changed = true;
+                }
             } else {
                 element.removeChild(child);
+                changed = true;
             }
             child = following;
         }
-        for (; next < lines.size(); ++next)
+        for (; next < lines.size(); ++next) {
             appendBreakpoint(element, lines.at(next));
+            changed = true;
+        }
+        if (changed)
+            Project::self()->save();
     });
 }
 

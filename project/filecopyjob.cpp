@@ -22,6 +22,7 @@ namespace ravo {
 
 namespace {
 
+using FilePaths::isSameFile;
 using FilePaths::isSameOrBelow;
 
 // One entry of a copy or move, settled on the GUI thread.
@@ -64,20 +65,6 @@ QString lastError()
 QString errorText(int error)
 {
     return error == EEXIST ? tr("The destination exists already.") : qt_error_string(error);
-}
-
-// Whether `source` and `target` are one file under two names: the file a source leads
-// to at the end of its links is the target's, or they are one entry (a hard link).
-// Replacing the one by the other would remove the file, or copy it onto itself.
-bool isSameFile(const QString &source, const QString &target)
-{
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
-    struct stat a;
-    struct stat b;
-    const auto same = [&a, &b] { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; };
-    return (::stat(from.constData(), &a) == 0 && ::stat(to.constData(), &b) == 0 && same())
-        || (::lstat(from.constData(), &a) == 0 && ::lstat(to.constData(), &b) == 0 && same());
 }
 
 QString sameFileText(const QString &target)

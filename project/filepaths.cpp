@@ -41,6 +41,17 @@ bool isSameOrBelow(const QString &path, const QString &folder)
     return real == base || real.startsWith(base == QLatin1String("/") ? base : base + QLatin1Char('/'));
 }
 
+bool isSameFile(const QString &a, const QString &b)
+{
+    const QByteArray first = QFile::encodeName(a);
+    const QByteArray second = QFile::encodeName(b);
+    struct stat one;
+    struct stat other;
+    const auto same = [&one, &other] { return one.st_dev == other.st_dev && one.st_ino == other.st_ino; };
+    return (::stat(first.constData(), &one) == 0 && ::stat(second.constData(), &other) == 0 && same())
+        || (::lstat(first.constData(), &one) == 0 && ::lstat(second.constData(), &other) == 0 && same());
+}
+
 bool readLink(const QString &path, QByteArray *text)
 {
     const QByteArray native = QFile::encodeName(path);

@@ -16,6 +16,9 @@ QString withSlash(QString path);
 QString withoutSlash(QString path);
 // True when `path` is `folder` or lies below it, comparing real paths (links resolved).
 bool isSameOrBelow(const QString &path, const QString &folder);
+// Whether `a` and `b` are one file under two names: the file one leads to at the end of
+// its links is the other's, or they are one entry (a hard link, a link itself).
+bool isSameFile(const QString &a, const QString &b);
 
 // The text the link `path` holds, as it is: a relative link stays relative. False when
 // `path` is no link (errno says why).

@@ -3,6 +3,8 @@
 #include "project/domlistview.h"
 #include "project/project_p.h"
 
+#include "editors/editors.h"
+
 #include "base/action.h"
 #include "base/actiongroup.h"
 #include "base/commandtable.h"
@@ -92,6 +94,16 @@ Project::Project(QObject *parent, const char *name)
 
     if (FileType *projects = FileTypeManager::self()->find(QStringLiteral("project")))
         projects->connectOpenFile(this, [this](const QString &path) { load(path); });
+    // The project writes its file at every save and close: a text saved there would be
+    // written over, and would leave a file that no load reads meanwhile.
+    Editors::setSaveAsCheck([](const QString &path) {
+        const Project *project = Project::self();
+        return project && project->isProjectFile(path)
+                   ? tr("The file\n%1\nis the file of the open project, which the project writes itself. Save the "
+                        "text under another name, or close the project first.")
+                         .arg(path)
+                   : QString();
+    });
 
     d->view = new DomListView(ShellInterface::self()->widget(), name);
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));

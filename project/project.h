@@ -60,6 +60,9 @@ public:
     // Absolute paths of the file elements below the folder (the whole project when
     // empty), in document order; elements whose path leaves the project are left out.
     QStringList files(const QString &folder = QString()) const;
+    // True when `path` names the open project's file, by whatever name (a link to it, a
+    // hard link, another spelling of its path): the project writes that file itself.
+    bool isProjectFile(const QString &path) const;
     QStringList folderPaths() const;
     QDomNode currentNode() const;
     QString currentUrl() const;

@@ -1,6 +1,7 @@
 // The project's document: path queries over the element tree and the rule that keeps
 // every path read from a project file inside the project folder.
 #include "project/domlistview.h"
+#include "project/filepaths.h"
 #include "project/project_p.h"
 
 #include <QDir>
@@ -220,6 +221,14 @@ QStringList Project::files(const QString &folder) const
     if (!start.isNull())
         collectFiles(this, start, result);
     return result;
+}
+
+bool Project::isProjectFile(const QString &path) const
+{
+    if (!isOpen() || path.isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == QDir::cleanPath(d->projectFile)
+           || FilePaths::isSameFile(path, d->projectFile);
 }
 
 QStringList Project::folderPaths() const

@@ -12,6 +12,7 @@
 #include "project/project.h"
 
 #include <QDir>
+#include <QHash>
 #include <QDomElement>
 #include <QRegularExpression>
 
@@ -68,9 +69,9 @@ private:
             lines << child.attribute(QStringLiteral("line")).toInt();
         return lines;
     }
-    QList<int> savedLines() const
+    QList<int> savedLines(const QString &project = QString()) const
     {
-        QFile file(projectFile);
+        QFile file(project.isEmpty() ? projectFile : project);
         if (!file.open(QIODevice::ReadOnly))
             return {-1};
         static const QRegularExpression element(QStringLiteral("<breakpoint line=\"(\\d+)\"/>"));
@@ -117,8 +118,10 @@ private:
     // again; "read" reads it again unsaved (as after a change on disk); "reopen" saves,
     // closes and opens the project again; "close" closes the editor and "quit" runs
     // the quit's questions and closing and starts again with the project, each
-    // answering "No" to saving; "toggle" is the breakpoint command (Ctrl+B) on the
-    // cursor's line; anything else is a key.
+    // answering "No" to saving; "save" is File > Save; "kill" ends the IDE as a kill
+    // does, leaving the files on disk as they stand, and starts it again with the
+    // project; "toggle" is the breakpoint command (Ctrl+B) on the cursor's line;
+    // anything else is a key.
     void edit(Editor *editor, const QString &steps)
     {
         zwwidgets::TextView *view = viewOf(editor);
@@ -164,6 +167,12 @@ private:
                 Project::self()->load(projectFile);
                 QVERIFY(Project::self()->isOpen());
                 return;
+            } else if (step == QLatin1String("save")) {
+                Action::find(QStringLiteral("Editors/save"))->trigger();
+                QVERIFY(!editor->isModified());
+            } else if (step == QLatin1String("kill")) {
+                kill();
+                return;
             } else if (step == QLatin1String("toggle")) {
                 Action::find(QStringLiteral("NBDebug/breakpoint"))->trigger();
             } else {
@@ -171,6 +180,44 @@ private:
                 QTest::keyClick(view, combination.key(), combination.keyboardModifiers());
             }
         }
+    }
+
+    // What a kill -9 leaves is what stands on disk at that moment: the IDE goes (its
+    // end writes the project), the files of the folder get those bytes back, and the
+    // next start opens the project that was open.
+    void kill()
+    {
+        QHash<QString, QByteArray> disk;
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks);
+        for (const QString &name : names) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            disk.insert(file.fileName(), file.readAll());
+        }
+        const QString open = Project::self()->projectFile();
+        f.tearDown();
+        for (auto it = disk.cbegin(); it != disk.cend(); ++it) {
+            QFile file(it.key());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(it.value()) == it->size());
+        }
+        f.start(editsPython);
+        if (!open.isEmpty()) {
+            Project::self()->load(open);
+            QVERIFY(Project::self()->isOpen());
+        }
+    }
+
+    // A project file naming main.py as `entry`, with breakpoints stored on `lines`.
+    QString writeProject(const QString &name, const QString &entry, const QList<int> &lines = {})
+    {
+        QByteArray breakpoints;
+        for (int line : lines)
+            breakpoints += "<breakpoint line=\"" + QByteArray::number(line) + "\"/>";
+        return f.write(QStringLiteral("demo/") + name,
+                       "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\""
+                           + QFileInfo(name).completeBaseName().toUtf8() + "\" target=\"/main.py\">\n"
+                           + "        <pyfile name=\"" + entry.toUtf8() + "\" type=\"file\">" + breakpoints
+                           + "</pyfile>\n    </project>\n</ravoproject>\n");
     }
 
     static void addColumns()
@@ -191,13 +238,7 @@ private:
         QFETCH(QString, steps);
         QFETCH(QList<int>, expected);
         QVERIFY(!main.isEmpty() && f.write(QStringLiteral("demo/main.py"), editsProgram) == main);
-        QCOMPARE(f.write(QStringLiteral("demo/demo.pro"),
-                         "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" "
-                         "target=\"/main.py\">\n        <pyfile name=\""
-                             + entry.toUtf8()
-                             + "\" type=\"file\"/>\n    </project>\n"
-                               "</ravoproject>\n"),
-                 projectFile);
+        QCOMPARE(writeProject(QStringLiteral("demo.pro"), entry), projectFile);
         Project::self()->load(projectFile);
         QVERIFY2(Project::self()->isOpen(), "the project file did not load");
         const QString path = folder + QLatin1Char('/') + opened;
@@ -212,13 +253,21 @@ private:
         edit(editor, steps);
         if (QTest::currentTestFailed())
             return;
-        // A closed text is opened again as the user would.
-        editor = DebugFixture::editorOf(path);
+        agree(path, entry, expected, startLines);
+    }
+
+    // The editor of `path` (opened again as the user would when it was closed) shows
+    // `expected`; the project's elements for `entry` name `unsaved` while its text is
+    // unsaved, else `expected`; a project run (which saves the text) stops at
+    // `expected`, and then the elements and the saved project file name them too.
+    void agree(const QString &path, const QString &entry, const QList<int> &expected, const QList<int> &unsaved)
+    {
+        Editor *editor = DebugFixture::editorOf(path);
         if (!editor)
             editor = f.open(path);
         QCOMPARE(DebugFixture::markerLines(editor), expected);
         QCOMPARE(sorted(editor->breakpoints()), expected);
-        QCOMPARE(sorted(storedLines(entry)), editor->isModified() ? startLines : expected);
+        QCOMPARE(sorted(storedLines(entry)), editor->isModified() ? unsaved : expected);
         QList<int> stopLines;
         for (int line : expected)
             stopLines << line + 1;
@@ -227,6 +276,57 @@ private:
         QCOMPARE(sorted(storedLines(entry)), expected);
         QVERIFY(Project::self()->save());
         QCOMPARE(sorted(savedLines()), expected);
+    }
+
+    // The rows of a project opened over a text with unsaved edits: the edits `steps`,
+    // then the steps `after` once the project is open, and the lines it then shows.
+    static void unsavedTextRows()
+    {
+        QTest::addColumn<QString>("after");
+        addColumns();
+        QTest::newRow("typed above") << "" << "@0,0 '#x' Return" << QList<int>{3, 5};
+        QTest::newRow("line above taken out") << "" << "@0,0 Shift+Down Delete" << QList<int>{1, 3};
+        QTest::newRow("line put in between") << "" << "@3,0 Return" << QList<int>{2, 5};
+        QTest::newRow("typed on a marked line") << "" << "@2,$ '+1'" << QList<int>{2, 4};
+        QTest::newRow("Return at the start of a marked line") << "" << "@2,0 Return" << QList<int>{3, 5};
+        QTest::newRow("marked line taken out") << "" << "@2,0 Shift+Down Delete" << QList<int>{3};
+        QTest::newRow("lines pasted above") << "" << "@0,0 Shift+Down Shift+Down Ctrl+C @0,0 Ctrl+V"
+                                            << QList<int>{4, 6};
+        QTest::newRow("saved and killed") << "save kill" << "@0,0 '#x' Return" << QList<int>{3, 5};
+    }
+
+    // The current row with main.py open in the project `before` (none, or a.pro, which
+    // stores b = 2 and f = 6): its steps edit main.py unsaved, demo.pro (c = 3 and
+    // e = 5) opens, and the steps `after` follow. The margin shows demo.pro's lines
+    // moved by the edits, never those of a.pro; a run stops there and its save stores
+    // them in demo.pro alone: a.pro keeps its own.
+    void projectOpenedOver(const QString &before)
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, expected);
+        const QList<int> linesOfA{1, 5};
+        QVERIFY(f.write(QStringLiteral("demo/main.py"), editsProgram) == main);
+        const QString a = writeProject(QStringLiteral("a.pro"), QStringLiteral("main.py"), linesOfA);
+        writeProject(QStringLiteral("demo.pro"), QStringLiteral("main.py"), startLines);
+        if (!before.isEmpty())
+            Project::self()->load(a);
+        Editor *editor = f.open(main);
+        QCOMPARE(DebugFixture::markerLines(editor), before.isEmpty() ? QList<int>() : linesOfA);
+        edit(editor, steps);
+        QVERIFY(editor->isModified());
+        Project::self()->load(projectFile);
+        QVERIFY(Project::self()->isOpen());
+        QCOMPARE(savedLines(a), linesOfA);
+        const QList<int> shown = DebugFixture::markerLines(editor);
+        edit(editor, after);
+        if (QTest::currentTestFailed())
+            return;
+        // "after" moves the lines once more where it edits.
+        if (after.isEmpty())
+            QCOMPARE(shown, expected);
+        agree(main, QStringLiteral("main.py"), expected, startLines);
+        QCOMPARE(savedLines(a), linesOfA);
     }
 
 private Q_SLOTS:
@@ -330,6 +430,56 @@ private Q_SLOTS:
         QTest::newRow("saved, then closed") << "@0,0 '#x' Return reload @0,0 Return close" << QList<int>{3, 5};
     }
     void unsavedEditsLeaveTheStoredLines() { marksStoreAndStopsAgree(); }
+
+    // Killed after a save: the project file on disk holds the breakpoints of the text
+    // the save wrote, so the next start shows them and a project run stops there. The
+    // project file stores c = 3 and e = 5 when the rows start.
+    void killedAfterASave_data()
+    {
+        addColumns();
+        QTest::newRow("typed above") << "@0,0 '#x' Return save kill" << QList<int>{3, 5};
+        QTest::newRow("line above taken out") << "@0,0 Shift+Down Delete save kill" << QList<int>{1, 3};
+        QTest::newRow("marked line taken out") << "@2,0 Shift+Down Delete save kill" << QList<int>{3};
+        QTest::newRow("Return at the start of a marked line") << "@2,0 Return save kill" << QList<int>{3, 5};
+        QTest::newRow("saved twice") << "@0,0 Return save @0,0 Return save kill" << QList<int>{4, 6};
+        QTest::newRow("edited again unsaved") << "@0,0 Return save @0,0 Return kill" << QList<int>{3, 5};
+        QTest::newRow("nothing moved") << "@6,$ Return 'g=0' save kill" << QList<int>{2, 4};
+        QTest::newRow("switched unsaved") << "@0,0 Return @5,0 toggle save kill" << QList<int>{3};
+    }
+    void killedAfterASave()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, expected);
+        QVERIFY(f.write(QStringLiteral("demo/main.py"), editsProgram) == main);
+        writeProject(QStringLiteral("demo.pro"), QStringLiteral("main.py"), startLines);
+        Project::self()->load(projectFile);
+        QVERIFY(Project::self()->isOpen());
+        Editor *editor = f.open(main);
+        QCOMPARE(DebugFixture::markerLines(editor), startLines);
+        edit(editor, steps);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(sorted(savedLines()), expected);
+        agree(main, QStringLiteral("main.py"), expected, startLines);
+    }
+
+    // A project opened over a text with unsaved edits, no project open before: the
+    // text shows the breakpoints that project stores for the file on disk, moved by
+    // the edits.
+    void projectOpenedOverAnUnsavedText_data() { unsavedTextRows(); }
+    void projectOpenedOverAnUnsavedText() { projectOpenedOver(QString()); }
+
+    // Two projects naming one file, switched while its text has unsaved edits: the
+    // text shows the second's breakpoints moved by the edits, never the first's, and
+    // each project file keeps its own.
+    void projectsOfOneFileSwitchedOverAnUnsavedText_data()
+    {
+        unsavedTextRows();
+        QTest::newRow("switched unsaved") << "" << "@0,0 Return @4,0 toggle" << QList<int>{3, 5};
+        QTest::newRow("edited on, saved and killed") << "@0,0 Return save kill" << "@0,0 '#x' Return"
+                                                     << QList<int>{4, 6};
+    }
+    void projectsOfOneFileSwitchedOverAnUnsavedText() { projectOpenedOver(QStringLiteral("a.pro")); }
 
     // The project's file opened through a symbolic link, and a project entry that is a
     // link opened by the file's own path: one file, its breakpoints shown, switched,

@@ -307,8 +307,9 @@ private Q_SLOTS:
     }
 
     // The stored lines are those of the file on disk: a text with unsaved lines put in
-    // keeps its own breakpoints when the project loads, and a save stores them.
-    void projectLoadLeavesAnUnsavedTextItsBreakpoints()
+    // shows them where its edits moved them when the project loads, and a save stores
+    // them so.
+    void projectLoadMovesTheStoredLinesOntoAnUnsavedText()
     {
         loadProject(m_project, "<breakpoint line=\"2\"/>");
         Editor *editor = openEditor("main.py");
