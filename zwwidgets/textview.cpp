@@ -1,5 +1,6 @@
 #include "zwwidgets/textview.h"
 
+#include "zwwidgets/blockoverhangs.h"
 #include "zwwidgets/editorcursor.h"
 #include "zwwidgets/highlightformat.h"
 #include "zwwidgets/indicatormargin.h"
@@ -358,21 +359,22 @@ void TextView::copy()
 void TextView::paste()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    d->pasteText(clipboard ? clipboard->text(QClipboard::Clipboard) : QString());
+    d->pasteData(clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr);
 }
 
 void TextView::pasteSelection()
 {
     QClipboard *clipboard = selectionClipboard();
-    d->pasteText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText());
+    d->pasteData(clipboard ? clipboard->mimeData(QClipboard::Selection) : d->manager->lastCopied());
 }
 
 // Nothing to insert is no edit: no undo step, and the modified flag stays.
-void TextView::Private::pasteText(const QString &text)
+void TextView::Private::pasteData(const QMimeData *data)
 {
+    const QString text = data ? data->text() : QString();
     document->selectionAction(2);
     if (!text.isEmpty())
-        document->insertText(text, 0, 0);
+        document->insertText(text, 0, 0, BlockOverhangs::read(data));
 }
 
 void TextView::del()

@@ -25,6 +25,8 @@ private slots:
     void rowsHoldWholeCharacters();
     void blockSelections_data();
     void blockSelections();
+    void blockPastedBackIsTheTextItWas_data();
+    void blockPastedBackIsTheTextItWas();
 };
 
 namespace {
@@ -398,6 +400,86 @@ void TestCharacters::blockSelections()
     QCOMPARE(characters(f->text()), characters(text));
     f->document->undo();
     QCOMPARE(f->text(), text);
+}
+
+void TestCharacters::blockPastedBackIsTheTextItWas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<bool>("keepTabs");
+    QTest::addColumn<QString>("expected");
+
+    // Lines whose characters the block's left edge, at column 2 of the lines around
+    // them, cuts in one font or another: each is taken whole, so the cut piece's left
+    // side is ragged.
+    const QList<std::pair<const char *, QString>> lines = {
+        {"ASCII", QStringLiteral("abcdefg")},
+        {"emoji", u(U"a😀bcdefg")},
+        {"skin tone", u(U"a👍🏽bcdef")},
+        {"CJK", u(U"a日本bcdef")},
+        {"tab", QStringLiteral("a\tbcdef")},
+        {"Hebrew", u(U"aשלוםbcd")},
+    };
+    QStringList all;
+    for (const char *font : {"fixed pitch", "proportional", "Unifont"}) {
+        for (const auto &[name, line] : lines) {
+            const QString text = QStringLiteral("abcdefg\n%1\nabcdefg").arg(line);
+            QTest::addRow("%s, %s", font, name) << text << font << true << text;
+        }
+        all.clear();
+        for (const auto &line : lines)
+            all << line.second;
+        const QString text = QStringLiteral("abcdefg\n%1\nabcdefg").arg(all.join(QLatin1Char('\n')));
+        QTest::addRow("%s, all at once", font) << text << font << true << text;
+    }
+    // Tabs replaced by blanks as they are pasted: the blanks reach the stop the tab did.
+    QTest::newRow("tab replaced") << "abcdefg\na\tbcdef\nabcdefg" << "fixed pitch" << false
+                                  << "abcdefg\na   bcdef\nabcdefg";
+}
+
+// A block cut and pasted where it was, or replaced by itself with a middle click, gives
+// back the text it took, in any font; pasted elsewhere it parts no character.
+void TestCharacters::blockPastedBackIsTheTextItWas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    QFETCH(bool, keepTabs);
+    QFETCH(QString, expected);
+    QFont shown = font == QLatin1String("Unifont") ? NbTest::unifont()
+        : font == QLatin1String("proportional")    ? NbTest::proportionalFont()
+                                                   : NbTest::fixedPitchFont();
+    if (font != QLatin1String("Unifont"))
+        shown.setPointSize(10);
+    NB_REQUIRE_FONT(shown);
+    const int lastLine = int(text.count(QLatin1Char('\n')));
+    const auto selectBlock = [&] {
+        auto f = std::make_unique<ViewFixture>(text, QSize(900, 300));
+        f->manager.setFont(shown);
+        f->document->setTabWidth(4);
+        f->manager.keepTabs = keepTabs;
+        f->manager.verticalSelection = true;
+        f->view->setFocus();
+        pressCharacterKeys(*f, "Ctrl+Home Right Right" + QString(" Shift+Down").repeated(lastLine) + " Shift+Right");
+        return f;
+    };
+
+    std::unique_ptr<ViewFixture> f = selectBlock();
+    pressCharacterKeys(*f, "Ctrl+X");
+    QVERIFY(f->text() != text);
+    pressCharacterKeys(*f, "Ctrl+V");
+    QCOMPARE(f->text(), expected);
+
+    f = selectBlock();
+    mouseAt(f->view, QEvent::MouseButtonPress, f->pixel(0, 0), Qt::MiddleButton, Qt::MiddleButton);
+    mouseAt(f->view, QEvent::MouseButtonRelease, f->pixel(0, 0), Qt::MiddleButton, Qt::NoButton);
+    QCOMPARE(f->text(), expected);
+
+    for (const char *elsewhere : {"Ctrl+Home", "Ctrl+Home Right", "Ctrl+Home Right Right Right", "Ctrl+Home Down End"}) {
+        f = selectBlock();
+        pressCharacterKeys(*f, QStringLiteral("Ctrl+X %1 Ctrl+V").arg(QLatin1String(elsewhere)));
+        QVERIFY2(whole(f->text()), elsewhere);
+        QCOMPARE(characters(f->text()), characters(text));
+    }
 }
 
 NB_TEST_MAIN(TestCharacters)
