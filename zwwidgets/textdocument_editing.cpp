@@ -289,7 +289,7 @@ std::optional<SelectedRange> TextDocument::Private::actedRange() const
     const QRect range = useFound ? found : currentView->selection();
     if (isEmptyRange(range))
         return std::nullopt;
-    return q->selectedRange(range, !useFound && manager->verticalSelection);
+    return q->selectedRange(range, !useFound && currentView->blockSelection());
 }
 
 QString TextDocument::selectionAction(int flags)

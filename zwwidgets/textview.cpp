@@ -220,6 +220,8 @@ void TextView::setSelection(const QPoint &anchor, const QPoint &end)
 {
     d->markDirty(d->selection);
     d->selection = positionBefore(end, anchor) ? QRect(end, anchor) : QRect(anchor, end);
+    if (isEmptyRange(d->selection))
+        d->selectionOfAll = false;
     d->markDirty(d->selection);
     // Made while the data it replaces still holds the snapshot before, which this
     // one's snapshot is taken from.
@@ -235,6 +237,18 @@ void TextView::setSelection(const QPoint &anchor, const QPoint &end)
 QRect TextView::selection() const
 {
     return d->selection;
+}
+
+bool TextView::blockSelection() const
+{
+    return d->manager->verticalSelection && !d->selectionOfAll;
+}
+
+void TextView::selectAll()
+{
+    setCursorPosition(0, 0, false);
+    d->selectionOfAll = true;
+    setCursorPosition(d->document->lastLine() + 1, 0, true);
 }
 
 QRect TextView::foundSelection() const
@@ -266,7 +280,7 @@ bool TextView::isInSelection(int line, int column) const
             return column < last.x();
         return true;
     };
-    return inRange(d->selection, d->manager->verticalSelection) || inRange(d->found, false);
+    return inRange(d->selection, blockSelection()) || inRange(d->found, false);
 }
 
 ColumnSpan TextView::Private::columnsOf(const QRect &range, bool block, int line) const
@@ -285,6 +299,7 @@ void TextView::clearSelections()
     if (!d->holdSelection && !isEmptyRange(d->selection)) {
         d->markDirty(d->selection);
         d->selection = emptyRange;
+        d->selectionOfAll = false;
     }
     if (!isEmptyRange(d->found)) {
         d->markDirty(d->found);

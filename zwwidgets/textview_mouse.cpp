@@ -23,7 +23,7 @@ QPoint TextView::Private::dropPosition(QPoint drop) const
 {
     const bool useFound = !isEmptyRange(found);
     const QRect removed = useFound ? found : selection;
-    const bool block = !useFound && manager->verticalSelection;
+    const bool block = !useFound && q->blockSelection();
     const QPoint first = removed.topLeft();
     const QPoint last = removed.bottomRight();
     if (block || first.y() == last.y()) {

@@ -121,6 +121,8 @@ public:
     QPixmap *rowPixmap = nullptr;
     std::shared_ptr<const TextHighlight> highlight;
     QRect selection;
+    // The selection is the whole text that selectAll() took: a stream in block mode.
+    bool selectionOfAll = false;
     QRect found;
     // The edges of the block measured last, kept for its range and the geometry it
     // stands on: a paint asks for them row by row.

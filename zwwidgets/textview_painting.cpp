@@ -265,8 +265,9 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         const QPoint a = selection.topLeft();
         const QPoint b = selection.bottomRight();
         const QColor &color = manager->selectionColor;
-        if (manager->verticalSelection || a.y() == b.y()) {
-            const ColumnSpan span = columnsOf(selection, manager->verticalSelection, line);
+        const bool block = q->blockSelection();
+        if (block || a.y() == b.y()) {
+            const ColumnSpan span = columnsOf(selection, block, line);
             const int s = xOf(span.from);
             const int e = xOf(span.to);
             const int from = s <= 0 ? -2 : s;

@@ -60,27 +60,6 @@ QByteArray savedBytes(TextDocument *document)
     return bytes;
 }
 
-// The share of the plain pixels of `area` (those in the background's or the selection's
-// colour, give or take the rounding of the pixmap's format) in the selection's colour:
-// the glyphs drawn over either count for neither.
-double selectedShare(const QImage &image, const QRect &area, const QColor &colour,
-                     const QColor &background = Qt::white)
-{
-    const auto near = [](const QColor &a, const QColor &b) {
-        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
-    };
-    int selected = 0;
-    int plain = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            selected += near(c, colour);
-            plain += near(c, colour) || near(c, background);
-        }
-    }
-    return plain == 0 ? 0.0 : double(selected) / plain;
-}
-
 QString u(const char32_t *text)
 {
     return QString::fromUcs4(text);
@@ -107,28 +86,6 @@ QStringList characters(const QString &text)
     }
     found.sort();
     return found;
-}
-
-// The characters of lines `first` to `last` that the view paints in the selection's
-// colour, those of a line in order, the lines joined by line ends.
-QString shownSelection(ViewFixture &f, int first, int last)
-{
-    const QImage shown = f.view->grab().toImage();
-    QStringList lines;
-    for (int line = first; line <= last; ++line) {
-        const QString text = f.lineText(line);
-        QString selected;
-        for (int i = 0; i < text.size();) {
-            const int next = TextBoundaries::next(text, i);
-            const QPoint left = f.pixel(i, line);
-            const QRect cell(left.x(), left.y() - f.lh() / 2, f.pixel(next, line).x() - left.x(), f.lh());
-            if (selectedShare(shown, cell, f.manager.selectionColor) > 0.5)
-                selected += text.mid(i, next - i);
-            i = next;
-        }
-        lines << selected;
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 // No half of a pair, no replacement character.
