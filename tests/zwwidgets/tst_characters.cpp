@@ -27,6 +27,8 @@ private slots:
     void blockSelections();
     void blockPastedBackIsTheTextItWas_data();
     void blockPastedBackIsTheTextItWas();
+    void rightToLeftShownAsStored_data();
+    void rightToLeftShownAsStored();
 };
 
 namespace {
@@ -436,6 +438,37 @@ void TestCharacters::blockPastedBackIsTheTextItWas()
         pressCharacterKeys(*f, QStringLiteral("Ctrl+X %1 Ctrl+V").arg(QLatin1String(elsewhere)));
         QVERIFY2(whole(f->text()), elsewhere);
         QCOMPARE(characters(f->text()), characters(text));
+    }
+}
+
+void TestCharacters::rightToLeftShownAsStored_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::newRow("Unifont") << "Unifont";
+    QTest::newRow("proportional") << "proportional";
+}
+
+// Right-to-left letters show in the order the line holds them, where the cursor counts
+// them: each at its own column, as it shows there alone among blanks (but for what the
+// glyphs beside it draw over the edges of its cell).
+void TestCharacters::rightToLeftShownAsStored()
+{
+    QFETCH(QString, font);
+    const QFont shown = font == QLatin1String("Unifont") ? NbTest::unifont() : NbTest::proportionalFont();
+    NB_REQUIRE_FONT(shown);
+    const QString text = u(U"a\u05e9\u05dc\u05d5\u05dd b");
+    const auto cellImage = [&](const QString &line, int column) {
+        ViewFixture f(line, QSize(900, 200));
+        f.manager.setFont(shown);
+        f.manager.currentLineColor = QColor();
+        f.view->cursor()->focusOut();
+        const QPoint left = f.pixel(column, 0);
+        const QRect cell(left.x() + 1, left.y() - f.lh() / 2, f.pixel(column + 1, 0).x() - left.x() - 2, f.lh());
+        return f.view->grab().toImage().copy(cell);
+    };
+    for (int column = 1; column <= 4; ++column) {
+        const QString alone = QString(text).replace(1, 4, QString(4, QLatin1Char(' '))).replace(column, 1, text.at(column));
+        QVERIFY2(cellImage(text, column) == cellImage(alone, column), qPrintable(QString::number(column)));
     }
 }
 
