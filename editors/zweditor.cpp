@@ -334,10 +334,7 @@ bool ZWEditor::hasFound() const
 
 void ZWEditor::selectAll()
 {
-    // From the start of the text past the end of its last line.
-    TextView *view = d->textEditor->view();
-    view->setCursorPosition(0, 0, false);
-    view->setCursorPosition(d->document->lastLine() + 1, 0, true);
+    d->textEditor->view()->selectAll();
 }
 
 void ZWEditor::indent()

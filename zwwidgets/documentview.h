@@ -21,6 +21,9 @@ public:
     virtual QPoint cursorPosition() const = 0;
     virtual void setCursorPosition(int line, int column, bool select) = 0;
     virtual QRect selection() const = 0;
+    // Whether the selection is taken as a block (block mode, but for a selection of the
+    // whole text).
+    virtual bool blockSelection() const = 0;
     // The mark of the last search match.
     virtual QRect foundSelection() const = 0;
 

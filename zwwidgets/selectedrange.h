@@ -51,12 +51,14 @@ struct SelectedRange
             to = b.y() == lastLine ? b.x() : a.x();
         }
     }
-    // A block from line `firstLine` on, whose line firstLine + i takes lineColumns[i].
-    SelectedRange(int firstLine, QList<ColumnSpan> lineColumns)
+    // A block from line `firstLine` on, whose line firstLine + i takes lineColumns[i],
+    // starting lineOverhangs[i] pixels left of the block's left edge.
+    SelectedRange(int firstLine, QList<ColumnSpan> lineColumns, QList<int> lineOverhangs)
         : firstLine(firstLine)
         , lastLine(firstLine + int(lineColumns.size()) - 1)
         , columns(true)
         , blockColumns(std::move(lineColumns))
+        , overhangs(std::move(lineOverhangs))
     {
     }
 
@@ -108,6 +110,10 @@ struct SelectedRange
     int to = 0;
     // A block's columns, line by line.
     QList<ColumnSpan> blockColumns;
+    // How far each line of a block starts left of its left edge, where the edge cuts a
+    // character (TextDocument::blockColumns): its left side is ragged where the right
+    // one is straight.
+    QList<int> overhangs;
 };
 
 } // namespace zwwidgets

@@ -1,5 +1,6 @@
 #include "zwwidgets/selectiondata.h"
 
+#include "zwwidgets/blockoverhangs.h"
 #include "zwwidgets/textsnapshot.h"
 
 namespace zwwidgets {
@@ -23,21 +24,26 @@ SelectionData::~SelectionData() = default;
 
 QStringList SelectionData::formats() const
 {
-    return {selectionFormat};
+    if (m_range.overhangs.isEmpty())
+        return {selectionFormat};
+    return {selectionFormat, BlockOverhangs::mimeType()};
 }
 
 bool SelectionData::hasFormat(const QString &mimeType) const
 {
-    return mimeType == selectionFormat;
+    return formats().contains(mimeType);
 }
 
 QVariant SelectionData::retrieveData(const QString &mimeType, QMetaType type) const
 {
     Q_UNUSED(type);
-    if (mimeType != selectionFormat)
-        return QVariant();
-    putTogether();
-    return m_text;
+    if (mimeType == selectionFormat) {
+        putTogether();
+        return m_text;
+    }
+    if (hasFormat(mimeType))
+        return BlockOverhangs::encoded(m_range.overhangs);
+    return QVariant();
 }
 
 void SelectionData::putTogether() const

@@ -99,8 +99,10 @@ public:
     // The columns of `line` that a block between `edges` takes: every character of which
     // a part shows between them, whole; beyond the end of the line, the columns of spaces
     // that would reach as far. The highlight, the text and the removal of a block all
-    // come from here, and so does the column under a block paste's left edge.
-    ColumnSpan blockColumns(int line, const BlockEdges &edges);
+    // come from here, and so does the column under a block paste's left edge. With
+    // `overhang`: how far left of the left edge the first character taken starts (one
+    // the edge cuts), in pixels, else 0.
+    ColumnSpan blockColumns(int line, const BlockEdges &edges, int *overhang = nullptr);
     // The lines and columns that a selection (a block with `block`) covers in the text as
     // it stands: a block measured line by line.
     SelectedRange selectedRange(const QRect &selection, bool block);
@@ -138,16 +140,21 @@ public:
     bool removeTrailingSpace(int line);
 
     // Editing operations. With a current view its cursor is the position and the
-    // position arguments are not used.
-    void insertText(const QString &text, int line, int column);
+    // position arguments are not used. A block's text pasted in block mode may come with
+    // its overhangs (SelectedRange::overhangs): its lines go where they stood against
+    // the block's left edge, which a paste where the block was puts back as they were.
+    void insertText(const QString &text, int line, int column, const QList<int> &overhangs = {});
     void append(const QString &text);
     void newLine(int line, int column);
     void backspace(int line, int column);
     void deleteChar(int line, int column);
     void indent();
     void unindent();
-    // flags: 1 copy to the clipboard, 2 delete, 4 return the text.
+    // flags: 1 copy to the clipboard, 2 delete, 4 return the text. A block's text goes
+    // to the clipboard with its overhangs.
     QString selectionAction(int flags);
+    // The overhangs of the text selectionAction() takes, none for a stream.
+    QList<int> selectionOverhangs() const;
     // The text selectionAction(4) returns, as the lines stand now; null when there is
     // none. Beyond CopiedSelection characters it is put together only when read.
     std::unique_ptr<QMimeData> selectionData() const;

@@ -1,5 +1,6 @@
 // The editing operations of keys, clipboard, completion and the editor widget.
 
+#include "zwwidgets/blockoverhangs.h"
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/selectiondata.h"
 #include "zwwidgets/textboundaries.h"
@@ -77,13 +78,15 @@ int TextDocument::Private::overwritten(int line, int column, QStringView part) c
     return qMax(0, qMin(end, int(text.size())) - column);
 }
 
-QPoint TextDocument::Private::insertParts(const QString &text, int line, int column)
+QPoint TextDocument::Private::insertParts(const QString &text, int line, int column, const QList<int> &overhangs)
 {
     // Pasted text may carry any kind of line end.
     const QStringList parts = splitAtLineEnds(text);
-    // A block's lines go below one another where the first one starts on the screen.
+    // A block's lines go below one another where the first one starts on the screen, or
+    // as far left of the edge the first one stood out of as each stood out of it.
     const bool block = manager->verticalSelection && parts.size() > 1;
-    const int edge = block ? q->xOfColumn(line, column) : 0;
+    const bool ragged = block && overhangs.size() == parts.size();
+    const int edge = block ? q->xOfColumn(line, column) + (ragged ? overhangs.first() : 0) : 0;
     for (int k = 0; k < parts.size(); ++k) {
         QString part = withoutLoneSurrogates(parts.at(k));
         if (!manager->keepTabs && part.contains(QLatin1Char('\t'))) {
@@ -106,7 +109,8 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
             if (line + 1 > q->lastLine())
                 q->perform(EditorAction::insertLineAction(line + 1));
             ++line;
-            column = q->blockColumns(line, {edge, edge}).from;
+            const int x = qMax(0, edge - (ragged ? overhangs.at(k + 1) : 0));
+            column = q->blockColumns(line, {x, x}).from;
         } else {
             q->perform(EditorAction::splitAction(line, column + length));
             ++line;
@@ -116,12 +120,12 @@ QPoint TextDocument::Private::insertParts(const QString &text, int line, int col
     return QPoint(column, line);
 }
 
-void TextDocument::insertText(const QString &text, int line, int column)
+void TextDocument::insertText(const QString &text, int line, int column, const QList<int> &overhangs)
 {
     if (!d->editTarget(&line, &column))
         return;
     beginGroup(line, column);
-    const QPoint end = d->insertParts(text, line, column);
+    const QPoint end = d->insertParts(text, line, column, overhangs);
     endGroup(end.y(), end.x(), true);
 }
 
@@ -285,7 +289,7 @@ std::optional<SelectedRange> TextDocument::Private::actedRange() const
     const QRect range = useFound ? found : currentView->selection();
     if (isEmptyRange(range))
         return std::nullopt;
-    return q->selectedRange(range, !useFound && manager->verticalSelection);
+    return q->selectedRange(range, !useFound && currentView->blockSelection());
 }
 
 QString TextDocument::selectionAction(int flags)
@@ -301,10 +305,16 @@ QString TextDocument::selectionAction(int flags)
     const QString text = d->takeRange(*range, flags);
     if ((flags & 1) && !text.isEmpty()) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text, QClipboard::Clipboard);
-        d->manager->setLastCopiedText(text);
+            clipboard->setMimeData(BlockOverhangs::withText(text, range->overhangs).release(), QClipboard::Clipboard);
+        d->manager->setLastCopiedText(text, range->overhangs);
     }
     return (flags & 4) ? text : QString();
+}
+
+QList<int> TextDocument::selectionOverhangs() const
+{
+    const std::optional<SelectedRange> range = d->actedRange();
+    return range ? range->overhangs : QList<int>();
 }
 
 std::unique_ptr<QMimeData> TextDocument::selectionData() const
@@ -321,9 +331,7 @@ std::unique_ptr<QMimeData> TextDocument::selectionData() const
     // A short text costs less than a snapshot; a long one waits for someone to read it.
     if (characters > CopiedSelection)
         return std::make_unique<SelectionData>(snapshot(), *range, this);
-    auto data = std::make_unique<QMimeData>();
-    data->setText(d->rangeText(*range, characters));
-    return data;
+    return BlockOverhangs::withText(d->rangeText(*range, characters), range->overhangs);
 }
 
 qsizetype TextDocument::Private::rangeSize(const SelectedRange &range, qsizetype limit) const

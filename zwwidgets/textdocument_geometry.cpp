@@ -162,10 +162,10 @@ void TextDocument::Private::ensureAttributes(TextLine *line) const
         currentView->highlightLine(line);
 }
 
-int TextDocument::Private::reach(int index, int from, int *x, int target, int limit) const
+int TextDocument::Private::reach(int index, int from, int *x, int target, int limit, int *last) const
 {
     if (from != 0 || *x != 0)
-        return walk(index, from, x, target, limit);
+        return walk(index, from, x, target, limit, last);
     constexpr int Stride = Walked::Stride;
     // Marks before the columns that moved since they were left still hold, as the row
     // breaks of a long line do.
@@ -188,7 +188,7 @@ int TextDocument::Private::reach(int index, int from, int *x, int target, int li
     // On in steps to the next multiple of Stride, marking each one reached.
     for (;;) {
         const int step = int(qMin<qint64>(limit, (qint64(i) / Stride + 1) * Stride));
-        i = walk(index, i, x, target, step);
+        i = walk(index, i, x, target, step, last);
         if (i != step || step == limit || *x >= target)
             return i;
         if (walked.line != index || walked.generation != generation)
@@ -198,8 +198,9 @@ int TextDocument::Private::reach(int index, int from, int *x, int target, int li
     }
 }
 
-int TextDocument::Private::walk(int index, int from, int *x, int target, int limit) const
+int TextDocument::Private::walk(int index, int from, int *x, int target, int limit, int *last) const
 {
+    int passed = 0;
     TextLine *line = lines.at(index);
     int i = from;
     const int w = manager->uniformCharWidth();
@@ -220,7 +221,8 @@ int TextDocument::Private::walk(int index, int from, int *x, int target, int lim
         while (i < limit && *x < target) {
             const char16_t c = text[i].unicode();
             if (c == u'\t') {
-                *x = widen(*x, nextTabStop(*x, tabPixels) - *x);
+                passed = nextTabStop(*x, tabPixels) - *x;
+                *x = widen(*x, passed);
                 ++i;
                 continue;
             }
@@ -231,9 +233,12 @@ int TextDocument::Private::walk(int index, int from, int *x, int target, int lim
                 widths = manager->asciiWidths(variant);
             }
             const bool alone = c < 128 && (i + 1 >= text.size() || text[i + 1].unicode() < 0x300);
-            *x = widen(*x, alone ? widths[c] : manager->advance(variant, text, i));
+            passed = alone ? widths[c] : manager->advance(variant, text, i);
+            *x = widen(*x, passed);
             ++i;
         }
+        if (last && i > from)
+            *last = passed;
         return i;
     }
     const QStringView text = line->text();
@@ -241,7 +246,8 @@ int TextDocument::Private::walk(int index, int from, int *x, int target, int lim
     const int tabPixels = view ? view->tabPixelWidth() : 0;
     while (i < limit && *x < target) {
         if (text.at(i) == QLatin1Char('\t')) {
-            *x = widen(*x, nextTabStop(*x, tabPixels) - *x);
+            passed = nextTabStop(*x, tabPixels) - *x;
+            *x = widen(*x, passed);
             ++i;
             continue;
         }
@@ -254,8 +260,12 @@ int TextDocument::Private::walk(int index, int from, int *x, int target, int lim
             : QStringView(text).sliced(i, stop - i).indexOf(QLatin1Char('\t'));
         const int end = tab < 0 ? stop : i + int(tab);
         *x = widen(*x, int(qMin<qint64>(qint64(end - i) * w, MaxWidth)));
+        if (end > i)
+            passed = w;
         i = end;
     }
+    if (last && i > from)
+        *last = passed;
     return i;
 }
 
@@ -326,21 +336,27 @@ BlockEdges TextDocument::blockEdges(const QRect &selection)
 // the character that reaches the edge. A character the left edge cuts is taken, one
 // that only ends there is not; the right edge takes a character that starts before it.
 // Beyond the end, the edges are counted in spaces the same way.
-ColumnSpan TextDocument::blockColumns(int line, const BlockEdges &edges)
+ColumnSpan TextDocument::blockColumns(int line, const BlockEdges &edges, int *overhang)
 {
+    if (overhang)
+        *overhang = 0;
     if (!d->validLine(line))
         return {};
     const QStringView text = d->lines.at(line)->text();
     const int length = int(text.size());
     const int space = qMax(1, d->manager->charWidth(0, QLatin1Char(' ')));
     int x = 0;
-    const int i = d->reach(line, 0, &x, edges.left, length);
+    int last = 0;
+    const int i = d->reach(line, 0, &x, edges.left, length, &last);
     int from = 0;
     if (x < edges.left) {
         from = length + (edges.left - x) / space;
     } else if (i > 0) {
         const int start = TextBoundaries::snap(text, i - 1);
         from = x > edges.left ? start : TextBoundaries::next(text, start);
+        // The character cut starts where the walk stood before its first unit.
+        if (overhang && x > edges.left)
+            *overhang = edges.left - (x - last);
     }
     if (edges.right <= edges.left)
         return {from, from};
@@ -362,10 +378,15 @@ SelectedRange TextDocument::selectedRange(const QRect &selection, bool block)
     const int first = qMax(0, selection.top());
     const int last = qMin(selection.bottom(), lineCount - 1);
     QList<ColumnSpan> columns;
+    QList<int> overhangs;
     columns.reserve(qMax(0, last - first + 1));
-    for (int i = first; i <= last; ++i)
-        columns.append(blockColumns(i, edges));
-    return SelectedRange(first, std::move(columns));
+    overhangs.reserve(qMax(0, last - first + 1));
+    for (int i = first; i <= last; ++i) {
+        int overhang = 0;
+        columns.append(blockColumns(i, edges, &overhang));
+        overhangs.append(overhang);
+    }
+    return SelectedRange(first, std::move(columns), std::move(overhangs));
 }
 
 bool TextDocument::cellsOnly(int line) const

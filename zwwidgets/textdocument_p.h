@@ -62,9 +62,10 @@ public:
     // passed and *x is below `target`, adding their advances to *x; returns the index
     // reached. With one width for every character (a fixed-pitch font) it jumps from tab
     // to tab, and over a line known to hold no tab in one step, neither walking nor
-    // colouring a line of millions of characters.
-    int reach(int index, int from, int *x, int target, int limit) const;
-    int walk(int index, int from, int *x, int target, int limit) const;
+    // colouring a line of millions of characters. With `last`, *last is set to the
+    // advance of the last character passed, when one was.
+    int reach(int index, int from, int *x, int target, int limit, int *last = nullptr) const;
+    int walk(int index, int from, int *x, int target, int limit, int *last = nullptr) const;
     bool cellsOnly(TextLine *line) const;
     // A line of a fixed pitch with characters of other widths.
     bool wideLine(TextLine *line) const;
@@ -123,7 +124,7 @@ public:
     // is read-only or that line does not exist.
     bool editTarget(int *line, int *column) const;
     // The core of insertText inside an open group; returns the end of the inserted text.
-    QPoint insertParts(const QString &text, int line, int column);
+    QPoint insertParts(const QString &text, int line, int column, const QList<int> &overhangs = {});
     int overwritten(int line, int column, QStringView part) const;
     // Joins line and line + 1 as Delete and Backspace do: the leading and trailing white
     // space of the second line goes unless the first is blank.

@@ -32,7 +32,7 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     d->view->holdSelection();
     d->view->clearFoundSelection();
     const QRect selection = d->view->selection();
-    const bool block = d->manager->verticalSelection;
+    const bool block = d->view->blockSelection();
     const auto scope = [&](QPoint start) {
         if (!inSelection)
             return SearchScope::wholeText(d->document, start);
@@ -93,7 +93,7 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     d->view->holdSelection();
     d->view->clearFoundSelection();
     SearchScope scope = inSelection
-        ? SearchScope::inSelection(d->document->selectedRange(d->view->selection(), d->manager->verticalSelection),
+        ? SearchScope::inSelection(d->document->selectedRange(d->view->selection(), d->view->blockSelection()),
                                    QPoint(0, 0))
         : SearchScope::wholeText(d->document, QPoint(0, 0));
     // Every replacement goes into the group that the first one opens; the view shows

@@ -1,5 +1,6 @@
 #include "zwwidgets/texteditormanager.h"
 
+#include "zwwidgets/blockoverhangs.h"
 #include "zwwidgets/documentview.h"
 #include "zwwidgets/highlightregistry.h"
 #include "zwwidgets/textboundaries.h"
@@ -304,11 +305,14 @@ QString TextEditorManager::lastCopiedText() const
     return d->lastCopied ? d->lastCopied->text() : QString();
 }
 
-void TextEditorManager::setLastCopiedText(const QString &text)
+const QMimeData *TextEditorManager::lastCopied() const
 {
-    auto copied = std::make_unique<QMimeData>();
-    copied->setText(text);
-    d->lastCopied = std::move(copied);
+    return d->lastCopied.get();
+}
+
+void TextEditorManager::setLastCopiedText(const QString &text, const QList<int> &overhangs)
+{
+    d->lastCopied = BlockOverhangs::withText(text, overhangs);
 }
 
 void TextEditorManager::setLastSelection(std::unique_ptr<QMimeData> selection)

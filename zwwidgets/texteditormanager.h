@@ -56,9 +56,11 @@ public:
     QPrinter *printer = nullptr;
 
     // What the middle button pastes where the platform has no selection clipboard: the
-    // text copied or selected last. A selection's text is put together when read.
+    // text copied or selected last. A selection's text is put together when read. A
+    // block's text comes with its overhangs (see BlockOverhangs).
     QString lastCopiedText() const;
-    void setLastCopiedText(const QString &text);
+    const QMimeData *lastCopied() const;
+    void setLastCopiedText(const QString &text, const QList<int> &overhangs = {});
     void setLastSelection(std::unique_ptr<QMimeData> selection);
 
     // Enters an editor (and its document, when given) into the registry; each leaves it

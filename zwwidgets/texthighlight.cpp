@@ -271,6 +271,8 @@ public:
     QString label; // names the definition in warnings: its name, else its key
     std::vector<HighlightFormat> formats;
     std::vector<HighlightRules> breakSets;
+    // The context an empty line in break set k moves to, -1 where it stays.
+    std::vector<int> emptyLineContexts;
     std::vector<HighlightRules> contexts;
     // Whether a rule of the break sets moves to another context; without one every line
     // ends in the context it starts in.
@@ -289,8 +291,12 @@ TextHighlight::Private::Private(const QDomElement &root, const QString &key)
     const Section breaks(root, QStringLiteral("Break"), label);
 
     compileStyles(items);
-    for (const QDomElement &entry : breaks.entries)
+    const QString emptyLine = QStringLiteral("emptyLineContent");
+    for (const QDomElement &entry : breaks.entries) {
         breakSets.push_back(compileRules(entry, breaks, nullptr));
+        emptyLineContexts.push_back(entry.hasAttribute(emptyLine) ? breaks.position(entry.attribute(emptyLine)) : -1);
+        switchesContext = switchesContext || emptyLineContexts.back() >= 0;
+    }
     for (const HighlightRules &rules : breakSets) {
         for (const std::unique_ptr<HighlightItem> &rule : rules)
             switchesContext = switchesContext || rule->nextContext >= 0 || rule->emptyContext >= 0;
@@ -522,6 +528,11 @@ int TextHighlight::lineEndContext(int context, TextLine *line) const
     if (line->length() >= MarkedLine)
         return d->markedEndContext(context, line);
     line->dropContextMarks();
+    if (line->length() == 0) {
+        const bool named = context >= 0 && context < int(d->emptyLineContexts.size())
+            && d->emptyLineContexts[size_t(context)] >= 0;
+        return named ? d->emptyLineContexts[size_t(context)] : context;
+    }
     return d->walk(d->breakSets, {0, context, 0}, line, false, std::numeric_limits<int>::max())
         .context;
 }

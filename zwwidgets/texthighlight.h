@@ -28,7 +28,9 @@ public:
     TextHighlight &operator=(const TextHighlight &) = delete;
 
     // Sets the line's start context (which resets its styles) and returns the context
-    // it ends in.
+    // it ends in. An empty line walks no rule: it ends in the context it starts in, or
+    // in the one its break set names with "emptyLineContent" (a string that a line end
+    // continues only onto a line that holds something).
     int lineEndContext(int context, TextLine *line) const;
     // Writes the line's style numbers from its start context and marks them valid.
     void highlightLine(TextLine *line) const;

@@ -1,5 +1,6 @@
 #include "zwwidgets/textview.h"
 
+#include "zwwidgets/blockoverhangs.h"
 #include "zwwidgets/editorcursor.h"
 #include "zwwidgets/highlightformat.h"
 #include "zwwidgets/indicatormargin.h"
@@ -219,6 +220,8 @@ void TextView::setSelection(const QPoint &anchor, const QPoint &end)
 {
     d->markDirty(d->selection);
     d->selection = positionBefore(end, anchor) ? QRect(end, anchor) : QRect(anchor, end);
+    if (isEmptyRange(d->selection))
+        d->selectionOfAll = false;
     d->markDirty(d->selection);
     // Made while the data it replaces still holds the snapshot before, which this
     // one's snapshot is taken from.
@@ -234,6 +237,18 @@ void TextView::setSelection(const QPoint &anchor, const QPoint &end)
 QRect TextView::selection() const
 {
     return d->selection;
+}
+
+bool TextView::blockSelection() const
+{
+    return d->manager->verticalSelection && !d->selectionOfAll;
+}
+
+void TextView::selectAll()
+{
+    setCursorPosition(0, 0, false);
+    d->selectionOfAll = true;
+    setCursorPosition(d->document->lastLine() + 1, 0, true);
 }
 
 QRect TextView::foundSelection() const
@@ -265,7 +280,7 @@ bool TextView::isInSelection(int line, int column) const
             return column < last.x();
         return true;
     };
-    return inRange(d->selection, d->manager->verticalSelection) || inRange(d->found, false);
+    return inRange(d->selection, blockSelection()) || inRange(d->found, false);
 }
 
 ColumnSpan TextView::Private::columnsOf(const QRect &range, bool block, int line) const
@@ -284,6 +299,7 @@ void TextView::clearSelections()
     if (!d->holdSelection && !isEmptyRange(d->selection)) {
         d->markDirty(d->selection);
         d->selection = emptyRange;
+        d->selectionOfAll = false;
     }
     if (!isEmptyRange(d->found)) {
         d->markDirty(d->found);
@@ -358,21 +374,22 @@ void TextView::copy()
 void TextView::paste()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    d->pasteText(clipboard ? clipboard->text(QClipboard::Clipboard) : QString());
+    d->pasteData(clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr);
 }
 
 void TextView::pasteSelection()
 {
     QClipboard *clipboard = selectionClipboard();
-    d->pasteText(clipboard ? clipboard->text(QClipboard::Selection) : d->manager->lastCopiedText());
+    d->pasteData(clipboard ? clipboard->mimeData(QClipboard::Selection) : d->manager->lastCopied());
 }
 
 // Nothing to insert is no edit: no undo step, and the modified flag stays.
-void TextView::Private::pasteText(const QString &text)
+void TextView::Private::pasteData(const QMimeData *data)
 {
+    const QString text = data ? data->text() : QString();
     document->selectionAction(2);
     if (!text.isEmpty())
-        document->insertText(text, 0, 0);
+        document->insertText(text, 0, 0, BlockOverhangs::read(data));
 }
 
 void TextView::del()

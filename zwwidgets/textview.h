@@ -112,6 +112,10 @@ public:
     void updateSelection(int line, int column, bool select);
     void setSelection(const QPoint &anchor, const QPoint &end);
     QRect selection() const override;
+    bool blockSelection() const override;
+    // Selects the whole text: from its start past the end of its last line, a stream
+    // in block mode too, for as long as that selection stands.
+    void selectAll();
     QRect foundSelection() const override;
     bool selectionExists(bool user, bool found) const;
     bool isInSelection(int line, int column) const;

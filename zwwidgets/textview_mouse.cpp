@@ -23,7 +23,7 @@ QPoint TextView::Private::dropPosition(QPoint drop) const
 {
     const bool useFound = !isEmptyRange(found);
     const QRect removed = useFound ? found : selection;
-    const bool block = !useFound && manager->verticalSelection;
+    const bool block = !useFound && q->blockSelection();
     const QPoint first = removed.topLeft();
     const QPoint last = removed.bottomRight();
     if (block || first.y() == last.y()) {
@@ -144,7 +144,8 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
         // The drop position follows the removal, measured while the text is there.
         const QPoint target = removes ? d->dropPosition(drop) : drop;
         // The text is taken before it is removed, and removal and insertion are one
-        // undo step.
+        // undo step. A block keeps its shape.
+        const QList<int> overhangs = d->document->selectionOverhangs();
         QString text;
         if (copying) {
             text = d->document->selectionAction(1 | 4);
@@ -160,7 +161,7 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
                 d->document->setAppendToGroup(true);
                 d->document->setKeepGroupOpen(false);
             }
-            d->document->insertText(text, 0, 0);
+            d->document->insertText(text, 0, 0, overhangs);
             d->document->setAppendToGroup(false);
             emitChanged(1);
             setCursorPosition(d->cursor->line(), d->cursor->column(), false);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
 class QPixmap;
 class QScrollBar;
 
@@ -107,8 +108,9 @@ public:
     // The columns of `line` that `range` takes: as a block with `block`
     // (TextDocument::blockColumns), else as a range on one line.
     ColumnSpan columnsOf(const QRect &range, bool block, int line) const;
-    // Replaces the found-text mark or the selection by a pasted text.
-    void pasteText(const QString &text);
+    // Replaces the found-text mark or the selection by the text of a clipboard's data
+    // (and a block's overhangs, when it holds them).
+    void pasteData(const QMimeData *data);
 
     TextView *q = nullptr;
     QWidget *editor = nullptr;
@@ -119,6 +121,8 @@ public:
     QPixmap *rowPixmap = nullptr;
     std::shared_ptr<const TextHighlight> highlight;
     QRect selection;
+    // The selection is the whole text that selectAll() took: a stream in block mode.
+    bool selectionOfAll = false;
     QRect found;
     // The edges of the block measured last, kept for its range and the geometry it
     // stands on: a paint asks for them row by row.

@@ -21,6 +21,25 @@
 
 namespace zwwidgets {
 
+namespace {
+
+// Whether the toolkit would reorder a run drawn at once: it lays right-to-left letters
+// out right to left, where the view shows them in the order the line holds them.
+bool reordered(QStringView run)
+{
+    if (QtPrivate::isAscii(run))
+        return false;
+    for (const QChar c : run) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE
+            || direction == QChar::DirRLO || direction == QChar::DirRLI)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TextView::updateView(bool updateScrollBars)
 {
     if (!d->rowPixmap || d->updatesHeld)
@@ -265,8 +284,9 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         const QPoint a = selection.topLeft();
         const QPoint b = selection.bottomRight();
         const QColor &color = manager->selectionColor;
-        if (manager->verticalSelection || a.y() == b.y()) {
-            const ColumnSpan span = columnsOf(selection, manager->verticalSelection, line);
+        const bool block = q->blockSelection();
+        if (block || a.y() == b.y()) {
+            const ColumnSpan span = columnsOf(selection, block, line);
             const int s = xOf(span.from);
             const int e = xOf(span.to);
             const int from = s <= 0 ? -2 : s;
@@ -328,12 +348,13 @@ void TextView::Private::paintRow(int line, int startColumn, int endColumn, int i
         const int variant = f ? f->fontFlags : 0;
         painter.setPen(f && f->color.isValid() ? f->color : QColor(Qt::black));
         painter.setFont(paintFonts[variant]);
-        if (fixedPitch[variant] && cells) {
+        if (fixedPitch[variant] && cells && !reordered(text.sliced(from, to - from))) {
             painter.drawText(x + dx, ascent - 1, text.mid(from, to - from).toString());
             return;
         }
         // Other glyphs stand where the document's geometry puts them, a character (a
-        // letter with its marks, a joined emoji) drawn whole at its first unit.
+        // letter with its marks, a joined emoji) drawn whole at its first unit, and so
+        // one by one in the order the line holds them.
         for (int i = from; i < to;) {
             const int next = qMin(to, TextBoundaries::next(text, i));
             painter.drawText(x + dx, ascent - 1, text.sliced(i, next - i).toString());

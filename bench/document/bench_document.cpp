@@ -34,6 +34,7 @@ public:
     QPoint cursorPosition() const override { return cursor; }
     void setCursorPosition(int line, int column, bool) override { cursor = QPoint(column, line); }
     QRect selection() const override { return selectionRect; }
+    bool blockSelection() const override { return document->manager()->verticalSelection; }
     QRect foundSelection() const override { return QRect(QPoint(), QPoint()); }
     int spaceWidth() const override { return 8; }
     int tabPixelWidth() const override { return 64; }

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -1073,6 +1074,13 @@ private Q_SLOTS:
         editor->setCursorPosition(500, 0);
         QCOMPARE(editor->cursorLine(), 100);
 
+        editor->selectAll();
+        QCOMPARE(widgetOf(editor)->selectedText(), editor->text());
+        // In block mode too: Select All takes the whole text, not a block of no width.
+        TextEditorManager *manager = managerOf(editor);
+        manager->setVerticalSelection(true);
+        const auto streams = qScopeGuard([manager] { manager->setVerticalSelection(false); });
+        editor->setCursorPosition(0, 0);
         editor->selectAll();
         QCOMPARE(widgetOf(editor)->selectedText(), editor->text());
     }

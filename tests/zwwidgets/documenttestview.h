@@ -39,6 +39,7 @@ public:
             document->removeTrailingSpace(left);
     }
     QRect selection() const override { return selectionRect; }
+    bool blockSelection() const override { return document->manager()->verticalSelection; }
     QRect foundSelection() const override { return found; }
 
     // Stores the two positions in document order, as the view does.

@@ -35,6 +35,10 @@ def spans(source):
     def quote_at(text):
         return min((i for i in (text.find("'"), text.find('"')) if i >= 0), default=-1)
 
+    def opens_string(text):
+        at = quote_at(text)
+        return at == 0 or (at > 0 and text[:at].isalpha())
+
     fstring_start = getattr(tokenize, "FSTRING_START", None)
     fstring_end = getattr(tokenize, "FSTRING_END", None)
     opened = None
@@ -53,15 +57,17 @@ def spans(source):
                 opened = (start[0], start[1] + quote_at(text))
             elif kind == fstring_end:
                 mark(opened, end, "S")
-            elif kind == tokenize.ERRORTOKEN and text[:1] in "'\"":
+            elif kind == tokenize.ERRORTOKEN and opens_string(text):
                 # An opening quote alone: the string ends with its line. A longer error
-                # token is a string a backslash continued onto a line where it ends.
-                if len(text) == 1:
+                # token (its prefix letters first) is a string a backslash continued
+                # onto a line where it ends, or that an empty line ends.
+                at = quote_at(text)
+                if len(text) == at + 1:
                     line = lines[start[0] - 1]
-                    mark(start, (start[0], len(line)), "S")
+                    mark((start[0], start[1] + at), (start[0], len(line)), "S")
                     unterminated_row = start[0]
                 else:
-                    mark(start, end, "S")
+                    mark((start[0], start[1] + at), end, "S")
     except tokenize.TokenError as error:
         if len(error.args) > 1 and "string" in error.args[0]:
             row, column = error.args[1]

@@ -25,6 +25,10 @@ private slots:
     void rowsHoldWholeCharacters();
     void blockSelections_data();
     void blockSelections();
+    void blockPastedBackIsTheTextItWas_data();
+    void blockPastedBackIsTheTextItWas();
+    void rightToLeftShownAsStored_data();
+    void rightToLeftShownAsStored();
 };
 
 namespace {
@@ -58,27 +62,6 @@ QByteArray savedBytes(TextDocument *document)
     return bytes;
 }
 
-// The share of the plain pixels of `area` (those in the background's or the selection's
-// colour, give or take the rounding of the pixmap's format) in the selection's colour:
-// the glyphs drawn over either count for neither.
-double selectedShare(const QImage &image, const QRect &area, const QColor &colour,
-                     const QColor &background = Qt::white)
-{
-    const auto near = [](const QColor &a, const QColor &b) {
-        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
-    };
-    int selected = 0;
-    int plain = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            selected += near(c, colour);
-            plain += near(c, colour) || near(c, background);
-        }
-    }
-    return plain == 0 ? 0.0 : double(selected) / plain;
-}
-
 QString u(const char32_t *text)
 {
     return QString::fromUcs4(text);
@@ -105,28 +88,6 @@ QStringList characters(const QString &text)
     }
     found.sort();
     return found;
-}
-
-// The characters of lines `first` to `last` that the view paints in the selection's
-// colour, those of a line in order, the lines joined by line ends.
-QString shownSelection(ViewFixture &f, int first, int last)
-{
-    const QImage shown = f.view->grab().toImage();
-    QStringList lines;
-    for (int line = first; line <= last; ++line) {
-        const QString text = f.lineText(line);
-        QString selected;
-        for (int i = 0; i < text.size();) {
-            const int next = TextBoundaries::next(text, i);
-            const QPoint left = f.pixel(i, line);
-            const QRect cell(left.x(), left.y() - f.lh() / 2, f.pixel(next, line).x() - left.x(), f.lh());
-            if (selectedShare(shown, cell, f.manager.selectionColor) > 0.5)
-                selected += text.mid(i, next - i);
-            i = next;
-        }
-        lines << selected;
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 // No half of a pair, no replacement character.
@@ -398,6 +359,117 @@ void TestCharacters::blockSelections()
     QCOMPARE(characters(f->text()), characters(text));
     f->document->undo();
     QCOMPARE(f->text(), text);
+}
+
+void TestCharacters::blockPastedBackIsTheTextItWas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<bool>("keepTabs");
+    QTest::addColumn<QString>("expected");
+
+    // Lines whose characters the block's left edge, at column 2 of the lines around
+    // them, cuts in one font or another: each is taken whole, so the cut piece's left
+    // side is ragged.
+    const QList<std::pair<const char *, QString>> lines = {
+        {"ASCII", QStringLiteral("abcdefg")},
+        {"emoji", u(U"a😀bcdefg")},
+        {"skin tone", u(U"a👍🏽bcdef")},
+        {"CJK", u(U"a日本bcdef")},
+        {"tab", QStringLiteral("a\tbcdef")},
+        {"Hebrew", u(U"aשלוםbcd")},
+    };
+    QStringList all;
+    for (const char *font : {"fixed pitch", "proportional", "Unifont"}) {
+        for (const auto &[name, line] : lines) {
+            const QString text = QStringLiteral("abcdefg\n%1\nabcdefg").arg(line);
+            QTest::addRow("%s, %s", font, name) << text << font << true << text;
+        }
+        all.clear();
+        for (const auto &line : lines)
+            all << line.second;
+        const QString text = QStringLiteral("abcdefg\n%1\nabcdefg").arg(all.join(QLatin1Char('\n')));
+        QTest::addRow("%s, all at once", font) << text << font << true << text;
+    }
+    // Tabs replaced by blanks as they are pasted: the blanks reach the stop the tab did.
+    QTest::newRow("tab replaced") << "abcdefg\na\tbcdef\nabcdefg" << "fixed pitch" << false
+                                  << "abcdefg\na   bcdef\nabcdefg";
+}
+
+// A block cut and pasted where it was, or replaced by itself with a middle click, gives
+// back the text it took, in any font; pasted elsewhere it parts no character.
+void TestCharacters::blockPastedBackIsTheTextItWas()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    QFETCH(bool, keepTabs);
+    QFETCH(QString, expected);
+    QFont shown = font == QLatin1String("Unifont") ? NbTest::unifont()
+        : font == QLatin1String("proportional")    ? NbTest::proportionalFont()
+                                                   : NbTest::fixedPitchFont();
+    if (font != QLatin1String("Unifont"))
+        shown.setPointSize(10);
+    NB_REQUIRE_FONT(shown);
+    const int lastLine = int(text.count(QLatin1Char('\n')));
+    const auto selectBlock = [&] {
+        auto f = std::make_unique<ViewFixture>(text, QSize(900, 300));
+        f->manager.setFont(shown);
+        f->document->setTabWidth(4);
+        f->manager.keepTabs = keepTabs;
+        f->manager.verticalSelection = true;
+        f->view->setFocus();
+        pressCharacterKeys(*f, "Ctrl+Home Right Right" + QString(" Shift+Down").repeated(lastLine) + " Shift+Right");
+        return f;
+    };
+
+    std::unique_ptr<ViewFixture> f = selectBlock();
+    pressCharacterKeys(*f, "Ctrl+X");
+    QVERIFY(f->text() != text);
+    pressCharacterKeys(*f, "Ctrl+V");
+    QCOMPARE(f->text(), expected);
+
+    f = selectBlock();
+    mouseAt(f->view, QEvent::MouseButtonPress, f->pixel(0, 0), Qt::MiddleButton, Qt::MiddleButton);
+    mouseAt(f->view, QEvent::MouseButtonRelease, f->pixel(0, 0), Qt::MiddleButton, Qt::NoButton);
+    QCOMPARE(f->text(), expected);
+
+    for (const char *elsewhere : {"Ctrl+Home", "Ctrl+Home Right", "Ctrl+Home Right Right Right", "Ctrl+Home Down End"}) {
+        f = selectBlock();
+        pressCharacterKeys(*f, QStringLiteral("Ctrl+X %1 Ctrl+V").arg(QLatin1String(elsewhere)));
+        QVERIFY2(whole(f->text()), elsewhere);
+        QCOMPARE(characters(f->text()), characters(text));
+    }
+}
+
+void TestCharacters::rightToLeftShownAsStored_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::newRow("Unifont") << "Unifont";
+    QTest::newRow("proportional") << "proportional";
+}
+
+// Right-to-left letters show in the order the line holds them, where the cursor counts
+// them: each at its own column, as it shows there alone among blanks (but for what the
+// glyphs beside it draw over the edges of its cell).
+void TestCharacters::rightToLeftShownAsStored()
+{
+    QFETCH(QString, font);
+    const QFont shown = font == QLatin1String("Unifont") ? NbTest::unifont() : NbTest::proportionalFont();
+    NB_REQUIRE_FONT(shown);
+    const QString text = u(U"a\u05e9\u05dc\u05d5\u05dd b");
+    const auto cellImage = [&](const QString &line, int column) {
+        ViewFixture f(line, QSize(900, 200));
+        f.manager.setFont(shown);
+        f.manager.currentLineColor = QColor();
+        f.view->cursor()->focusOut();
+        const QPoint left = f.pixel(column, 0);
+        const QRect cell(left.x() + 1, left.y() - f.lh() / 2, f.pixel(column + 1, 0).x() - left.x() - 2, f.lh());
+        return f.view->grab().toImage().copy(cell);
+    };
+    for (int column = 1; column <= 4; ++column) {
+        const QString alone = QString(text).replace(1, 4, QString(4, QLatin1Char(' '))).replace(column, 1, text.at(column));
+        QVERIFY2(cellImage(text, column) == cellImage(alone, column), qPrintable(QString::number(column)));
+    }
 }
 
 NB_TEST_MAIN(TestCharacters)

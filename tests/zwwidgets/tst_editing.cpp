@@ -2,6 +2,7 @@
 #include "tests/common/testmain.h"
 #include "tests/zwwidgets/documenttestview.h"
 
+#include "zwwidgets/blockoverhangs.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
@@ -391,6 +392,9 @@ void TestEditing::longSelectionReadWhenAsked()
 
     const std::unique_ptr<QMimeData> data = document->selectionData();
     QVERIFY(data && data->hasText());
+    // A block's overhangs come along, one for each of its lines.
+    QCOMPARE(BlockOverhangs::read(data.get()), document->selectionOverhangs());
+    QCOMPARE(document->selectionOverhangs().size(), block ? selected.count(QLatin1Char('\n')) + 1 : 0);
     const std::unique_ptr<QMimeData> outlived = document->selectionData();
     document->selectionAction(2);
     document->insertText(QStringLiteral("later"), 1, 0);

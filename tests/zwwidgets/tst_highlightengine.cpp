@@ -293,6 +293,32 @@ private Q_SLOTS:
             QCOMPARE(python->lineEndContext(context, &line), context);
     }
 
+    // Unless its break set names the context an empty line moves to; a set that names
+    // none, or a name no set bears (context 0), is kept to as named.
+    void emptyLineMovesWhereItsSetSays()
+    {
+        const std::unique_ptr<TextHighlight> named = fromText(
+            QStringLiteral("emptyline"),
+            "<Highlight name=\"H\"><Items><T/></Items><Break>"
+            "<a><r regexp=\"'\" lineEndContent=\"b\"/><r regexp=\".\"/></a>"
+            "<b emptyLineContent=\"c\"><r regexp=\".\"/></b>"
+            "<c emptyLineContent=\"nowhere\"><r regexp=\".\"/></c><d><r regexp=\".\"/></d>"
+            "</Break></Highlight>");
+        QVERIFY(named);
+        TextLine empty;
+        TextLine text(QStringLiteral("x"));
+        QCOMPARE(named->lineEndContext(0, &empty), 0);
+        QCOMPARE(named->lineEndContext(1, &empty), 2);
+        QCOMPARE(named->lineEndContext(1, &text), 1);
+        QCOMPARE(named->lineEndContext(2, &empty), 0);
+        QCOMPARE(named->lineEndContext(3, &empty), 3);
+        QCOMPARE(named->lineEndContext(9, &empty), 9);
+        // Python's strings in single quotes, continued by a backslash at a line end,
+        // end at an empty line; triple-quoted ones go on.
+        QCOMPARE(python->lineEndContext(3, &empty), 0);
+        QCOMPARE(python->lineEndContext(4, &empty), 0);
+    }
+
     void contextPassResetsStyles()
     {
         TextLine line(QStringLiteral("def f(): pass"));

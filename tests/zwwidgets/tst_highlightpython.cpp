@@ -134,6 +134,15 @@ private Q_SLOTS:
             << "s = 'a\\\nb\\n'\nx = 'c\\\\'";
         QTest::newRow("continued string that does not end") << "s = 'a\\\nbc\nx = 1";
         QTest::newRow("string that does not end") << "s = 'abc\nx = 1  # c";
+        // A line end continues a string only onto a line that holds something: an empty
+        // line ends it, a blank one too.
+        QTest::newRow("continued string onto an empty line") << "x = 'abc\\\n\nprint('hi') # note\ny = 1";
+        QTest::newRow("continued double-quoted string onto an empty line")
+            << "x = \"abc\\\n\nprint(\"hi\") # note\ny = 1";
+        QTest::newRow("continued twice, then an empty line") << "x = 'a\\\nb\\\n\n'c' # d\ny = 1";
+        QTest::newRow("raw string continued onto an empty line") << "x = r'a\\\n\n# c\ny = 'b'";
+        QTest::newRow("continued string onto a blank line") << "x = 'abc\\\n   \n'd' # e";
+        QTest::newRow("continued string onto empty lines") << "x = 'abc\\\n\n\nprint('hi') # note";
         QTest::newRow("escaped backslash at the line end") << "s = 'a\\\\\nx = 1";
         QTest::newRow("closed string, then a backslash") << "s = 'a'\\\n  'b'\nx = 1";
         QTest::newRow("code continued after a string") << "s = \"a\" + \\\n    \"b\"  # c\nx = 1";

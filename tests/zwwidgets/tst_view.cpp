@@ -44,6 +44,8 @@ private slots:
     void centerLine();
     void heldSelectionSurvivesMoves();
     void blockAndStreamSelections();
+    void selectAllTakesTheWholeText_data();
+    void selectAllTakesTheWholeText();
 };
 
 namespace {
@@ -532,6 +534,43 @@ void TestView::blockAndStreamSelections()
     f.view->setFoundSelection(4, 1, 2);
     QVERIFY(f.view->isInSelection(4, 2));
     QVERIFY(!f.view->isInSelection(4, 3));
+}
+
+void TestView::selectAllTakesTheWholeText_data()
+{
+    QTest::addColumn<bool>("block");
+    QTest::newRow("stream mode") << false;
+    QTest::newRow("block mode") << true;
+}
+
+// Select All highlights every character, a copy takes the whole text and a cut leaves
+// none, in block mode too; the next selection made is a block again there.
+void TestView::selectAllTakesTheWholeText()
+{
+    QFETCH(bool, block);
+    const QString text = QString::fromUtf8("first line\n\xf0\x9f\x98\x80 wide\n\tindented\n\nlast");
+    ViewFixture f(text);
+    f.manager.verticalSelection = block;
+    f.manager.keepTabs = true;
+    f.manager.currentLineColor = QColor();
+    f.view->setFocus();
+    QApplication::clipboard()->clear();
+    f.view->selectAll();
+    QCOMPARE(shownSelection(f, 0, f.document->lastLine()), text);
+    QCOMPARE(f.manager.lastCopiedText(), text);
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    f.key(Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.text(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.text(), text);
+
+    f.view->selectAll();
+    f.key(Qt::Key_Home, Qt::ControlModifier);
+    f.key(Qt::Key_Down, Qt::ShiftModifier);
+    f.key(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(f.view->isInSelection(0, 4), !block);
 }
 
 NB_TEST_MAIN(TestView)

@@ -5,6 +5,7 @@
 #include "tests/common/fonts.h"
 
 #include "zwwidgets/editorcursor.h"
+#include "zwwidgets/textboundaries.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/textline.h"
@@ -98,5 +99,48 @@ inline QString numberedLines(int count, const QString &pattern = QStringLiteral(
     QStringList lines;
     for (int i = 0; i < count; ++i)
         lines << pattern.arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The share of the plain pixels of `area` (those in the background's or the selection's
+// colour, give or take the rounding of the pixmap's format) in the selection's colour:
+// the glyphs drawn over either count for neither.
+inline double selectedShare(const QImage &image, const QRect &area, const QColor &colour,
+                            const QColor &background = Qt::white)
+{
+    const auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+    };
+    int selected = 0;
+    int plain = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            selected += near(c, colour);
+            plain += near(c, colour) || near(c, background);
+        }
+    }
+    return plain == 0 ? 0.0 : double(selected) / plain;
+}
+
+// The characters of lines `first` to `last` that the view paints in the selection's
+// colour, those of a line in order, the lines joined by line ends.
+inline QString shownSelection(ViewFixture &f, int first, int last)
+{
+    const QImage shown = f.view->grab().toImage();
+    QStringList lines;
+    for (int line = first; line <= last; ++line) {
+        const QString text = f.lineText(line);
+        QString selected;
+        for (int i = 0; i < text.size();) {
+            const int next = zwwidgets::TextBoundaries::next(text, i);
+            const QPoint left = f.pixel(i, line);
+            const QRect cell(left.x(), left.y() - f.lh() / 2, f.pixel(next, line).x() - left.x(), f.lh());
+            if (selectedShare(shown, cell, f.manager.selectionColor) > 0.5)
+                selected += text.mid(i, next - i);
+            i = next;
+        }
+        lines << selected;
+    }
     return lines.join(QLatin1Char('\n'));
 }
