@@ -2,6 +2,7 @@
 
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
+#include "zwwidgets/texteditorsearch.h"
 
 #include <QPoint>
 #include <QString>
@@ -16,6 +17,10 @@ class TextEditor::Private
 {
 public:
     explicit Private(TextEditor *q, TextDocument *document);
+
+    // Where a search from `start` looks: the whole text, or the user's selection (a
+    // block as it shows on the screen).
+    SearchScope searchScope(bool inSelection, QPoint start) const;
 
     // One step of the completion cycle, forward (1) or back (-1).
     void cycleCompletion(int step);
@@ -35,6 +40,7 @@ public:
     TextView *view = nullptr;
     QString filePath;
     QString saveError;
+    int searchGaveUpLine = -1;
     TextFileFormat format;
 
     int completionIndex = 0;

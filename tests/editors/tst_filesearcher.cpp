@@ -254,6 +254,38 @@ private Q_SLOTS:
         QCOMPARE(entries, expected);
     }
 
+    // A line the engine gives up on (the expression backtracks past its limit there,
+    // where `grep -E` finds "y") is an entry of its own under its file's header, never
+    // taken for a line without a match; the lines after it are searched.
+    void engineLimitIsSaid()
+    {
+        QTemporaryDir dir;
+        const QString hard = QString(40, 'x') + "!y";
+        writeFile(dir, "a.txt", ("xy\n" + hard + "\nzz xy\n").toLatin1());
+        writeFile(dir, "b/c.txt", hard.toLatin1() + "\n");
+        writeFile(dir, "d.txt", "nothing\n");
+        SearchInFiles dialog;
+        dialog.comboDirectory->setEditText(dir.path());
+        dialog.comboPattern->setEditText(QString());
+        dialog.comboSearch->setEditText("(x|x)*y");
+        dialog.checkCaseSensetive->setChecked(true);
+        dialog.checkRegExp->setChecked(true);
+        QStringList entries;
+        connect(&dialog, &SearchInFiles::newEntries, this, [&entries](const ravo::MessageEntries &batch) {
+            for (const ravo::MessageEntry &entry : batch)
+                entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
+        });
+        dialog.buttonSearch->click();
+        using namespace ravo::SearchInFilesEntries;
+        const QString a = dir.filePath("a.txt");
+        const QString c = dir.filePath("b/c.txt");
+        QCOMPARE(entries, QStringList({a + "|1|" + header(a), a + "|1|" + match(1, u"xy", 0, 2),
+                                       a + "|2|" + gaveUp(2), a + "|3|" + match(3, u"zz xy", 3, 2),
+                                       c + "|1|" + header(c), c + "|1|" + gaveUp(1)}));
+        QVERIFY(gaveUp(2).contains("not searched: the regular expression takes more steps on this line than the "
+                                   "search allows"));
+    }
+
     // Many files searched at once, a large one first: the entries still come file after
     // file in the order of the walk, also when the threads have to wait for the pane.
     void entriesInWalkOrder()
