@@ -98,6 +98,25 @@ QStringList plainSearch(const QString &folder, const SearchOptions &options)
         entries += plainSearch(dir.filePath(name), options);
     return entries;
 }
+// The entries of a search in files of every file below `folder`, through the dialog, as
+// "file|line|text".
+QStringList dialogSearch(const QString &folder, const QString &text, int options)
+{
+    SearchInFiles dialog;
+    dialog.comboDirectory->setEditText(folder);
+    dialog.comboPattern->setEditText(QString());
+    dialog.comboSearch->setEditText(text);
+    dialog.checkCaseSensetive->setChecked(options & CaseSensitive);
+    dialog.checkRegExp->setChecked(options & RegularExpression);
+    dialog.checkWholeWord->setChecked(false);
+    QStringList entries;
+    QObject::connect(&dialog, &SearchInFiles::newEntries, [&entries](const ravo::MessageEntries &batch) {
+        for (const ravo::MessageEntry &entry : batch)
+            entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
+    });
+    dialog.buttonSearch->click();
+    return entries;
+}
 } // namespace
 
 class TestFileSearcher : public QObject
@@ -235,19 +254,7 @@ private Q_SLOTS:
         write("c/.hidden.txt", "hit\n");
         write(".git/x.txt", "hit\n");
 
-        SearchInFiles dialog;
-        dialog.comboDirectory->setEditText(dir.path());
-        dialog.comboPattern->setEditText(QString());
-        dialog.comboSearch->setEditText(text);
-        dialog.checkCaseSensetive->setChecked(options & CaseSensitive);
-        dialog.checkRegExp->setChecked(options & RegularExpression);
-        dialog.checkWholeWord->setChecked(false);
-        QStringList entries;
-        connect(&dialog, &SearchInFiles::newEntries, this, [&entries](const ravo::MessageEntries &batch) {
-            for (const ravo::MessageEntry &entry : batch)
-                entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
-        });
-        dialog.buttonSearch->click();
+        const QStringList entries = dialogSearch(dir.path(), text, options);
         const QStringList expected = plainSearch(dir.path(), ::options(text, options));
         QVERIFY(expected.size() > 20000 + 600 * 3);
         QCOMPARE(entries.size(), expected.size());
@@ -264,18 +271,7 @@ private Q_SLOTS:
         writeFile(dir, "a.txt", ("xy\n" + hard + "\nzz xy\n").toLatin1());
         writeFile(dir, "b/c.txt", hard.toLatin1() + "\n");
         writeFile(dir, "d.txt", "nothing\n");
-        SearchInFiles dialog;
-        dialog.comboDirectory->setEditText(dir.path());
-        dialog.comboPattern->setEditText(QString());
-        dialog.comboSearch->setEditText("(x|x)*y");
-        dialog.checkCaseSensetive->setChecked(true);
-        dialog.checkRegExp->setChecked(true);
-        QStringList entries;
-        connect(&dialog, &SearchInFiles::newEntries, this, [&entries](const ravo::MessageEntries &batch) {
-            for (const ravo::MessageEntry &entry : batch)
-                entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
-        });
-        dialog.buttonSearch->click();
+        const QStringList entries = dialogSearch(dir.path(), "(x|x)*y", CaseSensitive | RegularExpression);
         using namespace ravo::SearchInFilesEntries;
         const QString a = dir.filePath("a.txt");
         const QString c = dir.filePath("b/c.txt");
