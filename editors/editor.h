@@ -66,7 +66,12 @@ public:
     // Select the next match, or nothing; the caller asks hasFound().
     virtual void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
                       bool wrap) = 0;
-    virtual void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) = 0;
+    virtual void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                            bool inSelection) = 0;
+    // The line (from 0) on which the last search gave up, its regular expression taking
+    // more steps there than the engine allows: whether that line matches is not known,
+    // and the cursor stands at its end. -1 when the last search did not give up.
+    virtual int searchGaveUpLine() const { return -1; }
     virtual void replaceFound(const QString &text) = 0;
     // While held, edits (a run of replacements) leave the view and the modified report
     // as they are; releasing shows the result once. Nothing to hold by default.

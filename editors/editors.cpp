@@ -519,10 +519,11 @@ void Editors::find(const QString &text, bool caseSensitive, bool wholeWords, boo
         d->current->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
 }
 
-void Editors::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor)
+void Editors::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                         bool inSelection)
 {
     if (d->current)
-        d->current->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
+        d->current->findRegexp(pattern, caseSensitive, wildcard, fromCursor, inSelection);
 }
 
 void Editors::replaceFound(const QString &text)

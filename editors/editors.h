@@ -103,7 +103,8 @@ public Q_SLOTS:
     void configure();
     void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
               bool wrap = true);
-    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor = false);
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor = false,
+                    bool inSelection = false);
     void replaceFound(const QString &text);
     void setWrap(bool on);
     bool getWrap();

@@ -281,6 +281,15 @@ void FileSearcher::search(const QString &path, const QByteArray &name, const Sin
     if (!m_reader.open(name))
         return;
     bool headerDone = false;
+    // The file's header goes before its first entry.
+    const auto add = [&](QString &&text, int line) {
+        if (!headerDone) {
+            if (!sink(SearchInFilesEntries::header(path), 1))
+                return false;
+            headerDone = true;
+        }
+        return sink(std::move(text), line);
+    };
     bool firstBlock = true;
     int lineNumber = 0; // of the last line counted
     QByteArray &block = m_block;
@@ -324,17 +333,16 @@ void FileSearcher::search(const QString &path, const QByteArray &name, const Sin
                                              firstBlock && lineStart == bytes);
             LineMatcher::Match match;
             for (qsizetype at = 0; m_matcher.next(line, at, &match); at = match.position + match.length) {
-                if (!headerDone) {
-                    if (!sink(SearchInFilesEntries::header(path), 1))
-                        return;
-                    headerDone = true;
-                }
-                if (!sink(SearchInFilesEntries::match(lineNumber, line, match.position, match.length), lineNumber))
+                if (!add(SearchInFilesEntries::match(lineNumber, line, match.position, match.length), lineNumber))
                     return;
                 // A long line with many matches does not hold up a stop.
                 if (stop.load(std::memory_order_relaxed))
                     return;
             }
+            // A line the engine gave up on is named, never taken for one without a match.
+            if (m_matcher.gaveUp()
+                && (!add(SearchInFilesEntries::gaveUp(lineNumber), lineNumber) || stop.load(std::memory_order_relaxed)))
+                return;
         }
         lineNumber += int(lineEnds(bytes + counted, bytes + size));
         firstBlock = false;

@@ -33,6 +33,7 @@ void LineMatcher::setWholeWord(bool on)
 
 bool LineMatcher::next(QStringView line, qsizetype from, Match *match) const
 {
+    m_gaveUp = false;
     if (m_regularExpression) {
         const QRegularExpression &expression = this->expression();
         if (!expression.isValid() || from > line.size())
@@ -44,6 +45,8 @@ bool LineMatcher::next(QStringView line, qsizetype from, Match *match) const
             expression.match(line, from, QRegularExpression::NormalMatch,
                              checked ? QRegularExpression::DontCheckSubjectStringMatchOption
                                      : QRegularExpression::NoMatchOption);
+        // A valid expression's match is invalid only where the engine hit its limit.
+        m_gaveUp = !found.isValid();
         // The first empty match ends the line.
         if (!found.hasMatch() || found.capturedLength() == 0)
             return false;

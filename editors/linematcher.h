@@ -28,6 +28,10 @@ public:
     // The first match in `line` (without its line end) that starts at or after `from`;
     // false when none is left. Called match by match, so a caller can stop in between.
     bool next(QStringView line, qsizetype from, Match *match) const;
+    // The last next() gave false because the engine gave up: the regular expression took
+    // more steps on the line than it allows, so whether the rest of the line matches is
+    // not known.
+    bool gaveUp() const { return m_gaveUp; }
 
     // Why the search text does not compile as a regular expression; empty when it does.
     QString regularExpressionError() const;
@@ -46,6 +50,7 @@ private:
     // The line last checked as UTF-16 by the expression: later matches in it skip the
     // check, which would otherwise cost the rest of the line at every match.
     mutable QStringView m_checkedLine;
+    mutable bool m_gaveUp = false;
 };
 
 } // namespace ravo

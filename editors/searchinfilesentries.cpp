@@ -60,6 +60,20 @@ QString header(const QString &path)
     return MessageLine().addTag(grey).addText(u" ").addText(path).addText(u" ").markup();
 }
 
+QString gaveUp(int lineNumber)
+{
+    static const QString grey = colorTag(QStringLiteral("#909090"));
+    static const QString red = colorTag(QStringLiteral("#800000"));
+    return MessageLine()
+        .addText(u"   ")
+        .addTag(grey)
+        .addText(QString::number(lineNumber))
+        .addText(u": ")
+        .addTag(red)
+        .addText(u"not searched: the regular expression takes more steps on this line than the search allows")
+        .markup();
+}
+
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length)
 {
     // The same tags for every entry, made once.

@@ -19,6 +19,10 @@ QString header(const QString &path);
 // entry, and a file's line may be megabytes long. The file opens at the line all the same.
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length);
 
+// A line the search gave up on, its regular expression taking more steps there than the
+// engine allows: the number in grey, then why in dark red. The file opens at the line.
+QString gaveUp(int lineNumber);
+
 // The most characters of the line shown before and after a match, and of the match.
 constexpr qsizetype contextLength = 80;
 constexpr qsizetype matchLength = 200;

@@ -12,11 +12,13 @@
 #include "base/messageoutput.h"
 #include "base/shellinterface.h"
 #include "base/singleton.h"
+#include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 
@@ -48,17 +50,19 @@ struct FormOptions
     {
     }
 
-    // Selects the next match in the current editor, or nothing. Whole words and the
-    // selection do not apply to a regular expression, which never wraps.
-    void search(bool startAtCursor, bool wrap) const
+    // Selects the next match in the current editor, or nothing; gives the line the
+    // search gave up on, or -1. Whole words do not apply to a regular expression, which
+    // never wraps.
+    int search(bool startAtCursor, bool wrap) const
     {
         Editor *editor = currentEditor();
         if (!editor)
-            return;
+            return -1;
         if (regExp)
-            editor->findRegexp(text, caseSensitive, false, startAtCursor);
+            editor->findRegexp(text, caseSensitive, false, startAtCursor, inSelection);
         else
             editor->find(text, caseSensitive, wholeWords, startAtCursor, inSelection, wrap);
+        return editor->searchGaveUpLine();
     }
 
     QString text;
@@ -68,6 +72,18 @@ struct FormOptions
     bool inSelection;
     bool regExp;
 };
+
+// Says that a search gave up on `line` (from 0) rather than found nothing there, and
+// what came of the command.
+void sayGaveUp(const QString &caption, int line, const QString &outcome)
+{
+    Utils::warning(caption,
+                   SearchManager::tr("The search gave up on line %1: the regular expression takes more steps there "
+                                     "than the search allows, so it is not known whether that line matches.\n%2")
+                       .arg(line + 1)
+                       .arg(outcome),
+                   QMessageBox::Ok, 0);
+}
 
 // A form made on first use with the main window as parent, which keeps it.
 template<class Form>
@@ -181,7 +197,8 @@ void SearchManager::findText()
     const FormOptions options(dialog.data());
     if (options.text.isEmpty())
         return;
-    options.search(options.fromCursor, true);
+    if (const int line = options.search(options.fromCursor, true); line >= 0)
+        sayGaveUp(tr("Find"), line, tr("The cursor is at the end of that line: Find Next goes on after it."));
 }
 
 void SearchManager::findNext()
@@ -189,7 +206,8 @@ void SearchManager::findNext()
     const FormOptions options(madeOnce(d->find));
     if (options.text.isEmpty())
         return;
-    options.search(true, true);
+    if (const int line = options.search(true, true); line >= 0)
+        sayGaveUp(tr("Find"), line, tr("The cursor is at the end of that line: Find Next goes on after it."));
 }
 
 void SearchManager::replace()
@@ -203,7 +221,8 @@ void SearchManager::replace()
     const QString replacement = dialog->replaceString->currentText();
     bool withoutAsking = dialog->replaceAll->isChecked();
 
-    options.search(options.fromCursor, true);
+    int gaveUpLine = options.search(options.fromCursor, true);
+    int replaced = 0;
     QPointer<ReplaceAskDialog> ask = new ReplaceAskDialog(ShellInterface::self()->widget());
     ask->labelText->setText(options.text + QLatin1String(" ?"));
     // Once nothing is asked, the editor shows the run's result at its end, not each
@@ -226,10 +245,12 @@ void SearchManager::replace()
             held = editor;
             editor->holdUpdates(true);
         }
-        if (Editor *target = currentEditor(); target && replaceThis)
+        if (Editor *target = currentEditor(); target && replaceThis) {
             target->replaceFound(replacement);
+            ++replaced;
+        }
         // Later occurrences only: the run ends at the end of the text.
-        options.search(true, false);
+        gaveUpLine = options.search(true, false);
         // A long run lets the window paint and answer now and then; input waits, so the
         // text changes under no one's hands.
         if (withoutAsking && sinceEvents.elapsed() >= eventInterval) {
@@ -240,6 +261,12 @@ void SearchManager::replace()
     if (held)
         held->holdUpdates(false);
     delete ask;
+    if (gaveUpLine >= 0) {
+        const QString made = replaced == 0 ? tr("Nothing was replaced")
+            : replaced == 1                ? tr("One replacement was made before that line")
+                                           : tr("%1 replacements were made before that line").arg(replaced);
+        sayGaveUp(tr("Replace"), gaveUpLine, made + tr("; nothing after it was searched."));
+    }
 }
 
 void SearchManager::goToLine()

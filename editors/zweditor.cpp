@@ -302,9 +302,15 @@ void ZWEditor::find(const QString &text, bool caseSensitive, bool wholeWords, bo
     d->textEditor->find(text, caseSensitive, wholeWords, fromCursor, inSelection, wrap);
 }
 
-void ZWEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor)
+void ZWEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                          bool inSelection)
 {
-    d->textEditor->findRegexp(pattern, caseSensitive, wildcard, fromCursor);
+    d->textEditor->findRegexp(pattern, caseSensitive, wildcard, fromCursor, inSelection);
+}
+
+int ZWEditor::searchGaveUpLine() const
+{
+    return d->textEditor->searchGaveUpLine();
 }
 
 void ZWEditor::replaceFound(const QString &text)

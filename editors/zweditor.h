@@ -47,7 +47,9 @@ public:
 
     void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
               bool wrap) override;
-    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override;
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                    bool inSelection) override;
+    int searchGaveUpLine() const override;
     void replaceFound(const QString &text) override;
     void holdUpdates(bool hold) override;
     void setWrap(bool on) override;

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                      : QRegularExpression::NoPatternOption);
     for (QPoint start(0, 0); start.y() <= document.lastLine();) {
         const zwwidgets::TextMatch match = options & 2
-            ? zwwidgets::findPattern(&document, expression, start)
+            ? zwwidgets::findPattern(&document, expression, zwwidgets::SearchScope::wholeText(&document, start))
             : zwwidgets::findText(&document, pattern, cs, options & 4,
                                   zwwidgets::SearchScope::wholeText(&document, start));
         if (!match.isFound())

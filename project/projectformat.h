@@ -34,16 +34,19 @@ QString unwritable(const QString &text);
 // "a name of 5000 bytes, longer than a path can be (4096 bytes)"; empty when it fits.
 QString overlong(QStringView attribute, QStringView value);
 
-// Reads the project file open in `device` into `document`: false, with `reason` set when
-// there is more to say than that the file is no well-formed XML, for a file that reads
-// as more than it holds or holds what no project file does. Refused are the declarations
-// of entities and of attributes' defaults in the document type (a project file never
-// holds them; expanded, a few kilobytes make gigabytes), a name, url or target longer
-// than a path, elements nested deeper than a path of one-character names could be
-// (PathLength::maxBytes / 2, which keeps the walks over the document within the
-// stack), and any start tag, text or comment longer than pieceBound (the file is read
-// in pieces, so a longer one costs no more). What is read is then no longer than the
-// file.
+// Reads the project file open in `device` into `document`: false, with `reason` set to
+// the file's first fault with its line (a file that ends too soon aside), for a file that
+// is no well-formed XML (an undefined entity, a reference to a control character), that
+// reads as more than it holds, or that holds what no project file does. Refused are the
+// declarations of entities (named by the line of the first) and of attributes' defaults
+// in the document type (a project file never holds them; expanded, a few kilobytes make
+// gigabytes), a name, url or target longer than a path, elements nested deeper than a
+// path of one-character names could be (PathLength::maxBytes / 2, which keeps the walks
+// over the document within the stack), and any start tag (its names and values), text,
+// CDATA, comment, processing instruction or document type holding more than pieceBound
+// bytes in UTF-8, or spread over more than four times that in the file (the file is
+// read in pieces, so a longer one costs no more). What is read is then no longer than
+// the file.
 constexpr qint64 pieceBound = 1024 * 1024;
 bool read(QIODevice *device, QDomDocument *document, QString *reason = nullptr);
 

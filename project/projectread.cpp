@@ -19,6 +19,11 @@ namespace {
 // What the stream reader is given at a time.
 constexpr qint64 readPiece = 64 * 1024;
 
+// A piece of markup is refused before it ends once it spreads over this many bytes of
+// the file, which bounds what the reader holds; written plainly, none within pieceBound
+// takes that many (references take more bytes than the characters they stand for).
+constexpr qint64 spreadBound = 4 * pieceBound;
+
 // Each level below the project adds a name and a slash to a path: an element nested
 // deeper names no file, and every walk over the document recurses once per level.
 constexpr int depthBound = int(PathLength::maxBytes / 2);
@@ -29,9 +34,77 @@ const QStringList &pathAttributes()
     return names;
 }
 
+QString onLine(qint64 line, const QString &text)
+{
+    return QStringLiteral("Line %1 %2").arg(line).arg(text);
+}
+
 QString onLine(const QXmlStreamReader &reader, const QString &text)
 {
-    return QStringLiteral("Line %1 %2").arg(reader.lineNumber()).arg(text);
+    return onLine(reader.lineNumber(), text);
+}
+
+QString tooLong(qint64 line)
+{
+    return onLine(line, QStringLiteral("starts a tag, text or comment longer than %1 bytes, which no project file "
+                                       "holds.")
+                            .arg(pieceBound));
+}
+
+// The bytes `text` takes in UTF-8.
+qint64 utf8Length(QStringView text)
+{
+    qint64 length = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair's four bytes, two for each half.
+        length += u < 0x80 ? 1 : u < 0x800 || c.isSurrogate() ? 2 : 3;
+    }
+    return length;
+}
+
+// The bytes the token just read holds in UTF-8: its text, or its names and values.
+qint64 tokenLength(const QXmlStreamReader &reader)
+{
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::ProcessingInstruction:
+        return utf8Length(reader.processingInstructionTarget()) + utf8Length(reader.processingInstructionData());
+    case QXmlStreamReader::StartElement: {
+        qint64 length = utf8Length(reader.qualifiedName());
+        for (const QXmlStreamAttribute &attribute : reader.attributes())
+            length += utf8Length(attribute.qualifiedName()) + utf8Length(attribute.value());
+        return length;
+    }
+    default:
+        return utf8Length(reader.text());
+    }
+}
+
+// The line of the first entity declaration in the document type `dtd`, which ends on
+// line `last`: the first "<!ENTITY" outside comments, instructions and quoted values.
+qint64 entityLine(QStringView dtd, qint64 last)
+{
+    qint64 line = last - dtd.count(u'\n');
+    for (qsizetype at = 0; at < dtd.size(); ++at) {
+        const QStringView rest = dtd.sliced(at);
+        QStringView end;
+        if (rest.startsWith(u"<!ENTITY"))
+            return line;
+        if (rest.startsWith(u"<!--"))
+            end = u"-->";
+        else if (rest.startsWith(u"<?"))
+            end = u"?>";
+        else if (rest.front() == u'"')
+            end = u"\"";
+        else if (rest.front() == u'\'')
+            end = u"'";
+        const qsizetype to = end.isEmpty() ? at : dtd.indexOf(end, at + 1);
+        if (to < 0)
+            break;
+        line += dtd.sliced(at, to - at + 1).count(u'\n');
+        at = to;
+    }
+    return line;
 }
 
 // Why the element just read cannot be in a project file, or empty.
@@ -58,15 +131,15 @@ bool vetted(QIODevice *device, QString *reason)
     reader.setNamespaceProcessing(false);
     qint64 given = 0;
     qint64 givenAtLastToken = 0;
+    // Where the token being read begins: where the last one ended.
+    qint64 tokenLine = 1;
     int depth = 0;
     for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-            // Each piece of markup is read whole: its length is all that was given since the last.
-            if (given - givenAtLastToken > pieceBound) {
-                *reason = onLine(reader, QStringLiteral("starts a tag, text or comment longer than %1 bytes, which no "
-                                                        "project file holds.")
-                                             .arg(pieceBound));
+            // Each piece of markup is read whole: it spreads over all that was given since the last.
+            if (given - givenAtLastToken > spreadBound) {
+                *reason = tooLong(tokenLine);
                 return false;
             }
             const QByteArray piece = device->read(readPiece);
@@ -76,13 +149,21 @@ bool vetted(QIODevice *device, QString *reason)
             reader.addData(piece);
             continue;
         }
-        if (reader.hasError())
+        if (reader.hasError()) {
+            *reason = onLine(reader, QStringLiteral("is no well-formed XML: %1").arg(reader.errorString()));
             return false;
+        }
         givenAtLastToken = given;
+        if (tokenLength(reader) > pieceBound) {
+            *reason = tooLong(tokenLine);
+            return false;
+        }
+        tokenLine = reader.lineNumber();
         switch (token) {
         case QXmlStreamReader::DTD:
             if (!reader.entityDeclarations().isEmpty()) {
-                *reason = onLine(reader, QStringLiteral("declares entities, which no project file does."));
+                *reason = onLine(entityLine(reader.text(), reader.lineNumber()),
+                                 QStringLiteral("declares entities, which no project file does."));
                 return false;
             }
             break;

@@ -80,8 +80,15 @@ public:
     // of the text (or of the selection).
     void find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor, bool inSelection,
               bool wrap);
-    // Marks the next match of a regular expression (a wildcard pattern with wildcard).
-    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor);
+    // Marks the next match of a regular expression (a wildcard pattern with wildcard),
+    // never wrapping. Where the engine gives up on a line (see searchGaveUpLine) the
+    // search stops with nothing marked and the cursor at that line's end, so that the
+    // next search from the cursor goes on after it.
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                    bool inSelection = false);
+    // The line on which the last search gave up: its regular expression took more
+    // steps there than the engine allows. -1 when the last search did not give up.
+    int searchGaveUpLine() const;
     // Replaces the found-text mark, or else the selection, in one undo step; does
     // nothing when neither exists.
     void replaceSelection(const QString &text);

@@ -25,25 +25,32 @@ void markMatch(TextView *view, const TextMatch &match)
 
 } // namespace
 
+SearchScope TextEditor::Private::searchScope(bool inSelection, QPoint start) const
+{
+    if (!inSelection)
+        return SearchScope::wholeText(document, start);
+    const QRect selection = view->selection();
+    return view->blockSelection() ? SearchScope::inBlock(document, selection, start)
+                                      : SearchScope::inSelection(document->selectedRange(selection, false), start);
+}
+
+int TextEditor::searchGaveUpLine() const
+{
+    return d->searchGaveUpLine;
+}
+
 void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, bool fromCursor,
                       bool inSelection, bool wrap)
 {
     // The cursor moves below leave the user's selection in place.
     d->view->holdSelection();
     d->view->clearFoundSelection();
-    const QRect selection = d->view->selection();
-    const bool block = d->view->blockSelection();
-    const auto scope = [&](QPoint start) {
-        if (!inSelection)
-            return SearchScope::wholeText(d->document, start);
-        return block ? SearchScope::inBlock(d->document, selection, start)
-                     : SearchScope::inSelection(d->document->selectedRange(selection, false), start);
-    };
+    d->searchGaveUpLine = -1;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
-    TextMatch match = findText(d->document, text, cs, wholeWords, scope(start));
+    TextMatch match = findText(d->document, text, cs, wholeWords, d->searchScope(inSelection, start));
     if (!match.isFound() && wrap && fromCursor)
-        match = findText(d->document, text, cs, wholeWords, scope(QPoint(0, 0)));
+        match = findText(d->document, text, cs, wholeWords, d->searchScope(inSelection, QPoint(0, 0)));
     if (match.isFound()) {
         markMatch(d->view, match);
         d->view->updateView(false);
@@ -51,20 +58,30 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     d->view->releaseSelection();
 }
 
-void TextEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor)
+void TextEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                            bool inSelection)
 {
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
+    // Within a selection the cursor moves below leave it in place for the next search.
+    if (inSelection)
+        d->view->holdSelection();
     d->view->clearFoundSelection();
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (!caseSensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
     const QRegularExpression rx(wildcard ? wildcardToPattern(pattern) : pattern, options);
-    const TextMatch match = findPattern(d->document, rx, start);
-    // An empty match marks nothing and reads as not found: nothing else changes either.
-    if (match.isFound() && match.length > 0) {
+    const TextMatch match = findPattern(d->document, rx, d->searchScope(inSelection, start));
+    d->searchGaveUpLine = match.gaveUp ? match.line : -1;
+    if (match.gaveUp) {
+        d->view->setCursorPosition(match.line, d->document->lineLength(match.line), false);
+        d->view->updateView(false);
+    } else if (match.isFound() && match.length > 0) {
+        // An empty match marks nothing and reads as not found: nothing else changes either.
         markMatch(d->view, match);
         d->view->updateView(false);
     }
+    if (inSelection)
+        d->view->releaseSelection();
 }
 
 void TextEditor::replaceSelection(const QString &text)

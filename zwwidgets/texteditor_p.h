@@ -3,6 +3,7 @@
 #include "base/fileversion.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
+#include "zwwidgets/texteditorsearch.h"
 
 #include <QPoint>
 #include <QString>
@@ -17,6 +18,10 @@ class TextEditor::Private
 {
 public:
     explicit Private(TextEditor *q, TextDocument *document);
+
+    // Where a search from `start` looks: the whole text, or the user's selection (a
+    // block as it shows on the screen).
+    SearchScope searchScope(bool inSelection, QPoint start) const;
 
     // One step of the completion cycle, forward (1) or back (-1).
     void cycleCompletion(int step);
@@ -37,6 +42,7 @@ public:
     QString filePath;
     QString saveError;
     bool saveFoundChange = false;
+    int searchGaveUpLine = -1;
     TextFileFormat format;
     ravo::FileVersion version;
 

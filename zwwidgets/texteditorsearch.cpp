@@ -83,6 +83,14 @@ void SearchScope::replaced(const TextMatch &match, QPoint end, int linesAdded)
     m_start = end;
 }
 
+namespace {
+// The part of a line a search reads: a match must end by the limit.
+QStringView searchedPart(QStringView line, const ColumnSpan &columns)
+{
+    return columns.to >= 0 ? line.first(qBound(0, columns.to, int(line.size()))) : line;
+}
+} // namespace
+
 TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSensitivity cs,
                    bool wholeWords, const SearchScope &scope)
 {
@@ -93,8 +101,7 @@ TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSe
     for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
         const QStringView line = document->line(l)->text();
         const ColumnSpan columns = scope.columns(l);
-        // A match must end by the limit: the search reads no further.
-        const QStringView searched = columns.to >= 0 ? line.first(qBound(0, columns.to, int(line.size()))) : line;
+        const QStringView searched = searchedPart(line, columns);
         for (int from = columns.from;;) {
             const int pos = int(searched.indexOf(text, from, cs));
             if (pos < 0)
@@ -111,18 +118,22 @@ TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSe
     return TextMatch();
 }
 
-TextMatch findPattern(const TextDocument *document, const QRegularExpression &pattern, QPoint start)
+TextMatch findPattern(const TextDocument *document, const QRegularExpression &pattern, const SearchScope &scope)
 {
     if (!pattern.isValid())
         return TextMatch();
-    for (int l = qMax(0, start.y()); l <= document->lastLine(); ++l) {
-        const QStringView line = document->line(l)->text();
-        const int from = l == start.y() ? start.x() : 0;
-        if (from > line.length())
+    const int lastLine = qMin(scope.lastLine(), document->lastLine());
+    for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
+        const ColumnSpan columns = scope.columns(l);
+        const QStringView searched = searchedPart(document->line(l)->text(), columns);
+        if (columns.from > searched.size())
             continue;
-        const QRegularExpressionMatch m = pattern.match(line, from);
+        const QRegularExpressionMatch m = pattern.match(searched, columns.from);
         if (m.hasMatch())
             return TextMatch{l, int(m.capturedStart()), int(m.capturedLength())};
+        // A valid pattern's match is invalid only where the engine hit its limit.
+        if (!m.isValid())
+            return TextMatch{l, 0, 0, true};
     }
     return TextMatch();
 }

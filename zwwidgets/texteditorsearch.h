@@ -19,11 +19,14 @@ struct TextMatch
     int line = -1;
     int column = 0;
     int length = 0;
+    // The engine gave up on `line`: the regular expression took more steps there than
+    // it allows, so whether the line matches is not known. The search stopped there.
+    bool gaveUp = false;
 
-    bool isFound() const { return line >= 0; }
+    bool isFound() const { return line >= 0 && !gaveUp; }
 };
 
-// Where a plain search looks: from a start position (column, line) to the end of the
+// Where a search looks: from a start position (column, line) to the end of the
 // text, or within the lines and columns of a selection (see SelectedRange).
 class SearchScope
 {
@@ -74,8 +77,9 @@ private:
 TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSensitivity cs,
                    bool wholeWords, const SearchScope &scope);
 
-// The first match of a pattern from start (column, line) to the end of the text; an
-// invalid pattern never matches.
-TextMatch findPattern(const TextDocument *document, const QRegularExpression &pattern, QPoint start);
+// The first match of a pattern in the scope, or the line the engine gave up on; an
+// invalid pattern never matches. Within a selection the pattern sees a line only up to
+// the selection's end on it, as if the line ended there.
+TextMatch findPattern(const TextDocument *document, const QRegularExpression &pattern, const SearchScope &scope);
 
 } // namespace zwwidgets

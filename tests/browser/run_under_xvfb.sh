@@ -2,7 +2,8 @@
 # Starts folian on a real X server (Xvfb) as the IDE does, through the launcher in the
 # data directory; follows a link of the start page (its second: the first of the
 # stored pages leads to itself) from the keyboard, bookmarks the page, goes back,
-# bookmarks the start page, and closes the window as a window manager does. The run
+# bookmarks the start page, and closes the window as a window manager does. Keys only,
+# and waits on what the screen shows. The run
 # must exit with 0 and leave both bookmarks in the settings: the start page and
 # another.
 # Usage: run_under_xvfb.sh LAUNCHER
@@ -10,6 +11,7 @@ set -u
 launcher=$1
 . "$(dirname "$0")/../common/xvfb.sh"
 xvfb_need xvfb-run xdotool /usr/bin/python3
+xvfb_need_pyqt6
 xvfb_reexec "$@"
 xvfb_temp_home
 store=$XDG_CONFIG_HOME/Zarnwick/nb.conf
@@ -21,31 +23,18 @@ pid=$!
 window=$(xvfb_wait_window "$pid" '^Folian: 2\.0, Documentation: Qt [0-9.]+ PyQt 6\.[0-9.]+$')
 [ -n "$window" ] || { xvfb_fail_kill "$pid" "no main window appeared"; exit 1; }
 
-# keys KEY...: the keys to the window, after a pause for the page to settle.
-keys() {
-    xdotool windowfocus --sync "$window" key --clearmodifiers "$@"
-    sleep 0.5
-}
-sleep 1
-# A click into the page (the window stands at 50,50 with 900 by 700; the page is on
-# the right), then Tab to the first link and Return to follow it.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 600)) $((Y + 500)) click 1
-sleep 0.3
-keys Tab
-keys Tab
-keys Return
-keys alt+b
-keys alt+Left
-keys alt+b
+# Once the start page shows (the screen stays the same), keys only, each handled in
+# turn: F9 hides the left panel, so that the page, next in the focus chain, takes the
+# focus; Tab twice reaches its second link and Return follows it; Alt+B bookmarks the
+# page, Alt+Left goes back and Alt+B bookmarks the start page.
+$xvfb_screen settle "$home/start.png" || { xvfb_fail_kill "$pid" "the window never stopped changing"; exit 1; }
+xdotool windowfocus --sync "$window" key --clearmodifiers F9 Tab Tab Return alt+b alt+Left alt+b
+# The start page shows again once the keys are handled.
+$xvfb_screen settle "$home/back.png" || { xvfb_fail_kill "$pid" "the window never stopped changing"; exit 1; }
 
 /usr/bin/python3 "$shell_tests/wm_close.py" "$window"
-waited=0
-while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-done
-kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "folian still runs after closing its window"; exit 1; }
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+xvfb_wait_until gone || { xvfb_fail_kill "$pid" "folian still runs after closing its window"; exit 1; }
 wait "$pid"
 status=$?
 [ $status -eq 0 ] || { echo "FAIL: folian ended with $status"; exit 1; }

@@ -8,9 +8,18 @@ scripts/deps installs), so that no test hangs on which image tools a machine has
     screen.py changed OLD NEW X0 X1
                                prints "TOP BOTTOM": the first and the last row where the
                                columns X0 to X1 differ; exits with 1 when none does
+    screen.py box OLD NEW      prints "LEFT TOP RIGHT BOTTOM": the smallest rectangle that
+                               holds every pixel that differs; exits with 1 when none does
+    screen.py settle FILE      waits until the screen looks the same twice 300 ms apart and
+                               saves it as FILE; exits with 1 when it is still changing
+                               after 30 s
+    screen.py wait OLD [SECONDS]
+                               waits until the screen differs from OLD; exits with 1 when
+                               it still looks the same after SECONDS (30)
 """
 import sys
 
+from PyQt6.QtCore import QElapsedTimer, QThread
 from PyQt6.QtGui import QGuiApplication, QImage
 
 
@@ -64,6 +73,52 @@ def changed_rows(old, new, x0, x1):
             if old_bits[y * stride + 4 * x0:y * stride + 4 * x1 + 4] != new_bits[y * stride + 4 * x0:y * stride + 4 * x1 + 4]]
 
 
+def changed_box(old, new):
+    """(left, top, right, bottom) of the pixels that differ, or None."""
+    if old.size() != new.size():
+        sys.exit("screen.py: the pictures differ in size")
+    width, stride = new.width(), new.bytesPerLine()
+    old_bits = old.constBits().asstring(old.sizeInBytes())
+    new_bits = new.constBits().asstring(new.sizeInBytes())
+    rows = [y for y in range(new.height())
+            if old_bits[y * stride:y * stride + 4 * width] != new_bits[y * stride:y * stride + 4 * width]]
+    if not rows:
+        return None
+    columns = [x for x in range(width)
+               if any(old_bits[y * stride + 4 * x:y * stride + 4 * x + 4] != new_bits[y * stride + 4 * x:y * stride + 4 * x + 4]
+                      for y in rows)]
+    return columns[0], rows[0], columns[-1], rows[-1]
+
+
+def wait_for_change(old, seconds):
+    """True once the screen differs from `old`, asked every 50 ms; False after `seconds`."""
+    timer = QElapsedTimer()
+    timer.start()
+    while True:
+        now = screen()
+        if now.size() != old.size() or now != old:
+            return True
+        if timer.elapsed() > seconds * 1000:
+            return False
+        QThread.msleep(50)
+
+
+def settle(path):
+    """Saves the screen once it looks the same twice 300 ms apart; False after 30 s."""
+    timer = QElapsedTimer()
+    timer.start()
+    last = screen()
+    while timer.elapsed() < 30000:
+        QThread.msleep(300)
+        now = screen()
+        if now == last:
+            if not now.save(path):
+                sys.exit(f"screen.py: cannot write {path}")
+            return True
+        last = now
+    return False
+
+
 def main(argv):
     app = QGuiApplication(argv[:1])
     if len(argv) == 3 and argv[1] == "shot":
@@ -79,6 +134,16 @@ def main(argv):
         ys = sorted(y for _, y in found)
         print(xs[len(xs) // 2], ys[len(ys) // 2], len(found))
         return 0
+    if len(argv) == 4 and argv[1] == "box":
+        box = changed_box(picture(argv[2]), picture(argv[3]))
+        if box is None:
+            return 1
+        print(*box)
+        return 0
+    if len(argv) == 3 and argv[1] == "settle":
+        return 0 if settle(argv[2]) else 1
+    if len(argv) in (3, 4) and argv[1] == "wait":
+        return 0 if wait_for_change(picture(argv[2]), float(argv[3]) if len(argv) == 4 else 30) else 1
     if len(argv) == 6 and argv[1] == "changed":
         rows = changed_rows(picture(argv[2]), picture(argv[3]), int(argv[4]), int(argv[5]))
         if not rows:

@@ -107,6 +107,21 @@ xvfb_wait_until() {
     done
 }
 
+# xvfb_windows PID: the number of windows the program PID shows (its menus too).
+xvfb_windows() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l
+}
+
+# xvfb_key_opens PID KEY: sends KEY to the window that has the focus and waits until the
+# program PID shows one more window (a menu, a sub-menu); fails after 30 s.
+xvfb_key_opens() {
+    local before
+    before=$(xvfb_windows "$1")
+    xdotool key --clearmodifiers "$2"
+    more_windows() { [ "$(xvfb_windows "$1")" -gt "$2" ]; }
+    xvfb_wait_until more_windows "$1" "$before"
+}
+
 # xvfb_fail_kill PID MESSAGE: reports the failure and ends the program; returns 1.
 xvfb_fail_kill() {
     echo "FAIL: $2"

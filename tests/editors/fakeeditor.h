@@ -71,7 +71,7 @@ public:
     {
         calls << QStringLiteral("find wrap=%1").arg(wrap);
     }
-    void findRegexp(const QString &, bool, bool, bool fromCursor) override
+    void findRegexp(const QString &, bool, bool, bool fromCursor, bool) override
     {
         calls << QStringLiteral("findRegexp fromCursor=%1").arg(fromCursor);
     }

@@ -98,6 +98,25 @@ QStringList plainSearch(const QString &folder, const SearchOptions &options)
         entries += plainSearch(dir.filePath(name), options);
     return entries;
 }
+// The entries of a search in files of every file below `folder`, through the dialog, as
+// "file|line|text".
+QStringList dialogSearch(const QString &folder, const QString &text, int options)
+{
+    SearchInFiles dialog;
+    dialog.comboDirectory->setEditText(folder);
+    dialog.comboPattern->setEditText(QString());
+    dialog.comboSearch->setEditText(text);
+    dialog.checkCaseSensetive->setChecked(options & CaseSensitive);
+    dialog.checkRegExp->setChecked(options & RegularExpression);
+    dialog.checkWholeWord->setChecked(false);
+    QStringList entries;
+    QObject::connect(&dialog, &SearchInFiles::newEntries, [&entries](const ravo::MessageEntries &batch) {
+        for (const ravo::MessageEntry &entry : batch)
+            entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
+    });
+    dialog.buttonSearch->click();
+    return entries;
+}
 } // namespace
 
 class TestFileSearcher : public QObject
@@ -235,23 +254,32 @@ private Q_SLOTS:
         write("c/.hidden.txt", "hit\n");
         write(".git/x.txt", "hit\n");
 
-        SearchInFiles dialog;
-        dialog.comboDirectory->setEditText(dir.path());
-        dialog.comboPattern->setEditText(QString());
-        dialog.comboSearch->setEditText(text);
-        dialog.checkCaseSensetive->setChecked(options & CaseSensitive);
-        dialog.checkRegExp->setChecked(options & RegularExpression);
-        dialog.checkWholeWord->setChecked(false);
-        QStringList entries;
-        connect(&dialog, &SearchInFiles::newEntries, this, [&entries](const ravo::MessageEntries &batch) {
-            for (const ravo::MessageEntry &entry : batch)
-                entries.append(entry.file + '|' + QString::number(entry.line) + '|' + entry.text);
-        });
-        dialog.buttonSearch->click();
+        const QStringList entries = dialogSearch(dir.path(), text, options);
         const QStringList expected = plainSearch(dir.path(), ::options(text, options));
         QVERIFY(expected.size() > 20000 + 600 * 3);
         QCOMPARE(entries.size(), expected.size());
         QCOMPARE(entries, expected);
+    }
+
+    // A line the engine gives up on (the expression backtracks past its limit there,
+    // where `grep -E` finds "y") is an entry of its own under its file's header, never
+    // taken for a line without a match; the lines after it are searched.
+    void engineLimitIsSaid()
+    {
+        QTemporaryDir dir;
+        const QString hard = QString(40, 'x') + "!y";
+        writeFile(dir, "a.txt", ("xy\n" + hard + "\nzz xy\n").toLatin1());
+        writeFile(dir, "b/c.txt", hard.toLatin1() + "\n");
+        writeFile(dir, "d.txt", "nothing\n");
+        const QStringList entries = dialogSearch(dir.path(), "(x|x)*y", CaseSensitive | RegularExpression);
+        using namespace ravo::SearchInFilesEntries;
+        const QString a = dir.filePath("a.txt");
+        const QString c = dir.filePath("b/c.txt");
+        QCOMPARE(entries, QStringList({a + "|1|" + header(a), a + "|1|" + match(1, u"xy", 0, 2),
+                                       a + "|2|" + gaveUp(2), a + "|3|" + match(3, u"zz xy", 3, 2),
+                                       c + "|1|" + header(c), c + "|1|" + gaveUp(1)}));
+        QVERIFY(gaveUp(2).contains("not searched: the regular expression takes more steps on this line than the "
+                                   "search allows"));
     }
 
     // Many files searched at once, a large one first: the entries still come file after

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -782,7 +784,25 @@ private Q_SLOTS:
         tree.link(tree.path("a/x.txt"), "a/y.txt");
         tree.link(tree.path("nowhere"), "d.txt");
         SearchInFiles dialog;
+        // A walk that went round the links would list a/x.txt without end (5 GB in two
+        // minutes): the search is stopped once it lists more than the tree holds, or
+        // after ten seconds.
+        bool stopped = false;
+        const auto stop = [&dialog, &stopped] {
+            if (!std::exchange(stopped, true))
+                QTimer::singleShot(0, dialog.buttonSearch, &QPushButton::click);
+        };
+        qsizetype listed = 0;
+        connect(&dialog, &SearchInFiles::newEntries, this, [&listed, &stop](const ravo::MessageEntries &batch) {
+            if ((listed += batch.size()) > 20)
+                stop();
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, this, stop);
+        deadline.start(10000);
         const QList<Entry> entries = search(dialog, tree.root(), "hit");
+        QVERIFY2(!stopped, qPrintable(QString("the walk was stopped after %1 entries").arg(listed)));
         // Each folder once; a link to a file is a file of its own.
         QCOMPARE(headers(entries, tree.root()), QStringList({"c.txt", "a/x.txt", "a/y.txt"}));
     }

@@ -3,6 +3,7 @@
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/fakeeditor.h"
+#include "tests/editors/modalanswers.h"
 
 #include "editors/finddialog.h"
 #include "editors/gotolinedialog.h"
@@ -54,10 +55,12 @@ public:
                 + QLatin1Char(')');
         found = !results.isEmpty() && results.takeFirst();
     }
-    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor) override
+    void findRegexp(const QString &pattern, bool caseSensitive, bool wildcard, bool fromCursor,
+                    bool inSelection) override
     {
         calls << QStringLiteral("regexp(") + pattern
-                + flags({{"case", caseSensitive}, {"wildcard", wildcard}, {"cursor", fromCursor}})
+                + flags({{"case", caseSensitive}, {"wildcard", wildcard}, {"cursor", fromCursor},
+                         {"selection", inSelection}})
                 + QLatin1Char(')');
         found = !results.isEmpty() && results.takeFirst();
     }
@@ -428,8 +431,8 @@ private Q_SLOTS:
             << QStringList({"find(foo case words cursor selection wrap)"});
         QTest::newRow("regular expression") << "fo+" << int(RegExp | FromCursor | MatchCase)
                                             << QStringList({"regexp(fo+ case cursor)"});
-        QTest::newRow("no whole words nor selection for expressions")
-            << "fo+" << int(RegExp | WholeWords | InSelection) << QStringList({"regexp(fo+)"});
+        QTest::newRow("no whole words for expressions")
+            << "fo+" << int(RegExp | WholeWords | InSelection) << QStringList({"regexp(fo+ selection)"});
         QTest::newRow("empty text searches nothing") << "" << int(FromCursor) << QStringList();
     }
 
@@ -791,29 +794,45 @@ private Q_SLOTS:
     }
 
     // Replace All in a selection through the dialog, each search measuring the block on
-    // the text as it stands: a match counts where it lies whole within the selection.
+    // the text as it stands: a match counts where it lies whole within the selection. A
+    // regular expression sees each line only up to the selection's end on it.
     void replaceAllInSelection_data()
     {
+        QTest::addColumn<QString>("find");
         QTest::addColumn<QPoint>("anchor");
         QTest::addColumn<QPoint>("end");
         QTest::addColumn<bool>("block");
         QTest::addColumn<QString>("result");
-        QTest::newRow("block") << QPoint(2, 0) << QPoint(9, 2) << true
+        QTest::newRow("block") << "foo" << QPoint(2, 0) << QPoint(9, 2) << true
                                << "foo bar foo\n foo bar\nfoobar foo\nfoo foo";
-        QTest::newRow("block drawn from its bottom right") << QPoint(9, 2) << QPoint(2, 0) << true
+        QTest::newRow("block drawn from its bottom right") << "foo" << QPoint(9, 2) << QPoint(2, 0) << true
                                                            << "foo bar foo\n foo bar\nfoobar foo\nfoo foo";
-        QTest::newRow("block past the ends of lines") << QPoint(5, 1) << QPoint(12, 3) << true
+        QTest::newRow("block past the ends of lines") << "foo" << QPoint(5, 1) << QPoint(12, 3) << true
                                                       << "foo foo foo\n foo bar\nfoofoo bar\nfoo foo";
-        QTest::newRow("stream") << QPoint(2, 0) << QPoint(9, 2) << false
+        QTest::newRow("stream") << "foo" << QPoint(2, 0) << QPoint(9, 2) << false
                                 << "foo bar bar\n bar bar\nbarbar foo\nfoo foo";
+        QTest::newRow("one line") << "foo" << QPoint(0, 1) << QPoint(0, 2) << false
+                                  << "foo foo foo\n bar bar\nfoofoo foo\nfoo foo";
+        QTest::newRow("expression, block") << "/fo+" << QPoint(2, 0) << QPoint(9, 2) << true
+                                           << "foo bar foo\n foo bar\nfoobar baro\nfoo foo";
+        QTest::newRow("expression, block drawn from its bottom right")
+            << "/fo+" << QPoint(9, 2) << QPoint(2, 0) << true << "foo bar foo\n foo bar\nfoobar baro\nfoo foo";
+        QTest::newRow("expression, block past the ends of lines")
+            << "/o+$" << QPoint(5, 1) << QPoint(12, 3) << true << "foo foo foo\n foo fbar\nfoofoo fbar\nfoo fbar";
+        QTest::newRow("expression, stream") << "/fo+" << QPoint(2, 0) << QPoint(9, 2) << false
+                                            << "foo bar bar\n bar bar\nbarbar baro\nfoo foo";
+        QTest::newRow("expression, one line") << "/fo+" << QPoint(0, 1) << QPoint(0, 2) << false
+                                              << "foo foo foo\n bar bar\nfoofoo foo\nfoo foo";
     }
 
     void replaceAllInSelection()
     {
+        QFETCH(QString, find);
         QFETCH(QPoint, anchor);
         QFETCH(QPoint, end);
         QFETCH(bool, block);
         QFETCH(QString, result);
+        const bool regExp = find.startsWith(QLatin1Char('/'));
         NB_REQUIRE_FONT(NbTest::fixedPitchFont());
         useRealEditors();
         ravo::Shell shell;
@@ -825,11 +844,95 @@ private Q_SLOTS:
         manager->setVerticalSelection(block);
         editor->setText("foo foo foo\n foo foo\nfoofoo foo\nfoo foo");
         EditorsTest::widgetOf(editor)->view()->setSelection(anchor, end);
-        ModalScript script({replaceForm("foo", "bar", ReplaceAll | InSelection)});
+        ModalScript script(
+            {replaceForm(regExp ? find.mid(1) : find, "bar", ReplaceAll | InSelection | (regExp ? RegExp : 0))});
         SearchManager::self()->replace();
         manager->setVerticalSelection(false);
         manager->setFont(font);
         QCOMPARE(editor->text(), result);
+    }
+
+    // A pattern the engine gives up on (it backtracks past its limit on the middle line,
+    // where `grep -E` finds "y") is said in a box naming the line, and is never taken
+    // for no match: the command stops there, nothing after it changes, and Find Next
+    // goes on after the line.
+    void engineLimitIsSaid_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QPoint>("cursor");
+        QTest::addColumn<QString>("box");
+        const QString text = "xy\n" + QString(40, 'x') + "!y\nxy";
+        const QString gaveUp = "The search gave up on line 2: the regular expression takes more steps there than "
+                               "the search allows, so it is not known whether that line matches.\n";
+        const QString atLineEnd = gaveUp + "The cursor is at the end of that line: Find Next goes on after it.";
+        QTest::newRow("find from the cursor") << "find" << int(FromCursor) << text << QPoint(42, 1)
+                                              << "Find|" + atLineEnd;
+        QTest::newRow("find next") << "next" << 0 << text << QPoint(42, 1) << "Find|" + atLineEnd;
+        QTest::newRow("find in the selection") << "find" << int(InSelection) << text << QPoint(42, 1)
+                                               << "Find|" + atLineEnd;
+        QTest::newRow("replace all") << "replace" << int(ReplaceAll) << "Z\n" + text.section('\n', 1)
+                                     << QPoint(42, 1)
+                                     << "Replace|" + gaveUp
+                                            + "One replacement was made before that line; nothing after it was "
+                                              "searched.";
+        QTest::newRow("replace all in the selection")
+            << "replace" << int(ReplaceAll | InSelection) << text << QPoint(42, 1)
+            << "Replace|" + gaveUp + "Nothing was replaced; nothing after it was searched.";
+        QTest::newRow("plain text never gives up") << "replace" << int(ReplaceAll) << text << QPoint(2, 0)
+                                                   << QString();
+    }
+
+    void engineLimitIsSaid()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, options);
+        QFETCH(QString, result);
+        QFETCH(QPoint, cursor);
+        QFETCH(QString, box);
+        useRealEditors();
+        ravo::Shell shell;
+        ravo::Editor *editor = current<ravo::Editor>();
+        const QString text = "xy\n" + QString(40, 'x') + "!y\nxy";
+        editor->setText(text);
+        editor->setCursorPosition(0, 2);
+        // The selection, where one is searched, holds the last two lines; the cursor
+        // stays at the end of the first, where a search from the cursor starts.
+        if (options & InSelection)
+            EditorsTest::widgetOf(qobject_cast<ravo::ZWEditor *>(editor))->view()->setSelection(QPoint(0, 1), QPoint(2, 2));
+        const bool plain = box.isEmpty();
+        const QString pattern = plain ? QStringLiteral("(x|x)") : QStringLiteral("(x|x)*y");
+        ModalAnswers answers;
+        answers.install();
+        ModalScript script;
+        if (command == "replace") {
+            script.add(replaceForm(pattern, "Z", options | (plain ? 0 : RegExp)));
+            SearchManager::self()->replace();
+        } else {
+            // Find Next from the start goes past the first line's match first.
+            script.add(findForm(pattern, options | RegExp));
+            SearchManager::self()->findText();
+            if (command == "next") {
+                QCOMPARE(answers.boxes.size(), 0);
+                QVERIFY(editor->hasFound());
+                SearchManager::self()->findNext();
+            }
+        }
+        Utils::setMessageBoxHandler({});
+        QStringList boxes;
+        for (const Utils::MessageBoxRequest &request : answers.boxes)
+            boxes << request.caption + '|' + request.text;
+        QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList{box});
+        QCOMPARE(editor->text(), result);
+        QVERIFY(!editor->hasFound());
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), cursor);
+        if (command == "replace")
+            return;
+        // Find Next goes on after the line the search gave up on.
+        SearchManager::self()->findNext();
+        QVERIFY(editor->hasFound());
+        QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(2, 2));
     }
 
     void replaceInOverwriteMode()

@@ -1096,9 +1096,9 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QString("alpha BETA gamma"));
 
         editor->setCursorPosition(0, 0);
-        editor->findRegexp("g.m+a", true, false, true);
+        editor->findRegexp("g.m+a", true, false, true, false);
         QVERIFY(editor->hasFound());
-        editor->findRegexp("nothing", true, false, true);
+        editor->findRegexp("nothing", true, false, true, false);
         QVERIFY(!editor->hasFound());
 
         editor->setWrap(false);

@@ -126,7 +126,7 @@ private Q_SLOTS:
             const QString file = root + "/bad.pro";
             PartTest::writeFile(file, "garbage");
             Project::self()->load(file);
-            return "Project file '" + file + "' have wrong contents.";
+            return "Project file '" + file + "' have wrong contents.\nLine 1 is no well-formed XML: Start tag expected.";
         });
         QTest::newRow("project file of another kind") << Trigger([](const QString &root) {
             const QString file = root + "/other.pro";

@@ -8,6 +8,8 @@
 #   with open="1" only by a project that was loaded).
 # - addfile: with a new project open, an outside file is added through the Project
 #   menu's file dialog and opened from the tree.
+# Keys only where keys reach, and every step waits on what the program shows: a window
+# by its title, a menu by the program's windows, a place by what the screen shows.
 # Usage: run_project_under_xvfb.sh NIMBREL open|commandline|addfile
 set -u
 nimbrel=$1
@@ -25,7 +27,8 @@ shot() {
     [ -z "$shots" ] || $xvfb_screen shot "$shots/$1.png"
 }
 
-# start ARGS...: runs nimbrel and waits for its main window ($window).
+# start ARGS...: runs nimbrel and waits for its main window ($window) to show what it
+# shows at start (the screen stays the same).
 start() {
     "$nimbrel" "$@" &
     pid=$!
@@ -37,25 +40,31 @@ start() {
         exit 1
     fi
     xdotool windowfocus --sync "$window"
-    sleep 0.5
+    $xvfb_screen settle "$home/started.png" || { xvfb_fail_kill "$pid" "the window never stopped changing"; exit 1; }
 }
 
-# keys KEY...: typed into the main window.
+# keys KEY...: typed into the main window, each handled in turn.
 keys() {
     xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool key --clearmodifiers --delay 150 "$@"
-    sleep 0.5
+    xdotool key --clearmodifiers "$@"
+}
+
+# menu KEY...: opens the Project menu, then each sub-menu of KEY..., each once it shows.
+menu() {
+    local key
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    for key in alt+p "$@"; do
+        xvfb_key_opens "$pid" "$key" || { echo "FAIL: $key opened no menu"; exit 1; }
+    done
 }
 
 quit() {
-    local waited=0
     keys ctrl+q
-    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 200 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-        [ $((waited % 30)) -eq 0 ] && keys ctrl+q
-    done
-    kill -0 "$pid" 2>/dev/null && { xvfb_fail_kill "$pid" "nimbrel still runs after Ctrl+Q"; exit 1; }
+    # Without a window manager a key can land before the window takes the focus: once
+    # more.
+    gone() { ! kill -0 "$pid" 2>/dev/null; }
+    xvfb_wait_until gone || { keys ctrl+q; xvfb_wait_until gone; } \
+        || { xvfb_fail_kill "$pid" "nimbrel still runs after Ctrl+Q"; exit 1; }
     wait "$pid" || { echo "FAIL: nimbrel ended with $?"; exit 1; }
 }
 
@@ -82,10 +91,10 @@ was_open() {
 open_part() {
     # 1. The wizard, keys only: Project menu, New, the name, Return.
     start
-    keys alt+p n
+    menu
+    xdotool key --clearmodifiers n
     focus_dialog '^New project$' "the wizard"
-    xdotool type --delay 80 "My Demo"
-    sleep 0.3
+    xdotool type "My Demo"
     shot wizard
     xdotool key --clearmodifiers Return
     xvfb_wait_until test -f "$project" || { echo "FAIL: no project file at $project"; ls -R "$home"; exit 1; }
@@ -97,8 +106,7 @@ open_part() {
     # 2. Reopened from Project > Open recent project.
     forget_open
     start
-    keys alt+p r
-    sleep 0.3
+    menu r
     shot recent
     keys Return
     shot reopened
@@ -130,31 +138,34 @@ addfile_part() {
     mkdir -p "$home/outside"
     printf 'print("hello")\n' > "$home/outside/hello.py"
     start "$project"
-    keys alt+p i
+    menu
+    xdotool key --clearmodifiers i
     focus_dialog '^Please select files...$' "the file dialog"
-    xdotool type --delay 50 "$home/outside/hello.py"
-    sleep 0.3
-    xdotool key --clearmodifiers Return
-    focus_dialog '^Select project destination folder$' "the destination dialog"
+    xdotool type "$home/outside/hello.py"
+    # Return may first close the name's completion list: again until the next dialog.
+    local tries=0 destination=
+    while [ -z "$destination" ] && [ $tries -lt 10 ]; do
+        xdotool key --clearmodifiers Return
+        destination=$(xvfb_wait_window "" '^Select project destination folder$' 10)
+        tries=$((tries + 1))
+    done
+    [ -n "$destination" ] || { echo "FAIL: the destination dialog did not open"; exit 1; }
+    xdotool windowfocus --sync "$destination"
     shot destination
     xdotool key --clearmodifiers Return
     copied=$(dirname "$project")/hello.py
     xvfb_wait_until test -f "$copied" || { echo "FAIL: the file was not copied into the project"; exit 1; }
-    sleep 0.5
+    # The file's row, found on the screen: what the tree's new row changed. Its leftmost
+    # columns are the tree's (the branch lines it adds), and the lowest row that changed
+    # there is the file's.
+    $xvfb_screen wait "$home/started.png" || { echo "FAIL: the tree never showed the file"; exit 1; }
+    $xvfb_screen settle "$home/added.png" || { echo "FAIL: the window never stopped changing"; exit 1; }
     shot added
-    # The file's row, found on the screen whatever the rows' height: a press below the
-    # rows gives the tree the focus, Home selects the project's row and Down the file's
-    # below it; the rows the selection left and reached span the two.
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + 90)) $((Y + 450)) click 1
-    keys Home
-    $xvfb_screen shot "$home/project-row.png"
-    keys Down
-    $xvfb_screen shot "$home/file-row.png"
-    rows=$($xvfb_screen changed "$home/project-row.png" "$home/file-row.png" $((X + 20)) $((X + 150))) \
-        || { echo "FAIL: Down moved no selection in the tree"; exit 1; }
-    read -r top bottom <<<"$rows"
-    xdotool mousemove --sync $((X + 90)) $((top + 3 * (bottom - top) / 4)) click --repeat 2 --delay 80 1
+    local left top bottom
+    read -r left _ _ _ <<<"$($xvfb_screen box "$home/started.png" "$home/added.png")"
+    read -r top bottom <<<"$($xvfb_screen changed "$home/started.png" "$home/added.png" "$left" $((left + 40)))"
+    [ -n "$bottom" ] || { echo "FAIL: nothing changed in the tree"; exit 1; }
+    xdotool mousemove --sync $((left + 30)) $((bottom - 3)) click --repeat 2 --delay 80 1
     title_shows_file() { case $(xdotool getwindowname "$window") in *hello.py*) ;; *) return 1 ;; esac; }
     xvfb_wait_until title_shows_file \
         || { echo "FAIL: the double-click did not open the file (title: $(xdotool getwindowname "$window"))"; exit 1; }

@@ -16,7 +16,8 @@
 
 using ravo::FileCopyJob;
 
-// What a job reported, gathered until it finished and went.
+// What a job reported, gathered until it finished and went; a job still there after
+// ten seconds fails the test.
 struct Report
 {
     QStringList copied;  // destinations
@@ -32,9 +33,9 @@ struct Report
             errors.append(error);
         });
         QObject::connect(job, &FileCopyJob::finished, [this] { ++finished; });
-        QPointer<FileCopyJob> alive(job);
-        for (int i = 0; i < 1000 && alive; ++i)
-            QTest::qWait(10);
+        const QPointer<FileCopyJob> alive(job);
+        if (!QTest::qWaitFor([&alive] { return alive.isNull(); }, 10000))
+            QTest::qFail("The job was still there after ten seconds.", __FILE__, __LINE__);
     }
 };
 

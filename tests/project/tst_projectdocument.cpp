@@ -352,6 +352,72 @@ private Q_SLOTS:
         QCOMPARE(why, reason);
     }
 
+    // A tag, text, CDATA, comment or instruction holding up to the bound in UTF-8 is
+    // read, and one byte more is refused on the line it starts, however it falls on the
+    // pieces the file is read in; a fault of the XML names its line and why.
+    void piecesAreBoundAsStated_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("fill");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("reason");
+        const qint64 bound = ravo::ProjectFormat::pieceBound;
+        const QByteArray project = "<ravoproject>\n<project version=\"8.0\" name=\"p\">\n";
+        const QByteArray end = "</project>\n</ravoproject>\n";
+        const QString tooLong = "Line 3 starts a tag, text or comment longer than 1048576 bytes, which no project file "
+                                "holds.";
+        const struct
+        {
+            const char *name;
+            QByteArray open;
+            QByteArray close;
+            qint64 around; // the bytes the kind takes besides the fill
+        } kinds[] = {{"text", "<note>", "</note>", 0},
+                     {"comment", "<!--", "-->", 0},
+                     {"CDATA", "<![CDATA[", "]]>", 0},
+                     {"instruction", "<?pi ", "?>", 2},
+                     {"tag", "<note a=\"", "\"/>", 5}};
+        for (const auto &kind : kinds) {
+            for (const qint64 more : {0, 1}) {
+                QTest::addRow("%s at the bound%s", kind.name, more ? " and one byte" : "")
+                    << project + kind.open << QByteArray("a") << bound - kind.around + more << kind.close + end
+                    << (more ? tooLong : QString());
+            }
+        }
+        // Two bytes a character: the bound counts bytes, not characters.
+        QTest::newRow("text of two-byte characters at the bound")
+            << project + "<note>" << QByteArray("\xc3\xa9") << bound << "</note>" + end << QString();
+        QTest::newRow("text of two-byte characters and one byte")
+            << project + "<note>" << QByteArray("\xc3\xa9") << bound << "a</note>" + end << tooLong;
+        QTest::newRow("undefined entity") << project + "<note>\n&x;" << QByteArray() << qint64(0) << "</note>" + end
+                                          << "Line 4 is no well-formed XML: Entity 'x' not declared.";
+        QTest::newRow("control character reference")
+            << project + "<note>\n\n&#1;" << QByteArray() << qint64(0) << "</note>" + end
+            << "Line 5 is no well-formed XML: Invalid character reference.";
+        QTest::newRow("entity declared below a comment")
+            << QByteArray("<!DOCTYPE ravoproject [\n<!-- <!ENTITY no \"\"> -->\n<!ATTLIST x y CDATA #IMPLIED>\n"
+                          "<!ENTITY a \"]>\">\n]>\n")
+                   + project
+            << QByteArray() << qint64(0) << end << "Line 4 declares entities, which no project file does.";
+    }
+
+    void piecesAreBoundAsStated()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, fill);
+        QFETCH(qint64, bytes);
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, reason);
+        QByteArray content = head + fill.repeated(fill.isEmpty() ? 0 : bytes / fill.size()) + tail;
+        QBuffer file(&content);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QString why;
+        QCOMPARE(ravo::ProjectFormat::read(&file, &document, &why), reason.isEmpty());
+        QCOMPARE(why, reason);
+    }
+
     // The writer reads what it wrote before it replaces the file: a document it would
     // write wrongly (nodes made in memory, which the reader would never give) leaves
     // the old file as it was and says why.

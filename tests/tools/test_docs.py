@@ -75,7 +75,9 @@ class ReferenceTest(unittest.TestCase):
         for line in ('QWidget===qwidget.html===W', 'QObject===qobject.html===O', 'QPoint===qpoint.html===C',
                      'QWidget.Extra===qwidget.extra.html===C', 'show (QWidget)===qwidget.html#show===+f',
                      'DrawChildren (QWidget.RenderFlag)===qwidget.html#RenderFlag===+v',
-                     '__iadd__ (QPoint)===qpoint.html#__iadd__===', 'qVersion (QtAlpha)===qtalpha.html#qVersion===+R'):
+                     '__iadd__ (QPoint)===qpoint.html#__iadd__===', 'qVersion (QtAlpha)===qtalpha.html#qVersion===+R',
+                     'QtMsgType (QtAlpha)===qtalpha.html#QtMsgType===+v',
+                     'QtDebugMsg (QtMsgType)===qtalpha.html#QtMsgType===+v'):
             self.assertIn(line, lines)
         # the nested class is listed as a page, not again as a member of its outer class
         self.assertNotIn('Extra (QWidget)===qwidget.extra.html===+v', lines)
@@ -95,6 +97,14 @@ class ReferenceTest(unittest.TestCase):
         catalogue.classes['QPoint'].members.append(model.Member('y', 'y()', '+q'))
         with self.assertRaises(lists.ListError):
             reference.Reference(catalogue).index_list()
+
+    def test_enums_outside_classes_are_on_their_module_page(self):
+        module = self.documents['qtalpha.html'].decode('latin-1')
+        self.assertIn('<h2>Enums</h2>', module)
+        self.assertIn('<li><a name="QtMsgType"></a><b>QtMsgType</b>: <code>QtDebugMsg</code>, <code>QtWarningMsg</code>'
+                      '</li>', module)
+        self.assertEqual(reference.Reference(model.build(CATALOGUE_DATA, CATALOGUE_DATA, MODULES))
+                         .type_address('QtMsgType'), 'qtalpha.html#QtMsgType')
 
     def test_signature_types_link_to_classes_and_enums(self):
         widget = self.documents['qwidget.html'].decode('latin-1')

@@ -42,6 +42,9 @@ MODULE_TEXTS = {
     'QtSvgWidgets': 'A widget and a graphics item that show SVG drawings.',
     'QtOpenGL': 'Classes that help programs draw with OpenGL: buffers, shaders, textures and frame buffers.',
     'QtOpenGLWidgets': 'The widget that hosts OpenGL drawing in a widget hierarchy.',
+    'QtDBus': 'Calls, signals and services over D-Bus, the message bus of Linux desktops.',
+    'QtTest': 'Helpers for tests of Qt programs: simulated keys and mouse events, a recorder of '
+              'signals and a checker of item models.',
 }
 
 _CATEGORIES = (
@@ -113,7 +116,9 @@ class Reference:
         for names in self.subclasses.values():
             names.sort(key=sort_key)
         self.anchors = {name: self._anchors(cls.members) for name, cls in self.classes.items()}
-        self.module_anchors = {m.name: self._anchors(m.functions) for m in catalogue.modules}
+        self.module_anchors = {m.name: self._anchors(m.functions + m.enums) for m in catalogue.modules}
+        # The enums outside classes, by name, with their module's page.
+        self.module_enums = {e.name: m.page for m in catalogue.modules for e in m.enums if e.role == 'enum'}
 
     @staticmethod
     def _anchors(members):
@@ -133,6 +138,8 @@ class Reference:
         """The page (and anchor) of a class or enum named in a signature, or None."""
         if dotted in self.classes:
             return self.classes[dotted].page
+        if dotted in self.module_enums:
+            return lists.member_link(self.module_enums[dotted], dotted)
         owner, _, tail = dotted.rpartition('.')
         if owner in self.classes and tail in self.anchors[owner]:
             return self.classes[owner].page + '#' + tail
@@ -201,9 +208,7 @@ class Reference:
             anchored.add(member.anchor)
             anchor = '<a name="%s"></a>' % escape(member.anchor)
         if member.role == 'enum':
-            values = [m.name for m in cls.members if m.role == 'enumerator' and m.scope == member.name]
-            return '<li>%s<b>%s</b>: %s</li>\n' % (
-                anchor, escape(member.name), ', '.join('<code>%s</code>' % escape(v) for v in values) or 'no values')
+            return enum_item(anchor, member, cls.members)
         if member.role == 'class':
             return '<li>%s</li>\n' % self.class_link(member.target)
         if member.role == 'attribute':
@@ -253,6 +258,13 @@ class Reference:
         top = [n for n in module.classes if '.' not in n]
         if top:
             parts.append('<h2>Classes</h2>\n' + self.class_table(sorted(top, key=sort_key)))
+        enums = [m for m in module.enums if m.role == 'enum']
+        if enums:
+            parts.append('<h2>Enums</h2>\n<p>Each value is named through its enum: <code>Enum.Value</code>; '
+                         'see <a href="x409.html">Enumerated Types</a>.</p>\n<ul>\n')
+            for member in enums:
+                parts.append(enum_item('<a name="%s"></a>' % escape(member.anchor), member, module.enums))
+            parts.append('</ul>\n')
         for heading, role in (('Functions', 'function'), ('Constants', 'constant')):
             members = [m for m in module.functions if m.role == role]
             if not members:
@@ -366,8 +378,9 @@ class Reference:
         for module in self.catalogue.modules:
             pages.append((module.name, module.page, 'C'))
             seen = set()
-            for member in module.functions:
-                text = '%s (%s)' % (member.name, module.name)
+            for member in module.functions + module.enums:
+                owner = member.scope if member.role == 'enumerator' else module.name
+                text = '%s (%s)' % (member.name, owner)
                 if text not in seen:
                     seen.add(text)
                     anchored.append((text, lists.member_link(module.page, member.anchor), member.kind))
@@ -406,6 +419,13 @@ class Reference:
         texts['contents.lst'] = self.contents_list()
         texts['index.lst'] = self.index_list()
         return {name: text.encode('latin-1', 'xmlcharrefreplace') for name, text in texts.items()}
+
+
+def enum_item(anchor, enum, members):
+    """The list item of `enum` with its values, which stand among `members`."""
+    values = [m.name for m in members if m.role == 'enumerator' and m.scope == enum.name]
+    return '<li>%s<b>%s</b>: %s</li>\n' % (
+        anchor, escape(enum.name), ', '.join('<code>%s</code>' % escape(v) for v in values) or 'no values')
 
 
 def page_of_module(name):

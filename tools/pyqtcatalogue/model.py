@@ -77,6 +77,7 @@ class Module:
         self.name = name
         self.classes = []               # class names in stub order
         self.functions = []             # Member, role 'function' or 'constant'
+        self.enums = []                 # Member, role 'enum' or 'enumerator': the enums outside classes
 
     @property
     def page(self):
@@ -338,6 +339,13 @@ def _methods(cls, name, overloads, sip_functions, enums):
     return members
 
 
+def _enum_members(name, stub):
+    """The enum `name` and its values, each anchored at the enum."""
+    return [Member(name, name, VALUE, role='enum')] + [
+        Member(value, value, VALUE, anchor=name, role='enumerator', scope=name)
+        for kind, value, _ in stub.members if kind == 'value']
+
+
 def _class_members(cls, stub, sip, stubs, enums, documented):
     by_name = {}
     for kind, name, payload in stub.members:
@@ -373,9 +381,7 @@ def _class_members(cls, stub, sip, stubs, enums, documented):
         elif entries[0][0] == 'class':
             nested = stubs.get(cls.name + '.' + name)
             if nested is not None and nested.enum:
-                cls.members.append(Member(name, name, VALUE, role='enum'))
-                cls.members += [Member(value, value, VALUE, anchor=name, role='enumerator', scope=name)
-                                for kind, value, _ in nested.members if kind == 'value']
+                cls.members += _enum_members(name, nested)
             else:
                 cls.members.append(Member(name, name, VALUE, role='class', target=cls.name + '.' + name))
         else:
@@ -457,6 +463,8 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES, docstrings=None
         catalogue.modules.append(module)
         for name, stub_class in stub.classes.items():
             if stub_class.enum:
+                if '.' not in name:
+                    module.enums += _enum_members(name, stub_class)
                 continue
             if name in catalogue.classes:
                 raise ModelError('class %s is declared by two modules' % name)

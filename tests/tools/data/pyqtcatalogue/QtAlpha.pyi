@@ -13,6 +13,11 @@ class pyqtSignal:
     def __init__(self, *types: typing.Any, name: str = ...) -> None: ...
 
 
+class QtMsgType(enum.Enum):
+    QtDebugMsg = ... # type: QtMsgType
+    QtWarningMsg = ... # type: QtMsgType
+
+
 class Qt(PyQt6.sip.simplewrapper):
 
     class AlignmentFlag(enum.Flag):
