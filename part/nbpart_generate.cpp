@@ -301,6 +301,15 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     file.close();
     const QString added = stubs(className, missing, decoratorsFor(old, decorators));
     QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
+    if (changed.isNull()) {
+        // Plain blanks, so that the box can break the sentence into lines.
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't add methods to class <b>'%1'</b> in file <b>'%2'</b>: its body "
+                                              "stands on its class line. Put the body on a line of its own below it. "
+                                              "The file is left unchanged."),
+                                           className, path));
+        return Merge::Failed;
+    }
     if (added.contains(QLatin1String("@pyqtSlot")))
         changed = PythonCode::withSlotImport(changed);
     return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;

@@ -46,10 +46,12 @@ QByteArray lineEndOf(const QByteArray &text);
 // keeps its line ends.
 QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines);
 
-// Inserts a line end and `stubs` (with the line ends of `text`) at the
-// end of the body of the class whose definition is on the 0-based `classLine` of
-// `text`: after its last indented line, before any blank lines, comments or
-// module-level code that follow it. Every other byte stays.
+// Inserts a line end and `stubs` (with the line ends of `text`) at the end of the body
+// of the class whose statement starts on the 0-based `classLine` of `text`: after the
+// last logical line of its body (see PythonTokens) and the blank and comment lines
+// indented into it, before what follows at the class's level. Every other byte stays.
+// A null array when no class statement starts on that line, or when its body stands
+// on its class line ("class A(B): pass"), where no stub can follow it.
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
 
 // `text` with "from PyQt6.QtCore import pyqtSlot" where an import may go (see

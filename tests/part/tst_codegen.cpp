@@ -66,15 +66,16 @@ class TestCodegen : public QObject
                                     {{"dialog.ui", "<ui/>"}}));
     }
 
-    // Runs `code` with the IDE's Python in the project folder, offscreen.
-    void runPython(const char *code, const QByteArray &expected)
+    // Runs `code` with the IDE's Python (or `program`) in the project folder, offscreen.
+    void runPython(const char *code, const QByteArray &expected) { runPython(NBPart::pythonPath(), code, expected); }
+    void runPython(const QString &program, const char *code, const QByteArray &expected)
     {
         QProcess python;
         python.setWorkingDirectory(m_project);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         python.setProcessEnvironment(environment);
-        python.start(NBPart::pythonPath(), {"-B", "-c", QString::fromUtf8(code)});
+        python.start(program, {"-B", "-c", QString::fromUtf8(code)});
         QVERIFY(python.waitForFinished(60000));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(python.readAllStandardOutput(), expected);
@@ -358,6 +359,82 @@ private Q_SLOTS:
         QFETCH(int, line);
         QFETCH(QByteArray, expected);
         QCOMPARE(PythonCode::insertAtEndOfClass(text, line, "    def m(self, *args):\n        pass\n    \n"), expected);
+    }
+
+    // Add Class of a class its file holds, in the shapes a class takes: the stub goes
+    // after the class's last logical line, however its lines run on; python3 compiles
+    // the file, every byte of the user's stays, and the stub runs. A class whose body
+    // stands on its class line is refused in a box, its file left as it was.
+    void stubsInClassShapes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("stubbed");
+        QTest::newRow("a string continued at column 0")
+            << QByteArray("class A(QDialog):\n    HELP = \"\"\"\nUsage: at column 0.\n\nclass B: not code\n\"\"\"\n\n"
+                          "x = A.HELP\n")
+            << true;
+        QTest::newRow("a bracket continued at column 0")
+            << QByteArray("class A(QDialog):\n    X = [\n1,\n2,\n]\n\nn = len(A.X)\n") << true;
+        QTest::newRow("a backslash join") << QByteArray("class A(QDialog):\n    Y = 1 + \\\n2\nz = A.Y\n") << true;
+        QTest::newRow("a one-line class") << QByteArray("class A(QDialog): pass\n\nx = 1\n") << false;
+        QTest::newRow("a one-line class, last in the file") << QByteArray("class A(QDialog): x = 1; y = 2") << false;
+        QTest::newRow("followed by a decorated function")
+            << QByteArray("def deco(f):\n    return f\n\nclass A(QDialog):\n    x = 1\n\n@deco\ndef f():\n    pass\n")
+            << true;
+        QTest::newRow("a decorated class, its line over two")
+            << QByteArray("def deco(c):\n    return c\n\n@deco\nclass A(\n    QDialog):\n    x = 1\nw = 2\n") << true;
+        QTest::newRow("a nested class last")
+            << QByteArray("class A(QDialog):\n    class Inner:\n        def g(self):\n            pass\n\n\n"
+                          "class B:\n    pass\n")
+            << true;
+        QTest::newRow("comments at column 0 inside the class")
+            << QByteArray("class A(QDialog):\n    x = 1\n# a note at column 0\n    y = 2\n# another\n\n    # indented\n\n"
+                          "# the module's\nz = 3\n")
+            << true;
+        QTest::newRow("CRLF, a string and a bracket continued at column 0")
+            << QByteArray("class A(QDialog):\r\n    HELP = '''\r\nat column 0\r\n'''\r\n    def f(self):\r\n"
+                          "        return [\r\n1]\r\nx = 1\r\n")
+            << true;
+    }
+
+    void stubsInClassShapes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, stubbed);
+        const QByteArray end = body.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray text =
+            QByteArray("from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\n\n").replace("\n", end) + body;
+        const QString file = m_project + "/shapes.py";
+        writeFile(file, text);
+        addClass("/", "A", "shapes.py", "QDialog", {"accept()"});
+        const QByteArray result = readFile(file);
+        if (!stubbed) {
+            QCOMPARE(result, text);
+            QCOMPARE(m_answers.boxes.size(), 1);
+            QCOMPARE(m_answers.boxes.at(0).text,
+                     "Can't add methods to class <b>'A'</b> in file <b>'" + file + "'</b>: its body stands on its class "
+                     "line. Put the body on a line of its own below it. The file is left unchanged.");
+        } else {
+            QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+            // One run of bytes went in; every other byte is the user's.
+            qsizetype same = 0;
+            while (same < text.size() && result.at(same) == text.at(same))
+                ++same;
+            const qsizetype added = result.size() - text.size();
+            QVERIFY(added > 0);
+            QCOMPARE(result.mid(same + added), text.mid(same));
+            QVERIFY(result.mid(same, added).contains("def accept(self, *args):"));
+            QCOMPARE(result.count("\n"), result.count(end));
+        }
+        runPython("/usr/bin/python3",
+                  "import os, py_compile, tempfile\n"
+                  "with tempfile.TemporaryDirectory() as folder:\n"
+                  "    py_compile.compile('shapes.py', cfile=os.path.join(folder, 'c.pyc'), doraise=True)\n"
+                  "from PyQt6.QtWidgets import QApplication\n"
+                  "app = QApplication([])\n"
+                  "import shapes\n"
+                  "shapes.A().accept()\n",
+                  stubbed ? "A.accept(): Not implemented yet\n" : "");
     }
 
     // Stubs with @pyqtSlot() added to a hand-written file: the name is imported once,
