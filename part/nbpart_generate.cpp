@@ -58,13 +58,16 @@ PythonCode::Decorators forStarImports(PythonCode::Decorators decorators)
     return decorators;
 }
 
-// The decorators as they go into the file `text`: without the modules where it
-// star-imports QtCore and binds no name QtCore (the files the generators make), else as
-// the overridden slots wrote them.
-PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::Decorators &decorators)
+// The decorators as they go into the file `text`, in a class on its `classLine` (at
+// its end when none is given): without the modules where it star-imports QtCore and
+// binds no name QtCore (the files the generators make), else as the overridden slots
+// wrote them.
+PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::Decorators &decorators,
+                                     int classLine = std::numeric_limits<int>::max())
 {
-    const bool starred = PythonImports::givesName(text, "PyQt6.QtCore", "*");
-    return starred && !PythonImports::givesName(text, "PyQt6", "QtCore") ? forStarImports(decorators) : decorators;
+    const bool starred = PythonImports::givesName(text, "PyQt6.QtCore", "*", classLine);
+    return starred && !PythonImports::givesName(text, "PyQt6", "QtCore", classLine) ? forStarImports(decorators)
+                                                                                     : decorators;
 }
 
 // Whether the file at `path` imports from `module` a name that the module's outline
@@ -299,7 +302,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     }
     const QByteArray old = file.readAll();
     file.close();
-    const QString added = stubs(className, missing, decoratorsFor(old, decorators));
+    const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
     QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
     if (changed.isNull()) {
         // Plain blanks, so that the box can break the sentence into lines.
@@ -311,7 +314,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
         return Merge::Failed;
     }
     if (added.contains(QLatin1String("@pyqtSlot")))
-        changed = PythonCode::withSlotImport(changed);
+        changed = PythonCode::withSlotImport(changed, node->line);
     return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
 }
 

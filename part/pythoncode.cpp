@@ -158,9 +158,9 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     return QByteArray(text).insert(insertAt, insert);
 }
 
-QByteArray withSlotImport(const QByteArray &text)
+QByteArray withSlotImport(const QByteArray &text, int classLine)
 {
-    if (PythonImports::givesName(text, "PyQt6.QtCore", "pyqtSlot"))
+    if (PythonImports::givesName(text, "PyQt6.QtCore", "pyqtSlot", classLine))
         return text;
     const qsizetype at = PythonImports::importPlace(text);
     QByteArray import = withLineEndsOf(text, "from PyQt6.QtCore import pyqtSlot\n");
