@@ -173,14 +173,31 @@ QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QStr
     }
     return QString();
 }
-// The element of a form found again after a wait: null when the project that held it
-// was closed (or another one opened) or the element was removed meanwhile.
-QDomNode formElementAgain(const QString &projectFile, const QString &formPath)
+// Removes the folders that madeFolders() (below) made from `first` on to `path`, where
+// nothing was written: only empty ones go.
+void removeFolders(const QString &path, const QString &first)
 {
-    Project *project = Project::self();
-    if (!project || !project->isOpen() || project->projectFile() != projectFile)
-        return QDomNode();
-    return project->nodeForPath(formPath);
+    if (first.isEmpty())
+        return;
+    for (QString folder = path; folder.size() >= first.size(); folder = QFileInfo(folder).path())
+        QDir().rmdir(folder);
+}
+
+// Makes the folder `path` with those missing on its way: the first folder it made,
+// empty when none was missing; null, after a box, when one cannot be made (a file
+// stands in the way).
+QString madeFolders(const QString &path)
+{
+    QString first = QStringLiteral("");
+    for (QString up = path; !QFileInfo(up).isDir() && QFileInfo(up).path() != up; up = QFileInfo(up).path())
+        first = up;
+    if (!first.isEmpty() && !Utils::mkdirPath(path)) {
+        removeFolders(path, first);
+        Utils::information(NBPart::tr("Error"),
+                           Utils::richText(NBPart::tr("Can't&nbsp;create&nbsp;directory&nbsp;<b>'%1'</b>."), path));
+        return QString();
+    }
+    return first;
 }
 
 } // namespace
@@ -196,6 +213,23 @@ QString NBPart::indentString(int n)
 QString NBPart::methodStub(const QString &className, const QString &method, const QStringList &slotArguments)
 {
     return PythonCode::methodStub(indentString(1), className, method, slotArguments);
+}
+
+QDomNode folderElementOf(const QDomNode &node)
+{
+    Project *project = Project::self();
+    QDomNode folder = node;
+    while (!folder.isNull() && folder != project->projectNode() && folder.toElement().tagName() != QLatin1String("folder"))
+        folder = folder.parentNode();
+    return folder.isNull() ? project->projectNode() : folder;
+}
+
+QDomNode formElementAgain(const QString &projectFile, const QString &formPath)
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen() || project->projectFile() != projectFile)
+        return QDomNode();
+    return project->nodeForPath(formPath);
 }
 
 void addBelowForm(const QString &file, const QDomNode &formNode)
@@ -399,14 +433,11 @@ void NBPart::openUiSubClass()
     const bool exists = QFileInfo::exists(target);
     if (exists) {
         const Merge merge = mergeStubs(target, className, methods, decorators);
-        if (merge == Merge::Failed)
-            return;
-        if (merge == Merge::Merged) {
+        if (merge == Merge::Merged)
             addBelowForm(target, formNode);
+        if (merge != Merge::NoClass)
             return;
-        }
     }
-    addBelowForm(target, formNode);
     // A file importing the super class already is not given the import again.
     const QString superModule = moduleOfFile(module);
     const bool imported = exists
@@ -414,7 +445,8 @@ void NBPart::openUiSubClass()
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
                                                   imported ? QString() : superModule, plainNames(methods),
                                                   forStarImports(decorators));
-    writeGenerated(target, text.toUtf8(), exists);
+    if (writeGenerated(target, text.toUtf8(), exists))
+        addBelowForm(target, formNode);
 }
 
 void NBPart::addClass()
@@ -448,8 +480,9 @@ void NBPart::addClass()
     for (QStringList *list : {&projectNames, &widgets, &objectOnly, &plain})
         std::sort(list->begin(), list->end());
 
-    const QDomNode current = project->currentNode();
-    const QString element = current.isNull() ? QString() : project->pathOfNode(current);
+    // The class goes into the folder the current element stands for: a file's (a
+    // form's, a module's) is the folder holding it; with no current item, the project's.
+    const QString element = project->pathOfNode(folderElementOf(project->currentNode()));
     QString prefix = project->projectDir() + element;
     if (!prefix.endsWith(QLatin1Char('/')))
         prefix += QLatin1Char('/');
@@ -491,10 +524,8 @@ void NBPart::addClass()
     const PythonCode::Decorators decorators = dialog->decorators();
     delete dialog;
 
-    // With no current item the class goes to the project folder, element and file alike.
-    const QString folder = element.isEmpty() ? QStringLiteral("/") : element;
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const QString dest = slash < 0 ? folder : QDir::cleanPath(folder + QLatin1Char('/') + name.left(slash));
+    const QString dest = slash < 0 ? element : QDir::cleanPath(element + QLatin1Char('/') + name.left(slash));
     const QString target = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + dest) + QLatin1Char('/')
         + name.mid(slash + 1);
     // A project class as base is imported from the file that defines it, unless that is
@@ -506,13 +537,15 @@ void NBPart::addClass()
     if (!superModule.isEmpty() && !importable(superFile, superFile))
         return;
     const bool exists = QFileInfo::exists(target);
-    project->addFiles({target}, dest, QDomNode());
-    if (!QFileInfo(target).absoluteDir().exists())
-        return; // the project has told why the folder is missing
     // A class the file holds already gets only the stubs it lacks: a second class of
     // its name would hide the first, and the user's code in it.
-    if (exists && mergeStubs(target, className, methods, decorators) != Merge::NoClass)
-        return;
+    if (exists) {
+        const Merge merge = mergeStubs(target, className, methods, decorators);
+        if (merge == Merge::Merged)
+            project->addFiles({target}, dest, QDomNode());
+        if (merge != Merge::NoClass)
+            return;
+    }
     const QByteArray old = exists ? PythonCode::bytesOfFile(target) : QByteArray();
     if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
         superModule.clear();
@@ -520,7 +553,17 @@ void NBPart::addClass()
     const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
                                                     plainNames(methods),
                                                     exists ? decoratorsFor(old, decorators) : forStarImports(decorators));
-    writeGenerated(target, text.toUtf8(), exists);
+    // The project lists the file once it is written; folders made for a file that could
+    // not be written go again.
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString made = madeFolders(folder);
+    if (made.isNull())
+        return;
+    if (!writeGenerated(target, text.toUtf8(), exists)) {
+        removeFolders(folder, made);
+        return;
+    }
+    project->addFiles({target}, dest, QDomNode());
 }
 
 void NBPart::addMainpy()
