@@ -219,7 +219,8 @@ QDomNode folderElementOf(const QDomNode &node)
 {
     Project *project = Project::self();
     QDomNode folder = node;
-    while (!folder.isNull() && folder != project->projectNode() && folder.toElement().tagName() != QLatin1String("folder"))
+    while (!folder.isNull() && folder != project->projectNode()
+           && folder.toElement().tagName() != QLatin1String("folder"))
         folder = folder.parentNode();
     return folder.isNull() ? project->projectNode() : folder;
 }

@@ -81,6 +81,30 @@ class TestCodegen : public QObject
         QCOMPARE(python.readAllStandardOutput(), expected);
     }
 
+    // Stubs with the decorator in a class after `text`, then `tail`: the import goes in
+    // as `expected` shows, Python compiles and runs the file, and `imports` imports that
+    // bind the name run; every line ends as the file's do.
+    void checkSlotImport(const QByteArray &text, const QByteArray &expected, const QByteArray &tail, int imports)
+    {
+        const QByteArray end = text.contains("\r\n") ? "\r\n" : text.contains('\r') ? "\r" : "\n";
+        const QByteArray added =
+            QByteArray("\n\nclass Added:\n    @pyqtSlot()\n    def on_okButton_clicked(self, *args):\n        pass\n")
+                .replace("\n", end);
+        const int classLine = int((text + added).count(end.back())) - 4;
+        const QByteArray result = PythonCode::withSlotImport(text + added + tail, classLine);
+        QCOMPARE(result, expected + added + tail);
+        const QString file = path("slotimport.py");
+        writeFile(file, result);
+        QProcess python;
+        python.start("/usr/bin/python3", {"-B", fixture("importcheck.py"), file});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), QByteArray::number(imports) + "\n");
+        QByteArray others = result;
+        others.replace(end, "");
+        QCOMPARE(others.count('\n') + others.count('\r'), 0);
+    }
+
     // Inherit's dialog, should it come while `refuse` lives, is refused and `*shown` set.
     void refuseSubclassing(QTimer *refuse, bool *shown)
     {
@@ -439,20 +463,16 @@ private Q_SLOTS:
 
     // Stubs with @pyqtSlot() added to a hand-written file: the name is imported once,
     // where Python allows it (after the docstring and the __future__ imports, never in
-    // a string), unless an import the file has binds it for sure before the class runs.
+    // a string), unless an import the file has binds it already.
     void slotImport_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expected");
-        QTest::addColumn<QByteArray>("tail");   // what follows the stubs' class
-        QTest::addColumn<int>("imports");       // the imports binding the name that run
         const QByteArray import = "from PyQt6.QtCore import pyqtSlot\n";
         const QByteArray hw2 = "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n\"\"\"Module docstring: caf\xc3\xa9.\"\"\"\n"
                                "from __future__ import annotations\n";
         const QByteArray hw2Rest = "import sys\nfrom PyQt6 import QtWidgets\nclass Other(QtWidgets.QWidget): ...\n";
-        const auto same = [](const char *name, const QByteArray &text) {
-            QTest::newRow(name) << text << text << QByteArray() << 1;
-        };
+        const auto same = [](const char *name, const QByteArray &text) { QTest::newRow(name) << text << text; };
         same("star import gives it", "from PyQt6.QtCore import *\nclass A:\n    pass\n");
         same("named import gives it", "from PyQt6.QtCore import QObject, pyqtSlot\nclass A:\n    pass\n");
         same("parenthesised over lines", "from PyQt6.QtCore import (Qt,\n    pyqtSlot)\n");
@@ -460,104 +480,109 @@ private Q_SLOTS:
         same("in a fallback at module level",
              "try:\n    from PyQt6.QtCore import pyqtSlot\nexcept ImportError:\n    from PyQt5.QtCore import pyqtSlot\n");
         QTest::newRow("an alias does not give the name")
-            << QByteArray("from PyQt6.QtCore import pyqtSlot as slot\n") << import + "from PyQt6.QtCore import pyqtSlot as slot\n" << QByteArray() << 1;
-        QTest::newRow("nor the module") << QByteArray("import PyQt6.QtCore\n") << import + "import PyQt6.QtCore\n" << QByteArray() << 1;
+            << QByteArray("from PyQt6.QtCore import pyqtSlot as slot\n") << import + "from PyQt6.QtCore import pyqtSlot as slot\n";
+        QTest::newRow("nor the module") << QByteArray("import PyQt6.QtCore\n") << import + "import PyQt6.QtCore\n";
         const QByteArray elsewhere = "def f():\n    from PyQt6.QtCore import pyqtSlot\ns = '''\nfrom PyQt6.QtCore import pyqtSlot\n'''\n"
                                      "# from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("nor an import in a function, a string or a comment") << elsewhere << import + elsewhere << QByteArray() << 1;
+        QTest::newRow("nor an import in a function, a string or a comment") << elsewhere << import + elsewhere;
         QTest::newRow("a QtCore import without it")
             << QByteArray("from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n")
-            << import + "from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n" << QByteArray() << 1;
+            << import + "from PyQt6.QtCore import QObject  # pyqtSlot later\nclass A:\n    pass\n";
         QTest::newRow("before the first import")
             << QByteArray("#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\nimport sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n")
             << "#!/usr/bin/env python3\n\"\"\"Doc.\"\"\"\n" + import
-                   + "import sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n" << QByteArray() << 1;
-        QTest::newRow("after the docstring and __future__") << hw2 + hw2Rest << hw2 + import + hw2Rest << QByteArray() << 1;
+                   + "import sys\nfrom PyQt6.QtWidgets import *\nclass A:\n    pass\n";
+        QTest::newRow("after the docstring and __future__") << hw2 + hw2Rest << hw2 + import + hw2Rest;
         QTest::newRow("__future__ over lines, with a statement after it")
             << QByteArray("from __future__ import (annotations,\n    generator_stop); import sys\n\nx = 1\n")
-            << "from __future__ import (annotations,\n    generator_stop); import sys\n" + import + "\nx = 1\n" << QByteArray()
-            << 1;
+            << "from __future__ import (annotations,\n    generator_stop); import sys\n" + import + "\nx = 1\n";
         QTest::newRow("__future__ ending the file without a line end")
             << QByteArray("r'''Doc'''\nfrom __future__ import annotations # why")
-            << "r'''Doc'''\nfrom __future__ import annotations # why\n" + import.chopped(1) << QByteArray() << 1;
+            << "r'''Doc'''\nfrom __future__ import annotations # why\n" + import.chopped(1);
         QTest::newRow("a docstring line starting with from")
             << QByteArray("\"\"\"Tools.\nfrom here on, nothing but tools.\n\"\"\"\n\nimport os\n")
-            << "\"\"\"Tools.\nfrom here on, nothing but tools.\n\"\"\"\n\n" + import + "import os\n" << QByteArray() << 1;
+            << "\"\"\"Tools.\nfrom here on, nothing but tools.\n\"\"\"\n\n" + import + "import os\n";
         QTest::newRow("no imports: after the leading comments")
             << QByteArray("#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\nclass A:\n    pass\n")
-            << "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n" + import + "class A:\n    pass\n" << QByteArray() << 1;
+            << "#!/usr/bin/env python3\n# -*- coding: utf-8 -*-\n" + import + "class A:\n    pass\n";
         QTest::newRow("a coding line after a blank line stays the second")
-            << QByteArray("\n# -*- coding: latin-1 -*-\ns = 'caf\xe9'\n") << "\n# -*- coding: latin-1 -*-\n" + import + "s = 'caf\xe9'\n" << QByteArray() << 1;
+            << QByteArray("\n# -*- coding: latin-1 -*-\ns = 'caf\xe9'\n") << "\n# -*- coding: latin-1 -*-\n" + import + "s = 'caf\xe9'\n";
         QTest::newRow("an import after the first class") << QByteArray("class A:\n    pass\nimport os\n")
-                                                          << import + "class A:\n    pass\nimport os\n" << QByteArray() << 1;
-        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfimport os\n") << "\xef\xbb\xbf" + import + "import os\n" << QByteArray() << 1;
-        QTest::newRow("empty file") << QByteArray() << import << QByteArray() << 1;
-        QTest::newRow("comments only") << QByteArray("# one\n# two") << "# one\n# two\n" + import.chopped(1) << QByteArray() << 1;
+                                                          << import + "class A:\n    pass\nimport os\n";
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfimport os\n") << "\xef\xbb\xbf" + import + "import os\n";
+        QTest::newRow("empty file") << QByteArray() << import;
+        QTest::newRow("comments only") << QByteArray("# one\n# two") << "# one\n# two\n" + import.chopped(1);
         // Python reads a form feed, also after a tab, as column 0: a __future__ import
         // there is still the first statement.
         QTest::newRow("form feeds before the docstring and __future__")
             << QByteArray("\f\n\"\"\"Doc.\"\"\"\n\ffrom __future__ import annotations\n")
-            << "\f\n\"\"\"Doc.\"\"\"\n\ffrom __future__ import annotations\n" + import << QByteArray() << 1;
+            << "\f\n\"\"\"Doc.\"\"\"\n\ffrom __future__ import annotations\n" + import;
         QTest::newRow("a tab and a form feed before __future__")
             << QByteArray("\"\"\"Doc.\"\"\"\n\t\ffrom __future__ import annotations\n\fimport os\n")
-            << "\"\"\"Doc.\"\"\"\n\t\ffrom __future__ import annotations\n" + import + "\fimport os\n" << QByteArray() << 1;
-        // Only an import that runs on every way to the class binds the name there.
+            << "\"\"\"Doc.\"\"\"\n\t\ffrom __future__ import annotations\n" + import + "\fimport os\n";
+        // An import that never runs binds nothing.
         const QByteArray typeChecking = "from typing import TYPE_CHECKING\nif TYPE_CHECKING:\n"
                                         "    from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("an import under TYPE_CHECKING") << typeChecking << import + typeChecking << QByteArray() << 1;
-        const QByteArray branches = "import sys\nif sys.maxsize > 1:\n    from PyQt6.QtCore import pyqtSlot\n"
-                                    "elif sys.maxsize:\n    from PyQt6.QtCore import *\nelse: from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("one in each branch of an if with an else") << branches << branches << QByteArray() << 1;
-        const QByteArray noElse = "import sys\nif sys.maxsize > 1:\n    from PyQt6.QtCore import pyqtSlot\n"
-                                  "elif sys.maxsize:\n    from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("an if without an else") << noElse << import + noElse << QByteArray() << 2;
-        const QByteArray passed = "try:\n    from PyQt6.QtCore import pyqtSlot\nexcept ImportError:\n    pass\n";
-        QTest::newRow("a fallback that binds nothing") << passed << import + passed << QByteArray() << 2;
-        const QByteArray oneLine = "try: from PyQt6.QtCore import pyqtSlot\nexcept ImportError: pass\n";
-        QTest::newRow("a fallback on one line that binds nothing") << oneLine << import + oneLine << QByteArray() << 2;
-        const QByteArray finallyClause = "try:\n    import os\nfinally:\n    from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("in a finally clause") << finallyClause << finallyClause << QByteArray() << 1;
-        const QByteArray suppressed = "import contextlib\nwith contextlib.suppress(ImportError):\n"
-                                      "    from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("in a with block, which may swallow an error") << suppressed << import + suppressed << QByteArray() << 2;
-        const QByteArray loop = "for _ in []:\n    from PyQt6.QtCore import pyqtSlot\n";
-        QTest::newRow("in a loop") << loop << import + loop << QByteArray() << 1;
-        QTest::newRow("an import below the class")
-            << QByteArray("import os\n") << import + "import os\n" << QByteArray("from PyQt6.QtCore import pyqtSlot\n") << 2;
+        QTest::newRow("an import under TYPE_CHECKING") << typeChecking << import + typeChecking;
         QTest::newRow("CRLF lines")
             << QByteArray("\"\"\"Doc.\"\"\"\r\nfrom __future__ import annotations\r\nimport sys\r\nclass A:\r\n    pass\r\n")
             << QByteArray("\"\"\"Doc.\"\"\"\r\nfrom __future__ import annotations\r\nfrom PyQt6.QtCore import pyqtSlot\r\n"
-                          "import sys\r\nclass A:\r\n    pass\r\n") << QByteArray() << 1;
+                          "import sys\r\nclass A:\r\n    pass\r\n");
         QTest::newRow("lone CR lines") << QByteArray("import sys\rclass A:\r    pass\r")
-                                       << QByteArray("from PyQt6.QtCore import pyqtSlot\rimport sys\rclass A:\r    pass\r") << QByteArray() << 1;
+                                       << QByteArray("from PyQt6.QtCore import pyqtSlot\rimport sys\rclass A:\r    pass\r");
     }
 
     void slotImport()
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
+        checkSlotImport(text, expected, QByteArray(), 1);
+    }
+
+    // The name is bound for the stubs' class only by an import that runs on every way
+    // Python may take to that class: in each branch of an if with an else, in a try
+    // and in each of its handlers (a fallback from another module too), or in its
+    // finally; not in a loop, a with block, an if without an else, a try whose handler
+    // binds nothing, or below the class. Where one may not run, the import goes in, and
+    // the file's own runs as well (`imports` counts those that ran).
+    void slotImportOnEveryWay_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("tail"); // what follows the stubs' class
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<int>("imports");
+        QTest::newRow("one in each branch of an if with an else")
+            << QByteArray("import sys\nif sys.maxsize > 1:\n    from PyQt6.QtCore import pyqtSlot\nelif sys.maxsize:\n"
+                          "    from PyQt6.QtCore import *\nelse: from PyQt6.QtCore import pyqtSlot\n")
+            << QByteArray() << false << 1;
+        QTest::newRow("an if without an else")
+            << QByteArray("import sys\nif sys.maxsize > 1:\n    from PyQt6.QtCore import pyqtSlot\nelif sys.maxsize:\n"
+                          "    from PyQt6.QtCore import pyqtSlot\n")
+            << QByteArray() << true << 2;
+        QTest::newRow("a fallback that binds nothing")
+            << QByteArray("try:\n    from PyQt6.QtCore import pyqtSlot\nexcept ImportError:\n    pass\n") << QByteArray()
+            << true << 2;
+        QTest::newRow("a fallback on one line that binds nothing")
+            << QByteArray("try: from PyQt6.QtCore import pyqtSlot\nexcept ImportError: pass\n") << QByteArray() << true << 2;
+        QTest::newRow("in a finally clause")
+            << QByteArray("try:\n    import os\nfinally:\n    from PyQt6.QtCore import pyqtSlot\n") << QByteArray() << false
+            << 1;
+        QTest::newRow("in a with block, which may swallow an error")
+            << QByteArray("import contextlib\nwith contextlib.suppress(ImportError):\n    from PyQt6.QtCore import pyqtSlot\n")
+            << QByteArray() << true << 2;
+        QTest::newRow("in a loop") << QByteArray("for _ in []:\n    from PyQt6.QtCore import pyqtSlot\n") << QByteArray()
+                                   << true << 1;
+        QTest::newRow("an import below the class")
+            << QByteArray("import os\n") << QByteArray("from PyQt6.QtCore import pyqtSlot\n") << true << 2;
+    }
+
+    void slotImportOnEveryWay()
+    {
+        QFETCH(QByteArray, text);
         QFETCH(QByteArray, tail);
+        QFETCH(bool, added);
         QFETCH(int, imports);
-        // The stubs' class goes after the text, with the file's line ends; then the import.
-        const QByteArray end = text.contains("\r\n") ? "\r\n" : text.contains('\r') ? "\r" : "\n";
-        const QByteArray added =
-            QByteArray("\n\nclass Added:\n    @pyqtSlot()\n    def on_okButton_clicked(self, *args):\n        pass\n")
-                .replace("\n", end);
-        const int classLine = int((text + added).count(end.back())) - 4;
-        const QByteArray result = PythonCode::withSlotImport(text + added + tail, classLine);
-        QCOMPARE(result, expected + added + tail);
-        // Python compiles and runs it, and the imports that bind the name run.
-        const QString file = path("slotimport.py");
-        writeFile(file, result);
-        QProcess python;
-        python.start("/usr/bin/python3", {"-B", fixture("importcheck.py"), file});
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(python.readAllStandardOutput(), QByteArray::number(imports) + "\n");
-        // Every line ends as the file's do.
-        QByteArray others = result;
-        others.replace(end, "");
-        QCOMPARE(others.count('\n') + others.count('\r'), 0);
+        checkSlotImport(text, added ? "from PyQt6.QtCore import pyqtSlot\n" + text : text, tail, imports);
     }
 
     // The start of a file tells a module pyuic wrote; a file that is no regular file is

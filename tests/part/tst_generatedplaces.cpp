@@ -76,8 +76,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("element");   // its element
         QTest::addColumn<QString>("why");       // the start of the box that says why not
 
-        const QString noFolder = "Can't&nbsp;create&nbsp;directory&nbsp;<b>'", noWrite = "Can't&nbsp;open&nbsp;file:&nbsp;<b>'";
-        QTest::newRow("Add Class, project") << "addClass" << "/" << "laptable.py" << "/laptable.py" << "/laptable.py" << "";
+        const QString noFolder = "Can't&nbsp;create&nbsp;directory&nbsp;<b>'";
+        const QString noWrite = "Can't&nbsp;open&nbsp;file:&nbsp;<b>'";
+        QTest::newRow("Add Class, project")
+            << "addClass" << "/" << "laptable.py" << "/laptable.py" << "/laptable.py" << "";
         QTest::newRow("Add Class, folder")
             << "addClass" << "/plain" << "laptable.py" << "/plain/laptable.py" << "/plain/laptable.py" << "";
         QTest::newRow("Add Class, package") << "addClass" << "/pkg" << "laptable.py" << "/pkg/laptable.py"
@@ -90,16 +92,18 @@ private Q_SLOTS:
                                          << "/laptable.py" << "";
         QTest::newRow("Add Class, form in a folder")
             << "addClass" << "/forms/dlg.ui" << "laptable.py" << "/forms/laptable.py" << "/forms/laptable.py" << "";
-        QTest::newRow("Add Class, a form's module")
-            << "addClass" << "/forms/dlg.ui/dlg.py" << "laptable.py" << "/forms/laptable.py" << "/forms/laptable.py" << "";
+        QTest::newRow("Add Class, a form's module") << "addClass" << "/forms/dlg.ui/dlg.py" << "laptable.py"
+                                                    << "/forms/laptable.py" << "/forms/laptable.py" << "";
         QTest::newRow("Add Class, a file in the way of a folder")
             << "addClass" << "/plain" << "notes/laptable.py" << "" << "" << noFolder;
-        QTest::newRow("Add Class, a write that fails") << "addClass" << "/plain" << "laptable.py" << "" << "" << noWrite;
+        QTest::newRow("Add Class, a write that fails")
+            << "addClass" << "/plain" << "laptable.py" << "" << "" << noWrite;
         QTest::newRow("Add Class, a write that fails in a new folder")
             << "addClass" << "/plain" << "fresh/deeper/laptable.py" << "" << "" << noWrite;
         QTest::newRow("Inherit") << "inherit" << "/forms/dlg.ui" << "dlgimpl.py" << "/forms/dlgimpl.py"
                                  << "/forms/dlg.ui/dlgimpl.py" << "";
-        QTest::newRow("Inherit, a write that fails") << "inherit" << "/forms/dlg.ui" << "dlgimpl.py" << "" << "" << noWrite;
+        QTest::newRow("Inherit, a write that fails")
+            << "inherit" << "/forms/dlg.ui" << "dlgimpl.py" << "" << "" << noWrite;
         QTest::newRow("Compile, pyuic refuses the form") << "compile" << "/prefsdialog.ui" << "" << "" << "" << "pyuic";
     }
 
@@ -139,7 +143,8 @@ private Q_SLOTS:
         const QStringList disk = entriesBelow(m_project);
         m_answers.clear();
         ravo::MessageOutput::self()->clear();
-        if (why == "Can't&nbsp;open&nbsp;file:&nbsp;<b>'") {
+        // A write that fails fails at its first write, for want of space.
+        if (why.startsWith("Can't&nbsp;open&nbsp;file:")) {
             ravo::FileWriteFault::setHook([](ravo::FileWriteFault::Step step) {
                 return step == ravo::FileWriteFault::Write ? ENOSPC : 0;
             });
@@ -188,11 +193,10 @@ private Q_SLOTS:
         QCOMPARE(filesAfter, filesBefore);
         QProcess python;
         python.setWorkingDirectory(m_project);
-        python.start("/usr/bin/python3", {"-B", "-c",
-                                          "import os, py_compile, sys, tempfile\n"
-                                          "with tempfile.TemporaryDirectory() as folder:\n"
-                                          "    py_compile.compile(sys.argv[1], os.path.join(folder, 'c.pyc'), doraise=True)\n",
-                                          written});
+        const char *compile = "import os, py_compile, sys, tempfile\n"
+                              "with tempfile.TemporaryDirectory() as folder:\n"
+                              "    py_compile.compile(sys.argv[1], os.path.join(folder, 'c.pyc'), doraise=True)\n";
+        python.start("/usr/bin/python3", {"-B", "-c", compile, written});
         QVERIFY(python.waitForFinished(30000));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     }
