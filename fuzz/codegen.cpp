@@ -2,11 +2,11 @@
 // subclass file stubs are added to) as its outline, then stubs put at the end of each
 // class. The outline read from the file whole and from its lines one by one must be
 // the same; the line of a class must be its "class" line in the file's bytes; adding
-// stubs must leave every other byte as it was. Its classes, their bases followed as
-// Add main.py follows them, give an answer whatever rings or chains they form. The
-// decorator's import goes in as one line at a line start, every other byte kept. Read as
-// a form, the names pyuic would write are judged, a module's name never more loosely
-// than a name in the code.
+// stubs (to a class that takes them) must leave every other byte as it was. Its
+// classes, their bases followed as Add main.py follows them, give an answer whatever
+// rings or chains they form. The decorator's import goes in as one line at a line
+// start, every other byte kept. Read as a form, the names pyuic would write are
+// judged, a module's name never more loosely than a name in the code.
 #include "fuzz/fuzzsupport.h"
 
 #include "part/formnames.h"
@@ -88,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (utf8 && lineRead != lines.value(node->line))
             FuzzSupport::fail("a class's line is another line in the file", lines.value(node->line), lineRead);
         const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
+        // A class whose body stands on its class line takes no stubs.
+        if (changed.isNull())
+            continue;
         // A last line without its line end gets one before the stubs.
         const qsizetype at = changed.indexOf(end + fileStubs);
         const QByteArray restored = at < 0 ? QByteArray() : QByteArray(changed).remove(at, end.size() + fileStubs.size());

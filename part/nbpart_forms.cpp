@@ -114,12 +114,7 @@ void NBPart::addForm()
     if (!project || !project->isOpen())
         return;
     // A file item puts the form beside its file; no item, into the project folder.
-    QDomNode node = project->currentNode();
-    while (!node.isNull() && node != project->projectNode() && node.toElement().tagName() != QLatin1String("folder"))
-        node = node.parentNode();
-    if (node.isNull())
-        node = project->projectNode();
-    const QString path = project->pathOfNode(node);
+    const QString path = project->pathOfNode(folderElementOf(project->currentNode()));
     const QString folder = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + path);
 
     auto *dialog = new NewFormDialog(ShellInterface::self()->widget());

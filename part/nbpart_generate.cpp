@@ -80,13 +80,16 @@ PythonCode::Decorators forStarImports(PythonCode::Decorators decorators)
     return decorators;
 }
 
-// The decorators as they go into the file `text`: without the modules where it
-// star-imports QtCore and binds no name QtCore (the files the generators make), else as
-// the overridden slots wrote them.
-PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::Decorators &decorators)
+// The decorators as they go into the file `text`, in a class on its `classLine` (at
+// its end when none is given): without the modules where it star-imports QtCore and
+// binds no name QtCore (the files the generators make), else as the overridden slots
+// wrote them.
+PythonCode::Decorators decoratorsFor(const QByteArray &text, const PythonCode::Decorators &decorators,
+                                     int classLine = std::numeric_limits<int>::max())
 {
-    const bool starred = PythonImports::givesName(text, "PyQt6.QtCore", "*");
-    return starred && !PythonImports::givesName(text, "PyQt6", "QtCore") ? forStarImports(decorators) : decorators;
+    const bool starred = PythonImports::givesName(text, "PyQt6.QtCore", "*", classLine);
+    return starred && !PythonImports::givesName(text, "PyQt6", "QtCore", classLine) ? forStarImports(decorators)
+                                                                                     : decorators;
 }
 
 // Whether the file at `path` imports from `module` a name that the module's outline
@@ -192,14 +195,31 @@ QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QStr
     }
     return QString();
 }
-// The element of a form found again after a wait: null when the project that held it
-// was closed (or another one opened) or the element was removed meanwhile.
-QDomNode formElementAgain(const QString &projectFile, const QString &formPath)
+// Removes the folders that madeFolders() (below) made from `first` on to `path`, where
+// nothing was written: only empty ones go.
+void removeFolders(const QString &path, const QString &first)
 {
-    Project *project = Project::self();
-    if (!project || !project->isOpen() || project->projectFile() != projectFile)
-        return QDomNode();
-    return project->nodeForPath(formPath);
+    if (first.isEmpty())
+        return;
+    for (QString folder = path; folder.size() >= first.size(); folder = QFileInfo(folder).path())
+        QDir().rmdir(folder);
+}
+
+// Makes the folder `path` with those missing on its way: the first folder it made,
+// empty when none was missing; null, after a box, when one cannot be made (a file
+// stands in the way).
+QString madeFolders(const QString &path)
+{
+    QString first = QStringLiteral("");
+    for (QString up = path; !QFileInfo(up).isDir() && QFileInfo(up).path() != up; up = QFileInfo(up).path())
+        first = up;
+    if (!first.isEmpty() && !Utils::mkdirPath(path)) {
+        removeFolders(path, first);
+        Utils::information(NBPart::tr("Error"),
+                           Utils::richText(NBPart::tr("Can't&nbsp;create&nbsp;directory&nbsp;<b>'%1'</b>."), path));
+        return QString();
+    }
+    return first;
 }
 
 } // namespace
@@ -215,6 +235,24 @@ QString NBPart::indentString(int n)
 QString NBPart::methodStub(const QString &className, const QString &method, const QStringList &slotArguments)
 {
     return PythonCode::methodStub(indentString(1), className, method, slotArguments);
+}
+
+QDomNode folderElementOf(const QDomNode &node)
+{
+    Project *project = Project::self();
+    QDomNode folder = node;
+    while (!folder.isNull() && folder != project->projectNode()
+           && folder.toElement().tagName() != QLatin1String("folder"))
+        folder = folder.parentNode();
+    return folder.isNull() ? project->projectNode() : folder;
+}
+
+QDomNode formElementAgain(const QString &projectFile, const QString &formPath)
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen() || project->projectFile() != projectFile)
+        return QDomNode();
+    return project->nodeForPath(formPath);
 }
 
 void addBelowForm(const QString &file, const QDomNode &formNode)
@@ -312,10 +350,19 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     QByteArray old;
     if (!readUserFile(path, &old))
         return Merge::Failed;
-    const QString added = stubs(className, missing, decoratorsFor(old, decorators));
+    const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
     QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
+    if (changed.isNull()) {
+        // Plain blanks, so that the box can break the sentence into lines.
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't add methods to class <b>'%1'</b> in file <b>'%2'</b>: its body "
+                                              "stands on its class line. Put the body on a line of its own below it. "
+                                              "The file is left unchanged."),
+                                           className, path));
+        return Merge::Failed;
+    }
     if (added.contains(QLatin1String("@pyqtSlot")))
-        changed = PythonCode::withSlotImport(changed);
+        changed = PythonCode::withSlotImport(changed, node->line);
     return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
 }
 
@@ -400,14 +447,11 @@ void NBPart::openUiSubClass()
     const bool exists = QFileInfo::exists(target);
     if (exists) {
         const Merge merge = mergeStubs(target, className, methods, decorators);
-        if (merge == Merge::Failed)
-            return;
-        if (merge == Merge::Merged) {
+        if (merge == Merge::Merged)
             addBelowForm(target, formNode);
+        if (merge != Merge::NoClass)
             return;
-        }
     }
-    addBelowForm(target, formNode);
     // A file importing the super class already is not given the import again.
     const QString superModule = moduleOfFile(module);
     const bool imported = exists
@@ -415,7 +459,8 @@ void NBPart::openUiSubClass()
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
                                                   imported ? QString() : superModule, plainNames(methods),
                                                   forStarImports(decorators));
-    writeGenerated(target, text.toUtf8(), exists);
+    if (writeGenerated(target, text.toUtf8(), exists))
+        addBelowForm(target, formNode);
 }
 
 void NBPart::addClass()
@@ -449,8 +494,9 @@ void NBPart::addClass()
     for (QStringList *list : {&projectNames, &widgets, &objectOnly, &plain})
         std::sort(list->begin(), list->end());
 
-    const QDomNode current = project->currentNode();
-    const QString element = current.isNull() ? QString() : project->pathOfNode(current);
+    // The class goes into the folder the current element stands for: a file's (a
+    // form's, a module's) is the folder holding it; with no current item, the project's.
+    const QString element = project->pathOfNode(folderElementOf(project->currentNode()));
     QString prefix = project->projectDir() + element;
     if (!prefix.endsWith(QLatin1Char('/')))
         prefix += QLatin1Char('/');
@@ -492,10 +538,8 @@ void NBPart::addClass()
     const PythonCode::Decorators decorators = dialog->decorators();
     delete dialog;
 
-    // With no current item the class goes to the project folder, element and file alike.
-    const QString folder = element.isEmpty() ? QStringLiteral("/") : element;
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    const QString dest = slash < 0 ? folder : QDir::cleanPath(folder + QLatin1Char('/') + name.left(slash));
+    const QString dest = slash < 0 ? element : QDir::cleanPath(element + QLatin1Char('/') + name.left(slash));
     const QString target = QDir::cleanPath(project->projectDir() + QLatin1Char('/') + dest) + QLatin1Char('/')
         + name.mid(slash + 1);
     // A project class as base is imported from the file that defines it, unless that is
@@ -507,13 +551,15 @@ void NBPart::addClass()
     if (!superModule.isEmpty() && !importable(superFile, superFile))
         return;
     const bool exists = QFileInfo::exists(target);
-    project->addFiles({target}, dest, QDomNode());
-    if (!QFileInfo(target).absoluteDir().exists())
-        return; // the project has told why the folder is missing
     // A class the file holds already gets only the stubs it lacks: a second class of
     // its name would hide the first, and the user's code in it.
-    if (exists && mergeStubs(target, className, methods, decorators) != Merge::NoClass)
-        return;
+    if (exists) {
+        const Merge merge = mergeStubs(target, className, methods, decorators);
+        if (merge == Merge::Merged)
+            project->addFiles({target}, dest, QDomNode());
+        if (merge != Merge::NoClass)
+            return;
+    }
     const QByteArray old = exists ? PythonCode::bytesOfFile(target) : QByteArray();
     if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
         superModule.clear();
@@ -521,7 +567,17 @@ void NBPart::addClass()
     const QString text = PythonCode::addedClassText(indentString(1), !exists, className, superClass, superModule,
                                                     plainNames(methods),
                                                     exists ? decoratorsFor(old, decorators) : forStarImports(decorators));
-    writeGenerated(target, text.toUtf8(), exists);
+    // The project lists the file once it is written; folders made for a file that could
+    // not be written go again.
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString made = madeFolders(folder);
+    if (made.isNull())
+        return;
+    if (!writeGenerated(target, text.toUtf8(), exists)) {
+        removeFolders(folder, made);
+        return;
+    }
+    project->addFiles({target}, dest, QDomNode());
 }
 
 void NBPart::addMainpy()

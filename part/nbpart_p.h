@@ -15,6 +15,15 @@ namespace ravo {
 // project below the form's element, with its real place in "url".
 void addBelowForm(const QString &file, const QDomNode &formNode);
 
+// The element of a form found again after a wait: null when the project that held it
+// was closed (or another one opened) or the element was removed meanwhile.
+QDomNode formElementAgain(const QString &projectFile, const QString &formPath);
+
+// The element of the folder that `node` stands for: the project's or a folder's is its
+// own, a file's (a form, a module, a class of its outline) is the folder holding it;
+// the project's for none.
+QDomNode folderElementOf(const QDomNode &node);
+
 // Asks whether to write over an existing file; "Cancel", which keeps it, is the
 // default answer, so Return never destroys a file. True for "Rewrite".
 bool askRewrite(const QString &text);

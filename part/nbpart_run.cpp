@@ -212,8 +212,17 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
     const int indent = editors->replaceTabs() ? editors->tabWidth() : 0;
     const QStringList arguments = {QStringLiteral("-p"), QString::number(indent), form, QStringLiteral("-o"), output};
 
-    addBelowForm(output, project->nodeForPath(formPath));
-
+    // The module's element comes with the module: a pyuic that refuses the form writes none.
+    const QString projectFile = project->projectFile();
+    connect(process, &QProcess::finished, this,
+            [this, projectFile, formPath, output](int code, QProcess::ExitStatus status) {
+                Project *project = Project::self();
+                if (status != QProcess::NormalExit || code != 0 || !QFileInfo(output).isFile() || !project)
+                    return;
+                project->whenIdle(this, [projectFile, formPath, output] {
+                    addBelowForm(output, formElementAgain(projectFile, formPath));
+                });
+            });
     d->pyuic = process;
     process->setProperty("finished", false);
     connect(process, &QProcess::finished, this, &NBPart::pyuicFinished);

@@ -33,14 +33,6 @@ QString classBody(const QString &unit, const QString &className, const QString &
         text += methodStub(unit, className, method, decorators.value(method));
     return text;
 }
-
-int indentOf(const QByteArray &line)
-{
-    int i = 0;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-        ++i;
-    return i;
-}
 } // namespace
 
 bool isAutoConnectedSlot(const QString &method)
@@ -135,52 +127,40 @@ QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines)
 
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs)
 {
-    // The lines are split at the last byte of the file's line end; a CR before an LF
-    // stays with its line and counts as blank. A file whose lines end in lone CRs (no LF
-    // anywhere, as the editor reads it) keeps them, in the stubs too: an LF would join
-    // all its lines into one.
+    // The body ends with the last logical line indented more than the class statement,
+    // so a string, a bracket or a backslash that runs on at column 0, and a comment at
+    // column 0 between its statements, stay inside it.
+    const QList<PythonTokens::LogicalLine> lines = PythonTokens::logicalLines(text);
+    qsizetype header = 0;
+    while (header < lines.size() && lines.at(header).line < classLine)
+        ++header;
+    if (header == lines.size() || lines.at(header).line != classLine || lines.at(header).tokens.value(0).text != "class"
+        || lines.at(header).tokens.last().text != ":")
+        return QByteArray();
+    const int classIndent = lines.at(header).indent;
+    qsizetype last = header;
+    while (last + 1 < lines.size() && lines.at(last + 1).indent > classIndent)
+        ++last;
+    // Blank and comment lines indented into the body after its last statement are the
+    // body's too; those at the class's level or less are the module's.
+    qsizetype insertAt = lines.at(last).end;
+    const qsizetype next = last + 1 < lines.size() ? lines.at(last + 1).start : text.size();
+    for (qsizetype at = insertAt; at < next;) {
+        const qsizetype after = PythonTokens::nextLine(text, at);
+        if (PythonTokens::column(text, at) > classIndent)
+            insertAt = after;
+        at = after;
+    }
     const QByteArray end = lineEndOf(text);
-    const char split = end.back();
-    const QByteArray lines = withLineEndsOf(text, stubs);
-
-    // Start of the class line.
-    qsizetype at = 0;
-    for (int line = 0; line < classLine && at >= 0; ++line) {
-        at = text.indexOf(split, at);
-        if (at >= 0)
-            ++at;
-    }
-    if (at < 0)
-        at = text.size();
-    qsizetype lineEnd = text.indexOf(split, at);
-    const int classIndent = indentOf(text.mid(at, lineEnd < 0 ? -1 : lineEnd - at));
-
-    // The body runs on while lines are more indented than the class line; empty lines
-    // and comments at the class's level neither end it nor belong to it.
-    qsizetype insertAt = lineEnd < 0 ? text.size() : lineEnd + 1;
-    while (lineEnd >= 0 && lineEnd + 1 < text.size()) {
-        const qsizetype start = lineEnd + 1;
-        lineEnd = text.indexOf(split, start);
-        const QByteArray line = text.mid(start, lineEnd < 0 ? -1 : lineEnd - start);
-        const QByteArray content = line.trimmed();
-        const int indent = indentOf(line);
-        if (indent > classIndent) {
-            insertAt = lineEnd < 0 ? text.size() : lineEnd + 1;
-            continue;
-        }
-        if (content.isEmpty() || content.startsWith('#'))
-            continue;
-        break;
-    }
-    QByteArray insert = end + lines;
-    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith(split))
+    QByteArray insert = end + withLineEndsOf(text, stubs);
+    if (insertAt == text.size() && !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
         insert.prepend(end);
     return QByteArray(text).insert(insertAt, insert);
 }
 
-QByteArray withSlotImport(const QByteArray &text)
+QByteArray withSlotImport(const QByteArray &text, int classLine)
 {
-    if (PythonImports::givesName(text, "PyQt6.QtCore", "pyqtSlot"))
+    if (PythonImports::givesName(text, "PyQt6.QtCore", "pyqtSlot", classLine))
         return text;
     const qsizetype at = PythonImports::importPlace(text);
     QByteArray import = withLineEndsOf(text, "from PyQt6.QtCore import pyqtSlot\n");

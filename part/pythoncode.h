@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 // The Python 3 / PyQt6 text the code generators write. `unit` is one indentation
 // unit (NBPart::indentString(1)); a method name comes without its "()".
 namespace PythonCode {
@@ -46,16 +48,19 @@ QByteArray lineEndOf(const QByteArray &text);
 // keeps its line ends.
 QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines);
 
-// Inserts a line end and `stubs` (with the line ends of `text`) at the
-// end of the body of the class whose definition is on the 0-based `classLine` of
-// `text`: after its last indented line, before any blank lines, comments or
-// module-level code that follow it. Every other byte stays.
+// Inserts a line end and `stubs` (with the line ends of `text`) at the end of the body
+// of the class whose statement starts on the 0-based `classLine` of `text`: after the
+// last logical line of its body (see PythonTokens) and the blank and comment lines
+// indented into it, before what follows at the class's level. Every other byte stays.
+// A null array when no class statement starts on that line, or when its body stands
+// on its class line ("class A(B): pass"), where no stub can follow it.
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs);
 
 // `text` with "from PyQt6.QtCore import pyqtSlot" where an import may go (see
-// PythonImports::importPlace) when no import of QtCore at module level gives it the name
-// already: the stubs added to a hand-written file use the decorator.
-QByteArray withSlotImport(const QByteArray &text);
+// PythonImports::importPlace) unless an import of QtCore binds the name for sure before
+// the 0-based `classLine` runs (see PythonImports::givesName): the stubs added to a
+// hand-written file, in the class on that line, use the decorator.
+QByteArray withSlotImport(const QByteArray &text, int classLine = std::numeric_limits<int>::max());
 
 // Whether `text`, the start of a Python file, is a module pyuic wrote: its opening
 // comment says it was generated from a ui file.

@@ -2,6 +2,8 @@
 
 #include "part/pythontokens.h"
 
+#include <functional>
+
 namespace PythonImports {
 
 using PythonTokens::LogicalLine;
@@ -31,8 +33,9 @@ bool isFutureImport(const QList<Token> &statement)
     return isText(statement, 0, "from") && isText(statement, 1, "__future__") && isText(statement, 2, "import");
 }
 
-// The names `statement` imports when it is "from `module` import ...".
-QList<Imported> namesFrom(const QList<Token> &statement, const QByteArray &module)
+// The names `statement` imports when it is "from `module` import ...", or from any
+// module when `anyModule` is set.
+QList<Imported> namesFrom(const QList<Token> &statement, const QByteArray &module, bool anyModule = false)
 {
     if (!isText(statement, 0, "from"))
         return {};
@@ -40,7 +43,7 @@ QList<Imported> namesFrom(const QList<Token> &statement, const QByteArray &modul
     QByteArray from;
     for (; at < statement.size() && statement.at(at).text != "import"; ++at)
         from += statement.at(at).text;
-    if (from != module || at == statement.size())
+    if ((!anyModule && from != module) || at == statement.size())
         return {};
     QList<Imported> names;
     QList<QByteArray> words;
@@ -73,6 +76,140 @@ bool opensScope(const LogicalLine &line)
     const QList<Token> &tokens = line.tokens;
     return isText(tokens, 0, "def") || isText(tokens, 0, "class") || (isText(tokens, 0, "async") && isText(tokens, 1, "def"));
 }
+
+// The keyword a clause starts with: "if", "else", "except"; "for" of "async for".
+QByteArray keywordOf(const LogicalLine &line)
+{
+    return line.tokens.value(isText(line.tokens, 0, "async") ? 1 : 0).text;
+}
+
+// The clauses that may follow a compound statement's first at its indentation.
+QList<QByteArray> clausesAfter(const QByteArray &keyword)
+{
+    if (keyword == "if")
+        return {"elif", "else"};
+    if (keyword == "try")
+        return {"except", "else", "finally"};
+    if (keyword == "for" || keyword == "while")
+        return {"else"};
+    return {};
+}
+
+// The index of the colon that ends a clause's header (a ":" outside brackets, not the
+// one of ":="); -1 when there is none.
+qsizetype headerColon(const QList<Token> &tokens)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QByteArray &text = tokens.at(i).text;
+        if (tokens.at(i).kind != Token::Other)
+            continue;
+        if (text == "(" || text == "[" || text == "{")
+            ++depth;
+        else if ((text == ")" || text == "]" || text == "}") && depth > 0)
+            --depth;
+        else if (text == ":" && depth == 0 && !isText(tokens, i + 1, "="))
+            return i;
+    }
+    return -1;
+}
+
+// Whether a statement binds a name on every way Python may take through the module's
+// statements before a line, so that code at that line finds it bound: a statement
+// outside every block; in an if statement, one in each of its branches, an else among
+// them; in a try statement, one in its finally, or one in its body or else and, in each
+// of its except clauses, one or a fallback (`fallback`: the name imported from another
+// module). Nothing in a loop, a with statement (its manager may swallow an error), a
+// match, a function or a class counts: Python may not run it, or runs it in another
+// scope. A statement the line stands in counts for nothing.
+class SureBinding
+{
+public:
+    using Binds = std::function<bool(const QList<Token> &)>;
+
+    SureBinding(const QList<LogicalLine> &lines, int beforeLine, Binds binds, Binds fallback)
+        : m_lines(lines)
+        , m_before(beforeLine)
+        , m_binds(std::move(binds))
+        , m_fallback(std::move(fallback))
+    {
+    }
+
+    bool atModuleLevel()
+    {
+        qsizetype at = 0;
+        return suite(&at, 0, m_binds);
+    }
+
+private:
+    bool reached(qsizetype at) const { return at < m_lines.size() && m_lines.at(at).line < m_before; }
+
+    // The statements at `indent` from `*at` on, and `*at` past them.
+    bool suite(qsizetype *at, int indent, const Binds &binds)
+    {
+        bool bound = false;
+        while (reached(*at) && m_lines.at(*at).indent == indent)
+            bound = statement(at, binds) || bound;
+        return bound;
+    }
+
+    bool statement(qsizetype *at, const Binds &binds)
+    {
+        const LogicalLine &first = m_lines.at(*at);
+        const QByteArray keyword = keywordOf(first);
+        const bool compound = keyword == "if" || keyword == "try" || keyword == "with" || keyword == "for"
+            || keyword == "while" || keyword == "def" || keyword == "class" || opensBlock(first);
+        if (!compound) {
+            ++*at;
+            return binds(first.tokens);
+        }
+        const int indent = first.indent;
+        const QList<QByteArray> followers = clausesAfter(keyword);
+        QList<std::pair<QByteArray, bool>> clauses{{keyword, clause(at, indent, binds)}};
+        while (reached(*at) && m_lines.at(*at).indent == indent && followers.contains(keywordOf(m_lines.at(*at)))) {
+            const QByteArray next = keywordOf(m_lines.at(*at));
+            clauses.append({next, clause(at, indent, next == "except" ? m_fallback : binds)});
+        }
+        if (*at < m_lines.size() && !reached(*at) && m_lines.at(*at).indent > indent)
+            return false;
+        const auto all = [&clauses](const char *kind) {
+            return std::all_of(clauses.cbegin(), clauses.cend(),
+                               [kind](const std::pair<QByteArray, bool> &c) { return c.first != kind || c.second; });
+        };
+        const auto any = [&clauses](const char *kind) {
+            return std::any_of(clauses.cbegin(), clauses.cend(),
+                               [kind](const std::pair<QByteArray, bool> &c) { return c.first == kind && c.second; });
+        };
+        if (keyword == "if")
+            return clauses.last().first == "else" && all("if") && all("elif") && all("else");
+        if (keyword == "try")
+            return any("finally") || ((any("try") || any("else")) && all("except"));
+        return false;
+    }
+
+    // Whether the body of the clause at `*at` binds the name: the statements after its
+    // colon, or the block below it; `*at` goes past it.
+    bool clause(qsizetype *at, int indent, const Binds &binds)
+    {
+        const QList<Token> &tokens = m_lines.at(*at).tokens;
+        ++*at;
+        const qsizetype colon = headerColon(tokens);
+        bool bound = false;
+        if (colon >= 0 && colon + 1 < tokens.size())
+            bound = binds(tokens.mid(colon + 1));
+        else if (reached(*at) && m_lines.at(*at).indent > indent)
+            bound = suite(at, m_lines.at(*at).indent, binds);
+        // Lines indented past the block's own, which Python refuses, end with it.
+        while (reached(*at) && m_lines.at(*at).indent > indent)
+            ++*at;
+        return bound;
+    }
+
+    const QList<LogicalLine> m_lines;
+    const int m_before;
+    const Binds m_binds;
+    const Binds m_fallback;
+};
 } // namespace
 
 QList<Imported> importedFrom(const QByteArray &text, const QByteArray &module)
@@ -103,12 +240,21 @@ QList<Imported> importedFrom(const QByteArray &text, const QByteArray &module)
     return names;
 }
 
-bool givesName(const QByteArray &text, const QByteArray &module, const QByteArray &name)
+bool givesName(const QByteArray &text, const QByteArray &module, const QByteArray &name, int beforeLine)
 {
-    const QList<Imported> names = importedFrom(text, module);
-    return std::any_of(names.cbegin(), names.cend(), [&name](const Imported &imported) {
-        return imported.name == "*" || (imported.name == name && imported.boundAs == name);
-    });
+    // A star import gives the name only from the module itself.
+    const auto importing = [&module, &name](bool anyModule) {
+        return [&module, &name, anyModule](const QList<Token> &tokens) {
+            const QList<QList<Token>> statements = PythonTokens::statements(tokens);
+            return std::any_of(statements.cbegin(), statements.cend(), [&](const QList<Token> &statement) {
+                const QList<Imported> names = namesFrom(statement, module, anyModule);
+                return std::any_of(names.cbegin(), names.cend(), [&](const Imported &imported) {
+                    return (imported.name == "*" && !anyModule) || (imported.name == name && imported.boundAs == name);
+                });
+            });
+        };
+    };
+    return SureBinding(PythonTokens::logicalLines(text), beforeLine, importing(false), importing(true)).atModuleLevel();
 }
 
 qsizetype importPlace(const QByteArray &text)

@@ -76,6 +76,14 @@ QString flaw(const QString &name, Kind kind)
     }
     if (isKeyword(codes))
         return translated("it is a keyword of Python");
+    // Python refuses to bind this one name anywhere: a class, an import, an attribute.
+    if (name == QLatin1String("__debug__"))
+        return translated("Python lets nothing be bound to it");
+    // Python reads every name in its NFKC form: "ﬁle" (U+FB01) binds "file", and is
+    // imported as "file".
+    const QString read = name.normalized(QString::NormalizationForm_KC);
+    if (read != name)
+        return translated("Python reads it as \u201c%1\u201d").arg(read);
     if (kind == FormClass) {
         const auto wide = std::find_if(codes.cbegin(), codes.cend(), [](uint code) { return code > 0x7f; });
         if (wide != codes.cend()) {
@@ -83,11 +91,6 @@ QString flaw(const QString &name, Kind kind)
             return translated("it holds \u201c%1\u201d, and the module pyuic writes hands Qt the form's class in ASCII")
                 .arg(QStringView(QChar::fromUcs4(code)).toString());
         }
-    }
-    if (kind == Module) {
-        const QString read = name.normalized(QString::NormalizationForm_KC);
-        if (read != name)
-            return translated("Python reads it as \u201c%1\u201d").arg(read);
     }
     return QString();
 }

@@ -6,16 +6,16 @@
 #include <QStringList>
 
 // Whether a name the code generators write into an import or a class line is one that
-// Python reads: an identifier by Python 3's rules (the characters its str.isidentifier
-// takes, from the build's interpreter) that is none of its keywords ("match" and the
-// other soft keywords are names). The name of a file or folder that an import goes
-// through must also be in the form Python reads names in (NFKC), or the import looks
-// for another file: "ﬁle.py" is imported as "file".
+// Python reads as that name: an identifier by Python 3's rules (the characters its
+// str.isidentifier takes, from the build's interpreter) that is none of its keywords
+// ("match" and the other soft keywords are names), not "__debug__", which Python
+// refuses to bind, and in the form Python reads names in (NFKC): "class ﬁle" binds
+// "file", and "ﬁle.py" is imported as "file".
 namespace PythonName {
 
 enum Kind {
     Name,      // a class, or another name in the code
-    Module,    // a module or package: the name of a file (without ".py") or folder
+    Module,    // a module or package: the name of a file (without ".py") or folder, read as a name
     FormClass, // a form's class, which pyuic's module hands Qt in ASCII (its translations' context)
 };
 

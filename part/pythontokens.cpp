@@ -19,6 +19,23 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\f';
+}
+
+// The offset of the first byte after the blanks at `at`, and its column in `*column`.
+qsizetype afterBlanks(const QByteArray &text, qsizetype at, int *column)
+{
+    int counted = 0;
+    for (; at < text.size() && isBlank(text.at(at)); ++at) {
+        const char c = text.at(at);
+        counted = c == ' ' ? counted + 1 : c == '\t' ? (counted / 8 + 1) * 8 : 0;
+    }
+    *column = counted;
+    return at;
+}
+
 // The letters that may stand before a string's quote: r, u, b, f and their pairs.
 bool isStringPrefix(const QByteArray &name)
 {
@@ -49,9 +66,7 @@ public:
         while (at < m_size) {
             LogicalLine line;
             line.start = at;
-            while (at < m_size && (m_text.at(at) == ' ' || m_text.at(at) == '\t' || m_text.at(at) == '\f'))
-                ++at;
-            line.indent = int(at - line.start);
+            at = afterBlanks(m_text, at, &line.indent);
             if (at == m_size)
                 break;
             if (m_text.at(at) == '#' || isLineEnd(m_text.at(at))) {
@@ -73,7 +88,7 @@ private:
         int depth = 0;
         while (at < m_size) {
             const char c = m_text.at(at);
-            if (c == ' ' || c == '\t' || c == '\f') {
+            if (isBlank(c)) {
                 ++at;
             } else if (c == '#') {
                 at = lineEnd(at);
@@ -165,6 +180,13 @@ private:
 QList<LogicalLine> logicalLines(const QByteArray &text)
 {
     return Scanner(text).lines();
+}
+
+int column(const QByteArray &text, qsizetype at)
+{
+    int found = 0;
+    afterBlanks(text, at, &found);
+    return found;
 }
 
 qsizetype nextLine(const QByteArray &text, qsizetype at)

@@ -22,7 +22,7 @@ struct LogicalLine
     qsizetype start = 0; // the first byte of its first physical line
     qsizetype end = 0;   // past the line end of its last physical line
     int line = 0;        // the 0-based number of its first physical line
-    int indent = 0;      // the blanks and tabs before its first token
+    int indent = 0;      // the column of its first token, as Python counts it (see column())
     QList<Token> tokens; // no comments, line ends, or backslashes joining lines
 };
 
@@ -30,6 +30,11 @@ struct LogicalLine
 // lines are counted as the editor counts them (see PythonCode::lineEndOf); Python's
 // line ends (LF, CRLF, a lone CR) all end a line. A UTF-8 byte order mark is skipped.
 QList<LogicalLine> logicalLines(const QByteArray &text);
+
+// The column where the text of the physical line starting at `at` begins, as Python
+// counts indentation: a tab goes on to the next multiple of 8, and a form feed starts
+// the count again, so "\f" and "\t\f" before a statement leave it at column 0.
+int column(const QByteArray &text, qsizetype at);
 
 // The offset past the line end (LF, CR or CRLF) of the physical line at `at`, or the
 // text's size when that line has none.

@@ -293,7 +293,8 @@ bool Project::createDirectory(const QString &path)
     if (path.isEmpty())
         return false;
     const QString absolute = projectDir() + normalised(path);
-    if (!QFileInfo::exists(absolute) && !Utils::mkdirPath(absolute)) {
+    // A file of that name (a form, a module) is no folder to put files in.
+    if (!QFileInfo(absolute).isDir() && !Utils::mkdirPath(absolute)) {
         Utils::information(tr("Error"), Utils::richText(tr("Can't&nbsp;create&nbsp;directory&nbsp;<b>'%1'</b>."), absolute));
         return false;
     }

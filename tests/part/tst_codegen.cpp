@@ -68,18 +68,43 @@ class TestCodegen : public QObject
                                     {{"dialog.ui", "<ui/>"}}));
     }
 
-    // Runs `code` with the IDE's Python in the project folder, offscreen.
-    void runPython(const char *code, const QByteArray &expected)
+    // Runs `code` with the IDE's Python (or `program`) in the project folder, offscreen.
+    void runPython(const char *code, const QByteArray &expected) { runPython(NBPart::pythonPath(), code, expected); }
+    void runPython(const QString &program, const char *code, const QByteArray &expected)
     {
         QProcess python;
         python.setWorkingDirectory(m_project);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         python.setProcessEnvironment(environment);
-        python.start(NBPart::pythonPath(), {"-B", "-c", QString::fromUtf8(code)});
+        python.start(program, {"-B", "-c", QString::fromUtf8(code)});
         QVERIFY(python.waitForFinished(60000));
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         QCOMPARE(python.readAllStandardOutput(), expected);
+    }
+
+    // Stubs with the decorator in a class after `text`, then `tail`: the import goes in
+    // as `expected` shows, Python compiles and runs the file, and `imports` imports that
+    // bind the name run; every line ends as the file's do.
+    void checkSlotImport(const QByteArray &text, const QByteArray &expected, const QByteArray &tail, int imports)
+    {
+        const QByteArray end = text.contains("\r\n") ? "\r\n" : text.contains('\r') ? "\r" : "\n";
+        const QByteArray added =
+            QByteArray("\n\nclass Added:\n    @pyqtSlot()\n    def on_okButton_clicked(self, *args):\n        pass\n")
+                .replace("\n", end);
+        const int classLine = int((text + added).count(end.back())) - 4;
+        const QByteArray result = PythonCode::withSlotImport(text + added + tail, classLine);
+        QCOMPARE(result, expected + added + tail);
+        const QString file = path("slotimport.py");
+        writeFile(file, result);
+        QProcess python;
+        python.start("/usr/bin/python3", {"-B", fixture("importcheck.py"), file});
+        QVERIFY(python.waitForFinished(60000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), QByteArray::number(imports) + "\n");
+        QByteArray others = result;
+        others.replace(end, "");
+        QCOMPARE(others.count('\n') + others.count('\r'), 0);
     }
 
     // Inherit's dialog, should it come while `refuse` lives, is refused and `*shown` set.
@@ -362,9 +387,85 @@ private Q_SLOTS:
         QCOMPARE(PythonCode::insertAtEndOfClass(text, line, "    def m(self, *args):\n        pass\n    \n"), expected);
     }
 
+    // Add Class of a class its file holds, in the shapes a class takes: the stub goes
+    // after the class's last logical line, however its lines run on; python3 compiles
+    // the file, every byte of the user's stays, and the stub runs. A class whose body
+    // stands on its class line is refused in a box, its file left as it was.
+    void stubsInClassShapes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("stubbed");
+        QTest::newRow("a string continued at column 0")
+            << QByteArray("class A(QDialog):\n    HELP = \"\"\"\nUsage: at column 0.\n\nclass B: not code\n\"\"\"\n\n"
+                          "x = A.HELP\n")
+            << true;
+        QTest::newRow("a bracket continued at column 0")
+            << QByteArray("class A(QDialog):\n    X = [\n1,\n2,\n]\n\nn = len(A.X)\n") << true;
+        QTest::newRow("a backslash join") << QByteArray("class A(QDialog):\n    Y = 1 + \\\n2\nz = A.Y\n") << true;
+        QTest::newRow("a one-line class") << QByteArray("class A(QDialog): pass\n\nx = 1\n") << false;
+        QTest::newRow("a one-line class, last in the file") << QByteArray("class A(QDialog): x = 1; y = 2") << false;
+        QTest::newRow("followed by a decorated function")
+            << QByteArray("def deco(f):\n    return f\n\nclass A(QDialog):\n    x = 1\n\n@deco\ndef f():\n    pass\n")
+            << true;
+        QTest::newRow("a decorated class, its line over two")
+            << QByteArray("def deco(c):\n    return c\n\n@deco\nclass A(\n    QDialog):\n    x = 1\nw = 2\n") << true;
+        QTest::newRow("a nested class last")
+            << QByteArray("class A(QDialog):\n    class Inner:\n        def g(self):\n            pass\n\n\n"
+                          "class B:\n    pass\n")
+            << true;
+        QTest::newRow("comments at column 0 inside the class")
+            << QByteArray("class A(QDialog):\n    x = 1\n# a note at column 0\n    y = 2\n# another\n\n    # indented\n\n"
+                          "# the module's\nz = 3\n")
+            << true;
+        QTest::newRow("CRLF, a string and a bracket continued at column 0")
+            << QByteArray("class A(QDialog):\r\n    HELP = '''\r\nat column 0\r\n'''\r\n    def f(self):\r\n"
+                          "        return [\r\n1]\r\nx = 1\r\n")
+            << true;
+    }
+
+    void stubsInClassShapes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, stubbed);
+        const QByteArray end = body.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray text =
+            QByteArray("from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\n\n").replace("\n", end) + body;
+        const QString file = m_project + "/shapes.py";
+        writeFile(file, text);
+        addClass("/", "A", "shapes.py", "QDialog", {"accept()"});
+        const QByteArray result = readFile(file);
+        if (!stubbed) {
+            QCOMPARE(result, text);
+            QCOMPARE(m_answers.boxes.size(), 1);
+            QCOMPARE(m_answers.boxes.at(0).text,
+                     "Can't add methods to class <b>'A'</b> in file <b>'" + file + "'</b>: its body stands on its class "
+                     "line. Put the body on a line of its own below it. The file is left unchanged.");
+        } else {
+            QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+            // One run of bytes went in; every other byte is the user's.
+            qsizetype same = 0;
+            while (same < text.size() && result.at(same) == text.at(same))
+                ++same;
+            const qsizetype added = result.size() - text.size();
+            QVERIFY(added > 0);
+            QCOMPARE(result.mid(same + added), text.mid(same));
+            QVERIFY(result.mid(same, added).contains("def accept(self, *args):"));
+            QCOMPARE(result.count("\n"), result.count(end));
+        }
+        runPython("/usr/bin/python3",
+                  "import os, py_compile, tempfile\n"
+                  "with tempfile.TemporaryDirectory() as folder:\n"
+                  "    py_compile.compile('shapes.py', cfile=os.path.join(folder, 'c.pyc'), doraise=True)\n"
+                  "from PyQt6.QtWidgets import QApplication\n"
+                  "app = QApplication([])\n"
+                  "import shapes\n"
+                  "shapes.A().accept()\n",
+                  stubbed ? "A.accept(): Not implemented yet\n" : "");
+    }
+
     // Stubs with @pyqtSlot() added to a hand-written file: the name is imported once,
     // where Python allows it (after the docstring and the __future__ imports, never in
-    // a string), unless an import the file has gives it already.
+    // a string), unless an import the file has binds it already.
     void slotImport_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -413,6 +514,18 @@ private Q_SLOTS:
         QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfimport os\n") << "\xef\xbb\xbf" + import + "import os\n";
         QTest::newRow("empty file") << QByteArray() << import;
         QTest::newRow("comments only") << QByteArray("# one\n# two") << "# one\n# two\n" + import.chopped(1);
+        // Python reads a form feed, also after a tab, as column 0: a __future__ import
+        // there is still the first statement.
+        QTest::newRow("form feeds before the docstring and __future__")
+            << QByteArray("\f\n\"\"\"Doc.\"\"\"\n\ffrom __future__ import annotations\n")
+            << "\f\n\"\"\"Doc.\"\"\"\n\ffrom __future__ import annotations\n" + import;
+        QTest::newRow("a tab and a form feed before __future__")
+            << QByteArray("\"\"\"Doc.\"\"\"\n\t\ffrom __future__ import annotations\n\fimport os\n")
+            << "\"\"\"Doc.\"\"\"\n\t\ffrom __future__ import annotations\n" + import + "\fimport os\n";
+        // An import that never runs binds nothing.
+        const QByteArray typeChecking = "from typing import TYPE_CHECKING\nif TYPE_CHECKING:\n"
+                                        "    from PyQt6.QtCore import pyqtSlot\n";
+        QTest::newRow("an import under TYPE_CHECKING") << typeChecking << import + typeChecking;
         QTest::newRow("CRLF lines")
             << QByteArray("\"\"\"Doc.\"\"\"\r\nfrom __future__ import annotations\r\nimport sys\r\nclass A:\r\n    pass\r\n")
             << QByteArray("\"\"\"Doc.\"\"\"\r\nfrom __future__ import annotations\r\nfrom PyQt6.QtCore import pyqtSlot\r\n"
@@ -425,25 +538,53 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
-        // The stubs' class goes at the end, with the file's line ends; then the import.
-        const QByteArray end = text.contains("\r\n") ? "\r\n" : text.contains('\r') ? "\r" : "\n";
-        const QByteArray added =
-            QByteArray("\n\nclass Added:\n    @pyqtSlot()\n    def on_okButton_clicked(self, *args):\n        pass\n")
-                .replace("\n", end);
-        const QByteArray result = PythonCode::withSlotImport(text + added);
-        QCOMPARE(result, expected + added);
-        // Python compiles and runs it, and one import binds the name.
-        const QString file = path("slotimport.py");
-        writeFile(file, result);
-        QProcess python;
-        python.start("/usr/bin/python3", {"-B", fixture("importcheck.py"), file});
-        QVERIFY(python.waitForFinished(60000));
-        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-        QCOMPARE(python.readAllStandardOutput(), QByteArray("1\n"));
-        // Every line ends as the file's do.
-        QByteArray others = result;
-        others.replace(end, "");
-        QCOMPARE(others.count('\n') + others.count('\r'), 0);
+        checkSlotImport(text, expected, QByteArray(), 1);
+    }
+
+    // The name is bound for the stubs' class only by an import that runs on every way
+    // Python may take to that class: in each branch of an if with an else, in a try
+    // and in each of its handlers (a fallback from another module too), or in its
+    // finally; not in a loop, a with block, an if without an else, a try whose handler
+    // binds nothing, or below the class. Where one may not run, the import goes in, and
+    // the file's own runs as well (`imports` counts those that ran).
+    void slotImportOnEveryWay_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("tail"); // what follows the stubs' class
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<int>("imports");
+        QTest::newRow("one in each branch of an if with an else")
+            << QByteArray("import sys\nif sys.maxsize > 1:\n    from PyQt6.QtCore import pyqtSlot\nelif sys.maxsize:\n"
+                          "    from PyQt6.QtCore import *\nelse: from PyQt6.QtCore import pyqtSlot\n")
+            << QByteArray() << false << 1;
+        QTest::newRow("an if without an else")
+            << QByteArray("import sys\nif sys.maxsize > 1:\n    from PyQt6.QtCore import pyqtSlot\nelif sys.maxsize:\n"
+                          "    from PyQt6.QtCore import pyqtSlot\n")
+            << QByteArray() << true << 2;
+        QTest::newRow("a fallback that binds nothing")
+            << QByteArray("try:\n    from PyQt6.QtCore import pyqtSlot\nexcept ImportError:\n    pass\n") << QByteArray()
+            << true << 2;
+        QTest::newRow("a fallback on one line that binds nothing")
+            << QByteArray("try: from PyQt6.QtCore import pyqtSlot\nexcept ImportError: pass\n") << QByteArray() << true << 2;
+        QTest::newRow("in a finally clause")
+            << QByteArray("try:\n    import os\nfinally:\n    from PyQt6.QtCore import pyqtSlot\n") << QByteArray() << false
+            << 1;
+        QTest::newRow("in a with block, which may swallow an error")
+            << QByteArray("import contextlib\nwith contextlib.suppress(ImportError):\n    from PyQt6.QtCore import pyqtSlot\n")
+            << QByteArray() << true << 2;
+        QTest::newRow("in a loop") << QByteArray("for _ in []:\n    from PyQt6.QtCore import pyqtSlot\n") << QByteArray()
+                                   << true << 1;
+        QTest::newRow("an import below the class")
+            << QByteArray("import os\n") << QByteArray("from PyQt6.QtCore import pyqtSlot\n") << true << 2;
+    }
+
+    void slotImportOnEveryWay()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, added);
+        QFETCH(int, imports);
+        checkSlotImport(text, added ? "from PyQt6.QtCore import pyqtSlot\n" + text : text, tail, imports);
     }
 
     // The start of a file tells a module pyuic wrote; a file that is no regular file is

@@ -234,7 +234,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("why");
 
         const QString space = "it holds a space", dash = "it holds \u201c-\u201d", digit = "it starts with a digit",
-                      keyword = "it is a keyword of Python";
+                      keyword = "it is a keyword of Python", ligature = "Python reads it as \u201cfile\u201d",
+                      debug = "Python lets nothing be bound to it";
         // New Form: the form's file name, in a folder anywhere.
         QTest::newRow("New Form, space") << "newForm" << "my form" << "my form" << space;
         QTest::newRow("New Form, dash") << "newForm" << "my-form" << "my-form" << dash;
@@ -261,6 +262,10 @@ private Q_SLOTS:
         QTest::newRow("Add Class, keyword") << "addClass" << "lambda" << "lambda" << keyword;
         QTest::newRow("Add Class, digit") << "addClass" << "2Fast" << "2Fast" << digit;
         QTest::newRow("Add Class, non-ASCII") << "addClass" << "Gr\u00F6\u00DFe" << "" << "";
+        QTest::newRow("Add Class, ligature") << "addClass" << "\uFB01le" << "\uFB01le" << ligature;
+        QTest::newRow("Add Class, __debug__") << "addClass" << "__debug__" << "__debug__" << debug;
+        QTest::newRow("Add Class, soft keyword") << "addClass" << "case" << "" << "";
+        QTest::newRow("Add Class, __debug__ file") << "addClassFile" << "__debug__.py" << "__debug__" << debug;
         QTest::newRow("Add Class, file with a dash") << "addClassFile" << "my-class.py" << "my-class" << dash;
         QTest::newRow("Add Class, folder with a space") << "addClassFile" << "pkg \u00E9/c.py" << "pkg \u00E9"
                                                         << space;
@@ -285,6 +290,9 @@ private Q_SLOTS:
         QTest::newRow("Inherit, non-ASCII layout") << "inheritLayout" << "dispos\u00E9" << "" << "";
         QTest::newRow("Inherit, class with a space") << "inheritClass" << "my impl" << "my impl" << space;
         QTest::newRow("Inherit, non-ASCII class") << "inheritClass" << "Gr\u00F6\u00DFe" << "" << "";
+        QTest::newRow("Inherit, ligature class") << "inheritClass" << "\uFB01le" << "\uFB01le" << ligature;
+        QTest::newRow("Inherit, __debug__ class") << "inheritClass" << "__debug__" << "__debug__" << debug;
+        QTest::newRow("Inherit, __debug__ top widget") << "inheritWidget" << "__debug__" << "__debug__" << debug;
         // Add main.py: the folder of the user's main class, or the class typed.
         QTest::newRow("Add main.py, folder with a dash") << "mainFolder" << "ui-forms" << "ui-forms" << dash;
         QTest::newRow("Add main.py, folder with a space") << "mainFolder" << "my forms \u00E9" << "my forms \u00E9"
@@ -292,6 +300,8 @@ private Q_SLOTS:
         QTest::newRow("Add main.py, non-ASCII folder") << "mainFolder" << "forms\u00E9" << "" << "";
         QTest::newRow("Add main.py, keyword class") << "mainClass" << "lambda" << "lambda" << keyword;
         QTest::newRow("Add main.py, class with a space") << "mainClass" << "my window" << "my window" << space;
+        QTest::newRow("Add main.py, ligature class") << "mainClass" << "\uFB01le" << "\uFB01le" << ligature;
+        QTest::newRow("Add main.py, __debug__ class") << "mainClass" << "__debug__" << "__debug__" << debug;
     }
 
     void namesInImportsAndClasses()

@@ -1,6 +1,6 @@
 // What the code generators take for a Python name, judged by Debian's python3: a name
-// is what str.isidentifier() takes and keyword.iskeyword() does not; a module's name is
-// one that a file of that name is imported by.
+// is one that a class statement binds as that name; a module's name is one that a file
+// of that name is imported by.
 #include "tests/common/python.h"
 #include "tests/common/testmain.h"
 
@@ -16,15 +16,20 @@
 namespace {
 const QString python = QStringLiteral("/usr/bin/python3");
 
-// For each name, whether Python reads it as a name, and whether a file of that name
-// (put alone in a folder of the path) is imported by it.
+// For each name, whether a class statement binds it as that name, and whether a file
+// of that name (put alone in a folder of the path) is imported by it.
 const char *const judge = R"(
-import importlib, json, keyword, os, sys, tempfile
+import importlib, json, os, sys, tempfile
 names = json.load(sys.stdin)
 verdicts = []
 with tempfile.TemporaryDirectory() as top:
     for i, name in enumerate(names):
-        is_name = name.isidentifier() and not keyword.iskeyword(name)
+        space = {}
+        try:
+            exec('class %s: pass' % name, space)
+            is_name = name in space
+        except SyntaxError:
+            is_name = False
         imported = False
         if is_name:
             folder = os.path.join(top, str(i))
@@ -37,27 +42,40 @@ with tempfile.TemporaryDirectory() as top:
                 space = {}
                 exec('import %s as m\nfound = m.found' % name, space)
                 imported = space['found'] == i
-            except ImportError:
+            except (ImportError, SyntaxError):
                 pass
             sys.path.remove(folder)
         verdicts.append([is_name, imported])
 print(json.dumps(verdicts))
 )";
 
-// The runs of code points a name may start with and go on with, as Python says.
+// The runs of code points that a class statement binds as they are, alone and after a
+// letter; a character that is no identifier's fails to parse, so only identifiers are
+// parsed, a share of them at a time.
 const char *const characters = R"(
-import json
-def runs(test):
-    found, first = [], None
+import ast, json
+def bound(names):
+    names = [name for name in names if name.isidentifier()]
+    found = set()
+    for i in range(0, len(names), 4096):
+        share = names[i:i + 4096]
+        tree = ast.parse(''.join('class %s: pass\n' % name for name in share))
+        found.update(name for name, statement in zip(share, tree.body) if statement.name == name)
+    return found
+def runs(found, make):
+    runs, first = [], None
     for code in range(0x110001):
-        if code <= 0x10FFFF and test(chr(code)):
+        if code <= 0x10FFFF and make(chr(code)) in found:
             if first is None:
                 first = code
         elif first is not None:
-            found.append([first, code - 1])
+            runs.append([first, code - 1])
             first = None
-    return found
-print(json.dumps([runs(str.isidentifier), runs(lambda c: ('x' + c).isidentifier())]))
+    return runs
+alone = lambda c: c
+after = lambda c: 'x' + c
+codes = [chr(code) for code in range(0x110000)]
+print(json.dumps([runs(bound(map(alone, codes)), alone), runs(bound(map(after, codes)), after)]))
 )";
 
 QJsonDocument runPython(const char *script, const QByteArray &input = QByteArray())
@@ -100,7 +118,8 @@ private Q_SLOTS:
     // name in the code, and as the name of a module file.
     void namesAsPythonReadsThem()
     {
-        const QString space = "it holds a space", digit = "it starts with a digit", keyword = "it is a keyword of Python";
+        const QString space = "it holds a space", digit = "it starts with a digit", keyword = "it is a keyword of Python",
+                      debug = "Python lets nothing be bound to it";
         const struct
         {
             QString name;
@@ -114,12 +133,17 @@ private Q_SLOTS:
             {"\u00E9", "", ""},
             {"Gr\u00F6\u00DFe", "", ""},
             {"\u53D8\u91CF", "", ""},
-            {"\u216B", "", "Python reads it as \u201cXII\u201d"}, // a letter number
+            {"\u216B", "Python reads it as \u201cXII\u201d", "Python reads it as \u201cXII\u201d"}, // a letter number
             {"\u2118", "", ""}, // a start character by exception
-            {"\uFB01le", "", "Python reads it as \u201cfile\u201d"},
-            {"e\u0301", "", "Python reads it as \u201c\u00E9\u201d"},
-            {"\uFF49\uFF4D\uFF50\uFF4F\uFF52\uFF54", "", "Python reads it as \u201cimport\u201d"},
-            {"\U0001D4B3", "", "Python reads it as \u201cX\u201d"},
+            {"\uFB01le", "Python reads it as \u201cfile\u201d", "Python reads it as \u201cfile\u201d"},
+            {"e\u0301", "Python reads it as \u201c\u00E9\u201d", "Python reads it as \u201c\u00E9\u201d"},
+            {"\uFF49\uFF4D\uFF50\uFF4F\uFF52\uFF54", "Python reads it as \u201cimport\u201d",
+             "Python reads it as \u201cimport\u201d"},
+            {"\U0001D4B3", "Python reads it as \u201cX\u201d", "Python reads it as \u201cX\u201d"},
+            {"__debug__", debug, debug},
+            {"__debug", "", ""},
+            {"case", "", ""},
+            {"_", "", ""},
             {"my form", space, space},
             {"my forms \u00E9", space, space},
             {"my-form", "it holds \u201c-\u201d", "it holds \u201c-\u201d"},
@@ -135,6 +159,7 @@ private Q_SLOTS:
             {"lambda", keyword, keyword},
             {"import", keyword, keyword},
             {"None", keyword, keyword},
+            {"True", keyword, keyword},
             {"async", keyword, keyword},
             {"", "it is empty", "it is empty"},
         };
@@ -159,8 +184,9 @@ private Q_SLOTS:
         QCOMPARE(PythonName::flaw("Form1", PythonName::FormClass), QString());
     }
 
-    // Every character as the first of a name and after a letter, as Python takes it
-    // (a share of them under the sanitizers, with every edge of Python's runs).
+    // Every character as the first of a name and after a letter, as a class statement
+    // binds it, as a name and as a module's name (a share of them under the sanitizers,
+    // with every edge of Python's runs).
     void everyCharacterAsPythonReadsIt()
     {
         const QJsonArray runs = runPython(characters).array();
@@ -180,10 +206,11 @@ private Q_SLOTS:
             if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 continue;
             const QString alone = QStringView(QChar::fromUcs4(code)).toString();
-            QVERIFY2(PythonName::flaw(alone).isEmpty() == inRuns(starts, code),
-                     qPrintable(QString::number(code, 16)));
-            QVERIFY2(PythonName::flaw("x" + alone).isEmpty() == inRuns(goesOn, code),
-                     qPrintable(QString::number(code, 16)));
+            const bool first = inRuns(starts, code), later = inRuns(goesOn, code);
+            for (const PythonName::Kind kind : {PythonName::Name, PythonName::Module}) {
+                if (PythonName::flaw(alone, kind).isEmpty() != first || PythonName::flaw("x" + alone, kind).isEmpty() != later)
+                    QFAIL(qPrintable(QString::number(code, 16) + " as kind " + QString::number(kind)));
+            }
         }
     }
 };

@@ -319,6 +319,22 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
     }
 
+    // A destination that is a file (a form) is no folder: the box says the folder
+    // cannot be made, and nothing is copied or added below the form's element.
+    void destinationThatIsAFile()
+    {
+        f.loadProject("<uifile name=\"form.ui\" type=\"file\"/>");
+        f.write("p/form.ui", "<ui/>");
+        const QString file = f.write("elsewhere/e.py", "");
+        f.modal.clear();
+        f.project->addFiles({file}, "/form.ui");
+        QCOMPARE(tree(f.project), QStringList({"uifile form.ui"}));
+        QCOMPARE(f.modal.boxes.size(), 1);
+        QVERIFY2(f.modal.boxes.at(0).text.startsWith("Can't&nbsp;create&nbsp;directory"),
+                 qPrintable(f.modal.boxes.at(0).text));
+        QVERIFY(f.project->findChildren<ravo::FileCopyJob *>().isEmpty());
+    }
+
     // A destination typed by the user stays inside the project.
     void typedDestinationsStayInside_data()
     {
