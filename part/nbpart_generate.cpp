@@ -3,6 +3,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/pythoncoding.h"
 #include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
@@ -161,6 +162,43 @@ public:
     }
 };
 
+// The box of a generator that leaves the file at `path` unchanged for `coding`, the
+// coding Python reads it in: its bytes are not text in that coding, or (`adding`) the
+// text to add has characters the coding cannot hold.
+void refuseCoding(const QString &path, const PythonCoding &coding, bool adding)
+{
+    QString why;
+    switch (coding.kind()) {
+    case PythonCoding::Unknown:
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, in which Python does not read it.");
+        break;
+    case PythonCoding::Utf8:
+    case PythonCoding::SingleByte:
+        why = adding ? NBPart::tr("its coding line declares <b>'%2'</b>, which cannot hold every character of the "
+                                  "text to add.")
+                     : NBPart::tr("its bytes are not text in <b>'%2'</b>, the coding Python reads it in.");
+        break;
+    case PythonCoding::AsciiOnly:
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, in which the code generators write only ASCII text.");
+        break;
+    default:
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, which the code generators cannot write.");
+        break;
+    }
+    Utils::information(NBPart::tr("Error"),
+                       Utils::richText(NBPart::tr("<b>'%1'</b> is left unchanged: ") + why, path, coding.name()));
+}
+
+// The text of the user's file `bytes` (at `path`) as UTF-8, which the generators work
+// on; false after a box when Python would not read it as text.
+bool textOfUserFile(const QString &path, const QByteArray &bytes, QByteArray *text)
+{
+    if (PythonCoding::fileAsUtf8(bytes, text))
+        return true;
+    refuseCoding(path, PythonCoding::ofFile(bytes), false);
+    return false;
+}
+
 // The file of the first of `classes` named `className`, or an empty text.
 QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QString &className)
 {
@@ -242,14 +280,21 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
                                                path));
             return false;
         }
-        contents = old.readAll();
+        if (!textOfUserFile(path, old.readAll(), &contents))
+            return false;
     }
     contents += append ? PythonCode::withLineEndsOf(contents, text) : text;
     // Stubs appended to a file of the user's need the decorator's name, imported where
     // the file's imports are.
     if (append && text.contains("@pyqtSlot"))
         contents = PythonCode::withSlotImport(contents);
-    const FileWriteResult written = writeFileBytes(path, contents);
+    // Every write of Python text: in the coding the file declares, or none.
+    QByteArray bytes;
+    if (!PythonCoding::utf8AsFile(contents, &bytes)) {
+        refuseCoding(path, PythonCoding::ofFile(contents), true);
+        return false;
+    }
+    const FileWriteResult written = writeFileBytes(path, bytes);
     if (!written.ok()) {
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."), path)
@@ -297,7 +342,9 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
                                            path));
         return Merge::Failed;
     }
-    const QByteArray old = file.readAll();
+    QByteArray old;
+    if (!textOfUserFile(path, file.readAll(), &old))
+        return Merge::Failed;
     file.close();
     const QString added = stubs(className, missing, decoratorsFor(old, decorators));
     QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());

@@ -7,6 +7,10 @@
 
 class QPixmap;
 
+namespace ravo {
+class PythonCoding;
+}
+
 namespace zwwidgets {
 
 class TextDocument;
@@ -113,6 +117,8 @@ public slots:
     void print();
     void setText(const QString &text);
     void setTextCodec(QStringConverter::Encoding codec);
+    // Stores the text in the coding a Python coding line declares (TextFileFormat::follow).
+    void setPythonCoding(const ravo::PythonCoding &coding);
     void del();
     void cut();
     void copy();
