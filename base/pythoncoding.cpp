@@ -288,9 +288,10 @@ bool PythonCoding::decode(QByteArrayView bytes, QString *text) const
 
 bool PythonCoding::fileAsUtf8(QByteArrayView bytes, QByteArray *utf8)
 {
+    // Python reads no source with a NUL byte (the editors read such a file as binary).
     const PythonCoding coding = ofFile(bytes);
     QString text;
-    if (!coding.decode(bytes, &text))
+    if (bytes.contains('\0') || !coding.decode(bytes, &text))
         return false;
     // UTF-8, and ASCII, are that text already, a byte order mark included.
     *utf8 = coding.m_kind == SingleByte ? text.toUtf8() : bytes.toByteArray();

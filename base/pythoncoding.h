@@ -52,7 +52,8 @@ public:
     bool decode(QByteArrayView bytes, QString *text) const;
 
     // The code generators' side: they work on a file's text as UTF-8. A file's bytes as
-    // that text, decoded in the coding Python reads them in; false where `decode` is.
+    // that text, decoded in the coding Python reads them in; false where `decode` is,
+    // and for bytes with a NUL, which Python refuses.
     static bool fileAsUtf8(QByteArrayView bytes, QByteArray *utf8);
     // UTF-8 text of a whole file as the bytes of the coding its own coding line
     // declares; false, with nothing written, where that coding cannot hold the text.
