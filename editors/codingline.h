@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QStringConverter>
-
-#include <optional>
+#include "base/pythoncoding.h"
 
 namespace zwwidgets {
 class TextDocument;
@@ -10,21 +8,12 @@ class TextDocument;
 
 namespace ravo {
 
-// A Python coding declaration (PEP 263, and the Emacs and vim forms it allows) where
-// Python reads one: on the first line, or on the second when the first is blank or only
-// a comment. Where its encoding name stands, and the encoding the name means when it is
-// one the editors write (UTF-8 or Latin-1, by Python's names for them). Saving reads it
-// so that the bytes written agree with what the line declares.
+// The coding declaration of an editor's text where Python reads one (see
+// CodingDeclaration), as the text stands now: saving reads it so that the bytes written
+// are the text Python reads.
 struct CodingLine
 {
-    int line = -1; // -1: the text declares no encoding
-    qsizetype nameStart = 0;
-    qsizetype nameLength = 0;
-    // None for a name the editors do not write, and for any but UTF-8 in a text that
-    // starts with a UTF-8 byte order mark (which Python refuses).
-    std::optional<QStringConverter::Encoding> encoding;
-
-    static CodingLine of(const zwwidgets::TextDocument *document, bool byteOrderMark);
+    static CodingDeclaration of(const zwwidgets::TextDocument *document, bool byteOrderMark);
 };
 
 } // namespace ravo

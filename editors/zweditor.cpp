@@ -45,8 +45,8 @@ bool later(const QDateTime &time, const QDateTime &than)
 // was.
 void declareUtf8(TextEditor *editor)
 {
-    const CodingLine coding = CodingLine::of(editor->document(), editor->fileFormat().byteOrderMark);
-    if (coding.line < 0 || coding.encoding == QStringConverter::Utf8)
+    const CodingDeclaration coding = CodingLine::of(editor->document(), editor->fileFormat().byteOrderMark);
+    if (coding.line < 0 || coding.coding.kind() == PythonCoding::Utf8)
         return;
     const int nameStart = int(coding.nameStart);
     const int nameEnd = int(coding.nameStart + coding.nameLength);
@@ -513,37 +513,52 @@ void ZWEditor::warnAboutFormat(const QString &path, const zwwidgets::TextFileFor
     Utils::warning(tr("Warning"), text.arg(path), QMessageBox::Ok, 0);
 }
 
-// The bytes written agree with the coding line, which an edit or an undo may have
-// changed since the encoding was chosen: the encoding it declares is taken when the
-// text fits it. A text read as Latin-1 that gained characters Latin-1 cannot hold, or
-// a text the line wants in another encoding it cannot take silently, changes to UTF-8
-// only when the user agrees; otherwise nothing is written.
+// The bytes written are the text Python reads: in the coding the coding line declares
+// now (an edit or an undo may have changed it since the text was read), when that
+// coding holds the text. Otherwise, and for a text read as Latin-1 that gained
+// characters Latin-1 cannot hold, the text changes to UTF-8 (and its coding line with
+// it) only when the user agrees; a text whose bytes were not in the coding their line
+// declared changes to it only so too. Nothing is written after "No".
 bool ZWEditor::confirmEncoding(const QString &path)
 {
     TextEditor *editor = d->textEditor;
     const zwwidgets::TextFileFormat &format = editor->fileFormat();
-    const std::optional<QStringConverter::Encoding> declared =
-        format.binary ? std::nullopt : CodingLine::of(d->document, format.byteOrderMark).encoding;
+    const CodingDeclaration line = format.binary || format.isUtf16()
+        ? CodingDeclaration()
+        : CodingLine::of(d->document, format.byteOrderMark);
+    const PythonCoding &declared = line.coding;
     QString question;
-    if (declared == QStringConverter::Latin1 && format.encoding == QStringConverter::Utf8) {
-        zwwidgets::TextFileFormat latin1 = format;
-        latin1.encoding = QStringConverter::Latin1;
-        if (zwwidgets::formatHoldsText(d->document, latin1)) {
-            editor->setTextCodec(QStringConverter::Latin1);
+    if (line.line < 0) {
+        if (editor->codecHoldsText())
             return true;
-        }
-        question = tr("The coding line of the file\n%1\ndeclares Latin-1, which cannot hold every character of the "
-                      "text now.\nWould you like to save it as UTF-8?");
-    } else if (declared == QStringConverter::Utf8 && format.encoding == QStringConverter::Latin1) {
-        question = tr("The file\n%1\nwas read as Latin-1, but its coding line declares UTF-8.\n"
-                      "Would you like to save it as UTF-8?");
-    } else if (editor->codecHoldsText()) {
-        return true;
-    } else {
         question = tr("The file\n%1\nwas read as Latin-1, which cannot hold every character of the text now.\n"
                       "Would you like to save it as UTF-8?");
+    } else if (zwwidgets::codingHoldsText(d->document, declared)) {
+        // Bytes that were not in the coding were read otherwise: written in it, they change.
+        if (format.outsideDeclared
+            && Utils::warning(tr("Warning"),
+                              tr("The file\n%1\nwas read as %3, but its coding line declares %2.\n"
+                                 "Would you like to save it as %2?")
+                                  .arg(path, declared.name(), format.name()),
+                              QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)
+                != QMessageBox::Yes)
+            return false;
+        editor->setPythonCoding(declared);
+        return true;
+    } else if (declared.kind() == PythonCoding::Unknown) {
+        question = tr("The coding line of the file\n%1\ndeclares %2, in which Python does not read it.\n"
+                      "Would you like to save it as UTF-8?");
+    } else if (declared.kind() == PythonCoding::SingleByte) {
+        question = tr("The coding line of the file\n%1\ndeclares %2, which cannot hold every character of the "
+                      "text now.\nWould you like to save it as UTF-8?");
+    } else if (declared.kind() == PythonCoding::AsciiOnly) {
+        question = tr("The coding line of the file\n%1\ndeclares %2, in which the editor writes only ASCII text.\n"
+                      "Would you like to save it as UTF-8?");
+    } else {
+        question = tr("The coding line of the file\n%1\ndeclares %2, which the editor cannot write.\n"
+                      "Would you like to save it as UTF-8?");
     }
-    const int answer = Utils::warning(tr("Warning"), question.arg(path), QMessageBox::Yes,
+    const int answer = Utils::warning(tr("Warning"), question.arg(path, declared.name()), QMessageBox::Yes,
                                       QMessageBox::No | QMessageBox::Default | QMessageBox::Escape);
     if (answer != QMessageBox::Yes)
         return false;

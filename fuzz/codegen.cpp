@@ -2,12 +2,15 @@
 // subclass file stubs are added to) as its outline, then stubs put at the end of each
 // class. The outline read from the file whole and from its lines one by one must be
 // the same; the line of a class must be its "class" line in the file's bytes; adding
-// stubs (to a class that takes them) must leave every other byte as it was. Its
-// classes, their bases followed as Add main.py follows them, give an answer whatever
-// rings or chains they form. The decorator's import goes in as one line at a line
-// start, every other byte kept. Read as a form, the names pyuic would write are
-// judged, a module's name never more loosely than a name in the code.
+// stubs (to a class that takes them) must leave every other byte as it was. Its text as
+// Python reads it, written back in its coding, reads the same. Its classes, their bases
+// followed as Add main.py follows them, give an answer whatever rings or chains they
+// form. The decorator's import goes in as one line at a line start, every other byte
+// kept. Read as a form, the names pyuic would write are judged, a module's name never
+// more loosely than a name in the code.
 #include "fuzz/fuzzsupport.h"
+
+#include "base/pythoncoding.h"
 
 #include "part/formnames.h"
 #include "part/projectclasses.h"
@@ -66,11 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (describe(byLines.data()) != describe(outline.data()))
         FuzzSupport::fail("an outline read by lines differs", describe(outline.data()), describe(byLines.data()));
 
+    // The file's text as Python reads it, which the generators work on, is the text
+    // that writing it back in its coding gives again.
+    QByteArray text;
+    const bool read = ravo::PythonCoding::fileAsUtf8(bytes, &text);
+    QByteArray written;
+    QByteArray again;
+    if (read && !(ravo::PythonCoding::utf8AsFile(text, &written) && ravo::PythonCoding::fileAsUtf8(written, &again)
+                  && again == text))
+        FuzzSupport::fail("a file's text read in its coding is not what its bytes give again", QString::fromUtf8(text),
+                          QString::fromUtf8(again));
+
     // Stubs go in with the file's own line end.
     const QByteArray end = PythonCode::lineEndOf(bytes);
     const QByteArray fileStubs = PythonCode::withLineEndsOf(bytes, stubs);
-    const QList<QByteArray> byteLines = bytes.split(end.back());
-    const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
+    const QList<QByteArray> byteLines = (read ? text : bytes).split(end.back());
     for (const ravo::Node *node = outline.data(); node; node = node->next) {
         if (node->kind != ravo::Node::Class)
             continue;
@@ -85,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             lineRead.chop(1);
         if (lineRead.startsWith(QChar(0xfeff)))
             lineRead.remove(0, 1);
-        if (utf8 && lineRead != lines.value(node->line))
+        if (read && lineRead != lines.value(node->line))
             FuzzSupport::fail("a class's line is another line in the file", lines.value(node->line), lineRead);
         const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
         // A class whose body stands on its class line takes no stubs.

@@ -141,8 +141,9 @@ private:
     void connectBreakpoints();
     void restoreSortMode();
     void writeSortMode();
-    // Writes generated text to `path`, after what it holds (with its line ends) when
-    // `append`; tells the user when it cannot.
+    // Writes generated text (UTF-8) to `path`, after what it holds (with its line ends)
+    // when `append`, in the coding the file declares; tells the user when it cannot.
+    // Every generator's write into a file goes through here.
     bool writeGenerated(const QString &path, const QByteArray &text, bool append);
     // Adds to the class `className` of the existing file `path` (its last definition at
     // the top, which Python binds the name to) the stubs of those of `methods`

@@ -3,6 +3,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/pythoncoding.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "base/wholefileread.h"
@@ -54,19 +55,6 @@ void reportUnreadableFile(const QString &path, const QString &reason)
                        Utils::richText(NBPart::tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading."),
                                        path)
                            + FileWriteResult::richText(reason));
-}
-
-// A file of the user's read whole, or false after the box: a read cut short, or of a
-// file that kept changing meanwhile, is never written back as the whole file.
-bool readUserFile(const QString &path, QByteArray *bytes)
-{
-    WholeFileRead read;
-    if (!readWholeFile(path, &read)) {
-        reportUnreadableFile(path, read.error);
-        return false;
-    }
-    *bytes = std::move(read.bytes);
-    return true;
 }
 
 // The decorators for text that star-imports the PyQt6 modules, which binds their
@@ -186,6 +174,50 @@ public:
     }
 };
 
+// The box of a generator that leaves the file at `path` unchanged for `coding`, the
+// coding Python reads it in: its bytes are not text in that coding, or (`adding`) the
+// text to add has characters the coding cannot hold.
+void refuseCoding(const QString &path, const PythonCoding &coding, bool adding)
+{
+    QString why;
+    switch (coding.kind()) {
+    case PythonCoding::Unknown:
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, in which Python does not read it.");
+        break;
+    case PythonCoding::Utf8:
+    case PythonCoding::SingleByte:
+        why = adding ? NBPart::tr("its coding line declares <b>'%2'</b>, which cannot hold every character of the "
+                                  "text to add.")
+                     : NBPart::tr("its bytes are not text in <b>'%2'</b>, the coding Python reads it in.");
+        break;
+    case PythonCoding::AsciiOnly:
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, in which the code generators write only ASCII text.");
+        break;
+    default:
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, which the code generators cannot write.");
+        break;
+    }
+    Utils::information(NBPart::tr("Error"),
+                       Utils::richText(NBPart::tr("<b>'%1'</b> is left unchanged: ") + why, path, coding.name()));
+}
+
+// The text of the user's file at `path` as UTF-8, which the generators work on; false
+// after a box when it could not be read whole (a read cut short, or of a file that kept
+// changing meanwhile, is never written back as the whole file), or Python would not
+// read it as text.
+bool readUserText(const QString &path, QByteArray *text)
+{
+    WholeFileRead read;
+    if (!readWholeFile(path, &read)) {
+        reportUnreadableFile(path, read.error);
+        return false;
+    }
+    if (PythonCoding::fileAsUtf8(read.bytes, text))
+        return true;
+    refuseCoding(path, PythonCoding::ofFile(read.bytes), false);
+    return false;
+}
+
 // The file of the first of `classes` named `className`, or an empty text.
 QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QString &className)
 {
@@ -294,14 +326,20 @@ QStringList NBPart::projectFormList() const
 bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool append)
 {
     QByteArray contents;
-    if (append && !readUserFile(path, &contents))
+    if (append && !readUserText(path, &contents))
         return false;
     contents += append ? PythonCode::withLineEndsOf(contents, text) : text;
     // Stubs appended to a file of the user's need the decorator's name, imported where
     // the file's imports are.
     if (append && text.contains("@pyqtSlot"))
         contents = PythonCode::withSlotImport(contents);
-    const FileWriteResult written = writeFileBytes(path, contents);
+    // Every write of Python text: in the coding the file declares, or none.
+    QByteArray bytes;
+    if (!PythonCoding::utf8AsFile(contents, &bytes)) {
+        refuseCoding(path, PythonCoding::ofFile(contents), true);
+        return false;
+    }
+    const FileWriteResult written = writeFileBytes(path, bytes);
     if (!written.ok()) {
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."), path)
@@ -348,7 +386,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     if (missing.isEmpty())
         return Merge::Merged;
     QByteArray old;
-    if (!readUserFile(path, &old))
+    if (!readUserText(path, &old))
         return Merge::Failed;
     const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
     QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());

@@ -1,5 +1,6 @@
 #include "part/pythoncode.h"
 
+#include "base/pythoncoding.h"
 #include "base/readablefile.h"
 #include "part/pythonimports.h"
 #include "part/pythontokens.h"
@@ -192,7 +193,11 @@ bool isPyuicModuleFile(const QString &path)
 QByteArray bytesOfFile(const QString &path)
 {
     QFile file;
-    return ravo::ReadableFile::open(&file, path) ? file.readAll() : QByteArray();
+    if (!ravo::ReadableFile::open(&file, path))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    QByteArray text;
+    return ravo::PythonCoding::fileAsUtf8(bytes, &text) ? text : bytes;
 }
 
 } // namespace PythonCode

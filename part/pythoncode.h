@@ -69,8 +69,10 @@ bool isPyuicModule(const QByteArray &text);
 // cannot be read.
 bool isPyuicModuleFile(const QString &path);
 
-// The bytes of the file at `path`; empty when it is no regular file or cannot be read
-// (the generators' writing says so where it matters).
+// The text of the file at `path` as UTF-8, which the generators read and write: decoded
+// from the coding Python reads it in (ravo::PythonCoding::fileAsUtf8), its bytes as
+// they are where that fails; empty when it is no regular file or cannot be read (the
+// generators' writing says so where it matters).
 QByteArray bytesOfFile(const QString &path);
 
 } // namespace PythonCode

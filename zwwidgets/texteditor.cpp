@@ -201,10 +201,17 @@ bool TextEditor::codecHoldsText() const
 // A byte order mark stays only with UTF-16, which is hard to recognise without one.
 void TextEditor::setTextCodec(QStringConverter::Encoding codec)
 {
-    if (codec == d->format.encoding)
+    d->format.outsideDeclared = false;
+    if (codec == d->format.encoding && d->format.coding.kind() == ravo::PythonCoding::None)
         return;
     d->format.encoding = codec;
+    d->format.coding = ravo::PythonCoding();
     d->format.byteOrderMark = d->format.isUtf16();
+}
+
+void TextEditor::setPythonCoding(const ravo::PythonCoding &coding)
+{
+    d->format.follow(coding);
 }
 
 bool TextEditor::isReadOnly() const

@@ -9,6 +9,7 @@ class QPixmap;
 
 namespace ravo {
 struct FileVersion;
+class PythonCoding;
 }
 
 namespace zwwidgets {
@@ -134,6 +135,8 @@ public slots:
     void print();
     void setText(const QString &text);
     void setTextCodec(QStringConverter::Encoding codec);
+    // Stores the text in the coding a Python coding line declares (TextFileFormat::follow).
+    void setPythonCoding(const ravo::PythonCoding &coding);
     void del();
     void cut();
     void copy();

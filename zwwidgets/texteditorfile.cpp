@@ -85,6 +85,7 @@ QByteArray encodeLines(const TextDocument *document, const TextFileFormat &forma
     QByteArray bytes;
     if (format.byteOrderMark)
         bytes = utf16 ? (big ? utf16BeBom : utf16LeBom) : utf8Bom;
+    const bool declared = format.coding.kind() != ravo::PythonCoding::None;
     QStringEncoder encoder(utf16 ? QStringConverter::Utf8 : format.encoding, QStringConverter::Flag::Stateless);
     const int last = document->lastLine();
     qsizetype characters = 0;
@@ -92,20 +93,37 @@ QByteArray encodeLines(const TextDocument *document, const TextFileFormat &forma
         characters += document->line(i)->length() + 2;
     const qsizetype start = bytes.size();
     // Not filled: only what is written is ever touched.
-    bytes.resize(start + (utf16 ? 2 * characters : encoder.requiredSpace(characters)));
+    bytes.resize(start + (utf16 ? 2 * characters : declared ? characters : encoder.requiredSpace(characters)));
     char *out = bytes.data() + start;
     for (int i = 0; i <= last; ++i) {
         const TextLine *line = document->line(i);
-        for (const QStringView part : {line->text(), i < last || format.finalLineBreak ? ends[int(line->end())] : QStringView()})
-            out = utf16 ? appendUtf16(out, part, big) : encoder.appendToBuffer(out, part);
+        for (const QStringView part : {line->text(), i < last || format.finalLineBreak ? ends[int(line->end())] : QStringView()}) {
+            if (utf16)
+                out = appendUtf16(out, part, big);
+            else
+                out = declared ? format.coding.encode(part, out) : encoder.appendToBuffer(out, part);
+        }
     }
     bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
-// UTF-8 when the bytes are valid UTF-8 (a leading mark taken off), else Latin-1.
+// The single-byte coding a coding line declares, when the bytes are in it (the coding
+// lines of binary files are none); else UTF-8 when the bytes are valid UTF-8 (a leading
+// mark taken off), else Latin-1.
 void decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format)
 {
+    const ravo::PythonCoding declared =
+        format->binary ? ravo::PythonCoding() : ravo::CodingDeclaration::inFile(data).coding;
+    if (declared.kind() == ravo::PythonCoding::SingleByte) {
+        if (declared.decode(data, text)) {
+            format->encoding = QStringConverter::Latin1;
+            if (!declared.isLatin1())
+                format->coding = declared;
+            return;
+        }
+        format->outsideDeclared = true;
+    }
     QByteArrayView bytes(data);
     const bool bom = bytes.startsWith(utf8Bom);
     if (bom)
@@ -117,6 +135,7 @@ void decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format)
     if (utf8.hasError()) {
         *text = QString::fromLatin1(data);
         format->encoding = QStringConverter::Latin1;
+        format->outsideDeclared = format->outsideDeclared || declared.kind() == ravo::PythonCoding::Utf8;
     } else {
         *text = std::move(decoded);
         format->encoding = QStringConverter::Utf8;
@@ -129,6 +148,35 @@ void decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format)
 bool TextFileFormat::isUtf16() const
 {
     return encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
+}
+
+void TextFileFormat::follow(const ravo::PythonCoding &declared)
+{
+    outsideDeclared = false;
+    QStringConverter::Encoding wanted = QStringConverter::Utf8;
+    ravo::PythonCoding single;
+    if (declared.kind() == ravo::PythonCoding::SingleByte) {
+        wanted = QStringConverter::Latin1;
+        if (!declared.isLatin1())
+            single = declared;
+    } else if (declared.kind() != ravo::PythonCoding::Utf8) {
+        // ASCII text, whose bytes are the same in every coding that may follow.
+        return;
+    }
+    if (wanted == encoding && single == coding)
+        return;
+    encoding = wanted;
+    coding = single;
+    byteOrderMark = false;
+}
+
+QString TextFileFormat::name() const
+{
+    if (coding.kind() != ravo::PythonCoding::None)
+        return coding.name();
+    if (isUtf16())
+        return QStringLiteral("UTF-16");
+    return encoding == QStringConverter::Latin1 ? QStringLiteral("Latin-1") : QStringLiteral("UTF-8");
 }
 
 bool readTextFile(const QString &path, QString *text, TextFileFormat *format, ravo::FileVersion *version,
@@ -176,17 +224,20 @@ bool startLooksBinary(const QString &path)
         && utf16Pattern(head, file.size()) == QStringConverter::System;
 }
 
-bool formatHoldsText(const TextDocument *document, const TextFileFormat &format)
+bool codingHoldsText(const TextDocument *document, const ravo::PythonCoding &coding)
 {
-    if (format.encoding != QStringConverter::Latin1)
-        return true;
     for (int i = 0; i <= document->lastLine(); ++i) {
-        for (const QChar c : document->line(i)->text()) {
-            if (c.unicode() > 0xff)
-                return false;
-        }
+        if (!coding.holds(document->line(i)->text()))
+            return false;
     }
     return true;
+}
+
+bool formatHoldsText(const TextDocument *document, const TextFileFormat &format)
+{
+    if (format.coding.kind() != ravo::PythonCoding::None)
+        return codingHoldsText(document, format.coding);
+    return format.encoding != QStringConverter::Latin1 || codingHoldsText(document, ravo::PythonCoding::latin1());
 }
 
 bool writeTextFile(const QString &path, TextDocument *document, const TextFileFormat &format,

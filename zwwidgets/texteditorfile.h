@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/pythoncoding.h"
+
 #include <QString>
 #include <QStringConverter>
 
@@ -17,12 +19,20 @@ class TextDocument;
 //
 // Files are read as UTF-8; a file that is not valid UTF-8 is read as Latin-1, which
 // gives one character per byte, and written back as Latin-1, so its bytes survive. A
-// UTF-8 byte order mark is kept. A file that starts with a UTF-16 byte order mark, or
-// whose NUL bytes fall into UTF-16's pattern (every other byte of ASCII text), is read
-// and written as UTF-16, with or without the mark as it came.
+// Python coding line that declares a single-byte coding the bytes are in is followed
+// instead, so that the text is the text Python reads. A UTF-8 byte order mark is kept.
+// A file that starts with a UTF-16 byte order mark, or whose NUL bytes fall into
+// UTF-16's pattern (every other byte of ASCII text), is read and written as UTF-16,
+// with or without the mark as it came.
 struct TextFileFormat
 {
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    // A single-byte coding other than Latin-1 (cp1252, koi8-r, ascii) that the text is
+    // read and written in, `encoding` being Latin1; none for the encodings themselves.
+    ravo::PythonCoding coding;
+    // The coding line declares a coding the bytes are not in (Python refuses them): the
+    // text was read by the rules above instead.
+    bool outsideDeclared = false;
     bool byteOrderMark = false;
     // The last line of the file ends with a line end (the document keeps each line's).
     bool finalLineBreak = false;
@@ -30,6 +40,11 @@ struct TextFileFormat
     bool binary = false;
 
     bool isUtf16() const;
+    // The text is now stored in `declared`, which holds UTF-8, a single-byte coding, or
+    // an ASCII-only one while the text is ASCII (whose bytes stay as they are).
+    void follow(const ravo::PythonCoding &declared);
+    // How the text is stored, by the names a coding line would give it ("UTF-8").
+    QString name() const;
 };
 
 // Reads the whole file and decodes it; false, with text and format untouched and
@@ -45,8 +60,10 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format,
 bool startLooksBinary(const QString &path);
 
 // True when the format's encoding can hold every character of the document (Latin-1
-// holds only the first 256).
+// holds only the first 256, a single-byte coding the characters of its table).
 bool formatHoldsText(const TextDocument *document, const TextFileFormat &format);
+// True when `coding` can hold every character of the document.
+bool codingHoldsText(const TextDocument *document, const ravo::PythonCoding &coding);
 
 // Saves the document into the file in the given format (see ravo::writeFileBytes),
 // unless the file no longer has the version `expected` (none: any version) when it is

@@ -15,6 +15,29 @@ inline bool pythonImports(const QString &python, const QString &modules)
     return check.waitForFinished(30000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
 }
 
+// The text Python reads from the file at `path` (tokenize.detect_encoding, then the
+// bytes decoded in that coding), as UTF-8, after it compiled the file; "refused" where it
+// reads none, "python3 failed" and why where it did not run.
+inline QByteArray textPythonReads(const QString &path)
+{
+    static const char *const script =
+        "import sys, tokenize\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "try:\n"
+        "    with open(sys.argv[1], 'rb') as file:\n"
+        "        name, lines = tokenize.detect_encoding(file.readline)\n"
+        "    text = data.decode(name)\n"
+        "    compile(data, sys.argv[1], 'exec')\n"
+        "except (SyntaxError, LookupError, UnicodeError):\n"
+        "    text = 'refused'\n"
+        "sys.stdout.buffer.write(text.encode('utf-8', 'surrogateescape'))\n";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return "python3 failed: " + python.readAllStandardError();
+    return python.readAllStandardOutput();
+}
+
 } // namespace NbTest
 
 // Fails the test when `python` cannot import `modules`.

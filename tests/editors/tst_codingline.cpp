@@ -1,11 +1,15 @@
-// The coding declaration the editors follow is the one Python reads (judged by Debian's
-// python3, tokenize.detect_encoding), and a save writes the bytes Python can read
-// again: a declaration Python does not read changes nothing.
+// The coding declaration the editors follow is the one Python reads, a file declaring a
+// coding is shown as Python reads it, and a save writes bytes that Python reads as the
+// text shown, or asks first and writes nothing after "No". Debian's python3 judges:
+// tokenize.detect_encoding, its codecs, and the programs it runs.
 
+#include "tests/common/python.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
 
+#include "base/pythoncoding.h"
+#include "base/pythoncodingtables.h"
 #include "base/settings.h"
 #include "editors/codingline.h"
 #include "editors/zweditor.h"
@@ -18,16 +22,32 @@
 #include <QTemporaryDir>
 
 using EditorsTest::widgetOf;
+using NbTest::textPythonReads;
+using ravo::CodingDeclaration;
 using ravo::CodingLine;
+using ravo::PythonCoding;
 using ravo::ZWEditor;
 
 namespace {
 
 const QString python3 = QStringLiteral("/usr/bin/python3");
 
-// What Python makes of a file's first lines: "utf-8", "latin-1", "other" for another
-// encoding or a refusal (an unknown name, another name after a UTF-8 mark), then the
-// line (from 0) of the declaration it read, -1 for UTF-8 and where it refused.
+// The standard output of python3 running `script` with `arguments` and `input`; the
+// error output, marked, where it fails.
+QByteArray runPython(const char *script, const QStringList &arguments = {}, const QByteArray &input = {})
+{
+    QProcess python;
+    python.start(python3, QStringList{QStringLiteral("-c"), QLatin1String(script)} + arguments);
+    python.write(input);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return "python3 failed: " + python.readAllStandardError();
+    return python.readAllStandardOutput();
+}
+
+// The codec Python reads a file in by its first lines, as Python names it, "refused"
+// (an unknown name, a codec that decodes no text, another name after a UTF-8 mark), then
+// the line (from 0) of the declaration it read, -1 for UTF-8 and where it refused.
 QString pythonReads(const QString &path)
 {
     static const char *const script =
@@ -36,20 +56,26 @@ QString pythonReads(const QString &path)
         "    with open(sys.argv[1], 'rb') as file:\n"
         "        name, lines = tokenize.detect_encoding(file.readline)\n"
         "except SyntaxError:\n"
-        "    print('other -1')\n"
+        "    print('refused -1')\n"
         "    sys.exit()\n"
-        "codec = codecs.lookup(name).name\n"
-        "if codec in ('utf-8', 'utf-8-sig'):\n"
+        "codec = codecs.lookup(name)\n"
+        "if not codec._is_text_encoding:\n"
+        "    print('refused -1')\n"
+        "elif codec.name in ('utf-8', 'utf-8-sig'):\n"
         "    print('utf-8 -1')\n"
-        "elif codec == 'iso8859-1':\n"
-        "    print('latin-1', len(lines) - 1)\n"
         "else:\n"
-        "    print('other', len(lines) - 1)\n";
-    QProcess python;
-    python.start(python3, {QStringLiteral("-c"), QLatin1String(script), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return QStringLiteral("python3 failed: ") + QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+        "    print(codec.name, len(lines) - 1)\n";
+    return QString::fromUtf8(runPython(script, {path})).trimmed();
+}
+
+// Python's name of a coding the editors found.
+QString pythonName(const PythonCoding &coding)
+{
+    if (coding.kind() == PythonCoding::Unknown)
+        return QStringLiteral("refused");
+    if (coding.kind() == PythonCoding::Utf8)
+        return QStringLiteral("utf-8");
+    return coding.isLatin1() ? QStringLiteral("iso8859-1") : coding.name();
 }
 
 // The same from the declaration the editors find in the file as they read it.
@@ -62,12 +88,12 @@ QString editorsRead(const QString &path)
     zwwidgets::TextEditorManager manager;
     zwwidgets::TextDocument document(&manager);
     document.load(text);
-    const CodingLine coding = CodingLine::of(&document, format.byteOrderMark);
-    if (coding.line < 0 || coding.encoding == QStringConverter::Utf8)
+    const CodingDeclaration coding = CodingLine::of(&document, format.byteOrderMark);
+    if (coding.line < 0 || coding.coding.kind() == PythonCoding::Utf8)
         return QStringLiteral("utf-8 -1");
-    return QStringLiteral("%1 %2")
-        .arg(coding.encoding == QStringConverter::Latin1 ? QStringLiteral("latin-1") : QStringLiteral("other"))
-        .arg(coding.line);
+    if (coding.coding.kind() == PythonCoding::Unknown)
+        return QStringLiteral("refused -1");
+    return QStringLiteral("%1 %2").arg(pythonName(coding.coding)).arg(coding.line);
 }
 
 } // namespace
@@ -139,16 +165,22 @@ private Q_SLOTS:
         QTest::newRow("Windows's name for UTF-8") << QByteArray("# coding: cp65001\n");
         QTest::newRow("another encoding") << QByteArray("# coding: cp1252\n");
         QTest::newRow("another encoding after code") << QByteArray("x = 1\n# coding: cp1252\n");
+        QTest::newRow("another encoding after a tab") << QByteArray("# coding:\tkoi8-r\n");
+        QTest::newRow("another encoding's alias") << QByteArray("#!/usr/bin/python3\n# vim: fileencoding=Windows-1252\n");
+        QTest::newRow("a multi-byte encoding") << QByteArray("# coding: shift_jis\n");
+        QTest::newRow("a codec of no text") << QByteArray("# coding: rot13\n");
         QTest::newRow("a name Python does not know") << QByteArray("# coding: no-such-thing\n");
         QTest::newRow("Latin-15") << QByteArray("# coding: iso-8859-15\n");
         QTest::newRow("mark and UTF-8") << QByteArray("\xef\xbb\xbf# coding: utf-8\n");
+        QTest::newRow("mark and another name of UTF-8") << QByteArray("\xef\xbb\xbf# coding: utf8\n");
         QTest::newRow("mark and Latin-1") << QByteArray("\xef\xbb\xbf# coding: latin-1\nx = 1\n");
         QTest::newRow("mark, comment and Latin-1") << QByteArray("\xef\xbb\xbf#!/usr/bin/python3\n# coding: latin-1\n");
         QTest::newRow("mark, code and Latin-1") << QByteArray("\xef\xbb\xbfx = 1\n# coding: latin-1\n");
         QTest::newRow("empty") << QByteArray();
     }
 
-    // The declaration found in the first two lines, against Python's over the same bytes.
+    // The declaration found in the first two lines, against Python's over the same
+    // bytes; the one found in the bytes themselves is the same.
     void declarationPythonReads()
     {
         QFETCH(QByteArray, head);
@@ -160,30 +192,257 @@ private Q_SLOTS:
         if (python.at(1) == QLatin1String("-1"))
             editors[1] = python.at(1);
         QCOMPARE(editors, python);
+        const CodingDeclaration inFile = CodingDeclaration::inFile(head);
+        const QString fromBytes = inFile.line < 0 ? QStringLiteral("utf-8") : pythonName(inFile.coding);
+        QCOMPARE(fromBytes, python.at(0));
+    }
+
+    // A declared name looked up as Python looks it up, with and without a UTF-8 mark
+    // before it: every alias and module of its codecs, written in other ways too, and
+    // the tokenizer's shortcuts for UTF-8 and Latin-1, which read twelve characters.
+    void namesAsPythonLooksThemUp()
+    {
+        QStringList names = {"utf-8-unix", "UTF_8_SIG", "utf-8x", "utf-8-", "utf-8-and-then-some", "-utf-8-sig",
+                             "utf8-sig", "latin-1-unix", "Latin_1_Mac", "iso-latin-1", "iso_latin_1_x",
+                             "iso-latin-1-unix", "iso-latin-1x", "iso-8859-1-1987", "iso8859.15", "cp.1252",
+                             "cp--1252", "windows-1252", "WINDOWS_1252", "..", ".", "-", "_", "mbcs", "oem",
+                             "no-such-thing", "koi8-r", "KOI8_R", "l1", "u8", "646", "us.ascii", "x.utf_8"};
+        for (std::size_t i = 0; i < PythonCodingTables::aliasCount; ++i)
+            names.append(QString::fromLatin1(PythonCodingTables::aliases[i].alias));
+        for (std::size_t i = 0; i < PythonCodingTables::codecCount; ++i)
+            names.append(QString::fromLatin1(PythonCodingTables::codecs[i].module));
+        const QStringList plain = names;
+        for (const QString &name : plain) {
+            names << name.toUpper() << QString(name).replace(QLatin1Char('_'), QLatin1Char('-'))
+                  << QString(name).replace(QLatin1Char('_'), QLatin1Char('.')) << "-" + name + "--" << "x" + name;
+        }
+        static const char *const script =
+            "import codecs, io, sys, tokenize\n"
+            "def reads(head):\n"
+            "    try:\n"
+            "        name, _ = tokenize.detect_encoding(io.BytesIO(head).readline)\n"
+            "    except SyntaxError:\n"
+            "        return 'refused'\n"
+            "    codec = codecs.lookup(name)\n"
+            "    return codec.name if codec._is_text_encoding else 'refused'\n"
+            "for name in sys.stdin.read().split():\n"
+            "    plain = reads(b'# coding: ' + name.encode() + b'\\n')\n"
+            "    marked = reads(b'\\xef\\xbb\\xbf# coding: ' + name.encode() + b'\\n')\n"
+            "    print(name, plain, 'utf-8' if marked == 'utf-8-sig' else marked)\n";
+        const QStringList python =
+            QString::fromUtf8(runPython(script, {}, names.join(QLatin1Char('\n')).toLatin1())).split(QLatin1Char('\n'));
+        QCOMPARE(python.size(), names.size() + 1);
+        for (int i = 0; i < names.size(); ++i) {
+            const QString editors = names.at(i) + ' ' + pythonName(PythonCoding::named(names.at(i))) + ' '
+                + pythonName(PythonCoding::named(names.at(i), true));
+            QCOMPARE(editors, python.at(i));
+        }
+    }
+
+    // The single-byte codings decode each byte as Python does, refusing the bytes it
+    // refuses, and encode each character Python encodes as a byte that decodes to it
+    // (the one Python's encoder gives, but where two bytes decode to the character);
+    // characters Python cannot encode are refused.
+    void singleByteCodingsAsPythonCodesThem()
+    {
+        QStringList modules;
+        for (std::size_t i = 0; i < PythonCodingTables::codecCount; ++i) {
+            if (PythonCodingTables::codecs[i].table >= 0)
+                modules.append(QString::fromLatin1(PythonCodingTables::codecs[i].module));
+        }
+        QVERIFY(modules.size() > 50);
+        // Characters one at a time, the last a pair of units.
+        const QStringList probes = {QStringLiteral("\u0081"), QStringLiteral("\u00e9"), QStringLiteral("\u20ac"),
+                                    QStringLiteral("\u0416"), QStringLiteral("\ufffd"), QStringLiteral("\U0001F600")};
+        static const char *const script =
+            "import sys\n"
+            "probes = sys.argv[1]\n"
+            "for name in sys.argv[2:]:\n"
+            "    decoded = []\n"
+            "    for byte in range(256):\n"
+            "        try:\n"
+            "            decoded.append(bytes([byte]).decode(name))\n"
+            "        except UnicodeError:\n"
+            "            decoded.append('')\n"
+            "    characters = ''.join(sorted(set(decoded)))\n"
+            "    holds = ''\n"
+            "    for c in probes:\n"
+            "        try:\n"
+            "            c.encode(name)\n"
+            "            holds += '1'\n"
+            "        except UnicodeError:\n"
+            "            holds += '0'\n"
+            "    print(name, ','.join('%x' % ord(c) if c else '-' for c in decoded), holds)\n"
+            "    print(characters.encode(name).hex())\n";
+        const QStringList python =
+            QString::fromUtf8(runPython(script, QStringList{probes.join(QString())} + modules)).split(QLatin1Char('\n'));
+        QCOMPARE(python.size(), 2 * modules.size() + 1);
+        for (int i = 0; i < modules.size(); ++i) {
+            const PythonCoding coding = PythonCoding::named(modules.at(i));
+            QCOMPARE(coding.kind(), PythonCoding::SingleByte);
+            QStringList decoded;
+            QString characters;
+            for (int byte = 0; byte < 256; ++byte) {
+                QString text;
+                if (coding.decode(QByteArray(1, char(byte)), &text)) {
+                    decoded.append(QString::number(text.at(0).unicode(), 16));
+                    if (!characters.contains(text))
+                        characters += text;
+                } else {
+                    decoded.append(QStringLiteral("-"));
+                }
+            }
+            std::sort(characters.begin(), characters.end());
+            QVERIFY(coding.holds(characters));
+            QByteArray encoded(characters.size(), Qt::Uninitialized);
+            encoded.truncate(coding.encode(characters, encoded.data()) - encoded.constData());
+            QString holds;
+            for (const QString &probe : probes)
+                holds += coding.holds(probe) ? '1' : '0';
+            QCOMPARE(modules.at(i) + ' ' + decoded.join(QLatin1Char(',')) + ' ' + holds, python.at(2 * i));
+            QString again;
+            QVERIFY(coding.decode(encoded, &again));
+            QCOMPARE(again, characters);
+            // Python's own bytes, but where it has a choice.
+            if (QString::fromLatin1(encoded.toHex()) != python.at(2 * i + 1))
+                QVERIFY2(decoded.size() - decoded.count(QStringLiteral("-")) > characters.size(), qPrintable(modules.at(i)));
+        }
+    }
+
+    // A file declaring a coding is shown as Python reads it, whatever else its bytes
+    // could be, and a save of an edit keeps every other byte (where the coding has two
+    // bytes for a character, one of them, which Python reads as the same).
+    void fileShownAsPythonReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QByteArray>("saved");
+        const auto row = [](const char *name, const QByteArray &original, const QByteArray &saved = QByteArray()) {
+            QTest::newRow(name) << original << (saved.isNull() ? original + "#" : saved);
+        };
+        row("cp1252", "# coding: cp1252\ns = '\xe9\x80'");
+        row("cp1252 whose bytes are UTF-8 too", "# coding: cp1252\ns = '\xc3\xa9'");
+        row("koi8-r", "# -*- coding: koi8-r -*-\ns = '\xf0\xd2\xc9\xd7\xc5\xd4'");
+        row("iso-8859-15", "#!/usr/bin/python3\n# coding=iso-8859-15\ns = '\xa4'");
+        row("Latin-1 whose bytes are UTF-8 too", "# coding: latin-1\ns = 'caf\xc3\xa9'");
+        row("ascii", "# coding: ascii\ns = 'x'");
+        row("two bytes for one character", "# coding: mac_arabic\ns = 'x y' \xa0",
+            "# coding: mac_arabic\ns = 'x y'  #");
+    }
+    void fileShownAsPythonReadsIt()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QByteArray, saved);
+        const QString file = write(QStringLiteral("shown.py"), original);
+        ZWEditor editor(nullptr, "ZWEditor");
+        QVERIFY(editor.load(file));
+        QCOMPARE(editor.text(), QString::fromUtf8(textPythonReads(file)));
+        widgetOf(&editor)->appendText(QStringLiteral("#"));
+        QVERIFY(editor.save());
+        QVERIFY(modal.boxes.isEmpty());
+        QCOMPARE(read(QStringLiteral("shown.py")), saved);
+        QCOMPARE(QString::fromUtf8(textPythonReads(file)), editor.text());
+    }
+
+    // Each coding line with "é€" typed below it: saved without a question where the
+    // coding holds the text, Python reading the text shown; else the question, which
+    // writes nothing after "No" and the text in UTF-8 (its coding line too) after "Yes".
+    void typedTextInTheDeclaredCoding_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("question"); // empty: none
+        const QString cannotHold = QStringLiteral("declares %1, which cannot hold every character of the text now.");
+        QTest::newRow("utf-8") << QByteArray("# -*- coding: utf-8 -*-") << QString();
+        QTest::newRow("latin-1") << QByteArray("# -*- coding: latin-1 -*-") << cannotHold.arg("Latin-1");
+        QTest::newRow("cp1252") << QByteArray("# -*- coding: cp1252 -*-") << QString();
+        QTest::newRow("cp1252 by another name") << QByteArray("#!/usr/bin/python3\n# vim: set fileencoding=Windows_1252 :")
+                                                << QString();
+        QTest::newRow("iso-8859-15") << QByteArray("# coding=iso-8859-15") << QString();
+        QTest::newRow("koi8-r") << QByteArray("# -*- coding: koi8-r -*-") << cannotHold.arg("koi8-r");
+        QTest::newRow("koi8-r after a tab") << QByteArray("# coding:\tkoi8-r") << cannotHold.arg("koi8-r");
+        QTest::newRow("ascii") << QByteArray("# -*- coding: ascii -*-") << cannotHold.arg("ascii");
+        QTest::newRow("an unknown name") << QByteArray("# -*- coding: no-such-coding -*-")
+                                         << "declares no-such-coding, in which Python does not read it.";
+        QTest::newRow("Latin-1 after a UTF-8 mark") << QByteArray("\xef\xbb\xbf# coding: latin-1")
+                                                    << "declares latin-1, in which Python does not read it.";
+        QTest::newRow("a multi-byte coding") << QByteArray("# coding: shift_jis")
+                                             << "declares shift_jis, in which the editor writes only ASCII text.";
+        QTest::newRow("a coding of no ASCII") << QByteArray("# coding: utf-16")
+                                              << "declares utf-16, which the editor cannot write.";
+    }
+    void typedTextInTheDeclaredCoding()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, question);
+        const QByteArray original = head + "\n# ";
+        const QString file = write(QStringLiteral("typed.py"), original);
+        ZWEditor editor(nullptr, "ZWEditor");
+        QVERIFY(editor.load(file));
+        widgetOf(&editor)->appendText(QString::fromUtf8("\xc3\xa9\xe2\x82\xac"));
+        if (!question.isEmpty()) {
+            modal.boxAnswers = {QMessageBox::No};
+            QVERIFY(!editor.save());
+            QCOMPARE(modal.boxes.size(), 1);
+            QCOMPARE(modal.boxes.at(0).text,
+                     "The coding line of the file\n" + file + '\n' + question + "\nWould you like to save it as UTF-8?");
+            QCOMPARE(read(QStringLiteral("typed.py")), original);
+            QVERIFY(editor.isModified());
+            modal.clear();
+            modal.boxAnswers = {QMessageBox::Yes};
+        }
+        QVERIFY(editor.save());
+        QCOMPARE(modal.boxes.size(), question.isEmpty() ? 0 : 1);
+        QCOMPARE(QString::fromUtf8(textPythonReads(file)), editor.text());
+        QVERIFY(editor.text().endsWith(QString::fromUtf8("# \xc3\xa9\xe2\x82\xac")));
+    }
+
+    // Bytes that are not in the coding their line declares (Python refuses the file) are
+    // read as Latin-1, and written in that coding, once it holds the text, only after
+    // "Yes": their bytes change.
+    void bytesOutsideTheDeclaredCodingAskFirst()
+    {
+        const QByteArray original = "# coding: cp1252\n# \x81";
+        const QString file = write(QStringLiteral("outside.py"), original);
+        QCOMPARE(textPythonReads(file), QByteArray("refused"));
+        ZWEditor editor(nullptr, "ZWEditor");
+        QVERIFY(editor.load(file));
+        QCOMPARE(editor.text(), QString::fromLatin1(original));
+        widgetOf(&editor)->setText(QString::fromUtf8("# coding: cp1252\n# \xc3\xa9\xe2\x82\xac"));
+        for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+            modal.clear();
+            modal.boxAnswers = {answer};
+            QCOMPARE(editor.save(), answer == QMessageBox::Yes);
+            QCOMPARE(modal.boxes.size(), 1);
+            QCOMPARE(modal.boxes.at(0).text, "The file\n" + file + "\nwas read as Latin-1, but its coding line declares "
+                                                                    "cp1252.\nWould you like to save it as cp1252?");
+            if (answer == QMessageBox::No)
+                QCOMPARE(read(QStringLiteral("outside.py")), original);
+        }
+        QCOMPARE(read(QStringLiteral("outside.py")), QByteArray("# coding: cp1252\n# \xe9\x80"));
+        QCOMPARE(QString::fromUtf8(textPythonReads(file)), editor.text());
     }
 
     // A save writes what Python reads: a declaration after code is no declaration and
-    // leaves UTF-8 as it was read; after a UTF-8 mark only UTF-8 is read. A declaration
-    // Python reads is followed, asking where the text does not fit it.
+    // leaves UTF-8 as it was read; a declaration Python reads is followed, the bytes
+    // not edited as they were, asking where the text does not fit it.
     void saveWritesWhatPythonReads_data()
     {
         QTest::addColumn<QByteArray>("original");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("answer"); // -1: no question
         QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QByteArray>("printed");
         QTest::newRow("code, then a Latin-1 declaration")
             << QByteArray("x = 1\n# -*- coding: latin-1 -*-\ns = \"\xc3\xa9\"\nprint(s)\n") << QString(" ") << -1
-            << QByteArray("x = 1\n# -*- coding: latin-1 -*-\ns = \"\xc3\xa9\"\nprint(s) \n");
-        QTest::newRow("a mark, then a Latin-1 declaration")
-            << QByteArray("\xef\xbb\xbf# coding: latin-1\ns = '\xc3\xa9'\n") << QString(" ") << -1
-            << QByteArray("\xef\xbb\xbf# coding: latin-1\ns = '\xc3\xa9' \n");
+            << QByteArray("x = 1\n# -*- coding: latin-1 -*-\ns = \"\xc3\xa9\"\nprint(s) \n") << QByteArray("\xc3\xa9\n");
         QTest::newRow("a comment, then a Latin-1 declaration")
             << QByteArray("#!/usr/bin/python3\n# coding: latin-1\ns = '\xc3\xa9'\nprint(s)\n") << QString(" ") << -1
-            << QByteArray("#!/usr/bin/python3\n# coding: latin-1\ns = '\xe9'\nprint(s) \n");
+            << QByteArray("#!/usr/bin/python3\n# coding: latin-1\ns = '\xc3\xa9'\nprint(s) \n")
+            << QByteArray("\xc3\x83\xc2\xa9\n");
         QTest::newRow("a comment, then a Latin-1 declaration the text outgrew")
             << QByteArray("#!/usr/bin/python3\n# coding: latin-1\ns = '\xc3\xa9'\nprint(s)\n")
             << QString::fromUtf8("  # \xe2\x82\xac") << int(QMessageBox::Yes)
-            << QByteArray("#!/usr/bin/python3\n# coding: utf-8\ns = '\xc3\xa9'\nprint(s)  # \xe2\x82\xac\n");
+            << QByteArray("#!/usr/bin/python3\n# coding: utf-8\ns = '\xc3\x83\xc2\xa9'\nprint(s)  # \xe2\x82\xac\n")
+            << QByteArray("\xc3\x83\xc2\xa9\n");
     }
     void saveWritesWhatPythonReads()
     {
@@ -191,6 +450,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, answer);
         QFETCH(QByteArray, onDisk);
+        QFETCH(QByteArray, printed);
         const QString file = write(QStringLiteral("code2.py"), original);
         ZWEditor editor(nullptr, "ZWEditor");
         QVERIFY(editor.load(file));
@@ -207,14 +467,11 @@ private Q_SLOTS:
                                                  + "\ndeclares Latin-1, which cannot hold every character of the "
                                                    "text now.\nWould you like to save it as UTF-8?");
         }
-        // Python runs what was written, unless it already refused the file's mark.
-        if (original.startsWith("\xef\xbb\xbf"))
-            return;
         QProcess python;
         python.start(python3, {file});
         QVERIFY(python.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
-        QCOMPARE(python.readAllStandardOutput(), QByteArray("\xc3\xa9\n"));
+        QCOMPARE(python.readAllStandardOutput(), printed);
     }
 };
 

@@ -569,10 +569,10 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.at(0).defaultButton, 1); // Return writes nothing
     }
 
-    // Each save writes the encoding the coding line declares, whatever the text was read
-    // as: silently when the text fits it; a file read as Latin-1 under a UTF-8 line
-    // changes its bytes only after "Yes". Names Python does not read as UTF-8 or
-    // Latin-1 leave the encoding as it was read.
+    // Each save writes the coding the coding line declares, silently when the text fits
+    // it; a file read as Latin-1 under a UTF-8 line changes its bytes only after "Yes".
+    // A file is read as Python reads it: Latin-1 bytes that are UTF-8 too stay as they
+    // are.
     void codingLineChoosesTheEncoding_data()
     {
         QTest::addColumn<QByteArray>("original");
@@ -584,7 +584,7 @@ private Q_SLOTS:
             << QByteArray("# coding: latin-1\nx = 1\xe9\n");
         QTest::newRow("UTF-8 under a Latin-1 line, Emacs's form")
             << QByteArray("# -*- coding: latin-1-unix -*-\nx = 'caf\xc3\xa9'\n") << QString(" ") << -1
-            << QByteArray("# -*- coding: latin-1-unix -*-\nx = 'caf\xe9' \n");
+            << QByteArray("# -*- coding: latin-1-unix -*-\nx = 'caf\xc3\xa9' \n");
         QTest::newRow("second line, an alias") << QByteArray("#!/usr/bin/python3\n# coding=L1\n")
                                                << QString::fromUtf8("é") << -1
                                                << QByteArray("#!/usr/bin/python3\n# coding=L1\xe9\n");
@@ -596,7 +596,7 @@ private Q_SLOTS:
             << QByteArray("# coding: utf-8\nx = 'caf\xe9'\n");
         QTest::newRow("another encoding's name") << QByteArray("# coding: cp1252\nx = 1\n")
                                                  << QString::fromUtf8("é") << -1
-                                                 << QByteArray("# coding: cp1252\nx = 1\xc3\xa9\n");
+                                                 << QByteArray("# coding: cp1252\nx = 1\xe9\n");
         QTest::newRow("third line") << QByteArray("\n\n# coding: latin-1\n") << QString::fromUtf8("é") << -1
                                     << QByteArray("\n\n# coding: latin-1\xc3\xa9\n");
     }

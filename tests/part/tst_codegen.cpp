@@ -1,6 +1,7 @@
 // Generated code: form subclasses, stubs put into existing classes, added classes and
 // the main script, compared with golden files.
 #include "tests/common/mainwindow.h"
+#include "tests/common/python.h"
 #include "tests/common/unwrittenfifo.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/codegenfixture.h"
@@ -918,6 +919,65 @@ private Q_SLOTS:
         inherit("/dialog.ui", [](SubClassingDialog *) {});
         QCOMPARE(readFile(m_project + "/dialogimpl.py"), golden("appended_stubs.py").replace("\n", "\r\n"));
         runPython("import dialogimpl, hw\nprint(hw.Other.__mro__[1].__name__)\n", "Form1Impl\n");
+    }
+
+    // Inherit's stubs put into a class of the user's file, and a class added to it, in
+    // the coding the file declares: Python reads the text the generators write into a
+    // twin of the file declaring UTF-8. Where the coding cannot hold the text to add, or
+    // Python does not read the file in it, a box says why and the file stays as it was.
+    void generatorsWriteTheDeclaredCoding_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<QString>("className"); // a class of the file, which Inherit fills
+        QTest::addColumn<QByteArray>("inCoding"); // its name in the coding
+        QTest::addColumn<bool>("merges"); // Inherit's stubs are written
+        QTest::addColumn<bool>("adds"); // Add Class "Crème" is written
+        const QString cafe = QString::fromUtf8("Caf\xc3\xa9");
+        QTest::newRow("utf-8") << QByteArray("utf-8") << cafe << QByteArray("Caf\xc3\xa9") << true << true;
+        QTest::newRow("latin-1") << QByteArray("latin-1") << cafe << QByteArray("Caf\xe9") << true << true;
+        QTest::newRow("cp1252") << QByteArray("cp1252") << cafe << QByteArray("Caf\xe9") << true << true;
+        QTest::newRow("iso-8859-15") << QByteArray("iso-8859-15") << cafe << QByteArray("Caf\xe9") << true << true;
+        QTest::newRow("koi8-r") << QByteArray("koi8-r") << QString::fromUtf8("\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5")
+                                << QByteArray("\xeb\xc1\xc6\xc5") << true << false;
+        QTest::newRow("ascii") << QByteArray("ascii") << QString("Plain") << QByteArray("Plain") << true << false;
+        QTest::newRow("an unknown name") << QByteArray("no-such-coding") << QString("Plain") << QByteArray("Plain")
+                                         << false << false;
+    }
+    void generatorsWriteTheDeclaredCoding()
+    {
+        QFETCH(QByteArray, coding);
+        QFETCH(QString, className);
+        QFETCH(QByteArray, inCoding);
+        QFETCH(bool, merges);
+        QFETCH(bool, adds);
+        const QByteArray text = "from dialog import Form1\n\nclass " + inCoding + "(Form1):\n    pass\n";
+        const QByteArray original = "# -*- coding: " + coding + " -*-\n" + text;
+        writeFile(m_project + "/coded.py", original);
+        writeFile(m_project + "/twin.py", "# -*- coding: utf-8 -*-\n" + QByteArray(text).replace(inCoding, className.toUtf8()));
+        const auto generate = [&](const QString &file) {
+            inherit("/dialog.ui", [&](SubClassingDialog *dialog) {
+                dialog->lineClass->setText(className);
+                dialog->comboFileName->setEditText(file);
+            });
+            addClass("/", QString::fromUtf8("Cr\xc3\xa8me"), file, "QDialog");
+        };
+        generate("twin.py");
+        QVERIFY(m_answers.boxes.isEmpty());
+        const QByteArray twin = readFile(m_project + "/twin.py");
+        QVERIFY(twin.contains("@pyqtSlot"));
+        generate("coded.py");
+        QCOMPARE(m_answers.boxes.size(), int(!merges) + int(!adds));
+        for (const Utils::MessageBoxRequest &box : std::as_const(m_answers.boxes))
+            QVERIFY2(box.text.contains("is left unchanged: its "), qPrintable(box.text));
+        if (!merges) {
+            QCOMPARE(readFile(m_project + "/coded.py"), original);
+            return;
+        }
+        // What Python reads is what was written into the twin, up to where Add Class
+        // was refused.
+        const QByteArray read = NbTest::textPythonReads(m_project + "/coded.py")
+                                    .replace("coding: " + coding, "coding: utf-8");
+        QCOMPARE(read, adds ? twin : twin.left(twin.indexOf("\n\nclass Cr")));
     }
 
     // Add main.py lists the classes a start script can show, widgets by the catalogue

@@ -4,12 +4,14 @@
     python3 -m pyqtcatalogue check    --bindings DIR --stubs DIR --out DIR [--modules A,B] [--stamp FILE]
     python3 -m pyqtcatalogue highlight --bindings DIR --stubs DIR --out FILE --template FILE [--modules A,B]
     python3 -m pyqtcatalogue names --out FILE
+    python3 -m pyqtcatalogue codings --out FILE
 
 generate writes "contents.lst" and "hierarchy.lst" into the output folder and prints
 the figures; check reads them back and fails unless they give the model's records;
 highlight writes the Python highlight definition made from the template (see
 highlight.py); names writes the C++ tables of what a Python name is (see names.py),
-which need no PyQt6.
+codings the C++ tables of the codings a Python coding line may name (see
+codings.py); those two need no PyQt6.
 """
 
 import argparse
@@ -17,6 +19,7 @@ import os
 import sys
 import time
 
+from . import codings
 from . import highlight
 from . import lists
 from . import model
@@ -59,19 +62,19 @@ def write_highlight(catalogue, template, out):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(prog='pyqtcatalogue')
-    parser.add_argument('command', choices=('generate', 'check', 'highlight', 'names'))
+    parser.add_argument('command', choices=('generate', 'check', 'highlight', 'names', 'codings'))
     parser.add_argument('--bindings', help="folder of PyQt6's SIP files (one folder per module)")
     parser.add_argument('--stubs', help="folder of PyQt6's .pyi stub files")
     parser.add_argument('--out', required=True,
-                        help='folder of the two lists, or the highlight definition, or the names source')
+                        help='folder of the two lists, or the highlight definition, or the C++ source')
     parser.add_argument('--template', help='template of the Python highlight definition')
     parser.add_argument('--modules', default=','.join(model.DEFAULT_MODULES))
     parser.add_argument('--stamp', help='file touched when the check passes')
     args = parser.parse_args(argv)
     started = time.monotonic()
-    if args.command == 'names':
+    if args.command in ('names', 'codings'):
         try:
-            _write(args.out, names.source())
+            _write(args.out, (names if args.command == 'names' else codings).source())
         except OSError as error:
             print('pyqtcatalogue: %s' % error, file=sys.stderr)
             return 1
