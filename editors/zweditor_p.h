@@ -22,10 +22,13 @@ zwwidgets::TextEditorManager *sharedTextEditorManager();
 class ZWEditor::Private
 {
 public:
+    // After the lines [first, oldEnd) became [first, newEnd): where markedLine, the
+    // line marked current, stands now.
+    void followMarkedLine(int first, int oldEnd, int newEnd);
+
     zwwidgets::TextEditor *textEditor = nullptr;
     // Deleted by the widget, as the document's last view.
     zwwidgets::TextDocument *document = nullptr;
-    // The line marked current, followed through edits (followMarkedLine).
     int markedLine = -1;
     QTimer *fileCheckTimer = nullptr;
     QFileInfo watchedFile;
@@ -40,9 +43,6 @@ public:
 
     // The watched file's time on disk now; none when there is no such file.
     QDateTime diskTime() const;
-    // After the lines [first, oldEnd) became [first, newEnd): where the marked line
-    // stands now.
-    void followMarkedLine(int first, int oldEnd, int newEnd);
 };
 
 } // namespace ravo
