@@ -63,47 +63,22 @@ private:
         return stops;
     }
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        NB_REQUIRE_PYTHON(PdbStops::python, "PyQt6.QtCore");
-        f.fixture.setUpOnce();
-    }
-    void init() { f.start(PdbStops::python); }
-    void cleanup()
-    {
-        if (Project::self()->isOpen())
-            Project::self()->close();
-        f.tearDown();
-    }
-
-    void stopsAsPdbDoes_data()
+    // The programs, each with its breakpoints on its first statement and a later one.
+    static void addPrograms()
     {
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QList<int>>("breakpoints");
-        QTest::addColumn<bool>("project");
-        const struct
-        {
-            const char *name;
-            const char *source;
-            QList<int> breakpoints;
-        } programs[] = {
-            {"line 1", firstLine, {1, 3}},
-            {"after a comment", afterComment, {2, 4}},
-            {"after a docstring", afterDocstring, {3, 5}},
-        };
-        for (const auto &program : programs) {
-            for (const bool project : {false, true}) {
-                QTest::addRow("%s, %s", program.name, project ? "Debug project" : "Debug file")
-                    << QByteArray(program.source) << program.breakpoints << project;
-            }
-        }
+        QTest::newRow("line 1") << QByteArray(firstLine) << QList<int>{1, 3};
+        QTest::newRow("after a comment") << QByteArray(afterComment) << QList<int>{2, 4};
+        QTest::newRow("after a docstring") << QByteArray(afterDocstring) << QList<int>{3, 5};
     }
-    void stopsAsPdbDoes()
+
+    // Runs the current row's program, of a project or alone, started by Continue,
+    // Single step and Step over in turn, against pdb started the same way.
+    void compareWithPdb(bool project)
     {
         QFETCH(QByteArray, source);
         QFETCH(QList<int>, breakpoints);
-        QFETCH(bool, project);
         QVERIFY(QDir().mkpath(f.fixture.dir.filePath(QStringLiteral("demo"))));
         const QString path = f.write(QStringLiteral("demo/main.py"), source);
         QVERIFY(!path.isEmpty());
@@ -135,6 +110,26 @@ private Q_SLOTS:
             QCOMPARE(stopsOfARun(start.start), expected);
         }
     }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        NB_REQUIRE_PYTHON(PdbStops::python, "PyQt6.QtCore");
+        f.fixture.setUpOnce();
+    }
+    void init() { f.start(PdbStops::python); }
+    void cleanup()
+    {
+        if (Project::self()->isOpen())
+            Project::self()->close();
+        f.tearDown();
+    }
+
+    void debugFile_data() { addPrograms(); }
+    void debugFile() { compareWithPdb(false); }
+
+    void debugProject_data() { addPrograms(); }
+    void debugProject() { compareWithPdb(true); }
 };
 
 NB_TEST_MAIN(TestFirstStatement)
