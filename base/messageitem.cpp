@@ -1,16 +1,11 @@
 #include "base/messageitem.h"
 
+#include "base/longline.h"
 #include "base/messagemarkup.h"
 
 #include <algorithm>
 
 namespace ravo {
-
-namespace {
-// Longer lines show their start only: measuring and drawing a line costs time that
-// grows with it, and a program may write megabytes without a line end.
-constexpr qsizetype maxLength = 4000;
-} // namespace
 
 class MessageItem::Private
 {
@@ -100,8 +95,8 @@ void MessageItem::setData(int role, const QVariant &value)
 
 void MessageItem::setRawText(const QString &raw)
 {
-    d->cut = raw.size() > maxLength;
-    const QString kept = MessageMarkup::excerpt(raw, maxLength);
+    d->cut = raw.size() > LongLine::shownLength;
+    const QString kept = MessageMarkup::excerpt(raw, LongLine::shownLength);
     QListWidgetItem::setData(RawTextRole, kept);
     QListWidgetItem::setData(Qt::DisplayRole, MessageMarkup::plainText(kept));
 }

@@ -6,8 +6,8 @@ namespace ravo {
 
 // A line of the message pane. Its raw text may hold colour markup; the item's text
 // (the display role) is the raw text without it. A line may refer to a file and a
-// line number, which a press on it opens. A line keeps its first 4000 characters of raw
-// text and ends in "..." when there were more.
+// line number, which a press on it opens. A line keeps its first
+// LongLine::shownLength characters of raw text and ends in "..." when there were more.
 class MessageItem : public QListWidgetItem
 {
 public:

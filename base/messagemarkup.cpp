@@ -1,5 +1,6 @@
 #include "base/messagemarkup.h"
 
+#include "base/longline.h"
 #include "base/systemname.h"
 
 #include <QRegularExpression>
@@ -90,9 +91,7 @@ QString excerpt(const QString &raw, qsizetype length)
 {
     if (raw.size() <= length)
         return raw;
-    qsizetype cut = length;
-    if (raw.at(cut).isLowSurrogate())
-        --cut;
+    qsizetype cut = LongLine::cutAt(raw, length);
     // A tag begun before the cut and not ended there goes whole.
     const qsizetype hash = raw.lastIndexOf(QLatin1Char('#'), cut - 1);
     if (hash >= 0 && !QStringView(raw).sliced(hash, cut - hash).contains(QLatin1Char('}'))) {
@@ -102,7 +101,7 @@ QString excerpt(const QString &raw, qsizetype length)
                 cut = hash;
         }
     }
-    return raw.first(cut) + QLatin1String("...");
+    return raw.first(cut) + LongLine::cutMark();
 }
 
 QString colorTag(const QString &colour)

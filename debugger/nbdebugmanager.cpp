@@ -53,6 +53,10 @@ const char *const executionCommands[] = {
     "NBDebug/toolbar/stepOver", "NBDebug/toolbar/breakpoint",
 };
 
+// A step comes back within this time as a rule: the current line's mark stays
+// meanwhile, so that stepping does not make it blink.
+const int runningOnDelay = 150;
+
 QIcon pictureIcon(const char *name)
 {
     return QIcon(*Utils::icon(QString::fromLatin1(name)));
@@ -111,6 +115,10 @@ NBDebugManager::NBDebugManager(QObject *parent, const char *name)
     connect(d->frameStack, &NBFrameStack::frameIndex, this, &NBDebugManager::showFrame);
     connect(d->python, &NBPythonManager::variables, d->watch, &NBWatch::variables);
     connect(this, &NBDebugManager::executing, this, &NBDebugManager::changeStateForExecuting);
+
+    d->runningOn.setSingleShot(true);
+    d->runningOn.setInterval(runningOnDelay);
+    connect(&d->runningOn, &QTimer::timeout, this, &clearCurrentLineMarks);
 }
 
 NBDebugManager::~NBDebugManager()
@@ -138,6 +146,10 @@ void NBDebugManager::setDebugging(bool on)
 void NBDebugManager::setExecuting(bool on)
 {
     d->executing = on;
+    if (on)
+        d->runningOn.start();
+    else
+        d->runningOn.stop();
     emit executing(on);
     emit acceptingCommands(!on);
 }

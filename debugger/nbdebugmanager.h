@@ -8,6 +8,7 @@
 namespace ravo {
 
 class NBFrameStack;
+class NBPythonManager;
 class NBWatch;
 
 // The IDE side of the debugger: the debug commands of the Run menu and tool bar, the
@@ -32,8 +33,8 @@ public:
 
     // Starts a run of `script` in `folder`: ends the run before, loads the script and
     // sends the breakpoints, those of the project for a project run, else those of
-    // the current editor. The run executes until it reports its stop at the
-    // program's first line.
+    // the current editor. The run is stopped before the program's first line until
+    // a step or continue command starts the program.
     void startSession(const QString &script, const QString &arguments, const QString &folder, bool projectRun);
     // Starts a run when none is active: of the current file, or of the project's
     // target when a project is open. True when it started one.
@@ -70,6 +71,13 @@ Q_SIGNALS:
     void clearTrace();
 
 private:
+    // Start a run of the current file or of the project's target, as ensureSession();
+    // true when they did.
+    bool loadScript();
+    bool loadProject();
+    // Sends the step or continue command when the run is stopped.
+    void execute(void (NBPythonManager::*command)());
+
     class Private;
     Private *d;
 };

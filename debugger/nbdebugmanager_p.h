@@ -2,9 +2,15 @@
 
 #include "debugger/nbdebugmanager.h"
 
+#include <QTimer>
+
 namespace ravo {
 
 class NBPythonManager;
+
+// Removes the current line's mark from every editor: execution stands nowhere any
+// more, or somewhere else.
+void clearCurrentLineMarks();
 
 class NBDebugManager::Private
 {
@@ -21,8 +27,9 @@ public:
     bool remoteRunning = false;
     // A step or continue command was sent and no stop has come back yet.
     bool executing = false;
-    // The run was started by Continue, which goes on from the first stop.
-    bool continueFromStart = false;
+    // Runs out while a step or continue command executes: the program runs on then,
+    // and no line is current. A step that comes back sooner keeps its mark unblinking.
+    QTimer runningOn;
 };
 
 } // namespace ravo

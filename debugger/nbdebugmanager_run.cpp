@@ -27,16 +27,6 @@ Editor *currentEditor()
     return editors ? editors->currentEditor() : nullptr;
 }
 
-// Execution stands nowhere any more, or somewhere else.
-void clearMarks()
-{
-    if (Editors *editors = Editors::self()) {
-        const QList<Editor *> open = editors->editors();
-        for (Editor *editor : open)
-            editor->clearMarkedLine();
-    }
-}
-
 // Opens the file of `frame` (an editor already on it becomes current), puts the
 // cursor on the frame's line at `column` and marks the line, the only mark in any
 // editor. A place that is no readable file, such as the text of an exec(), is
@@ -44,7 +34,7 @@ void clearMarks()
 // escaped, which the toolkit would encode as another name): the call stack names it.
 void showPlace(const NBStackTrace &frame, int column = 0)
 {
-    clearMarks();
+    clearCurrentLineMarks();
     const QFileInfo file(frame.file);
     if (frame.line < 1 || !SystemName::usable(frame.file) || !file.isFile())
         return;
@@ -72,20 +62,42 @@ bool saveProgramFiles()
 
 } // namespace
 
+void clearCurrentLineMarks()
+{
+    if (Editors *editors = Editors::self()) {
+        const QList<Editor *> open = editors->editors();
+        for (Editor *editor : open)
+            editor->clearMarkedLine();
+    }
+}
+
 void NBDebugManager::debugScript()
+{
+    if (loadScript())
+        execute(&NBPythonManager::remoteStep);
+}
+
+void NBDebugManager::debugProject()
+{
+    if (loadProject())
+        execute(&NBPythonManager::remoteStep);
+}
+
+bool NBDebugManager::loadScript()
 {
     Editor *editor = currentEditor();
     const QString fileName = editor ? editor->fileName() : QString();
     if (fileName.isEmpty()) {
         Utils::information(tr("Warning"), tr("Can't debug the Untitled file.\nSave the file before start debug mode."));
-        return;
+        return false;
     }
     if (!saveProgramFiles())
-        return;
+        return false;
     startSession(fileName, QString(), QFileInfo(fileName).path(), false);
+    return d->debugging;
 }
 
-void NBDebugManager::debugProject()
+bool NBDebugManager::loadProject()
 {
     QString target = ProjectLink::target();
     if (target.isEmpty()) {
@@ -93,16 +105,17 @@ void NBDebugManager::debugProject()
         target = ProjectLink::target();
     }
     if (target.isEmpty())
-        return;
+        return false;
     if (!saveProgramFiles())
-        return;
+        return false;
     // A target read from the project file runs only inside the project folder.
     if (ProjectLink::targetScript(target).isEmpty()) {
         Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
-        return;
+        return false;
     }
     const QString folder = ProjectLink::projectDir();
     startSession(folder + target, QString(), folder, true);
+    return d->debugging;
 }
 
 void NBDebugManager::startSession(const QString &script, const QString &arguments, const QString &folder,
@@ -132,48 +145,42 @@ void NBDebugManager::startSession(const QString &script, const QString &argument
         for (int line : lines)
             setBreakpoint(editorFile, unsigned(line + 1), true);
     }
-    // The interpreter starts the program and reports its stop at the first line.
-    setExecuting(true);
+    // The program starts with the first execution command, after its breakpoints.
 }
 
 bool NBDebugManager::ensureSession()
 {
     if (d->debugging)
         return false;
-    if (ProjectLink::isOpen())
-        debugProject();
-    else
-        debugScript();
-    return d->debugging;
+    return ProjectLink::isOpen() ? loadProject() : loadScript();
 }
 
 void NBDebugManager::singleStep()
 {
-    // A run that this starts stops at the program's first line: that is the step.
-    if (!ensureSession() && !d->executing && d->debugging) {
-        setExecuting(true);
-        d->python->remoteStep();
-    }
+    // A run that this starts stops at the program's first line.
+    ensureSession();
+    execute(&NBPythonManager::remoteStep);
 }
 
 void NBDebugManager::stepOver()
 {
-    if (!ensureSession() && !d->executing && d->debugging) {
-        setExecuting(true);
-        d->python->remoteStepOver();
-    }
+    ensureSession();
+    execute(&NBPythonManager::remoteStepOver);
 }
 
 void NBDebugManager::continueExecution()
 {
-    if (ensureSession()) {
-        d->continueFromStart = true;
+    // A run that this starts stops at its first breakpoint, on the first line too.
+    ensureSession();
+    execute(&NBPythonManager::remoteContinue);
+}
+
+void NBDebugManager::execute(void (NBPythonManager::*command)())
+{
+    if (d->executing || !d->debugging)
         return;
-    }
-    if (!d->executing && d->debugging) {
-        setExecuting(true);
-        d->python->remoteContinue();
-    }
+    setExecuting(true);
+    (d->python->*command)();
 }
 
 void NBDebugManager::cancel()
@@ -182,14 +189,14 @@ void NBDebugManager::cancel()
     d->frameStack->clear();
     d->watch->clear();
     d->trace.clear();
-    d->continueFromStart = false;
     if (d->remoteRunning)
         d->python->remoteRestart();
     d->executing = false;
+    d->runningOn.stop();
     emit executing(false);
     emit acceptingCommands(false);
     setDebugging(false);
-    clearMarks();
+    clearCurrentLineMarks();
 }
 
 void NBDebugManager::remoteStateChanged(bool running)
@@ -201,18 +208,12 @@ void NBDebugManager::remoteStateChanged(bool running)
 
 void NBDebugManager::programLine(QList<NBStackTrace> &trace)
 {
-    if (d->continueFromStart) {
-        // The run was started by Continue: it goes on from its first line at once.
-        d->continueFromStart = false;
-        d->python->remoteContinue();
-        return;
-    }
     setExecuting(false);
     // The stop is where the innermost frame stands, whatever file that is in.
     if (!trace.isEmpty())
         showPlace(trace.constFirst());
     else
-        clearMarks();
+        clearCurrentLineMarks();
     d->trace = trace;
     d->frameStack->setTrace(d->trace);
     makeVisibleStack();
@@ -243,7 +244,7 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
                                              ShownName::inRichText(SystemName::shownPath(frame.file)),
                                              QString::number(frame.line))));
     } else {
-        clearMarks();
+        clearCurrentLineMarks();
         Utils::information(tr("Exception"), richText(tr("An exception %1: %2 was raised.")
                                                          .arg(ShownName::inRichText(type), ShownName::inRichText(value))));
     }
@@ -253,7 +254,7 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
 void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigned int column, const QString &text)
 {
     if (file.isEmpty()) {
-        clearMarks();
+        clearCurrentLineMarks();
         Utils::information(tr("Syntax Error"), tr("There was a syntax error but no other information is available."));
     } else {
         NBStackTrace place;

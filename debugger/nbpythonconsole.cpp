@@ -3,6 +3,7 @@
 #include "base/action.h"
 #include "base/commandtable.h"
 #include "base/dockpages.h"
+#include "base/longline.h"
 #include "base/singleton.h"
 #include "base/utils.h"
 #include "debugger/nbpythonmanager.h"
@@ -61,9 +62,10 @@ class NBPythonConsole::Private
 {
 public:
     QToolButton *clearButton = nullptr;
-    // Output waiting for the interval to end.
+    // Output waiting for the interval to end, its long lines cut as they came.
     QString pendingOutput;
     QTimer outputTimer;
+    LongLine::Stream outputLines;
 };
 
 NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
@@ -147,7 +149,7 @@ void NBPythonConsole::setFontAndColor(const QFont &font, const QColor &colour)
 
 void NBPythonConsole::write(const QString &text)
 {
-    d->pendingOutput += text;
+    d->pendingOutput += d->outputLines.shown(text);
     if (d->outputTimer.isActive())
         return;
     flushOutput();
@@ -359,6 +361,7 @@ void NBPythonConsole::sendInput()
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n"));
+    d->outputLines.startLine();
     if (!inputLine.isNull()) {
         history.append(inputLine);
         historyPosition = -1;

@@ -16,8 +16,9 @@ class NBPythonManager;
 // The input line on screen is always the one that is sent: typing and pastes go into
 // it wherever the caret was clicked, and output that arrives while a statement is
 // half typed is shown above it. Up and Down browse the statements sent before. It
-// keeps the last 10,000 lines; output that comes fast is appended in pieces, one per
-// short interval.
+// keeps the last 10,000 lines, each output line to its start as the message pane
+// shows it (LongLine); output that comes fast is appended in pieces, one per short
+// interval.
 class NBPythonConsole : public QPlainTextEdit
 {
     Q_OBJECT

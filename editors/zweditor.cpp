@@ -97,7 +97,10 @@ ZWEditor::ZWEditor(QWidget *parent, const char *name)
     setFocusProxy(d->textEditor->view());
 
     connect(d->textEditor, &TextEditor::changed, this, &ZWEditor::changedStatus);
-    connect(d->document, &TextDocument::linesReplaced, this, &ZWEditor::followLines);
+    connect(d->document, &TextDocument::linesReplaced, this, [this](int first, int oldEnd, int newEnd) {
+        followLines(first, oldEnd, newEnd);
+        d->followMarkedLine(first, oldEnd, newEnd);
+    });
     connect(d->textEditor, &TextEditor::indicatorClicked, this, [this](int line) {
         setCursorPosition(line, 0);
         emit markerMarginClicked();
@@ -428,11 +431,27 @@ void ZWEditor::markLine(int line)
 
 void ZWEditor::clearMarkedLine()
 {
-    // Edits may have taken the marked line away.
     if (d->markedLine >= 0 && d->markedLine <= d->document->lastLine())
         d->document->line(d->markedLine)->setBackgroundColor(QColor());
     d->textEditor->view()->update();
     d->markedLine = -1;
+}
+
+void ZWEditor::Private::followMarkedLine(int first, int oldEnd, int newEnd)
+{
+    if (markedLine < first)
+        return;
+    if (markedLine >= oldEnd) {
+        markedLine += newEnd - oldEnd;
+        return;
+    }
+    // The mark lives on its line, which the document moves as it moves a breakpoint's
+    // marker: among the new lines, or gone with the old ones.
+    markedLine = -1;
+    for (int line = first; line < newEnd && markedLine < 0; ++line) {
+        if (document->line(line)->backgroundColor() == markedLineColor)
+            markedLine = line;
+    }
 }
 
 bool ZWEditor::replaceTabs() const

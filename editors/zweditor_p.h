@@ -22,6 +22,10 @@ zwwidgets::TextEditorManager *sharedTextEditorManager();
 class ZWEditor::Private
 {
 public:
+    // After the lines [first, oldEnd) became [first, newEnd): where markedLine, the
+    // line marked current, stands now.
+    void followMarkedLine(int first, int oldEnd, int newEnd);
+
     zwwidgets::TextEditor *textEditor = nullptr;
     // Deleted by the widget, as the document's last view.
     zwwidgets::TextDocument *document = nullptr;

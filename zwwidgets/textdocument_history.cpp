@@ -278,10 +278,12 @@ void TextDocument::Private::moveIndicator(int from, int to)
 {
     TextLine *source = lines.at(from);
     TextLine *target = lines.at(to);
-    if (target->indicator() == source->indicator())
+    if (target->indicator() == source->indicator() && target->backgroundColor() == source->backgroundColor())
         return;
     target->setIndicator(source->indicator());
     source->setIndicator(nullptr);
+    target->setBackgroundColor(source->backgroundColor());
+    source->setBackgroundColor(QColor());
     noteReplacedLines(qMin(from, to), qMax(from, to) + 1, qMax(from, to) + 1);
 }
 

@@ -107,10 +107,10 @@ public:
     // [first, newEnd), in the lines as they are now; tellReplacedLines() reports them.
     void noteReplacedLines(int first, int oldEnd, int newEnd);
     void tellReplacedLines();
-    // Line `to` takes the marker picture of line `from`, which is left without one. A
-    // split or a join that leaves only white space before the text of a line gives the
-    // line the picture of that text's line: the marker goes with the code, not with the
-    // blank left behind, and the line taken out takes its own along.
+    // Line `to` takes the marker picture and the background of line `from`, which is
+    // left without them. A split or a join that leaves only white space before the text
+    // of a line gives the line those of that text's line: the marker goes with the
+    // code, not with the blank left behind, and the line taken out takes its own along.
     void moveIndicator(int from, int to);
     // The marker pictures of `count` lines from `first`, empty when none of them has
     // one; kept for the inverse of an action that takes or joins them to give back,

@@ -11,6 +11,7 @@
 #include "debugger/nbwatch.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "project/project.h"
 #include "shell/shell.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor.h"
@@ -46,6 +47,18 @@ struct DebugFixture
     }
 
     QString write(const QString &name, const QByteArray &text) { return fixture.write(name, text); }
+
+    // Writes `folder`/demo.pro, a project of the one file main.py, its target, and opens
+    // it; false when it did not open.
+    bool openProject(const QString &folder)
+    {
+        const QString file = write(folder + QStringLiteral("/demo.pro"),
+                                   "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" "
+                                   "target=\"/main.py\">\n        <pyfile name=\"main.py\" type=\"file\"/>\n    "
+                                   "</project>\n</ravoproject>\n");
+        ravo::Project::self()->load(file);
+        return ravo::Project::self()->isOpen();
+    }
 
     static ravo::Editor *current() { return ravo::Editors::self()->currentEditor(); }
 

@@ -4,9 +4,11 @@ debugger tests compare them with the IDE's: the program's frames (file:line:func
 innermost first) and, inside a function, its local variables of the kinds the IDE
 shows.
 
-Usage: pdbtrace.py PROGRAM BREAKPOINTS COMMANDS, with BREAKPOINTS lines such as "4,9"
-and COMMANDS such as "s,n,c" (step, next, continue). pdb's stops at call and return
-events are passed over: the IDE stops only at lines.
+Usage: pdbtrace.py PROGRAM BREAKPOINTS COMMANDS [START], with BREAKPOINTS lines such
+as "4,9", COMMANDS such as "s,n,c" (step, next, continue) and START the command that
+starts the program: "s" (the default) stops at its first line, as pdb does; "c" runs it
+to its first breakpoint, so pdb's first stop counts only where pdb itself breaks. pdb's
+stops at call and return events are passed over: the IDE stops only at lines.
 """
 
 import os
@@ -19,10 +21,11 @@ HIDDEN = (type(None), type, types.FunctionType, types.CodeType, types.MethodType
 
 
 class Recorder(pdb.Pdb):
-    def __init__(self, program, commands):
+    def __init__(self, program, commands, start):
         pdb.Pdb.__init__(self, nosigint=True)
         self.program = os.path.realpath(program)
         self.commands = commands
+        self.to_breakpoint = start == "c"
 
     def user_call(self, frame, argument_list):
         pass
@@ -31,6 +34,11 @@ class Recorder(pdb.Pdb):
         pass
 
     def interaction(self, frame, traceback_item):
+        if self.to_breakpoint:
+            self.to_breakpoint = False
+            if not self.break_here(frame):
+                self.set_continue()
+                return
         frames = []
         current = frame
         while current is not None:
@@ -57,7 +65,8 @@ class Recorder(pdb.Pdb):
 
 def main():
     program, breakpoints, commands = sys.argv[1:4]
-    recorder = Recorder(program, [command for command in commands.split(",") if command])
+    start = sys.argv[4] if len(sys.argv) > 4 else "s"
+    recorder = Recorder(program, [command for command in commands.split(",") if command], start)
     for line in breakpoints.split(","):
         if line:
             recorder.set_break(os.path.realpath(program), int(line))

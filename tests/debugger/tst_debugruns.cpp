@@ -1,5 +1,6 @@
 // Debugging runs on the real interpreter, driven through the debug manager as the
-// commands would: a breakpoint stop, steps, the watch, the exit report and an exception.
+// commands would: a breakpoint stop, steps, the watch, the exit report, an exception,
+// and the one line marked current through edits, runs and their ends.
 
 #include "tests/common/python.h"
 #include "tests/debugger/debugfixture.h"
@@ -23,6 +24,38 @@ const char runsFailing[] = "def f():\n"         // 1
                        "    return 1 / 0\n" // 2
                        "f()\n";             // 3
 
+// A slot that stops at its breakpoint, then an event loop that runs until the file
+// "go" appears.
+const char runsSlot[] = "import os\n"                                      // 1
+                        "from PyQt6.QtCore import QCoreApplication, QTimer\n" // 2
+                        "\n"                                               // 3
+                        "def on_timeout():\n"                              // 4
+                        "    value = 1\n"                                  // 5
+                        "    print('slot', value, flush=True)\n"           // 6
+                        "\n"                                               // 7
+                        "def check():\n"                                   // 8
+                        "    if os.path.exists('go'):\n"                   // 9
+                        "        app.quit()\n"                             // 10
+                        "\n"                                               // 11
+                        "app = QCoreApplication([])\n"                     // 12
+                        "QTimer.singleShot(0, on_timeout)\n"               // 13
+                        "poll = QTimer()\n"                                // 14
+                        "poll.timeout.connect(check)\n"                    // 15
+                        "poll.start(20)\n"                                 // 16
+                        "app.exec()\n";                                    // 17
+
+// The lines of every editor drawn on the current line's background, as "file:line".
+QStringList currentLines()
+{
+    QStringList lines;
+    const QList<Editor *> editors = Editors::self()->editors();
+    for (Editor *editor : editors) {
+        for (const auto &line : DebugFixture::markedLines(editor))
+            lines << QStringLiteral("%1:%2").arg(editor->label()).arg(line.first);
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestDebugRuns : public QObject
@@ -39,6 +72,19 @@ private:
         return QTest::qWaitFor([this] { return f.debug->isDebugging() && !f.frameRows().isEmpty()
                                                && Action::find(QStringLiteral("NBDebug/singleStep"))->isEnabled(); },
                                20000);
+    }
+
+    // Debugs the slot program from its first statement on line `first` (from 0) to
+    // its stop in the slot on line `slot`: one line current at each stop.
+    void runToTheSlot(const QString &script, int first, int slot)
+    {
+        f.debug->debugScript();
+        QVERIFY(stopped());
+        QCOMPARE(currentLines(), QStringList({QStringLiteral("slot.py:%1").arg(first)}));
+        f.debug->continueExecution();
+        QVERIFY(stopped());
+        QCOMPARE(f.frameRows().value(0), QStringLiteral("#0 in on_timeout() at %1:%2").arg(script).arg(slot + 1));
+        QCOMPARE(currentLines(), QStringList({QStringLiteral("slot.py:%1").arg(slot)}));
     }
 
 private Q_SLOTS:
@@ -106,6 +152,54 @@ private Q_SLOTS:
         QCOMPARE(DebugFixture::markedLineCount(), 0);
         // The interpreter is started afresh for the next run.
         QTRY_VERIFY_WITH_TIMEOUT(f.fixture.record.running.endsWith(true), 20000);
+    }
+
+    // Lines put in above the stop in a slot and saved: the current line's mark moves
+    // with its text, the frames browsed move it, it goes when the program runs on and
+    // when the run stops, and the next run marks its own stops alone.
+    void oneCurrentLine()
+    {
+        QFile::remove(f.fixture.dir.filePath(QStringLiteral("go")));
+        const QString script = f.write(QStringLiteral("slot.py"), runsSlot);
+        Editor *editor = f.open(script, {4});
+        runToTheSlot(script, 0, 4);
+        if (QTest::currentTestFailed())
+            return;
+
+        editor->setCursorPosition(0, 0);
+        zwwidgets::TextView *view = editor->findChild<zwwidgets::TextEditor *>()->view();
+        QTest::keyClicks(view, QStringLiteral("# one"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, QStringLiteral("# two"));
+        QTest::keyClick(view, Qt::Key_Return);
+        Editors::self()->save();
+        QVERIFY(!editor->isModified());
+        QCOMPARE(currentLines(), QStringList({"slot.py:6"}));
+        // Browsing the frames marks each in its turn, one at a time: the program's
+        // lines are those of the text it runs.
+        f.debug->frameStack()->setCurrentRow(1);
+        QCOMPARE(currentLines(), QStringList({"slot.py:16"}));
+        f.debug->frameStack()->setCurrentRow(0);
+        QCOMPARE(currentLines(), QStringList({"slot.py:4"}));
+
+        // The slot returns to the event loop: nothing is current while it runs.
+        f.debug->continueExecution();
+        QTRY_COMPARE_WITH_TIMEOUT(f.fixture.record.output.contains(QStringLiteral("slot 1\n")), true, 20000);
+        QTRY_COMPARE(currentLines(), QStringList());
+        f.debug->cancel();
+        QCOMPARE(currentLines(), QStringList());
+
+        // The next run stops at its first statement, below the lines put in, then at
+        // the breakpoint where the saved text has it, and ends.
+        runToTheSlot(script, 2, 6);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!f.write(QStringLiteral("go"), "").isEmpty());
+        f.debug->continueExecution();
+        QTRY_COMPARE_WITH_TIMEOUT(f.fixture.modal.boxes.size(), 1, 20000);
+        QCOMPARE(f.fixture.modal.boxes.at(0).text,
+                 QStringLiteral("The script being debugged terminated with an exit status of 0."));
+        QCOMPARE(currentLines(), QStringList());
     }
 };
 

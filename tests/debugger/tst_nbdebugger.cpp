@@ -125,10 +125,13 @@ private:
         return report;
     }
 
-    // Loads `path`; a fresh run reports its stop at the program's first line.
+    // Loads `path` and starts it with a step: its stop at the program's first line.
     QString load(const QString &path, const QString &arguments = QString())
     {
-        return execute([&] { fixture.manager->remoteLoad(path, {path}, arguments, QDir(fixture.dir.path())); });
+        return execute([&] {
+            fixture.manager->remoteLoad(path, {path}, arguments, QDir(fixture.dir.path()));
+            fixture.manager->remoteStep();
+        });
     }
 
     QString execute(void (NBPythonManager::*command)())
@@ -263,6 +266,31 @@ private Q_SLOTS:
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
         QCOMPARE(execute(&NBPythonManager::remoteStep), QStringLiteral("line %1:3:<module>:0").arg(path));
         QCOMPARE(execute(&NBPythonManager::remoteStepOver), QStringLiteral("line %1:7:<module>:0").arg(path));
+    }
+
+    // The load starts nothing: the first command does, after the breakpoints, so a
+    // continue stops at one on the first line, and so does one after a docstring.
+    void continueFromTheLoad_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("breakpoint");
+        QTest::newRow("first line") << QByteArray("x = 1\nx = 2\n") << 1;
+        QTest::newRow("after a docstring") << QByteArray("\"\"\"Doc.\"\"\"\nx = 1\nx = 2\n") << 2;
+    }
+    void continueFromTheLoad()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, breakpoint);
+        const QString path = fixture.write(QStringLiteral("prog.py"), source);
+        startInterpreter();
+        QCOMPARE(execute([&] {
+                     fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
+                     fixture.manager->remoteBreakpoint(path, unsigned(breakpoint), true);
+                     fixture.manager->remoteContinue();
+                 }),
+                 QStringLiteral("line %1:%2:<module>:0").arg(path).arg(breakpoint));
+        QCOMPARE(execute(&NBPythonManager::remoteContinue),
+                 QStringLiteral("The script being debugged terminated with an exit status of 0."));
     }
 
     // Each run ends with one report in the given form; %1 is the program's path.

@@ -182,9 +182,10 @@ private Q_SLOTS:
     void debugFileSendsLoadAndTheEditorsBreakpoints()
     {
         startRun({8, 2});
-        QVERIFY(sent().startsWith(loadCommand() + QStringLiteral(">Break<[%1, '9', '1']\n>Break<[%1, '3', '1']\n>Variables<")
-                                                      .arg(quoted(script))
-                                                      .toUtf8()));
+        // The program starts after its breakpoints, with the step to its first line.
+        QVERIFY(sent().startsWith(
+            loadCommand()
+            + QStringLiteral(">Break<[%1, '9', '1']\n>Break<[%1, '3', '1']\n>Step<\n>Variables<").arg(quoted(script)).toUtf8()));
         QVERIFY(f.debug->isDebugging());
         // Running to the first line, then stopped there: the stop commands are on and
         // so are the step commands.
@@ -238,12 +239,7 @@ private Q_SLOTS:
         if (project) {
             QVERIFY(QDir().mkpath(f.fixture.dir.filePath(QStringLiteral("demo"))));
             f.write(QStringLiteral("demo/main.py"), "x = 1\n");
-            const QString file = f.write(
-                QStringLiteral("demo/demo.pro"),
-                "<!DOCTYPE ravoproject>\n<ravoproject>\n    <project version=\"8.0\" name=\"demo\" target=\"/main.py\">\n"
-                "        <pyfile name=\"main.py\" type=\"file\"/>\n    </project>\n</ravoproject>");
-            Project::self()->load(file);
-            QVERIFY2(Project::self()->isOpen(), "the project file did not load");
+            QVERIFY2(f.openProject(QStringLiteral("demo")), "the project file did not load");
         }
         Editor *editor = f.open(script);
         editor->setText(QString::fromLatin1(managedProgram) + QStringLiteral("w = 4"));
@@ -296,25 +292,24 @@ private Q_SLOTS:
         QCOMPARE(sent(), QByteArray("marker\n"));
     }
 
-    // A step without a run starts one, which stops at the first line: that is the step.
+    // A step without a run starts one, which the step takes to the first line.
     void stepWithoutRunStartsAFileRun()
     {
         f.open(script, {4});
         f.debug->singleStep();
-        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '5', '1']\n").arg(quoted(script)).toUtf8());
+        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '5', '1']\n>Step<\n").arg(quoted(script)).toUtf8());
         QVERIFY(!enabled("NBDebug/singleStep"));
         firstStop();
         QVERIFY(enabled("NBDebug/singleStep"));
     }
 
-    // Continue without a run goes on from the first stop at once.
+    // Continue without a run starts one that goes to its first breakpoint: the
+    // program starts with the continue, after its breakpoints.
     void continueWithoutRunGoesOn()
     {
-        f.open(script);
+        f.open(script, {0});
         f.debug->continueExecution();
-        QTRY_COMPARE(sent(), loadCommand());
-        reply(QStringLiteral(">Line<[%1, '1', '<module>']").arg(quoted(script)));
-        QTRY_COMPARE(sent(), loadCommand() + ">Continue<\n");
+        QTRY_COMPARE(sent(), loadCommand() + QStringLiteral(">Break<[%1, '1', '1']\n>Continue<\n").arg(quoted(script)).toUtf8());
         QVERIFY(!enabled("NBDebug/singleStep"));
         QCOMPARE(DebugFixture::markedLineCount(), 0);
         reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
@@ -359,6 +354,23 @@ private Q_SLOTS:
         QCOMPARE(signalLog.mid(0, 2), QStringList({"executing 0", "accepting 1"}));
         QVERIFY(enabled("NBDebug/singleStep"));
         QVERIFY(enabled("NBDebug/toolbar/breakpoint"));
+    }
+
+    // While a command executes, the stop's mark stays for a moment, so that a quick
+    // step moves it without a blink; a program that runs on has no current line.
+    void currentLineWhileExecuting()
+    {
+        startRun();
+        Editor *editor = f.editorOf(script);
+        f.debug->singleStep();
+        QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{0, QColor("#bfffbf")}}));
+        reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{3, QColor("#bfffbf")}}));
+        f.debug->continueExecution();
+        QCOMPARE(DebugFixture::markedLineCount(), 1);
+        QTRY_COMPARE(DebugFixture::markedLineCount(), 0);
+        reply(QStringLiteral(">Line<[%1, '8', '<module>']").arg(quoted(script)));
+        QCOMPARE(DebugFixture::markedLines(editor), (QList<QPair<int, QColor>>{{7, QColor("#bfffbf")}}));
     }
 
     void stopMarksTheInnermostFrameAndFillsTheStack()
@@ -440,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(f.frameRows(), QStringList());
         // The connected interpreter is replaced; the new one gets only the new run.
         QTRY_VERIFY(f.fixture.lastStartedPid() != first);
-        QTRY_COMPARE(sent(), loadCommand());
+        QTRY_COMPARE(sent(), loadCommand() + ">Step<\n");
     }
 
     void breakpointsDuringAndOutsideARun()
@@ -452,7 +464,7 @@ private Q_SLOTS:
         QCOMPARE(editor->breakpoints(), QList<int>{4});
         startRun();
         const QByteArray started = sent();
-        QVERIFY(started.contains(QStringLiteral(">Break<[%1, '5', '1']\n>Variables<").arg(quoted(script)).toUtf8()));
+        QVERIFY(started.contains(QStringLiteral(">Break<[%1, '5', '1']\n>Step<\n>Variables<").arg(quoted(script)).toUtf8()));
         // During a run the editor's own list decides between clear and set.
         editor->setCursorPosition(4, 0);
         f.debug->switchBreakpoint();
@@ -582,7 +594,7 @@ private Q_SLOTS:
             QCOMPARE(sent(), QByteArray("marker\n"));
             return;
         }
-        QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n")
+        QTRY_COMPARE(sent(), QStringLiteral(">Load<([%1],[%2, %3])\n>Step<\n")
                                  .arg(quoted(main), quoted(folder), quoted(folder + target))
                                  .toUtf8());
         // Frames below the project folder are listed by their project path.

@@ -1,6 +1,7 @@
 #include "tests/common/python.h"
 #include "tests/debugger/managerfixture.h"
 
+#include "base/longline.h"
 #include "debugger/nbpythonconsole.h"
 #include "shell/shell.h"
 
@@ -300,6 +301,52 @@ private Q_SLOTS:
         QTRY_COMPARE(sent(), (typed + QStringLiteral("!\n")).toUtf8());
     }
 
+    // Output lines longer than the message pane shows end as its lines end, however
+    // the output comes in pieces; the lines after them, and a statement being typed,
+    // come as usual.
+    void longLinesShowTheirStart_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const qsizetype length = LongLine::shownLength;
+        const QString million(1000000, QLatin1Char('x'));
+        const QString kept = QString(length, QLatin1Char('x')) + QStringLiteral("...");
+        QStringList pieces;
+        for (qsizetype at = 0; at < million.size(); at += 65536)
+            pieces << million.mid(at, 65536);
+        pieces << QStringLiteral("\n>>> ");
+        QTest::newRow("one piece") << QStringList{million + QStringLiteral("\n>>> ")} << QString() << kept + "\n>>> ";
+        QTest::newRow("in pieces") << pieces << QString() << kept + "\n>>> ";
+        QTest::newRow("as long as shown") << QStringList{QString(length, QLatin1Char('x')) + QStringLiteral("\n")}
+                                          << QString() << QString(length, QLatin1Char('x')) + "\n";
+        QTest::newRow("one longer, the piece ending where the line is cut")
+            << QStringList{QString(length, QLatin1Char('x')), QStringLiteral("y\nz\n")} << QString() << kept + "\nz\n";
+        QTest::newRow("lines between long ones")
+            << QStringList{QStringLiteral("a\n") + million + QStringLiteral("\nb\n") + million.left(5000) + "\nc"}
+            << QString() << "a\n" + kept + "\nb\n" + kept + "\nc";
+        QTest::newRow("a surrogate pair where the line is cut")
+            << QStringList{QString(length - 1, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600") + "z\n"} << QString()
+            << QString(length - 1, QLatin1Char('x')) + "...\n";
+        QTest::newRow("while a statement is typed") << QStringList{million + QStringLiteral("\n")} << QStringLiteral("6*")
+                                                    << kept + "\n";
+    }
+    void longLinesShowTheirStart()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        console->clearText();
+        type(typed);
+        for (const QString &piece : std::as_const(pieces))
+            console->write(piece);
+        const QString expected = QStringLiteral(">>> ") + typed + shown + typed;
+        QTRY_COMPARE(text(), expected);
+        type(QStringLiteral("7"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(sent(), (typed + QStringLiteral("7\n")).toUtf8());
+    }
+
     void closeEmitsHidden()
     {
         int hidden = 0;
@@ -322,6 +369,13 @@ private Q_SLOTS:
         QTRY_VERIFY(text().endsWith(QStringLiteral(">>> 6*7\n42\n>>> ")));
         press(Qt::Key_Up);
         QVERIFY(text().endsWith(QStringLiteral("42\n>>> 6*7")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(text().endsWith(QStringLiteral("42\n>>> ")));
+        // A line of a megabyte shows its start, as the message pane shows it.
+        type(QStringLiteral("print('x' * 1000000)"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(text().endsWith(QStringLiteral(">>> print('x' * 1000000)\n") + QString(LongLine::shownLength, 'x')
+                                    + QStringLiteral("...\n>>> ")));
     }
 
 private:

@@ -3,20 +3,16 @@
 // pdb), so that a change of the script cannot drift from pdb unseen.
 
 #include "tests/common/python.h"
-#include "tests/debugger/managerfixture.h"
+#include "tests/debugger/pdbstops.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <functional>
 
 using namespace ravo;
 
 namespace {
-
-const QString pdbPython = QStringLiteral("/usr/bin/python");
 
 const char recursion[] = "def fact(n):\n"                  // 1
                          "    if n <= 1:\n"                // 2
@@ -56,45 +52,6 @@ class TestPdbCompare : public QObject
 private:
     ManagerFixture fixture;
 
-    // Objects show their address, which differs between the two processes.
-    static QStringList withoutAddresses(QStringList stops)
-    {
-        static const QRegularExpression address(QStringLiteral(" at 0x[0-9a-f]+"));
-        for (QString &stop : stops)
-            stop.replace(address, QStringLiteral(" at 0x"));
-        return stops;
-    }
-
-    static QStringList underPdb(const QString &path, const QString &breakpoints, const QString &commands)
-    {
-        QProcess pdb;
-        pdb.start(pdbPython, {NbTest::sourceDir() + QStringLiteral("/tests/debugger/pdbtrace.py"), path, breakpoints,
-                           commands});
-        if (!pdb.waitForFinished(20000))
-            return {QStringLiteral("pdb did not finish")};
-        return QString::fromUtf8(pdb.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // The stop the manager reported last, in pdbtrace.py's form.
-    QString stop()
-    {
-        QStringList frames;
-        for (const NBStackTrace &frame : std::as_const(fixture.record.lastTrace))
-            frames << QStringLiteral("%1:%2:%3").arg(frame.file).arg(frame.line).arg(frame.function);
-        QString text = QStringLiteral("line ") + frames.join(QLatin1Char(' '));
-        if (fixture.record.lastTrace.value(0).function != QLatin1String("<module>")) {
-            const qsizetype before = fixture.record.replies.size();
-            fixture.manager->remoteVariables(0, NBPyVariable::Locals);
-            if (!QTest::qWaitFor([&] { return fixture.record.replies.size() > before; }, 20000))
-                return QStringLiteral("no variables");
-            QStringList values;
-            for (const NBPyVariable &variable : std::as_const(fixture.record.lastVariables))
-                values << variable.name + QLatin1Char('=') + variable.value;
-            text += QStringLiteral(" | ") + values.join(QLatin1Char(' '));
-        }
-        return text;
-    }
-
     // Waits for the next stop or the end of the program; false at the end.
     bool nextStop(const std::function<void()> &command)
     {
@@ -109,7 +66,7 @@ private:
 
     QStringList underTheIde(const QString &path, const QString &breakpoints, const QString &commands)
     {
-        fixture.start(pdbPython);
+        fixture.start(PdbStops::python);
         // Ready once it has sent its module path and shown its prompt: a load before
         // that would take the module path for its reply.
         if (!QTest::qWaitFor([&] { return fixture.record.running == QList<bool>{true}
@@ -117,13 +74,15 @@ private:
                              20000))
             return {QStringLiteral("no interpreter")};
         QStringList stops;
-        bool stopped = nextStop([&] { fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path())); });
+        fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
         for (const QString &line : breakpoints.split(QLatin1Char(','), Qt::SkipEmptyParts))
             fixture.manager->remoteBreakpoint(path, line.toUInt(), true);
+        // pdb stops at the program's first line before its first command.
+        bool stopped = nextStop([&] { fixture.manager->remoteStep(); });
         for (const QString &command : commands.split(QLatin1Char(','))) {
             if (!stopped)
                 break;
-            stops << stop();
+            stops << PdbStops::lastStop(fixture);
             NBPythonManager *manager = fixture.manager;
             stopped = nextStop([&] {
                 if (command == QLatin1String("s"))
@@ -135,7 +94,7 @@ private:
             });
         }
         if (stopped)
-            stops << stop();
+            stops << PdbStops::lastStop(fixture);
         fixture.tearDown();
         return stops;
     }
@@ -143,7 +102,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        NB_REQUIRE_PYTHON(pdbPython, "PyQt6.QtCore");
+        NB_REQUIRE_PYTHON(PdbStops::python, "PyQt6.QtCore");
         fixture.setUpOnce();
     }
 
@@ -164,9 +123,10 @@ private Q_SLOTS:
         QFETCH(QString, breakpoints);
         QFETCH(QString, commands);
         const QString path = fixture.write(QStringLiteral("prog.py"), source);
-        const QStringList expected = underPdb(path, breakpoints, commands);
+        const QStringList expected = PdbStops::underPdb(path, breakpoints, commands);
         QVERIFY(expected.size() > 3);
-        QCOMPARE(withoutAddresses(underTheIde(path, breakpoints, commands)), withoutAddresses(expected));
+        QCOMPARE(PdbStops::withoutAddresses(underTheIde(path, breakpoints, commands)),
+                 PdbStops::withoutAddresses(expected));
     }
 };
 

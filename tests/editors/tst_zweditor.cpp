@@ -1051,6 +1051,58 @@ private Q_SLOTS:
         QVERIFY(coloredLines(editor).isEmpty());
     }
 
+    // The mark goes with its code through edits, as a breakpoint's marker does: after
+    // `keys` typed at the start of line `at` ("undo" undoes), of twenty lines with line
+    // 5 marked, the line holding that line's code is marked, or none when the code
+    // went. The next mark or a clear leaves at most one line marked.
+    void markedLineFollowsEdits_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("two lines put in above") << 0 << "a Return b Return";
+        QTest::newRow("lines put in above, undone") << 0 << "Return Return undo undo";
+        QTest::newRow("line above taken out") << 1 << "Shift+End Delete Delete";
+        QTest::newRow("Return at its start") << 5 << "Return";
+        QTest::newRow("lines put in at its start") << 5 << "Return Return";
+        QTest::newRow("Return after its indentation") << 5 << "Space Space Return";
+        QTest::newRow("Return at its start, undone") << 5 << "Return undo";
+        QTest::newRow("joined to a blank line above") << 5 << "Up Shift+End Delete Down Home Backspace";
+        QTest::newRow("Return at its end") << 5 << "End Return";
+        QTest::newRow("lines put in below") << 6 << "Return Return";
+        QTest::newRow("taken out") << 5 << "Shift+End Delete Delete";
+    }
+    void markedLineFollowsEdits()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, keys);
+        ZWEditor *editor = newEditor();
+        QString text;
+        for (int line = 0; line < 20; ++line)
+            text += QStringLiteral("x%1 = 1\n").arg(line);
+        editor->setText(text);
+        editor->markLine(5);
+        editor->setCursorPosition(at, 0);
+        for (const QString &key : keys.split(QLatin1Char(' '))) {
+            if (key == QLatin1String("undo")) {
+                editor->undo();
+                continue;
+            }
+            const QKeyCombination combination = QKeySequence::fromString(key)[0];
+            QTest::keyClick(widgetOf(editor)->view(), combination.key(), combination.keyboardModifiers());
+        }
+        QList<int> code;
+        const QStringList lines = editor->text().split(QLatin1Char('\n'));
+        for (int line = 0; line < lines.size(); ++line) {
+            if (lines.at(line).trimmed() == QLatin1String("x5 = 1"))
+                code << line;
+        }
+        QCOMPARE(coloredLines(editor), code);
+        editor->markLine(2);
+        QCOMPARE(coloredLines(editor), QList<int>{2});
+        editor->clearMarkedLine();
+        QVERIFY(coloredLines(editor).isEmpty());
+    }
+
     void breakpointsShowInTheIndicatorMargin()
     {
         ZWEditor *editor = newEditor();

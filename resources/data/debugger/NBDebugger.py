@@ -10,7 +10,9 @@ console output, tracebacks and prompts, and replies. A reply is its marker, the 
 for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
 reply is ours, whatever the program prints.
 
->Load< starts the program and stops it at its first line, as pdb does. Only the
+>Load< names the program and the >Break< lines that follow it its breakpoints; the
+first execution command starts it: >Step< and >StepOver< stop at its first line, as
+pdb does, >Continue< at its first breakpoint, the first line's included. Only the
 process that was started reports; a child the program forks runs untraced and says
 nothing to the IDE.
 
@@ -679,9 +681,9 @@ def serve_one(line, debugger, console):
     if line in (">Step<", ">StepOver<", ">Continue<"):
         debugger.execute(line)
     elif line.startswith(">Load<"):
-        # A fresh run stops at the program's first line.
+        # The program starts with the first execution command: its breakpoints, which
+        # follow this line, are all set by then, the first line's too.
         debugger.load(line[len(">Load<"):])
-        debugger.execute(">Step<")
     elif line.startswith(">Variables<"):
         debugger.variables(line[len(">Variables<"):])
     else:
