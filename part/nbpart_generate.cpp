@@ -389,7 +389,9 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     if (!readUserText(path, &old))
         return Merge::Failed;
     const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
-    QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, added.toUtf8());
+    const QByteArray indented =
+        PythonCode::indentedAsClassBody(old, node->line, added.toUtf8(), indentString(1).toUtf8());
+    QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, indented);
     if (changed.isNull()) {
         // Plain blanks, so that the box can break the sentence into lines.
         Utils::information(tr("Error"),

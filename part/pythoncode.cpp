@@ -126,6 +126,47 @@ QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines)
     return end == "\n" ? lines : QByteArray(lines).replace("\n", end);
 }
 
+namespace {
+// The blanks and tabs that indent the physical line starting at `at`, from its last form
+// feed on: Python counts the column again from a form feed.
+QByteArray indentationAt(const QByteArray &text, qsizetype at)
+{
+    qsizetype from = at;
+    qsizetype end = at;
+    for (; end < text.size() && (text.at(end) == ' ' || text.at(end) == '\t' || text.at(end) == '\f'); ++end) {
+        if (text.at(end) == '\f')
+            from = end + 1;
+    }
+    return text.mid(from, end - from);
+}
+} // namespace
+
+QByteArray indentedAsClassBody(const QByteArray &text, int classLine, const QByteArray &stubs, const QByteArray &unit)
+{
+    const QList<PythonTokens::LogicalLine> lines = PythonTokens::logicalLines(text);
+    qsizetype header = 0;
+    while (header < lines.size() && lines.at(header).line < classLine)
+        ++header;
+    if (header + 1 >= lines.size() || lines.at(header).line != classLine
+        || lines.at(header + 1).indent <= lines.at(header).indent || unit.isEmpty())
+        return stubs;
+    const QByteArray classIndent = indentationAt(text, lines.at(header).start);
+    const QByteArray body = indentationAt(text, lines.at(header + 1).start);
+    // Deeper than the body by the class's own step where the body's indentation goes on
+    // from the class's, else by the stubs' unit: either is deeper as Python counts tabs.
+    const QByteArray step = body.startsWith(classIndent) ? body.mid(classIndent.size()) : unit;
+    QByteArray result;
+    for (const QByteArray &line : stubs.split('\n')) {
+        qsizetype steps = 0;
+        while (line.mid(steps * unit.size(), unit.size()) == unit)
+            ++steps;
+        result += steps == 0 ? line : body + step.repeated(steps - 1) + line.mid(steps * unit.size());
+        result += '\n';
+    }
+    result.chop(1);
+    return result;
+}
+
 QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByteArray &stubs)
 {
     // The body ends with the last logical line indented more than the class statement,

@@ -48,6 +48,15 @@ QByteArray lineEndOf(const QByteArray &text);
 // keeps its line ends.
 QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines);
 
+// `stubs`, written with `unit` as their step of indentation, indented as the body of the
+// class whose statement starts on the 0-based `classLine` of `text` is: a line's first
+// step becomes the indentation of the body's first statement and each further one the
+// step from the class to its body (tabs, two blanks, a class inside a block), so that
+// Python reads the stubs as the class's own and never mixes tabs and blanks in a way it
+// refuses. `stubs` as they are when no class with a body on lines of its own starts
+// there.
+QByteArray indentedAsClassBody(const QByteArray &text, int classLine, const QByteArray &stubs, const QByteArray &unit);
+
 // Inserts a line end and `stubs` (with the line ends of `text`) at the end of the body
 // of the class whose statement starts on the 0-based `classLine` of `text`: after the
 // last logical line of its body (see PythonTokens) and the blank and comment lines

@@ -418,6 +418,12 @@ private Q_SLOTS:
             << QByteArray("class A(QDialog):\n    x = 1\n# a note at column 0\n    y = 2\n# another\n\n    # indented\n\n"
                           "# the module's\nz = 3\n")
             << true;
+        QTest::newRow("a body indented with tabs")
+            << QByteArray("class A(QDialog):\n\tx = 1\n\tdef f(self):\n\t\treturn [\n1]\n\nz = 3\n") << true;
+        QTest::newRow("a body indented by two")
+            << QByteArray("class A(QDialog):\n  x = 1\n  def f(self):\n    pass\nz = 3\n") << true;
+        QTest::newRow("a class inside a block")
+            << QByteArray("if True:\n    class A(QDialog):\n        x = 1\n\nz = 3\n") << true;
         QTest::newRow("CRLF, a string and a bracket continued at column 0")
             << QByteArray("class A(QDialog):\r\n    HELP = '''\r\nat column 0\r\n'''\r\n    def f(self):\r\n"
                           "        return [\r\n1]\r\nx = 1\r\n")
