@@ -2,6 +2,7 @@
 
 #include "base/fileaccess.h"
 #include "base/keptcopies.h"
+#include "base/pathgate.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -329,7 +330,7 @@ QString FileWriteResult::reason() const
 {
     if (!error)
         return QString();
-    QString reason = qt_error_string(error);
+    QString reason = PathGate::reason(error);
     if (error == ENAMETOOLONG && !refusedName.isEmpty()) {
         // The name at fault: a name longer than a folder takes, else the whole path.
         const QByteArray native = QFile::encodeName(refusedName);
@@ -367,15 +368,10 @@ QString FileWriteResult::richText(const QString &message)
 }
 
 ReplacingFile::ReplacingFile(const QString &path)
-    : m_target(QFile::encodeName(path))
+    : m_target(PathGate::writeTarget(path))
 {
-    // A link is followed, so the file it names is replaced and the link stays.
     struct stat info;
-    if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const QString resolved = QFileInfo(path).canonicalFilePath();
-        m_target = QFile::encodeName(resolved.isEmpty() ? QFileInfo(path).symLinkTarget() : resolved);
-    }
-    if (::stat(m_target.constData(), &info) == 0) {
+    if (!m_target.isEmpty() && ::stat(m_target.constData(), &info) == 0) {
         m_mode = info.st_mode & 07777;
         m_keepOwner = true;
         m_owner = info.st_uid;
@@ -401,6 +397,8 @@ bool ReplacingFile::fail(int error, const QByteArray &path)
 bool ReplacingFile::open()
 {
     cancel();
+    if (m_target.isEmpty())
+        return fail(PathGate::refused, m_target);
     const QByteArray folder = folderOf(m_target);
     const QByteArray name = fileNameOf(m_target);
     // A name the folder cannot take fails here, before anything is written.

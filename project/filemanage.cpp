@@ -3,6 +3,7 @@
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/mainwindowhook.h"
+#include "base/pathgate.h"
 #include "base/systemname.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
@@ -65,7 +66,7 @@ QString specialKind(const QString &path)
         : S_ISBLK(target.st_mode)    ? FileManage::tr("block device")
                                      : FileManage::tr("special file");
     QByteArray link;
-    if (!FilePaths::readLink(path, &link))
+    if (!PathGate::readLink(path, &link))
         return said;
     return FileManage::tr("link to '%1': %2").arg(QFile::decodeName(link), said);
 }
@@ -259,7 +260,7 @@ void FileManage::slotProperties()
                          "without&nbsp;\"/\".");
         else if (QFileInfo::exists(parent + QLatin1Char('/') + newName) || QFileInfo(parent + QLatin1Char('/') + newName).isSymLink())
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;exists&nbsp;already.");
-        else if (!QDir(parent).rename(name, newName))
+        else if (PathGate::rename(parent + QLatin1Char('/') + name, parent + QLatin1Char('/') + newName) != 0)
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>.");
         if (!failure.isEmpty())
             Utils::information(tr("Properties"), Utils::richText(failure, path, newName));

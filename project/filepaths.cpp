@@ -1,5 +1,6 @@
 #include "project/filepaths.h"
 
+#include "base/pathgate.h"
 #include "base/systemname.h"
 
 #include <QFile>
@@ -34,26 +35,11 @@ QString withoutSlash(QString path)
 
 bool isSameOrBelow(const QString &path, const QString &folder)
 {
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString base = QFileInfo(folder).canonicalFilePath();
+    const QString real = PathGate::canonical(path);
+    const QString base = PathGate::canonical(folder);
     if (real.isEmpty() || base.isEmpty())
         return false;
     return real == base || real.startsWith(base == QLatin1String("/") ? base : base + QLatin1Char('/'));
-}
-
-bool readLink(const QString &path, QByteArray *text)
-{
-    const QByteArray native = QFile::encodeName(path);
-    for (size_t size = 256;; size *= 2) {
-        text->resize(qsizetype(size));
-        const ssize_t n = ::readlink(native.constData(), text->data(), size);
-        if (n < 0)
-            return false;
-        if (size_t(n) < size) {
-            text->resize(n);
-            return true;
-        }
-    }
 }
 
 FolderEntry::FolderEntry(const QByteArray &bytes)

@@ -17,10 +17,6 @@ QString withoutSlash(QString path);
 // True when `path` is `folder` or lies below it, comparing real paths (links resolved).
 bool isSameOrBelow(const QString &path, const QString &folder);
 
-// The text the link `path` holds, as it is: a relative link stays relative. False when
-// `path` is no link (errno says why).
-bool readLink(const QString &path, QByteArray *text);
-
 // One entry of a folder, by the bytes of its name as the system gave them.
 struct FolderEntry
 {

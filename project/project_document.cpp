@@ -2,6 +2,7 @@
 // every path read from a project file inside the project folder.
 #include "project/domlistview.h"
 #include "project/project_p.h"
+#include "base/pathgate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ QString canonicalExisting(const QString &path)
     while (!probe.isEmpty()) {
         const QFileInfo info(probe);
         if (info.exists() || info.isSymLink()) {
-            const QString canonical = info.canonicalFilePath();
+            const QString canonical = PathGate::canonical(probe);
             // A dangling link resolves to nothing: it leads nowhere we could check.
             return canonical.isEmpty() ? QString() : canonical;
         }
@@ -69,7 +70,7 @@ QDomNode findByRealPath(const Project *project, const QDomNode &node, const QStr
         if (!child.isElement())
             continue;
         if (child.toElement().attribute(typeKey) == QLatin1String("file")
-            && QFileInfo(project->urlOfNode(child)).canonicalFilePath() == real)
+            && PathGate::canonical(project->urlOfNode(child)) == real)
             return child;
         const QDomNode found = findByRealPath(project, child, real);
         if (!found.isNull())
@@ -201,8 +202,8 @@ QDomNode Project::nodeForSameFile(const QString &file) const
         return byPath;
     // Only files of the project folder can be the project's: an element that leads out
     // of it is refused (isBroken()).
-    const QString real = QFileInfo(file).canonicalFilePath();
-    const QString realDir = QFileInfo(projectDir()).canonicalFilePath();
+    const QString real = PathGate::canonical(file);
+    const QString realDir = PathGate::canonical(projectDir());
     if (real.isEmpty() || realDir.isEmpty() || real == realDir || !within(real, realDir))
         return QDomNode();
     if (real != file) {
@@ -284,7 +285,7 @@ QString Project::safePath(const QString &path) const
     if (!within(QDir::cleanPath(absolute), QDir::cleanPath(dir)))
         return QString();
     const QString real = canonicalExisting(absolute);
-    const QString realDir = QFileInfo(dir).canonicalFilePath();
+    const QString realDir = PathGate::canonical(dir);
     if (real.isEmpty() || realDir.isEmpty() || !within(real, realDir))
         return QString();
     return absolute;
