@@ -304,6 +304,15 @@ private Q_SLOTS:
                  qPrintable(modal.boxes.first().text));
     }
 
+    // Each road, by each spelling of the name, to the file whose name is no UTF-8 or
+    // through a link to it, is refused in the box; neither that file nor its look-alike
+    // is opened, written, renamed or run, and the settings keep no look-alike of it.
+    void everySpellingOnTheCommandLineIsRefused_data() { addRoads(true); }
+    void everySpellingOnTheCommandLineIsRefused() { refusedOnTheRoad(); }
+    void everySpellingOfTheOtherRoadsIsRefused_data() { addRoads(false); }
+    void everySpellingOfTheOtherRoadsIsRefused() { refusedOnTheRoad(); }
+
+private:
     // `name` (below the folder of the files) as `spelling` spells it: its whole path,
     // from that folder ("./"), with a doubled or a "." separator, or through a folder and
     // ".." out of it again.
@@ -320,7 +329,8 @@ private Q_SLOTS:
         return root + "/" + name;
     }
 
-    void everySpellingOfEveryRoadIsRefused_data()
+    // The rows of the roads from the command line, or of all the others.
+    static void addRoads(bool commandLine)
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QByteArray>("name");
@@ -352,16 +362,14 @@ private Q_SLOTS:
             {"traceback", "link.py", {"canonical"}},
         };
         for (const auto &row : roads) {
-            for (const QString &spelling : row.spellings)
+            const bool fromCommandLine = QByteArray(row.road).startsWith("command line") || QByteArray(row.road).startsWith("started");
+            for (const QString &spelling : fromCommandLine == commandLine ? row.spellings : QStringList())
                 QTest::addRow("%s: %s, %s", row.road, qPrintable(ravo::SystemName::shownBytes(row.name)), qPrintable(spelling))
                     << row.road << row.name << spelling;
         }
     }
 
-    // Each road, by each spelling of the name, to the file whose name is no UTF-8 or
-    // through a link to it, is refused in the box; neither that file nor its look-alike
-    // is opened, written, renamed or run, and the settings keep no look-alike of it.
-    void everySpellingOfEveryRoadIsRefused()
+    void refusedOnTheRoad()
     {
         QFETCH(QString, road);
         QFETCH(QByteArray, name);
@@ -382,7 +390,8 @@ private Q_SLOTS:
         else if (road == "recent file")
             stored = storeLine("/recent/files", {kept, rootPath() + "/kept.py"});
         else if (road == "recent project")
-            stored = storeLine("/project/recent", {kept}) + storeLine("/project/recentNames", {"odd"});
+            stored = storeLine("/project/recent", {kept, rootPath() + "/kept.pro"})
+                + storeLine("/project/recentNames", {"odd", "kept"});
         QDir().mkpath(QFileInfo(store).path());
         make(QFile::encodeName(store), stored);
         if (road == "command line")
@@ -463,6 +472,10 @@ private Q_SLOTS:
                 QVERIFY2(!entry.contains(QChar::ReplacementCharacter), qPrintable(entry));
             if (road == "recent file" && name.contains('\xff'))
                 QCOMPARE(files, QStringList(rootPath() + "/kept.py"));
+            if (road == "recent project" && name.contains('\xff')) {
+                QCOMPARE(projects, QStringList(rootPath() + "/kept.pro"));
+                QCOMPARE(ravo::Settings::readListEntry("/project/recentNames"), QStringList("kept"));
+            }
         }
     }
 };
