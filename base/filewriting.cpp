@@ -52,22 +52,6 @@ QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1));
 }
 
-// Makes `folder` and those above it that are missing; the error number, or 0.
-int makeFolder(const QByteArray &folder)
-{
-    struct stat info;
-    if (::stat(folder.constData(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT)
-        return errno;
-    const QByteArray parent = folderOf(folder);
-    if (parent != folder) {
-        if (const int error = makeFolder(parent))
-            return error;
-    }
-    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
-}
-
 // Six random letters and digits, the varying part of a new file's name.
 QByteArray randomNamePart()
 {
@@ -180,7 +164,7 @@ QString keepCopy(const QByteArray &target, const QByteArray &old, const QByteArr
 {
     const QByteArray folder = QFile::encodeName(keptCopiesFolder());
     *errorPath = folder;
-    *error = makeFolder(folder);
+    *error = PathGate::makeFolders(keptCopiesFolder());
     if (*error)
         return QString();
     const QByteArray stem = folder + '/' + shortenedName(fileNameOf(target), shortNameBytes) + '.';
@@ -313,7 +297,7 @@ QString temporaryRecordsFolder()
 bool createTemporaryRecord(HeldRecord *record)
 {
     const QByteArray folder = QFile::encodeName(temporaryRecordsFolder());
-    if (makeFolder(folder) != 0)
+    if (PathGate::makeFolders(temporaryRecordsFolder()) != 0)
         return false;
     for (int tries = 0; tries < 100; ++tries) {
         if (record->create(folder + '/' + randomNamePart() + randomNamePart()))

@@ -178,6 +178,8 @@ int makeFolders(const QString &path)
     struct stat info;
     if (::stat(name.constData(), &info) == 0)
         return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
     const QByteArray parent = folderOfName(name);
     if (parent != name) {
         if (const int error = makeFolders(QFile::decodeName(parent)))

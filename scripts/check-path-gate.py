@@ -86,13 +86,15 @@ def main(root):
                 relative = os.path.relpath(path, root)
                 allowed = EXCEPTIONS.get(relative, set())
                 with open(path, encoding="utf-8") as source:
-                    lines = code_only(source.read()).split("\n")
+                    text = source.read()
+                lines = code_only(text).split("\n")
+                shown = text.split("\n")
                 if "QProcess" not in "\n".join(lines):
                     allowed = allowed | {"process start"}
                 for number, line in enumerate(lines, 1):
                     for kind, pattern in CALLS.items():
                         if kind not in allowed and re.search(pattern, line):
-                            print(f"{relative}:{number}: {kind} outside the path gate (base/pathgate.h): {line.strip()}")
+                            print(f"{relative}:{number}: {kind} outside the path gate (base/pathgate.h): {shown[number - 1].strip()}")
                             status = 1
     if status == 0:
         print("paths: every open, change, resolution, watch and start of a path goes through the gate")
