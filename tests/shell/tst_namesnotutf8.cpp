@@ -307,9 +307,11 @@ private Q_SLOTS:
     // Each road, by each spelling of the name, to the file whose name is no UTF-8 or
     // through a link to it, is refused in the box; neither that file nor its look-alike
     // is opened, written, renamed or run, and the settings keep no look-alike of it.
-    void everySpellingOnTheCommandLineIsRefused_data() { addRoads(true); }
+    void everySpellingOnTheCommandLineIsRefused_data() { addRoads(CommandLine); }
     void everySpellingOnTheCommandLineIsRefused() { refusedOnTheRoad(); }
-    void everySpellingOfTheOtherRoadsIsRefused_data() { addRoads(false); }
+    void everyLinkOnTheCommandLineIsRefused_data() { addRoads(CommandLineLink); }
+    void everyLinkOnTheCommandLineIsRefused() { refusedOnTheRoad(); }
+    void everySpellingOfTheOtherRoadsIsRefused_data() { addRoads(Other); }
     void everySpellingOfTheOtherRoadsIsRefused() { refusedOnTheRoad(); }
 
 private:
@@ -329,8 +331,10 @@ private:
         return root + "/" + name;
     }
 
-    // The rows of the roads from the command line, or of all the others.
-    static void addRoads(bool commandLine)
+    // The rows of the names on the command line, of the links there, or of all the
+    // other roads.
+    enum Roads { CommandLine, CommandLineLink, Other };
+    static void addRoads(Roads roads)
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<QByteArray>("name");
@@ -341,7 +345,7 @@ private:
             const char *road;
             QByteArray name;
             QStringList spellings;
-        } roads[] = {
+        } rows[] = {
             {"command line", "bad\xff.py", all},
             {"command line", "in\xff/a.py", all},
             {"command line", "p\xff.pro", all},
@@ -361,9 +365,11 @@ private:
             {"traceback", "bad\xff.py", {"//", "/./", "../"}},
             {"traceback", "link.py", {"canonical"}},
         };
-        for (const auto &row : roads) {
+        for (const auto &row : rows) {
             const bool fromCommandLine = QByteArray(row.road).startsWith("command line") || QByteArray(row.road).startsWith("started");
-            for (const QString &spelling : fromCommandLine == commandLine ? row.spellings : QStringList())
+            const bool link = row.name.contains("link");
+            const Roads group = !fromCommandLine ? Other : link ? CommandLineLink : CommandLine;
+            for (const QString &spelling : group == roads ? row.spellings : QStringList())
                 QTest::addRow("%s: %s, %s", row.road, qPrintable(ravo::SystemName::shownBytes(row.name)), qPrintable(spelling))
                     << row.road << row.name << spelling;
         }
