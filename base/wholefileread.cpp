@@ -1,5 +1,6 @@
 #include "base/wholefileread.h"
 
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 
 #include <QFile>
@@ -106,7 +107,11 @@ bool FileVersion::operator==(const FileVersion &other) const
 
 bool readWholeFile(const QString &path, WholeFileRead *read)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathGate::nameOf(path);
+    if (name.isEmpty()) {
+        read->error = PathGate::reason(PathGate::refused);
+        return false;
+    }
     for (int attempt = 1;; ++attempt) {
         const ReadOutcome outcome = readOnce(name, read);
         if (outcome == ReadOutcome::Failed)

@@ -72,8 +72,8 @@ QString errorText(int error)
 // Replacing the one by the other would remove the file, or copy it onto itself.
 bool isSameFile(const QString &source, const QString &target)
 {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
+    const QByteArray from = PathGate::nameOf(source);
+    const QByteArray to = PathGate::nameOf(target);
     struct stat a;
     struct stat b;
     const auto same = [&a, &b] { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; };

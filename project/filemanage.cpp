@@ -54,7 +54,7 @@ QString localPath(const QString &entry, QString *refused)
 // to nowhere. Empty for the others.
 QString specialKind(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = PathGate::nameOf(path);
     struct stat target;
     const bool reached = ::stat(native.constData(), &target) == 0;
     if (reached && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode)))
@@ -75,7 +75,7 @@ QString specialKind(const QString &path)
 QDateTime timeOf(const QString &path, const QDateTime &followed, bool modified)
 {
     struct stat own;
-    if (followed.isValid() || ::lstat(QFile::encodeName(path).constData(), &own) != 0)
+    if (followed.isValid() || ::lstat(PathGate::nameOf(path).constData(), &own) != 0)
         return followed;
     return QDateTime::fromSecsSinceEpoch(modified ? own.st_mtime : own.st_atime);
 }

@@ -91,7 +91,7 @@ FolderEntries readFolder(const QString &path, bool withParent)
     // file filters of QDir each ask on their own, so that a link to a device fell into
     // both, and the toolkit's listing drops names that are no UTF-8.
     FolderEntries entries;
-    const QByteArray folder = QFile::encodeName(withoutSlash(path));
+    const QByteArray folder = PathGate::nameOf(withoutSlash(path));
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return entries;

@@ -30,6 +30,8 @@ CALLS = {
     "process start": r"(?:\.|->)start\(\s*[\w:.>-]+(?:\(\))?\s*,",
     "watch": r"\baddPaths?\(",
     "write": r"\bQSaveFile\b|\bstd::[io]?fstream\b",
+    # A path's bytes taken around the gate, for the calls that take bytes.
+    "bytes": r"\bQFile::encodeName\(",
 }
 
 # The files that may call the system themselves, with the kinds of call each may make.
@@ -37,14 +39,17 @@ EXCEPTIONS = {
     # The gate itself.
     "base/pathgate.cpp": set(CALLS),
     # Opens the names the gate passed, or those a folder walk listed.
-    "base/readablefile.cpp": {"system call"},
+    "base/readablefile.cpp": {"system call", "bytes"},
     # Writes the target the gate gave, the new files beside it and the copies and
     # records in the cache folder.
-    "base/filewriting.cpp": {"system call", "file open", "file removal or rename"},
+    "base/filewriting.cpp": {"system call", "file open", "file removal or rename", "bytes"},
     # Records in the cache folder.
     "base/heldrecord.cpp": {"system call"},
-    # Copies of old contents in the cache folder.
-    "base/keptcopies.cpp": {"file removal or rename"},
+    # Copies of old contents and their records in the cache folder.
+    "base/keptcopies.cpp": {"file removal or rename", "bytes"},
+    # Names against the toolkit's paths of them, and the listing of a folder that shows
+    # which name a path of a file dialog stands for.
+    "base/systemname.cpp": {"bytes"},
     # Highlight definitions of the install folders.
     "zwwidgets/highlightregistry.cpp": {"file open"},
     "zwwidgets/highlightdocument.cpp": {"file open"},
