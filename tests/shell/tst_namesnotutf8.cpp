@@ -45,7 +45,7 @@ using ravo::MessageOutput;
 namespace {
 
 // What happened to the entries of some folders since the last call: "open NAME",
-// "write NAME", "new NAME", each name by its bytes.
+// "write NAME", "new NAME", "gone NAME" (renamed away or removed), each name by its bytes.
 class FolderWatch
 {
 public:
@@ -53,7 +53,7 @@ public:
         : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         for (const QByteArray &folder : folders)
-            ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+            ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE);
     }
     ~FolderWatch() { ::close(m_fd); }
     FolderWatch(const FolderWatch &) = delete;
@@ -68,7 +68,10 @@ public:
         for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                const QByteArray kind = event->mask & IN_OPEN ? "open " : event->mask & IN_MODIFY ? "write " : "new ";
+                const QByteArray kind = event->mask & IN_OPEN                      ? "open "
+                                        : event->mask & IN_MODIFY                  ? "write "
+                                        : event->mask & (IN_MOVED_FROM | IN_DELETE) ? "gone "
+                                                                                   : "new ";
                 // Nameless: a folder's own listing read, which a dialog's answer is checked against.
                 if (event->len)
                     seen.append(kind + QByteArray(event->name));
