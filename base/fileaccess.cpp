@@ -1,6 +1,7 @@
 #include "base/fileaccess.h"
 
-#include <QFile>
+#include "base/pathgate.h"
+
 
 #include <cerrno>
 #include <sys/statvfs.h>
@@ -49,12 +50,12 @@ int writeOverRefusal(const struct stat &info, const Credentials &who)
 bool isWriteProtected(const QString &path)
 {
     struct stat info;
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && writeProtected(info, Credentials::current());
+    return ::stat(PathGate::nameOf(path).constData(), &info) == 0 && writeProtected(info, Credentials::current());
 }
 
 int writeOverRefusal(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = PathGate::nameOf(path);
     struct stat info;
     if (::stat(native.constData(), &info) != 0)
         return 0;

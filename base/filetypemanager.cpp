@@ -1,7 +1,7 @@
 #include "base/filetypemanager.h"
 
 #include "base/filetype.h"
-#include "base/systemname.h"
+#include "base/pathgate.h"
 #include "base/utils.h"
 
 #include <QFileInfo>
@@ -100,7 +100,7 @@ FileType *FileTypeManager::typeForFile(const QString &path) const
 
 void FileTypeManager::open(const QString &path)
 {
-    if (!SystemName::checked(path))
+    if (!PathGate::checked(path))
         return;
     // Whoever opens it gets the absolute path, which stays right in any working folder.
     const QString file = QFileInfo(path).absoluteFilePath();

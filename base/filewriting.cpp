@@ -2,6 +2,7 @@
 
 #include "base/fileaccess.h"
 #include "base/keptcopies.h"
+#include "base/pathgate.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,22 +50,6 @@ QByteArray folderOf(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
     return slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1));
-}
-
-// Makes `folder` and those above it that are missing; the error number, or 0.
-int makeFolder(const QByteArray &folder)
-{
-    struct stat info;
-    if (::stat(folder.constData(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT)
-        return errno;
-    const QByteArray parent = folderOf(folder);
-    if (parent != folder) {
-        if (const int error = makeFolder(parent))
-            return error;
-    }
-    return ::mkdir(folder.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 // Six random letters and digits, the varying part of a new file's name.
@@ -179,7 +164,7 @@ QString keepCopy(const QByteArray &target, const QByteArray &old, const QByteArr
 {
     const QByteArray folder = QFile::encodeName(keptCopiesFolder());
     *errorPath = folder;
-    *error = makeFolder(folder);
+    *error = PathGate::makeFolders(keptCopiesFolder());
     if (*error)
         return QString();
     const QByteArray stem = folder + '/' + shortenedName(fileNameOf(target), shortNameBytes) + '.';
@@ -324,7 +309,7 @@ QString temporaryRecordsFolder()
 bool createTemporaryRecord(HeldRecord *record)
 {
     const QByteArray folder = QFile::encodeName(temporaryRecordsFolder());
-    if (makeFolder(folder) != 0)
+    if (PathGate::makeFolders(temporaryRecordsFolder()) != 0)
         return false;
     for (int tries = 0; tries < 100; ++tries) {
         if (record->create(folder + '/' + randomNamePart() + randomNamePart()))
@@ -345,7 +330,7 @@ QString FileWriteResult::reason() const
         return QCoreApplication::translate("ravo::FileWriteResult",
                                            "Another program changed the file while it was saved; its version was "
                                            "left as it is.");
-    QString reason = qt_error_string(error);
+    QString reason = PathGate::reason(error);
     if (error == ENAMETOOLONG && !refusedName.isEmpty()) {
         // The name at fault: a name longer than a folder takes, else the whole path.
         const QByteArray native = QFile::encodeName(refusedName);
@@ -383,15 +368,10 @@ QString FileWriteResult::richText(const QString &message)
 }
 
 ReplacingFile::ReplacingFile(const QString &path)
-    : m_target(QFile::encodeName(path))
+    : m_target(PathGate::writeTarget(path))
 {
-    // A link is followed, so the file it names is replaced and the link stays.
     struct stat info;
-    if (::lstat(m_target.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const QString resolved = QFileInfo(path).canonicalFilePath();
-        m_target = QFile::encodeName(resolved.isEmpty() ? QFileInfo(path).symLinkTarget() : resolved);
-    }
-    if (::stat(m_target.constData(), &info) == 0) {
+    if (!m_target.isEmpty() && ::stat(m_target.constData(), &info) == 0) {
         m_mode = info.st_mode & 07777;
         m_keepOwner = true;
         m_owner = info.st_uid;
@@ -417,6 +397,8 @@ bool ReplacingFile::fail(int error, const QByteArray &path)
 bool ReplacingFile::open()
 {
     cancel();
+    if (m_target.isEmpty())
+        return fail(PathGate::refused, m_target);
     const QByteArray folder = folderOf(m_target);
     const QByteArray name = fileNameOf(m_target);
     // A name the folder cannot take fails here, before anything is written.

@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/heldrecord.h"
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 
 #include <QCryptographicHash>
@@ -65,7 +66,7 @@ bool isDigest(const QByteArray &line)
 // The real path of a file, or the path itself when it cannot be resolved.
 QString realPath(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString canonical = PathGate::canonical(path);
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 

@@ -7,8 +7,8 @@
 #include "base/messageitem.h"
 #include "base/messageitemdelegate.h"
 #include "base/messagemarkup.h"
+#include "base/pathgate.h"
 #include "base/singleton.h"
-#include "base/systemname.h"
 #include "base/traceback.h"
 #include "base/utils.h"
 
@@ -197,7 +197,7 @@ void MessageOutput::openFile(const QString &file, int line)
 {
     // A relative path is taken from the IDE's current folder; the editor manager gets
     // it absolute, so that a file it shows already is not opened a second time.
-    if (file.isEmpty() || !SystemName::checked(file))
+    if (file.isEmpty() || !PathGate::checked(file))
         return;
     const QFileInfo info(file);
     if (!info.isFile())

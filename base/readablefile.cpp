@@ -1,5 +1,7 @@
 #include "base/readablefile.h"
 
+#include "base/pathgate.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -31,7 +33,10 @@ QString notRegularReason(mode_t mode)
 
 int openDescriptor(const QString &path, QString *reason)
 {
-    return openDescriptor(QFile::encodeName(path), reason);
+    const QByteArray name = PathGate::nameOf(path);
+    if (name.isEmpty())
+        return refusedWith(reason, PathGate::reason(PathGate::refused));
+    return openDescriptor(name, reason);
 }
 
 int openDescriptor(const QByteArray &name, QString *reason, qint64 *size)

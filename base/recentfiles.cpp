@@ -7,6 +7,7 @@
 #include "base/shellinterface.h"
 #include "base/shownname.h"
 #include "base/singleton.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QFileInfo>
@@ -32,10 +33,11 @@ QString nameOfFile(const QString &path)
     return QFileInfo(path).completeBaseName();
 }
 
-// An entry showing `path` as it is, on one line and with no mnemonic.
+// An entry showing `path` as it is, on one line and with no mnemonic; a byte that is no
+// UTF-8 written out, so that it never looks like the name holding U+FFFD.
 QAction *addEntry(QMenu *menu, const QString &path, const QIcon &icon = QIcon())
 {
-    QAction *entry = menu->addAction(icon, ShownName::inMenu(path));
+    QAction *entry = menu->addAction(icon, ShownName::inMenu(SystemName::shownPath(path)));
     entry->setData(path);
     return entry;
 }
@@ -104,6 +106,14 @@ RecentFiles::RecentFiles(QObject *parent)
 
 RecentFiles::~RecentFiles()
 {
+    // The store drops a project whose name is no UTF-8 (Settings::syncStore): its name
+    // goes with it, so that the others keep theirs.
+    for (qsizetype i = d->projects.size() - 1; i >= 0; --i) {
+        if (!SystemName::usable(d->projects.at(i))) {
+            d->projects.removeAt(i);
+            d->projectNames.removeAt(i);
+        }
+    }
     Settings::writeEntry(projectsKey, d->projects.mid(0, keptEntries));
     Settings::writeEntry(projectNamesKey, d->projectNames.mid(0, keptEntries));
     Settings::writeEntry(filesKey, d->files.mid(0, keptEntries));

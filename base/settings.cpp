@@ -1,6 +1,7 @@
 #include "base/settings.h"
 
 #include "base/filewriting.h"
+#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QApplication>
@@ -134,8 +135,29 @@ void Settings::flush()
     delete s;
 }
 
+namespace {
+// The store writes a string holding half a surrogate pair alone (a byte that is no
+// UTF-8, as a path may keep it) as another string: such an entry is dropped, from a
+// list only that entry, rather than written back as the name of another file.
+void dropUnwritable(QSettings *store)
+{
+    const QStringList keys = store->allKeys();
+    for (const QString &key : keys) {
+        const QVariant value = store->value(key);
+        if (value.userType() == QMetaType::QStringList) {
+            QStringList entries = value.toStringList();
+            if (entries.removeIf([](const QString &entry) { return !SystemName::usable(entry); }) > 0)
+                store->setValue(key, entries);
+        } else if (value.userType() == QMetaType::QString && !SystemName::usable(value.toString())) {
+            store->remove(key);
+        }
+    }
+}
+} // namespace
+
 bool Settings::syncStore(QSettings *store)
 {
+    dropUnwritable(store);
     store->sync();
     if (store->fileName().isEmpty())
         return true;

@@ -208,14 +208,6 @@ void refuse(const QString &shownAs)
                         shownAs));
 }
 
-bool checked(const QString &path)
-{
-    if (usable(path))
-        return true;
-    refuse(shownPath(path));
-    return false;
-}
-
 QString OutputDecoder::decode(QByteArrayView block)
 {
     QByteArray joined;

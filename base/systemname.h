@@ -53,9 +53,6 @@ bool checkedPick(const QString &path);
 // Tells the user that the name `shownAs` cannot be used, and why.
 void refuse(const QString &shownAs);
 
-// True when `path` is usable; otherwise false, after refuse() on it.
-bool checked(const QString &path);
-
 // `text` with each half of a surrogate pair standing alone (as pathOf() keeps a byte)
 // as U+FFFD, every offset kept: QRegularExpression matches nothing in a text that
 // holds one, so the pane's markup and traceback lines are matched in this.

@@ -2,6 +2,7 @@
 
 #include "base/installpaths.h"
 #include "base/mainwindowhook.h"
+#include "base/pathgate.h"
 #include "base/systemname.h"
 
 #include <QApplication>
@@ -322,18 +323,7 @@ void setFileDialogHandler(FileDialogHandler handler)
 
 bool mkdirPath(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    const QStringList parts = cleaned.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString running = cleaned.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    for (const QString &part : parts) {
-        running += part;
-        if (!QFileInfo(running).isDir() && !QDir().mkdir(running))
-            return false;
-        running += QLatin1Char('/');
-    }
-    return true;
+    return !path.isEmpty() && ravo::PathGate::makeFolders(QDir::fromNativeSeparators(path)) == 0;
 }
 
 QStringList childEnvironment()

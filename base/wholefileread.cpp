@@ -1,5 +1,6 @@
 #include "base/wholefileread.h"
 
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,11 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
 
 bool readWholeFile(const QString &path, WholeFileRead *read)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathGate::nameOf(path);
+    if (name.isEmpty()) {
+        read->error = PathGate::reason(PathGate::refused);
+        return false;
+    }
     for (int attempt = 1;; ++attempt) {
         const ReadOutcome outcome = readOnce(name, read);
         if (outcome == ReadOutcome::Whole)

@@ -9,6 +9,7 @@
 #include "debugger/nbwatch.h"
 #include "debugger/projectlink.h"
 
+#include "base/pathgate.h"
 #include "base/systemname.h"
 #include "base/utils.h"
 #include "editors/editor.h"
@@ -40,7 +41,7 @@ void showPlace(const NBStackTrace &frame, int column = 0)
         return;
     Editors::self()->open(frame.file);
     Editor *editor = currentEditor();
-    if (!editor || QFileInfo(editor->fileName()).canonicalFilePath() != file.canonicalFilePath())
+    if (!editor || PathGate::canonical(editor->fileName()) != PathGate::canonical(frame.file))
         return;
     editor->setCursorPosition(int(frame.line) - 1, column);
     editor->markLine(int(frame.line) - 1);

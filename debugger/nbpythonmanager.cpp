@@ -2,6 +2,7 @@
 #include "debugger/nbpythonmanager_p.h"
 
 #include "part/nbpart.h"
+#include "base/pathgate.h"
 #include "base/singleton.h"
 #include "base/utils.h"
 
@@ -185,8 +186,6 @@ void NBPythonManager::Private::startInterpreter()
         owner->listen(QHostAddress::LocalHost, 0);
 
     interpreter = new QProcess(owner);
-    interpreter->setProgram(python);
-    interpreter->setArguments({QStringLiteral("-u"), script, QString::number(owner->serverPort())});
     QProcessEnvironment environment = Utils::childProcessEnvironment();
     environment.insert(tokenVariable, QString::fromLatin1(token));
     interpreter->setProcessEnvironment(environment);
@@ -197,17 +196,19 @@ void NBPythonManager::Private::startInterpreter()
     connect(interpreter, &QProcess::readyReadStandardError, owner, &NBPythonManager::readDataStderr);
     connect(interpreter, &QProcess::finished, owner, &NBPythonManager::handleDeath);
 
-    if (owner->isListening())
-        interpreter->start();
-    if (!owner->isListening() || !interpreter->waitForStarted()) {
+    // A refused name had its own box.
+    const bool refused = owner->isListening()
+        && !PathGate::start(interpreter, python, {QStringLiteral("-u"), script, QString::number(owner->serverPort())});
+    if (refused || !owner->isListening() || !interpreter->waitForStarted()) {
         delete interpreter;
         interpreter = nullptr;
         // Nothing can serve the commands that were waiting, and the state must not
         // claim a running interpreter.
         pendingCommands.clear();
         setRunning(false);
-        Utils::information(NBPythonManager::tr("Debugger"),
-                           NBPythonManager::tr("There was an error trying to start the Python interpreter."));
+        if (!refused)
+            Utils::information(NBPythonManager::tr("Debugger"),
+                               NBPythonManager::tr("There was an error trying to start the Python interpreter."));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editors/editor.h"
 #include "editors/editors.h"
 #include "part/nbpart.h"
+#include "base/pathgate.h"
 #include "base/utils.h"
 
 #include <QFileInfo>
@@ -26,8 +27,6 @@ void NBPythonManager::runScript()
 void NBPythonManager::runProcess(const QString &script, const QString &arguments, const QString &directory)
 {
     auto *process = new QProcess(this);
-    process->setProgram(NBPart::pythonPath());
-    process->setArguments(QStringList{QStringLiteral("-u"), script} + splitArguments(arguments));
     process->setWorkingDirectory(directory);
     // Nobody reads the output: a pipe would fill up and stop the script.
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -35,7 +34,10 @@ void NBPythonManager::runProcess(const QString &script, const QString &arguments
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessEnvironment(Utils::childProcessEnvironment());
     connect(process, &QProcess::finished, this, &NBPythonManager::handleDeath);
-    process->start();
+    if (!PathGate::start(process, NBPart::pythonPath(), QStringList{QStringLiteral("-u"), script} + splitArguments(arguments))) {
+        delete process;
+        return;
+    }
     if (!process->waitForStarted()) {
         delete process;
         Utils::information(tr("Run Script"), tr("There was an error trying to run:\n%1").arg(script));

@@ -10,10 +10,10 @@
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/memoryrelease.h"
+#include "base/pathgate.h"
 #include "base/recentfiles.h"
 #include "base/shellinterface.h"
 #include "base/shownname.h"
-#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QDebug>
@@ -219,7 +219,7 @@ void Editors::newEditor()
     d->editorList.append(editor);
 
     connect(editor, &Editor::filenameChanged, this, [this, editor](const QString &path) {
-        d->realPaths.insert(editor, QFileInfo(path).canonicalFilePath());
+        d->realPaths.insert(editor, PathGate::canonical(path));
         updateTabName(editor);
     });
     connect(editor, &Editor::closing, this, &Editors::closeEditor);
@@ -283,16 +283,16 @@ void Editors::dropChosen()
 
 void Editors::open(const QString &given)
 {
-    // A path holding the bytes of a name that is no UTF-8 (a debugged program's place)
-    // would be encoded as the name of another file.
-    if (!SystemName::checked(given))
+    // A path holding the bytes of a name that is no UTF-8 (a debugged program's place),
+    // or leading to one, would be encoded as the name of another file.
+    if (!PathGate::checked(given))
         return;
     // One spelling per file: the editors, the recent files and the messages all get the
     // absolute path, whatever the working folder is when it is used again.
     const QString path = QFileInfo(given).absoluteFilePath();
     // A file is one file by whatever path it is reached: two editors on it would each
     // write over the other's text.
-    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString real = PathGate::canonical(path);
     for (Editor *editor : std::as_const(d->editorList)) {
         if (editor->fileName() == path || (!real.isEmpty() && d->realPaths.value(editor) == real)) {
             setCurrentEditor(editor);

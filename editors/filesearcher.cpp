@@ -2,6 +2,7 @@
 
 #include "editors/searchinfilesentries.h"
 #include "editors/textblockreader.h"
+#include "base/pathgate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -272,7 +273,7 @@ qsizetype FileSearcher::findRequired(const char *haystack, qsizetype size, qsize
 
 void FileSearcher::search(const QString &path, const Sink &sink, const std::atomic<bool> &stop)
 {
-    search(path, QFile::encodeName(path), sink, stop);
+    search(path, PathGate::nameOf(path), sink, stop);
 }
 
 void FileSearcher::search(const QString &path, const QByteArray &name, const Sink &sink,

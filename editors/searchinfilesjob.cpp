@@ -1,6 +1,7 @@
 #include "editors/searchinfilesjob.h"
 
 #include "editors/namefilter.h"
+#include "base/pathgate.h"
 #include "base/systemname.h"
 
 #include <QFile>
@@ -253,7 +254,7 @@ void SearchInFilesJob::Private::walkAll()
 {
     const NameFilter filter(patterns);
     std::set<FolderId> walked;
-    const QByteArray systemRoot = QFile::encodeName(root);
+    const QByteArray systemRoot = PathGate::nameOf(root);
     walk(root, systemRoot, AT_FDCWD, systemRoot, 0, filter, &walked);
     const std::lock_guard<std::mutex> lock(mutex);
     walkDone = true;

@@ -1,5 +1,6 @@
 #include "editors/textblockreader.h"
 
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 
 #include <QFile>
@@ -21,7 +22,8 @@ TextBlockReader::~TextBlockReader()
 
 bool TextBlockReader::open(const QString &path)
 {
-    return open(QFile::encodeName(path));
+    const QByteArray name = PathGate::nameOf(path);
+    return !name.isEmpty() && open(name);
 }
 
 bool TextBlockReader::open(const QByteArray &name)

@@ -3,6 +3,7 @@
 
 #include "base/fileversion.h"
 #include "base/keptcopies.h"
+#include "base/pathgate.h"
 #include "editors/codingline.h"
 #include "base/offthread.h"
 #include "base/utils.h"
@@ -588,7 +589,7 @@ bool ZWEditor::confirmEncoding(const QString &path)
 
 FileVersion ZWEditor::Private::diskVersion() const
 {
-    return watchedFile.isEmpty() ? FileVersion() : FileVersion::ofPath(QFile::encodeName(watchedFile));
+    return watchedFile.isEmpty() ? FileVersion() : FileVersion::ofPath(PathGate::nameOf(watchedFile));
 }
 
 } // namespace ravo

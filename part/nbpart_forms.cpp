@@ -3,6 +3,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/pathgate.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
 #include "part/newformdialog.h"
@@ -46,7 +47,7 @@ bool NBPart::copyTemplate(const QString &form, const QString &destination)
     // target, made new so that nothing of the user's is in it; the rename gives the
     // chosen name.
     const QString folder = QFileInfo(destination).absolutePath();
-    QDir().mkpath(folder);
+    PathGate::makeFolders(folder);
     QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".nbform-XXXXXX")));
     staging.setAutoRemove(false);
     // Shared with the job's handlers, which a job that outlasts the wait still calls.
@@ -64,16 +65,17 @@ bool NBPart::copyTemplate(const QString &form, const QString &destination)
         connect(job, &FileCopyJob::copied, this, [destination, outcome](const QString &, const QString &copy) {
             // One rename over the target: the old form stays until the new one takes
             // its place, and a refused rename leaves it and no copy.
-            if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(destination).constData()) == 0) {
+            const int error = PathGate::renameOver(copy, destination);
+            if (error == 0) {
                 outcome->done = true;
                 return;
             }
-            outcome->reason = qt_error_string(errno);
-            QFile::remove(copy);
+            outcome->reason = PathGate::reason(error);
+            PathGate::remove(copy);
         });
         connect(job, &FileCopyJob::failed, this,
                 [outcome](const QString &, const QString &, const QString &error) { outcome->reason = error; });
-        connect(job, &FileCopyJob::finished, this, [stagingPath] { QDir().rmdir(stagingPath); });
+        connect(job, &FileCopyJob::finished, this, [stagingPath] { PathGate::removeFolder(stagingPath); });
         job->start();
         waitForJob(job);
     }

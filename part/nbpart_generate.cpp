@@ -3,6 +3,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/pathgate.h"
 #include "base/pythoncoding.h"
 #include "base/shellinterface.h"
 #include "base/utils.h"
@@ -234,7 +235,7 @@ void removeFolders(const QString &path, const QString &first)
     if (first.isEmpty())
         return;
     for (QString folder = path; folder.size() >= first.size(); folder = QFileInfo(folder).path())
-        QDir().rmdir(folder);
+        PathGate::removeFolder(folder);
 }
 
 // Makes the folder `path` with those missing on its way: the first folder it made,

@@ -4,6 +4,7 @@
 #include "base/messageline.h"
 #include "base/messagemarkup.h"
 #include "base/messageoutput.h"
+#include "base/pathgate.h"
 #include "base/shellinterface.h"
 #include "base/systemname.h"
 #include "base/utils.h"
@@ -74,7 +75,8 @@ void NBPart::startPython(const QString &script)
 {
     QProcess *process = newChild();
     process->setWorkingDirectory(QFileInfo(script).absolutePath());
-    process->start(pythonPath(), {QStringLiteral("-u"), script});
+    if (!PathGate::start(process, pythonPath(), {QStringLiteral("-u"), script}))
+        process->deleteLater();
 }
 
 void NBPart::runPyEditorFile()
@@ -156,7 +158,8 @@ void NBPart::startTool(const QString &program, const QStringList &arguments, con
         if (error == QProcess::FailedToStart)
             Utils::information(tr("Error"), Utils::richText(failure, program));
     });
-    process->start(program, arguments);
+    if (!PathGate::start(process, program, arguments))
+        process->deleteLater();
 }
 
 void NBPart::runDesigner(const QStringList &arguments)
@@ -234,8 +237,11 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'%1'</b>."), pyuic));
     });
-    process->start(pyuic, arguments);
-    return true;
+    if (PathGate::start(process, pyuic, arguments))
+        return true;
+    process->setProperty("finished", true);
+    process->deleteLater();
+    return false;
 }
 
 bool NBPart::mayReplaceModule(const QString &module)
@@ -303,8 +309,8 @@ void NBPart::addRequestedFile(const QString &path)
     // Only a file already inside the project folder: adding it then copies nothing
     // and cannot overwrite anything.
     const QFileInfo file(path);
-    const QString folder = QFileInfo(project->projectDir()).canonicalFilePath();
-    const QString canonical = file.canonicalFilePath();
+    const QString folder = PathGate::canonical(project->projectDir());
+    const QString canonical = PathGate::canonical(path);
     if (!file.isFile() || folder.isEmpty() || canonical.isEmpty())
         return;
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');

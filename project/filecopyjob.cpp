@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 #include "base/utils.h"
 #include "project/filepaths.h"
@@ -64,7 +65,7 @@ QString lastError()
 // The words for an error number; a name that something took meanwhile is said so.
 QString errorText(int error)
 {
-    return error == EEXIST ? tr("The destination exists already.") : qt_error_string(error);
+    return error == EEXIST ? tr("The destination exists already.") : PathGate::reason(error);
 }
 
 QString sameFileText(const QString &target)
@@ -87,7 +88,7 @@ QString copyFile(const QString &source, const QString &target, bool replace)
     if (!replace)
         out.setNoReplace();
     if (!out.open())
-        return qt_error_string(out.error());
+        return PathGate::reason(out.error());
     qint64 written = 0;
     QByteArray buffer;
     while (!(buffer = in.read(1 << 20)).isEmpty()) {
@@ -121,18 +122,17 @@ QString copyEntry(const QString &source, const QString &target, bool replace)
     const QFileInfo info(source);
     if (info.isSymLink()) {
         QByteArray link;
-        if (!FilePaths::readLink(source, &link))
+        if (!PathGate::readLink(source, &link))
             return lastError();
-        const QByteArray path = QFile::encodeName(target);
-        const int error = replace ? replaceWithLink(path, link)
-                                  : ::symlink(link.constData(), path.constData()) == 0 ? 0 : errno;
+        const QByteArray path = PathGate::nameOf(target);
+        const int error = path.isEmpty() ? PathGate::refused : replace ? replaceWithLink(path, link) : PathGate::makeLink(link, target);
         return error == 0 ? QString() : errorText(error);
     }
     if (info.isDir()) {
-        if (!(replace && QFileInfo(target).isDir()) && ::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
-            const int error = errno;
+        const int error = replace && QFileInfo(target).isDir() ? 0 : PathGate::makeFolder(target);
+        if (error != 0) {
             return error == EEXIST ? errorText(error)
-                                   : tr("The folder could not be made.") + QLatin1Char(' ') + qt_error_string(error);
+                                   : tr("The folder could not be made.") + QLatin1Char(' ') + PathGate::reason(error);
         }
         const QStringList names = QDir(source).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -159,9 +159,9 @@ bool removeTree(const QString &path)
             QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &name : names)
             ok = removeTree(path + QLatin1Char('/') + name) && ok;
-        return ok && QDir().rmdir(path);
+        return ok && PathGate::removeFolder(path) == 0;
     }
-    return QFile::remove(path);
+    return PathGate::remove(path) == 0;
 }
 
 Outcome copyOrMove(const Entry &entry, bool move)
@@ -171,8 +171,7 @@ Outcome copyOrMove(const Entry &entry, bool move)
     // leaves what came to stand at the target since the user was asked. Not
     // QDir::rename, which copies across file systems unchecked.
     if (move && !entry.overwrite) {
-        const int error =
-            renameWithoutReplacing(QFile::encodeName(entry.source), QFile::encodeName(entry.target));
+        const int error = PathGate::rename(entry.source, entry.target);
         if (error == 0)
             return outcome;
         if (error == EEXIST) {
@@ -192,7 +191,7 @@ Outcome removeOne(const QString &path)
     Outcome outcome{path, QString(), QString()};
     if (!existsOrLink(info))
         outcome.error = tr("It does not exist.");
-    else if (info.isDir() && !info.isSymLink() ? !QDir().rmdir(path) : !QFile::remove(path))
+    else if ((info.isDir() && !info.isSymLink() ? PathGate::removeFolder(path) : PathGate::remove(path)) != 0)
         outcome.error = info.isDir() ? tr("The folder is not empty, or it may not be removed.")
                                      : tr("It may not be removed.");
     return outcome;
@@ -358,7 +357,7 @@ bool FileCopyJob::waitForFile(const QString &path, int steps)
         while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
             folder = QFileInfo(folder).path();
         if (!watcher.directories().contains(folder))
-            watcher.addPath(folder);
+            PathGate::watch(&watcher, folder);
     };
     watchNearest();
     if (QFileInfo::exists(path))

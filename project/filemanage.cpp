@@ -3,6 +3,7 @@
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/mainwindowhook.h"
+#include "base/pathgate.h"
 #include "base/systemname.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
@@ -53,7 +54,7 @@ QString localPath(const QString &entry, QString *refused)
 // to nowhere. Empty for the others.
 QString specialKind(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = PathGate::nameOf(path);
     struct stat target;
     const bool reached = ::stat(native.constData(), &target) == 0;
     if (reached && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode)))
@@ -65,7 +66,7 @@ QString specialKind(const QString &path)
         : S_ISBLK(target.st_mode)    ? FileManage::tr("block device")
                                      : FileManage::tr("special file");
     QByteArray link;
-    if (!FilePaths::readLink(path, &link))
+    if (!PathGate::readLink(path, &link))
         return said;
     return FileManage::tr("link to '%1': %2").arg(QFile::decodeName(link), said);
 }
@@ -74,7 +75,7 @@ QString specialKind(const QString &path)
 QDateTime timeOf(const QString &path, const QDateTime &followed, bool modified)
 {
     struct stat own;
-    if (followed.isValid() || ::lstat(QFile::encodeName(path).constData(), &own) != 0)
+    if (followed.isValid() || ::lstat(PathGate::nameOf(path).constData(), &own) != 0)
         return followed;
     return QDateTime::fromSecsSinceEpoch(modified ? own.st_mtime : own.st_atime);
 }
@@ -259,7 +260,7 @@ void FileManage::slotProperties()
                          "without&nbsp;\"/\".");
         else if (QFileInfo::exists(parent + QLatin1Char('/') + newName) || QFileInfo(parent + QLatin1Char('/') + newName).isSymLink())
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;exists&nbsp;already.");
-        else if (!QDir(parent).rename(name, newName))
+        else if (PathGate::rename(parent + QLatin1Char('/') + name, parent + QLatin1Char('/') + newName) != 0)
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>.");
         if (!failure.isEmpty())
             Utils::information(tr("Properties"), Utils::richText(failure, path, newName));

@@ -1,5 +1,6 @@
 #include "project/filepaths.h"
 
+#include "base/pathgate.h"
 #include "base/systemname.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ QString withoutSlash(QString path)
 
 bool isSameOrBelow(const QString &path, const QString &folder)
 {
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QString base = QFileInfo(folder).canonicalFilePath();
+    const QString real = PathGate::canonical(path);
+    const QString base = PathGate::canonical(folder);
     if (real.isEmpty() || base.isEmpty())
         return false;
     return real == base || real.startsWith(base == QLatin1String("/") ? base : base + QLatin1Char('/'));
@@ -43,28 +44,13 @@ bool isSameOrBelow(const QString &path, const QString &folder)
 
 bool isSameFile(const QString &a, const QString &b)
 {
-    const QByteArray first = QFile::encodeName(a);
-    const QByteArray second = QFile::encodeName(b);
+    const QByteArray first = PathGate::nameOf(a);
+    const QByteArray second = PathGate::nameOf(b);
     struct stat one;
     struct stat other;
     const auto same = [&one, &other] { return one.st_dev == other.st_dev && one.st_ino == other.st_ino; };
     return (::stat(first.constData(), &one) == 0 && ::stat(second.constData(), &other) == 0 && same())
         || (::lstat(first.constData(), &one) == 0 && ::lstat(second.constData(), &other) == 0 && same());
-}
-
-bool readLink(const QString &path, QByteArray *text)
-{
-    const QByteArray native = QFile::encodeName(path);
-    for (size_t size = 256;; size *= 2) {
-        text->resize(qsizetype(size));
-        const ssize_t n = ::readlink(native.constData(), text->data(), size);
-        if (n < 0)
-            return false;
-        if (size_t(n) < size) {
-            text->resize(n);
-            return true;
-        }
-    }
 }
 
 FolderEntry::FolderEntry(const QByteArray &bytes)
@@ -116,7 +102,7 @@ FolderEntries readFolder(const QString &path, bool withParent)
     // file filters of QDir each ask on their own, so that a link to a device fell into
     // both, and the toolkit's listing drops names that are no UTF-8.
     FolderEntries entries;
-    const QByteArray folder = QFile::encodeName(withoutSlash(path));
+    const QByteArray folder = PathGate::nameOf(withoutSlash(path));
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return entries;

@@ -20,10 +20,6 @@ bool isSameOrBelow(const QString &path, const QString &folder);
 // its links is the other's, or they are one entry (a hard link, a link itself).
 bool isSameFile(const QString &a, const QString &b);
 
-// The text the link `path` holds, as it is: a relative link stays relative. False when
-// `path` is no link (errno says why).
-bool readLink(const QString &path, QByteArray *text);
-
 // One entry of a folder, by the bytes of its name as the system gave them.
 struct FolderEntry
 {

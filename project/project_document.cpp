@@ -3,6 +3,7 @@
 #include "project/domlistview.h"
 #include "project/filepaths.h"
 #include "project/project_p.h"
+#include "base/pathgate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ QString canonicalExisting(const QString &path)
     while (!probe.isEmpty()) {
         const QFileInfo info(probe);
         if (info.exists() || info.isSymLink()) {
-            const QString canonical = info.canonicalFilePath();
+            const QString canonical = PathGate::canonical(probe);
             // A dangling link resolves to nothing: it leads nowhere we could check.
             return canonical.isEmpty() ? QString() : canonical;
         }
@@ -70,7 +71,7 @@ QDomNode findByRealPath(const Project *project, const QDomNode &node, const QStr
         if (!child.isElement())
             continue;
         if (child.toElement().attribute(typeKey) == QLatin1String("file")
-            && QFileInfo(project->urlOfNode(child)).canonicalFilePath() == real)
+            && PathGate::canonical(project->urlOfNode(child)) == real)
             return child;
         const QDomNode found = findByRealPath(project, child, real);
         if (!found.isNull())
@@ -202,8 +203,8 @@ QDomNode Project::nodeForSameFile(const QString &file) const
         return byPath;
     // Only files of the project folder can be the project's: an element that leads out
     // of it is refused (isBroken()).
-    const QString real = QFileInfo(file).canonicalFilePath();
-    const QString realDir = QFileInfo(projectDir()).canonicalFilePath();
+    const QString real = PathGate::canonical(file);
+    const QString realDir = PathGate::canonical(projectDir());
     if (real.isEmpty() || realDir.isEmpty() || real == realDir || !within(real, realDir))
         return QDomNode();
     if (real != file) {
@@ -293,7 +294,7 @@ QString Project::safePath(const QString &path) const
     if (!within(QDir::cleanPath(absolute), QDir::cleanPath(dir)))
         return QString();
     const QString real = canonicalExisting(absolute);
-    const QString realDir = QFileInfo(dir).canonicalFilePath();
+    const QString realDir = PathGate::canonical(dir);
     if (real.isEmpty() || realDir.isEmpty() || !within(real, realDir))
         return QString();
     return absolute;

@@ -11,6 +11,7 @@
 #include "base/filetype.h"
 #include "base/filewriting.h"
 #include "base/filetypemanager.h"
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/recentfiles.h"
@@ -165,7 +166,7 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
         }
         const QStringList answer = Utils::getOpenFileNames(filter, d->lastAddFilesDir, tr("Please select files..."));
         for (const QString &file : answer) {
-            const QString resolved = QFileInfo(file).canonicalFilePath();
+            const QString resolved = PathGate::canonical(file);
             files.append(resolved.isEmpty() ? file : resolved);
         }
     }
@@ -460,10 +461,9 @@ void Project::deleteFile(const QString &given)
     QString taken = path;
     if (!removeNode(taken))
         return;
-    QFile file(disk);
-    if (!file.remove())
+    if (const int error = PathGate::remove(disk))
         Utils::information(tr("Error"), Utils::richText(tr("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>."), disk)
-                                            + FileWriteResult::richText(file.errorString()));
+                                            + FileWriteResult::richText(PathGate::reason(error)));
     updateProject();
     Q_EMIT projectChanged();
 }

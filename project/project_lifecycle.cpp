@@ -9,9 +9,9 @@
 #include "base/filewriting.h"
 #include "base/memoryrelease.h"
 #include "base/offthread.h"
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 #include "base/shellinterface.h"
-#include "base/systemname.h"
 #include "base/recentfiles.h"
 #include "base/utils.h"
 
@@ -142,7 +142,7 @@ void Project::load(const QString &requested)
             return;
     }
     // A recent project of the empty tree comes here straight from the settings.
-    if (!SystemName::checked(path))
+    if (!PathGate::checked(path))
         return;
     Private::Busy busy(d);
     loadFile(path);

@@ -20,6 +20,7 @@
 #include "base/filewriting.h"
 #include "base/mainwindowhook.h"
 #include "base/messageoutput.h"
+#include "base/pathgate.h"
 #include "base/recentfiles.h"
 #include "base/settings.h"
 #include "base/startup.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -150,9 +152,11 @@ Shell::Shell(QWidget *parent, const char *name)
     const QByteArrayList arguments = Startup::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString given = SystemName::pathOf(arguments.at(i));
+        // Cleaned as text: the toolkit cleans "./", "//" and ".." through the system's
+        // encoding, which makes the look-alike of a name that is no UTF-8.
         const QString path =
-            QFileInfo(given.startsWith(QLatin1Char('/')) ? given : currentFolder() + QLatin1Char('/') + given).absoluteFilePath();
-        if (!SystemName::checked(path))
+            QDir::cleanPath(given.startsWith(QLatin1Char('/')) ? given : currentFolder() + QLatin1Char('/') + given);
+        if (!PathGate::checked(path))
             continue;
         if (QFileInfo::exists(path))
             FileTypeManager::self()->open(path);

@@ -283,8 +283,9 @@ private Q_SLOTS:
     }
 
     // Delete, answered Yes, on every row in turn: each removes the entry it shows, or is
-    // refused; none reaches for a path that is not there, or for another entry (the
-    // file really named with U+FFFD goes by its own row only).
+    // refused; none reaches for a path that is not there, or for another entry. The file
+    // really named with U+FFFD stays too while the name it looks like is beside it: its
+    // path may stand for either.
     void deleteOnEveryRow()
     {
         FilesListView list(nullptr);
@@ -302,7 +303,7 @@ private Q_SLOTS:
         }
         for (const Utils::MessageBoxRequest &box : std::as_const(f.modal.boxes))
             QVERIFY2(!box.text.contains("It does not exist"), qPrintable(box.text));
-        const QByteArrayList kept = {"/bad\xff.py", "/dir\xff" "bad", "/dir\xff" "bad/inner.py", "/two\xfd.txt",
+        const QByteArrayList kept = {"/bad\xef\xbf\xbd.py", "/bad\xff.py", "/dir\xff" "bad", "/dir\xff" "bad/inner.py", "/two\xfd.txt",
                                      "/two\xfe.txt"};
         QCOMPARE(snapshot(root).keys(), kept);
     }

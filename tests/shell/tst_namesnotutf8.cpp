@@ -11,6 +11,8 @@
 
 #include "base/messageoutput.h"
 #include "base/recentfiles.h"
+#include "base/settings.h"
+#include "base/systemname.h"
 #include "base/startup.h"
 #include "debugger/nbdebugmanager.h"
 #include "debugger/nbframestack.h"
@@ -20,6 +22,7 @@
 #include "editors/editors.h"
 #include "editors/searchinfiles.h"
 #include "editors/searchmanager.h"
+#include "part/nbpart.h"
 #include "part/childstreams.h"
 #include "project/project.h"
 #include "shell/shell.h"
@@ -42,7 +45,7 @@ using ravo::MessageOutput;
 namespace {
 
 // What happened to the entries of some folders since the last call: "open NAME",
-// "write NAME", "new NAME", each name by its bytes.
+// "write NAME", "new NAME", "gone NAME" (renamed away or removed), each name by its bytes.
 class FolderWatch
 {
 public:
@@ -50,7 +53,7 @@ public:
         : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         for (const QByteArray &folder : folders)
-            ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+            ::inotify_add_watch(m_fd, folder.constData(), IN_OPEN | IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE);
     }
     ~FolderWatch() { ::close(m_fd); }
     FolderWatch(const FolderWatch &) = delete;
@@ -65,7 +68,10 @@ public:
         for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                const QByteArray kind = event->mask & IN_OPEN ? "open " : event->mask & IN_MODIFY ? "write " : "new ";
+                const QByteArray kind = event->mask & IN_OPEN                      ? "open "
+                                        : event->mask & IN_MODIFY                  ? "write "
+                                        : event->mask & (IN_MOVED_FROM | IN_DELETE) ? "gone "
+                                                                                   : "new ";
                 // Nameless: a folder's own listing read, which a dialog's answer is checked against.
                 if (event->len)
                     seen.append(kind + QByteArray(event->name));
@@ -93,6 +99,24 @@ void press(int row)
     MessageOutput *pane = MessageOutput::self();
     pane->scrollToItem(pane->item(row));
     QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(row)).center());
+}
+
+// A line of the settings store as a text editor leaves it, under its own group: each
+// character past ASCII escaped as the store writes a control character ("\\x" and four
+// hex digits), which is how a value holding a byte in the program's own form (U+DC80 to
+// U+DCFF) is read back.
+QByteArray storeLine(const QString &key, const QStringList &values)
+{
+    const QString full = QDir::cleanPath(ravo::Settings::keyRoot() + key).mid(1);
+    const qsizetype slash = full.indexOf('/');
+    QByteArray line = "[" + full.left(slash).toLatin1() + "]\n" + full.mid(slash + 1).replace('/', '\\').toLatin1() + "=";
+    for (const QString &value : values) {
+        if (value != values.first())
+            line += ", ";
+        for (const QChar c : value)
+            line += c.unicode() < 0x80 ? QByteArray(1, char(c.unicode())) : QString::asprintf("\\x%04x", c.unicode()).toLatin1();
+    }
+    return line + "\n";
 }
 
 const QByteArray lookAlike = "\xef\xbf\xbd";
@@ -126,7 +150,17 @@ private Q_SLOTS:
             make(root + "/p" + odd + ".pro", real ? "<!DOCTYPE odd>\n" : "<!DOCTYPE lookalike>\n");
             QCOMPARE(::mkdir((root + "/in" + odd).constData(), 0755), 0);
             make(root + "/in" + odd + "/a.py", real ? "odd = 1\n" : "lookalike = 2\n");
+            // A program that would tell it ran.
+            make(root + "/py" + odd, "#!/bin/sh\necho LOOKALIKE_RAN\n");
+            QCOMPARE(::chmod((root + "/py" + odd).constData(), 0755), 0);
         }
+        // Links whose own names are plain: to the file, to a file in the folder so named,
+        // to that folder, to the project.
+        QCOMPARE(::symlink("bad\xff.py", (root + "/link.py").constData()), 0);
+        QCOMPARE(::symlink("in\xff/a.py", (root + "/inlink.py").constData()), 0);
+        QCOMPARE(::symlink("in\xff", (root + "/dirlink").constData()), 0);
+        QCOMPARE(::symlink("p\xff.pro", (root + "/link.pro").constData()), 0);
+        make(QFile::encodeName(NbTest::homeDir()) + "/form.ui", "<ui version=\"4.0\"><class>Form</class><widget class=\"QWidget\" name=\"Form\"/></ui>\n");
     }
 
     void cleanupTestCase()
@@ -271,6 +305,187 @@ private Q_SLOTS:
         QCOMPARE(modal.boxes.first().caption, QString("Files"));
         QVERIFY2(modal.boxes.first().text.contains("Can't&nbsp;use&nbsp;<b>'" + rootPath() + "/" + shown + "'</b>"),
                  qPrintable(modal.boxes.first().text));
+    }
+
+    // Each road, by each spelling of the name, to the file whose name is no UTF-8 or
+    // through a link to it, is refused in the box; neither that file nor its look-alike
+    // is opened, written, renamed or run, and the settings keep no look-alike of it.
+    void everySpellingOnTheCommandLineIsRefused_data() { addRoads(CommandLine); }
+    void everySpellingOnTheCommandLineIsRefused() { refusedOnTheRoad(); }
+    void everyLinkOnTheCommandLineIsRefused_data() { addRoads(CommandLineLink); }
+    void everyLinkOnTheCommandLineIsRefused() { refusedOnTheRoad(); }
+    void everySpellingOfTheOtherRoadsIsRefused_data() { addRoads(Other); }
+    void everySpellingOfTheOtherRoadsIsRefused() { refusedOnTheRoad(); }
+
+private:
+    // `name` (below the folder of the files) as `spelling` spells it: its whole path,
+    // from that folder ("./"), with a doubled or a "." separator, or through a folder and
+    // ".." out of it again.
+    QByteArray spelled(const QByteArray &name, const QString &spelling) const
+    {
+        if (spelling == "./")
+            return "./" + name;
+        if (spelling == "//")
+            return root + "//" + name;
+        if (spelling == "/./")
+            return root + "/./" + name;
+        if (spelling == "../")
+            return root + "/in\xff/../" + name;
+        return root + "/" + name;
+    }
+
+    // The rows of the names on the command line, of the links there, or of all the
+    // other roads.
+    enum Roads { CommandLine, CommandLineLink, Other };
+    static void addRoads(Roads roads)
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("spelling");
+        const QStringList all = {"canonical", "./", "//", "/./", "../"};
+        const struct
+        {
+            const char *road;
+            QByteArray name;
+            QStringList spellings;
+        } rows[] = {
+            {"command line", "bad\xff.py", all},
+            {"command line", "in\xff/a.py", all},
+            {"command line", "p\xff.pro", all},
+            {"command line", "link.py", all},
+            {"command line", "inlink.py", all},
+            {"command line", "dirlink/a.py", all},
+            {"command line", "link.pro", all},
+            {"started in the folder", "a.py", {"./"}},
+            {"settings, interpreter", "py\xff", all},
+            {"settings, pyuic", "py\xff", {"canonical", "//"}},
+            {"recent file", "bad\xff.py", {"canonical", "/./"}},
+            {"recent file", "link.py", {"canonical"}},
+            {"recent project", "p\xff.pro", {"canonical", "/./"}},
+            {"recent project", "link.pro", {"canonical"}},
+            {"File > Open", "bad\xff.py", {"//", "/./", "../"}},
+            {"File > Open", "link.py", {"canonical"}},
+            {"traceback", "bad\xff.py", {"//", "/./", "../"}},
+            {"traceback", "link.py", {"canonical"}},
+        };
+        for (const auto &row : rows) {
+            const bool fromCommandLine = QByteArray(row.road).startsWith("command line") || QByteArray(row.road).startsWith("started");
+            const bool link = row.name.contains("link");
+            const Roads group = !fromCommandLine ? Other : link ? CommandLineLink : CommandLine;
+            for (const QString &spelling : group == roads ? row.spellings : QStringList())
+                QTest::addRow("%s: %s, %s", row.road, qPrintable(ravo::SystemName::shownBytes(row.name)), qPrintable(spelling))
+                    << row.road << row.name << spelling;
+        }
+    }
+
+    void refusedOnTheRoad()
+    {
+        QFETCH(QString, road);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, spelling);
+        QVERIFY(QDir::setCurrent(rootPath()));
+        const QByteArray path = spelled(name, spelling);
+        // The path as a setting or the program's own lists keep it: each odd byte as
+        // U+DC80 to U+DCFF.
+        const QString kept = ravo::SystemName::pathOf(path);
+        const QString store = ravo::Settings::self()->fileName();
+        ravo::Settings::flush();
+        QFile::remove(store);
+        QByteArray stored;
+        if (road == "settings, interpreter")
+            stored = storeLine("/paths/python", {kept});
+        else if (road == "settings, pyuic")
+            stored = storeLine("/paths/pyuic", {kept});
+        else if (road == "recent file")
+            stored = storeLine("/recent/files", {kept, rootPath() + "/kept.py"});
+        else if (road == "recent project")
+            stored = storeLine("/project/recent", {kept, rootPath() + "/kept.pro"})
+                + storeLine("/project/recentNames", {"odd", "kept"});
+        QDir().mkpath(QFileInfo(store).path());
+        make(QFile::encodeName(store), stored);
+        if (road == "command line")
+            commandLine({"nimbrel", path});
+        else if (road == "started in the folder")
+            commandLine({"nimbrel", "./a.py"});
+        if (road == "started in the folder")
+            QCOMPARE(::chdir((root + "/in\xff").constData()), 0);
+
+        FolderWatch watch({root, root + "/in\xff", root + "/in" + lookAlike});
+        QVERIFY(watch.watching());
+        ModalAnswers modal;
+        modal.install();
+        auto shell = std::make_unique<ravo::Shell>(nullptr, "ravo::Shell");
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        if (road == "settings, interpreter") {
+            // A run of a file: the interpreter of the settings again.
+            const QString script = NbTest::homeDir() + "/plain.py";
+            make(QFile::encodeName(script), "x = 1\n");
+            ravo::Editors::self()->open(script);
+            ravo::NBPart::self()->runPyEditorFile();
+        } else if (road == "settings, pyuic") {
+            ravo::NBPart::self()->runPyuic(NbTest::homeDir() + "/form.ui", QString());
+        } else if (road.startsWith("recent")) {
+            ravo::RecentFiles *recent = ravo::RecentFiles::self();
+            QMenu *menu = road == "recent file" ? recent->recentFilesMenu() : recent->recentProjectsMenu();
+            recent->updateRecentMenu();
+            QVERIFY(!menu->actions().isEmpty());
+            menu->actions().first()->trigger();
+        } else if (road == "File > Open") {
+            Utils::FileDialogAnswer answer;
+            // The dialog's path of the name: its look-alike's.
+            answer.files = QStringList(QFile::decodeName(path));
+            modal.dialogAnswers.append(answer);
+            ravo::Editors::self()->open();
+        } else if (road == "traceback") {
+            QObject program;
+            QStringList requests;
+            ravo::ChildStreams *streams = ravo::ChildStreams::of(&program);
+            MessageOutput *pane = MessageOutput::self();
+            pane->showMessage(streams->standardError("Traceback (most recent call last):\n  File \"" + path
+                                                         + "\", line 1, in <module>\nNameError: odd\n",
+                                                     &requests),
+                              streams->name(QProcess::StandardError));
+            press(1);
+        }
+        QCoreApplication::processEvents();
+        const auto touched = [&watch] {
+            // Listing the folders is no use of the files.
+            QByteArrayList seen = watch.events();
+            seen.removeIf([](const QByteArray &event) { return event == "open in\xff" || event == "open in" + lookAlike; });
+            return seen.join(", ");
+        };
+        const QByteArray seenInRun = touched();
+        const QList<Utils::MessageBoxRequest> boxes = modal.boxes;
+        // Quit, and the settings written back.
+        shell.reset();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(seenInRun, QByteArray());
+        QCOMPARE(touched(), QByteArray());
+        QVERIFY(!boxes.isEmpty());
+        for (const Utils::MessageBoxRequest &box : boxes) {
+            QCOMPARE(box.caption, QString("Files"));
+            QVERIFY2(box.text.contains("Can't&nbsp;use&nbsp;<b>'") && box.text.contains("\\xFF"), qPrintable(box.text));
+        }
+        // What the settings hold now names no look-alike, and the next start finds no
+        // entry of that file but the plain one kept beside it.
+        QFile written(store);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY2(!written.readAll().contains(lookAlike), qPrintable(store));
+        if (road.startsWith("recent")) {
+            ravo::Settings::flush();
+            const QStringList files = ravo::Settings::readListEntry("/recent/files");
+            const QStringList projects = ravo::Settings::readListEntry("/project/recent");
+            for (const QString &entry : files + projects)
+                QVERIFY2(!entry.contains(QChar::ReplacementCharacter), qPrintable(entry));
+            if (road == "recent file" && name.contains('\xff'))
+                QCOMPARE(files, QStringList(rootPath() + "/kept.py"));
+            if (road == "recent project" && name.contains('\xff')) {
+                QCOMPARE(projects, QStringList(rootPath() + "/kept.pro"));
+                QCOMPARE(ravo::Settings::readListEntry("/project/recentNames"), QStringList("kept"));
+            }
+        }
     }
 };
 

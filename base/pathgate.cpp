@@ -1,0 +1,243 @@
+#include "base/pathgate.h"
+
+#include "base/filewriting.h"
+#include "base/systemname.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QProcess>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ravo::PathGate {
+
+namespace {
+
+QByteArray folderOfName(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : path.left(qMax(slash, qsizetype(1)));
+}
+
+// What realpath() makes of `path`; empty when it fails.
+QByteArray systemRealPath(const QByteArray &path)
+{
+    char *resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    QByteArray real(resolved);
+    ::free(resolved);
+    return real;
+}
+
+// `path` as realpath() resolves it, the part of its end that does not exist yet kept as
+// it is; empty when nothing on it can be resolved.
+QByteArray resolvedName(const QByteArray &path)
+{
+    QByteArray head = path;
+    QByteArray tail;
+    for (;;) {
+        if (const QByteArray real = systemRealPath(head); !real.isEmpty())
+            return tail.isEmpty() ? real : (real.endsWith('/') ? real : real + '/') + tail;
+        if (errno != ENOENT && errno != ENOTDIR)
+            return {};
+        const QByteArray folder = folderOfName(head);
+        if (folder == head)
+            return {};
+        const QByteArray name = head.mid(folder.size() + (folder.endsWith('/') ? 0 : 1));
+        tail = tail.isEmpty() ? name : name + '/' + tail;
+        head = folder;
+    }
+}
+
+// The bytes of `path` when they are its own and lead through no link to a name that is
+// no UTF-8; else empty, with the refused name in `*shownAs`.
+QByteArray passedName(const QString &path, QString *shownAs)
+{
+    QString refusedAs;
+    if (!SystemName::usable(path))
+        refusedAs = SystemName::shownPath(path);
+    else
+        refusedAs = SystemName::hiddenBehind(path);
+    QByteArray bytes;
+    if (refusedAs.isEmpty()) {
+        bytes = QFile::encodeName(path);
+        // The system follows the links on the way by their bytes; the real name they
+        // reach is what every later path of the file (a canonical one, a title) holds.
+        const QByteArray real = resolvedName(bytes);
+        if (!real.isValidUtf8())
+            refusedAs = SystemName::shownBytes(real);
+    }
+    if (refusedAs.isEmpty())
+        return bytes;
+    if (shownAs)
+        *shownAs = refusedAs;
+    return {};
+}
+
+int errorOf(bool done)
+{
+    return done ? 0 : errno;
+}
+
+} // namespace
+
+QByteArray nameOf(const QString &path, QString *shownAs)
+{
+    return path.isEmpty() ? QByteArray() : passedName(path, shownAs);
+}
+
+bool checked(const QString &path)
+{
+    QString shownAs;
+    if (path.isEmpty() || !nameOf(path, &shownAs).isEmpty())
+        return true;
+    SystemName::refuse(shownAs);
+    return false;
+}
+
+QString reason(int error)
+{
+    if (error == refused)
+        return QCoreApplication::translate("ravo::PathGate", "Its name is not UTF-8, so it would be taken for another name.");
+    return qt_error_string(error);
+}
+
+QString canonical(const QString &path, QString *shownAs)
+{
+    const QByteArray name = nameOf(path, shownAs);
+    return name.isEmpty() ? QString() : QFile::decodeName(systemRealPath(name));
+}
+
+QByteArray writeTarget(const QString &path, QString *shownAs)
+{
+    const QByteArray name = nameOf(path, shownAs);
+    struct stat info;
+    if (name.isEmpty() || ::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return name;
+    // A link is followed, so the file it names is replaced and the link stays; one that
+    // leads nowhere makes the file it names.
+    QByteArray target = systemRealPath(name);
+    QByteArray text;
+    if (target.isEmpty() && readLink(path, &text))
+        target = resolvedName(text.startsWith('/') ? text : folderOfName(name) + '/' + text);
+    if (target.isValidUtf8())
+        return target;
+    if (shownAs)
+        *shownAs = SystemName::shownBytes(target);
+    return {};
+}
+
+bool readLink(const QString &path, QByteArray *text)
+{
+    const QByteArray name = nameOf(path);
+    if (name.isEmpty()) {
+        errno = refused;
+        return false;
+    }
+    for (size_t size = 256;; size *= 2) {
+        text->resize(qsizetype(size));
+        const ssize_t n = ::readlink(name.constData(), text->data(), size);
+        if (n < 0)
+            return false;
+        if (size_t(n) < size) {
+            text->resize(n);
+            return true;
+        }
+    }
+}
+
+int remove(const QString &path)
+{
+    const QByteArray name = nameOf(path);
+    return name.isEmpty() ? refused : errorOf(::unlink(name.constData()) == 0);
+}
+
+int removeFolder(const QString &path)
+{
+    const QByteArray name = nameOf(path);
+    return name.isEmpty() ? refused : errorOf(::rmdir(name.constData()) == 0);
+}
+
+int makeFolder(const QString &path)
+{
+    const QByteArray name = nameOf(path);
+    return name.isEmpty() ? refused : errorOf(::mkdir(name.constData(), 0777) == 0);
+}
+
+int makeFolders(const QString &path)
+{
+    const QByteArray name = nameOf(QDir::cleanPath(path));
+    if (name.isEmpty())
+        return refused;
+    struct stat info;
+    if (::stat(name.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QByteArray parent = folderOfName(name);
+    if (parent != name) {
+        if (const int error = makeFolders(QFile::decodeName(parent)))
+            return error;
+    }
+    return ::mkdir(name.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+int makeLink(const QByteArray &text, const QString &path)
+{
+    const QByteArray name = nameOf(path);
+    return name.isEmpty() ? refused : errorOf(::symlink(text.constData(), name.constData()) == 0);
+}
+
+int rename(const QString &from, const QString &to)
+{
+    const QByteArray source = nameOf(from);
+    const QByteArray target = nameOf(to);
+    return source.isEmpty() || target.isEmpty() ? refused : renameWithoutReplacing(source, target);
+}
+
+int renameOver(const QString &from, const QString &to)
+{
+    const QByteArray source = nameOf(from);
+    const QByteArray target = nameOf(to);
+    return source.isEmpty() || target.isEmpty() ? refused : errorOf(::rename(source.constData(), target.constData()) == 0);
+}
+
+bool watch(QFileSystemWatcher *watcher, const QString &path)
+{
+    return !nameOf(path).isEmpty() && watcher->addPath(path);
+}
+
+bool start(QProcess *process, const QString &program, const QStringList &arguments)
+{
+    // A name without a folder is looked up on PATH by the system's rules; only its
+    // characters can be judged here.
+    const bool named = program.contains(QLatin1Char('/'));
+    QString refusedAs;
+    if (named ? nameOf(program, &refusedAs).isEmpty() : !SystemName::usable(program))
+        refusedAs = named ? refusedAs : SystemName::shownPath(program);
+    const QString folder = process->workingDirectory();
+    if (refusedAs.isEmpty() && !folder.isEmpty())
+        nameOf(folder, &refusedAs);
+    for (const QString &argument : arguments) {
+        if (!refusedAs.isEmpty())
+            break;
+        if (argument.startsWith(QLatin1Char('/')))
+            nameOf(argument, &refusedAs);
+        else if (!SystemName::usable(argument))
+            refusedAs = SystemName::shownPath(argument);
+    }
+    if (!refusedAs.isEmpty()) {
+        SystemName::refuse(refusedAs);
+        return false;
+    }
+    process->start(program, arguments);
+    return true;
+}
+
+} // namespace ravo::PathGate
