@@ -15,6 +15,9 @@ class TextSnapshot;
 // text then costs a snapshot of its lines, not a copy of every character selected,
 // however often the selection grows or shrinks. When the document goes, a selection of
 // less than half its lines is put together, so that the rest of the text is freed.
+// It is put together once, in UTF-8, the bytes another program is sent, straight from
+// the lines: every read after the first sends them as they are, and QMimeData decodes
+// them where text is asked for.
 class SelectionData : public QMimeData
 {
     Q_OBJECT
@@ -36,7 +39,7 @@ private:
     // Dropped once the text is put together: a snapshot keeps the text of a file alive.
     mutable std::shared_ptr<const TextSnapshot> m_lines;
     const SelectedRange m_range;
-    mutable QString m_text;
+    mutable QByteArray m_bytes;
 };
 
 } // namespace zwwidgets

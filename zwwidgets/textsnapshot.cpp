@@ -167,26 +167,55 @@ void TextSnapshot::readLines(const std::function<void(QStringView line)> &read) 
 
 void TextSnapshot::readLines(int first, int last, const std::function<void(QStringView line)> &read) const
 {
+    readStretches(first, last, [&read](QStringView text, int from, int to) {
+        for (; from < to; ++from) {
+            const qsizetype at = text.indexOf(u'\n');
+            read(text.first(at));
+            text = text.sliced(at + 1);
+        }
+        read(text);
+    });
+}
+
+void TextSnapshot::readStretches(int first, int last, const Stretch &read) const
+{
     int line = 0;
     for (const Piece &piece : m_pieces) {
-        if (line > last)
+        const int pieceFirst = line;
+        const int pieceLast = line + piece.lines - 1;
+        line = pieceLast + 1;
+        if (pieceFirst > last)
             return;
         // A piece wholly before the lines asked for is passed over without reading it.
-        if (line + piece.lines <= first) {
-            line += piece.lines;
+        if (pieceLast < first)
+            continue;
+        const char16_t end = piece.crEnds ? u'\r' : u'\n';
+        QStringView rest(piece.text, piece.length);
+        int at = pieceFirst;
+        for (; at < first; ++at)
+            rest = rest.sliced(rest.indexOf(end) + 1);
+        const int to = qMin(last, pieceLast);
+        if (!piece.crEnds && piece.endLength == 1) {
+            if (to < pieceLast) {
+                qsizetype cut = -1;
+                for (int k = at; k <= to; ++k)
+                    cut = rest.indexOf(u'\n', cut + 1);
+                rest = rest.first(cut);
+            }
+            read(rest, at, to);
             continue;
         }
-        QStringView rest(piece.text, piece.length);
-        for (int k = 1; k < piece.lines && line <= last; ++k, ++line) {
-            const qsizetype at = rest.indexOf(piece.crEnds ? u'\r' : u'\n');
-            const bool crlf = !piece.crEnds && at > 0 && rest.at(at - 1) == u'\r';
-            if (line >= first)
-                read(rest.first(at - crlf));
-            rest = rest.sliced(at + 1);
+        // Other line ends, or one line: line by line, each without its line end.
+        for (; at <= to; ++at) {
+            if (at == pieceLast) {
+                read(rest, at, at);
+                break;
+            }
+            const qsizetype cut = rest.indexOf(end);
+            const bool crlf = !piece.crEnds && cut > 0 && rest.at(cut - 1) == u'\r';
+            read(rest.first(cut - crlf), at, at);
+            rest = rest.sliced(cut + 1);
         }
-        if (line >= first && line <= last)
-            read(rest);
-        ++line;
     }
 }
 

@@ -40,6 +40,13 @@ public:
     void readLines(const std::function<void(QStringView line)> &read) const;
     // The same for lines `first` to `last`, as far as there are such lines.
     void readLines(int first, int last, const std::function<void(QStringView line)> &read) const;
+    // Lines `from` to `to` of the text joined by "\n", without the line end after the last.
+    using Stretch = std::function<void(QStringView text, int from, int to)>;
+    // Hands lines `first` to `last` (as far as there are such lines) to `read` in
+    // stretches, first to last: a run of lines that stands in the text read with "\n"
+    // between them goes at once, as it stands there, without looking for its line ends;
+    // every other line alone.
+    void readStretches(int first, int last, const Stretch &read) const;
 
 private:
     // One line, or a run of lines in the text read, which reading splits again at the

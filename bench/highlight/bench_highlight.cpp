@@ -2,9 +2,10 @@
 // after small edits, against the command-line highlighters installed (KDE's
 // kate-syntax-highlighter from libkf5syntaxhighlighting-tools, pygmentize) on the same
 // file. Every figure of the comparison is the median of a few runs, the peers' and ours
-// alike; the peers write their cheapest output to /dev/null, and ours is timed also
-// with what they include besides highlighting (its definition loaded, ANSI colours
-// written). Prints figures; run on demand.
+// alike; the peers write their cheapest output to /dev/null, each opening it itself
+// (pygmentize writes each token to its standard output unbuffered, a system call a
+// token), and ours is timed also with what they include besides highlighting (its
+// definition loaded, ANSI colours written). Prints figures; run on demand.
 
 #include "zwwidgets/highlightformat.h"
 #include "zwwidgets/highlightoptions.h"
@@ -309,13 +310,14 @@ void comparePeers(const QStringList &texts, qint64 bytes, const Ours &ours)
     const Peer peers[] = {
         {"kate-syntax-highlighter",
          {QStringLiteral("-s"), QStringLiteral("Python"), QStringLiteral("-f"), QStringLiteral("ansi"),
-          QStringLiteral("-b")},
-         "its cheapest output, ANSI colours (-f ansi -b), to /dev/null: process start, definitions loaded, "
-         "highlighting, formatting"},
+          QStringLiteral("-b"), QStringLiteral("-o"), QProcess::nullDevice()},
+         "its cheapest output, ANSI colours (-f ansi -b), written to /dev/null itself (-o): process start, "
+         "definitions loaded, highlighting, formatting"},
         {"pygmentize",
-         {QStringLiteral("-l"), QStringLiteral("python"), QStringLiteral("-f"), QStringLiteral("null")},
-         "its cheapest output, the null formatter (the text as it is, -f null), to /dev/null: process and "
-         "Python start, lexer loaded, lexing"},
+         {QStringLiteral("-l"), QStringLiteral("python"), QStringLiteral("-f"), QStringLiteral("null"),
+          QStringLiteral("-o"), QProcess::nullDevice()},
+         "its cheapest output, the null formatter (the text as it is, -f null), written to /dev/null itself "
+         "(-o): process and Python start, lexer loaded, lexing"},
     };
     for (const Peer &peer : peers) {
         // The system's own first: a shim earlier in PATH would add its own start-up.

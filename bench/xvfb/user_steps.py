@@ -25,9 +25,10 @@ warning, then after it is answered), project (a project file of 715,000 elements
 through Project > Open project, with the memory before and after), search (search in
 files for `#define` over /usr/include and /usr/lib/python3, through a folder linking
 to both, to the closing of the dialog with the last rows in the pane, beside
-ripgrep's time for the same search), kwrite-open and kwrite-save (KDE's kwrite, a peer
-for the figures only, opening and saving the same files the same way; its warning
-before a large file is answered and timed apart).
+ripgrep's time for the same search), kwrite-open, kwrite-save and kwrite-selection
+(KDE's kwrite, a peer for the figures only, opening, saving and selecting the same files
+the same way, its selection read by the same readers; its warning before a large file
+is answered and timed apart).
 
 The real Python is the installed standard library: /usr/lib/python3.11/**/*.py in the
 order of their sorted paths, each ending in a line end, joined over and over and cut
@@ -433,6 +434,22 @@ def read_selection(session, reader, python):
     return (session.probe.longest(start, end), had - start), digest
 
 
+def select_and_read(session, path, python, record, who=""):
+    """Opens the real Python, selects all and has other programs read the selection: twice
+    a PyQt6 reader, then xclip; records each read and whether it had the whole text."""
+    session.open(path, answer_warning=session.peer is KWRITE)
+    record.add(f"{who}select all in the real Python (Ctrl+A)", session.step("ctrl+a"))
+    # The text selected ends before the file's last line end.
+    with open(path, "rb") as data:
+        text = data.read()
+    whole = {hashlib.sha256(text).hexdigest(), hashlib.sha256(text.removesuffix(b"\n")).hexdigest()}
+    for label, reader in (("  the first read of it by another program (PyQt6)", "qt"),
+                          ("  the second read (PyQt6)", "qt"), ("  the third read (xclip)", "xclip")):
+        figures, digest = read_selection(session, reader, python)
+        record.add(who + label.strip() if who else label, figures)
+        record.whole.setdefault(who + label.strip(), []).append(digest in whole)
+
+
 # The files opened, saved and typed into in sessions of their own, one a file.
 BOTH = (("1,000,000 generated lines", "big.py"), ("36 MB of real Python", "real.py"))
 WIDE = (("CJK and emoji", "wide.py"), ("ASCII words", "ascii.py"))
@@ -451,6 +468,10 @@ def run_step(name, args, work, record):
                 session.open(path)
                 record.add(f'Replace All of {count:,} matches ("{find}") in {what}, {how}',
                            replace_all(session, find, replacement, focus_back))
+        return
+    if name == "kwrite-selection":
+        with started(args.kwrite, work, KWRITE) as session:
+            select_and_read(session, os.path.join(work, "real.py"), args.python, record, "kwrite: ")
         return
     if name in ("save", "kwrite-save", "kwrite-open", "wrap"):
         program, peer, who = (args.kwrite, KWRITE, "kwrite: ") if name.startswith("kwrite") else (args.program, NIMBREL, "")
@@ -490,18 +511,7 @@ def run_step(name, args, work, record):
             session.step("x")
             record.add("save after one key (Ctrl+S)", save(session, os.path.join(work, "big.py")))
         elif name == "selection":
-            path = os.path.join(work, "real.py")
-            session.open(path)
-            record.add("select all in the real Python (Ctrl+A)", session.step("ctrl+a"))
-            # The text selected ends before the file's last line end.
-            with open(path, "rb") as data:
-                text = data.read()
-            whole = {hashlib.sha256(text).hexdigest(), hashlib.sha256(text.removesuffix(b"\n")).hexdigest()}
-            for label, reader in (("  the first read of it by another program (PyQt6)", "qt"),
-                                  ("  the second read (PyQt6)", "qt"), ("  the third read (xclip)", "xclip")):
-                figures, digest = read_selection(session, reader, args.python)
-                record.add(label, figures)
-                record.whole.setdefault(label, []).append(digest in whole)
+            select_and_read(session, os.path.join(work, "real.py"), args.python, record)
         elif name == "longline":
             session.open(os.path.join(work, "longline.py"))
             record.add("the jump to the end of a 20 MB line (Ctrl+End)", session.step("ctrl+End"))
@@ -570,7 +580,7 @@ def main():
     parser.add_argument("--python", default="/usr/bin/python3", help="a python3 with PyQt6, the selection's reader")
     parser.add_argument("steps", nargs="*", default=["open", "realopen", "delete", "save", "replace", "realreplace",
                                                      "selection", "longline", "wrap", "binary", "project", "search",
-                                                     "kwrite-open", "kwrite-save"])
+                                                     "kwrite-open", "kwrite-save", "kwrite-selection"])
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="user-steps-")
     writers = {"big.py": write_big_python, "real.py": write_real_python, "replace.py": write_replace_file,

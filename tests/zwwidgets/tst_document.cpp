@@ -210,6 +210,23 @@ void TestDocument::snapshotKeepsTheLinesAsTaken()
     QCOMPARE(snapshot->characters(), expected.join(QString()).size());
 }
 
+// The stretches of lines `first` to `last` of `snapshot` joined by "\n", with a mark
+// where one does not follow the one before or holds another count of lines.
+QString joinedStretches(const TextSnapshot &snapshot, int first, int last)
+{
+    QString joined;
+    int next = first;
+    snapshot.readStretches(first, last, [&](QStringView text, int from, int to) {
+        if (from != next || text.count(u'\n') != to - from)
+            joined += QStringLiteral("<misplaced>");
+        if (from > first)
+            joined += u'\n';
+        joined += text;
+        next = to + 1;
+    });
+    return joined;
+}
+
 // Each snapshot, made from the one before while that is held, holds the lines as they
 // stand, through edits anywhere: in runs of lines as read, empty lines, line ends of
 // every kind; an older snapshot still holds its own lines.
@@ -282,8 +299,15 @@ void TestDocument::snapshotsFollowEdits()
         QStringList part;
         held->readLines(from, to, [&part](QStringView line) { part.append(line.toString()); });
         QCOMPARE(part, expected.mid(from, to - from + 1));
+        QCOMPARE(joinedStretches(*held, from, to), expected.mid(from, to - from + 1).join(u'\n'));
     }
     QCOMPARE(linesOf(*first), firstLines);
+    QCOMPARE(joinedStretches(*first, 0, first->lineCount() - 1), firstLines.join(u'\n'));
+    // Lines as read with "\n" between come at once.
+    int stretches = 0;
+    first->readStretches(0, first->lineCount() - 1, [&stretches](QStringView, int, int) { ++stretches; });
+    if (!text.contains(u'\r'))
+        QCOMPARE(stretches, 1);
 }
 
 // Edits and questions about lines that do not exist change nothing.

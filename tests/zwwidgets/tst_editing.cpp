@@ -359,13 +359,16 @@ void TestEditing::longSelectionReadWhenAsked_data()
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<bool>("block");
-    QTest::newRow("stream") << 2000 << "\n" << QPoint(3, 1) << QPoint(5, 1900) << false;
-    QTest::newRow("to below the text") << 2000 << "\n" << QPoint(0, 0) << QPoint(0, 2000) << false;
-    QTest::newRow("CRLF line ends") << 2000 << "\r\n" << QPoint(7, 10) << QPoint(0, 1999) << false;
-    QTest::newRow("CR line ends") << 2000 << "\r" << QPoint(0, 0) << QPoint(2, 1998) << false;
-    QTest::newRow("block") << 2000 << "\n" << QPoint(100, 0) << QPoint(700, 1999) << true;
+    QTest::addColumn<QString>("wide");
+    QTest::newRow("stream") << 2000 << "\n" << QPoint(3, 1) << QPoint(5, 1900) << false << "";
+    QTest::newRow("to below the text") << 2000 << "\n" << QPoint(0, 0) << QPoint(0, 2000) << false << "";
+    QTest::newRow("CRLF line ends") << 2000 << "\r\n" << QPoint(7, 10) << QPoint(0, 1999) << false << "";
+    QTest::newRow("CR line ends") << 2000 << "\r" << QPoint(0, 0) << QPoint(2, 1998) << false << "";
+    QTest::newRow("block") << 2000 << "\n" << QPoint(100, 0) << QPoint(700, 1999) << true << "";
+    QTest::newRow("wide characters") << 2000 << "\n" << QPoint(1, 0) << QPoint(2, 1999) << false << "é中😀";
+    QTest::newRow("wide characters, block") << 2000 << "\n" << QPoint(1, 3) << QPoint(650, 1800) << true << "é中😀";
     // Put together when the document goes.
-    QTest::newRow("less than half the lines") << 4000 << "\n" << QPoint(0, 2000) << QPoint(0, 3700) << false;
+    QTest::newRow("less than half the lines") << 4000 << "\n" << QPoint(0, 2000) << QPoint(0, 3700) << false << "";
 }
 
 void TestEditing::longSelectionReadWhenAsked()
@@ -375,11 +378,12 @@ void TestEditing::longSelectionReadWhenAsked()
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QFETCH(bool, block);
+    QFETCH(QString, wide);
     manager.verticalSelection = block;
-    // Lines of 600 to 799 characters, some lines empty.
+    // Lines of 600 to 799 characters and more, some lines empty.
     QString text;
     for (int i = 0; i < lineCount; ++i)
-        text += (i % 50 == 7 ? QString() : QString(600 + i % 200, QChar(u'a' + i % 26))) + lineEnd;
+        text += (i % 50 == 7 ? QString() : wide + QString(600 + i % 200, QChar(u'a' + i % 26)) + wide) + lineEnd;
     auto document = std::make_unique<TextDocument>(&manager);
     auto view = std::make_unique<DocumentTestView>(document.get());
     loadText(document.get(), text);
@@ -399,10 +403,15 @@ void TestEditing::longSelectionReadWhenAsked()
     document->selectionAction(2);
     document->insertText(QStringLiteral("later"), 1, 0);
     QCOMPARE(data->text(), selected);
+    // In UTF-8, as another program is sent it: put together once, sent as it is again.
+    const QByteArray bytes = data->data(QStringLiteral("text/plain"));
+    QCOMPARE(bytes, selected.toUtf8());
+    QVERIFY(data->data(QStringLiteral("text/plain")).constData() == bytes.constData());
     loadText(document.get(), QStringLiteral("another text"));
     view.reset();
     document.reset();
     QCOMPARE(outlived->text(), selected);
+    QCOMPARE(outlived->data(QStringLiteral("text/plain")), bytes);
 }
 
 void TestEditing::deleteSelection_data()
