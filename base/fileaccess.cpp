@@ -2,7 +2,6 @@
 
 #include "base/pathgate.h"
 
-
 #include <cerrno>
 #include <sys/statvfs.h>
 #include <unistd.h>

@@ -46,12 +46,6 @@ QByteArray fileNameOf(const QByteArray &path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-QByteArray folderOf(const QByteArray &path)
-{
-    const int slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : path.left(qMax(slash, 1));
-}
-
 // Six random letters and digits, the varying part of a new file's name.
 QByteArray randomNamePart()
 {
@@ -153,7 +147,7 @@ constexpr int shortNameBytes = 64;
 // The start of the hidden name of a new entry beside `path`; a random part completes it.
 QByteArray hiddenStemBeside(const QByteArray &path)
 {
-    return folderOf(path) + "/." + shortenedName(fileNameOf(path), shortNameBytes) + '.';
+    return PathGate::folderOf(path) + "/." + shortenedName(fileNameOf(path), shortNameBytes) + '.';
 }
 
 // Writes `old` to a new file of the cache folder named after `target`, its record made
@@ -399,7 +393,7 @@ bool ReplacingFile::open()
     cancel();
     if (m_target.isEmpty())
         return fail(PathGate::refused, m_target);
-    const QByteArray folder = folderOf(m_target);
+    const QByteArray folder = PathGate::folderOf(m_target);
     const QByteArray name = fileNameOf(m_target);
     // A name the folder cannot take fails here, before anything is written.
     const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
@@ -559,7 +553,7 @@ void removeCrashedTemporaries(const QByteArray &folder)
             continue;
         const QList<QByteArray> lines = text.mid(temporaryRecordMark.size()).split('\n');
         const QByteArray temporary = lines.value(0);
-        if (!folder.isEmpty() && folderOf(temporary) != folder)
+        if (!folder.isEmpty() && PathGate::folderOf(temporary) != folder)
             continue;
         struct stat info;
         if (::lstat(temporary.constData(), &info) != 0) {
@@ -659,7 +653,7 @@ FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes, con
         // The file is whole now: what crashed saves of it left behind goes, but a copy
         // that holds other text stays, as it may be the only whole version.
         KeptCopies::dropWhole(path, bytes);
-        removeCrashedTemporaries(folderOf(file.target()));
+        removeCrashedTemporaries(PathGate::folderOf(file.target()));
     }
     return result;
 }

@@ -18,12 +18,6 @@ namespace ravo::PathGate {
 
 namespace {
 
-QByteArray folderOfName(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : path.left(qMax(slash, qsizetype(1)));
-}
-
 // What realpath() makes of `path`; empty when it fails.
 QByteArray systemRealPath(const QByteArray &path)
 {
@@ -36,17 +30,23 @@ QByteArray systemRealPath(const QByteArray &path)
 }
 
 // `path` as realpath() resolves it, the part of its end that does not exist yet kept as
-// it is; empty when nothing on it can be resolved.
-QByteArray resolvedName(const QByteArray &path)
+// it is; empty when nothing on it can be resolved. `*whole`: all of it was resolved,
+// as realpath() of `path` itself gives it.
+QByteArray resolvedName(const QByteArray &path, bool *whole = nullptr)
 {
     QByteArray head = path;
     QByteArray tail;
+    if (whole)
+        *whole = false;
     for (;;) {
-        if (const QByteArray real = systemRealPath(head); !real.isEmpty())
+        if (const QByteArray real = systemRealPath(head); !real.isEmpty()) {
+            if (whole)
+                *whole = tail.isEmpty();
             return tail.isEmpty() ? real : (real.endsWith('/') ? real : real + '/') + tail;
+        }
         if (errno != ENOENT && errno != ENOTDIR)
             return {};
-        const QByteArray folder = folderOfName(head);
+        const QByteArray folder = folderOf(head);
         if (folder == head)
             return {};
         const QByteArray name = head.mid(folder.size() + (folder.endsWith('/') ? 0 : 1));
@@ -56,8 +56,9 @@ QByteArray resolvedName(const QByteArray &path)
 }
 
 // The bytes of `path` when they are its own and lead through no link to a name that is
-// no UTF-8; else empty, with the refused name in `*shownAs`.
-QByteArray passedName(const QString &path, QString *shownAs)
+// no UTF-8; else empty, with the refused name in `*shownAs`. `*canonical`: the path
+// passed with its links, "." and ".." resolved, empty when it names nothing.
+QByteArray passedName(const QString &path, QString *shownAs, QByteArray *canonical = nullptr)
 {
     QString refusedAs;
     if (!SystemName::usable(path))
@@ -69,9 +70,12 @@ QByteArray passedName(const QString &path, QString *shownAs)
         bytes = QFile::encodeName(path);
         // The system follows the links on the way by their bytes; the real name they
         // reach is what every later path of the file (a canonical one, a title) holds.
-        const QByteArray real = resolvedName(bytes);
+        bool whole = false;
+        const QByteArray real = resolvedName(bytes, &whole);
         if (!real.isValidUtf8())
             refusedAs = SystemName::shownBytes(real);
+        else if (canonical && whole)
+            *canonical = real;
     }
     if (refusedAs.isEmpty())
         return bytes;
@@ -86,6 +90,12 @@ int errorOf(bool done)
 }
 
 } // namespace
+
+QByteArray folderOf(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : name.left(qMax(slash, qsizetype(1)));
+}
 
 QByteArray nameOf(const QString &path, QString *shownAs)
 {
@@ -110,22 +120,25 @@ QString reason(int error)
 
 QString canonical(const QString &path, QString *shownAs)
 {
-    const QByteArray name = nameOf(path, shownAs);
-    return name.isEmpty() ? QString() : QFile::decodeName(systemRealPath(name));
+    QByteArray real;
+    if (path.isEmpty() || passedName(path, shownAs, &real).isEmpty())
+        return QString();
+    return QFile::decodeName(real);
 }
 
 QByteArray writeTarget(const QString &path, QString *shownAs)
 {
-    const QByteArray name = nameOf(path, shownAs);
+    QByteArray real;
+    const QByteArray name = path.isEmpty() ? QByteArray() : passedName(path, shownAs, &real);
     struct stat info;
     if (name.isEmpty() || ::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
         return name;
     // A link is followed, so the file it names is replaced and the link stays; one that
     // leads nowhere makes the file it names.
-    QByteArray target = systemRealPath(name);
+    QByteArray target = real;
     QByteArray text;
     if (target.isEmpty() && readLink(path, &text))
-        target = resolvedName(text.startsWith('/') ? text : folderOfName(name) + '/' + text);
+        target = resolvedName(text.startsWith('/') ? text : folderOf(name) + '/' + text);
     if (target.isValidUtf8())
         return target;
     if (shownAs)
@@ -180,7 +193,7 @@ int makeFolders(const QString &path)
         return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)
         return errno;
-    const QByteArray parent = folderOfName(name);
+    const QByteArray parent = folderOf(name);
     if (parent != name) {
         if (const int error = makeFolders(QFile::decodeName(parent)))
             return error;

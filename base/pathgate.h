@@ -23,6 +23,10 @@ namespace ravo::PathGate {
 // The error number of a refused path.
 constexpr int refused = EILSEQ;
 
+// The folder part of the system name `name`: "." for a name without one, "/" for one
+// in the root.
+QByteArray folderOf(const QByteArray &name);
+
 // The bytes the system gets for `path`; empty when it is refused, `*shownAs` then the
 // name as the refusal shows it (the bytes that are no UTF-8 written out).
 QByteArray nameOf(const QString &path, QString *shownAs = nullptr);

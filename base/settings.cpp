@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QDebug>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -72,6 +73,43 @@ QString textOf(const QVariant &value)
     return value.toString();
 }
 
+// The store writes a string holding half a surrogate pair alone (a byte that is no
+// UTF-8, as a path may keep it) as another string: such an entry is dropped, from a
+// list only that entry, rather than written back as the name of another file.
+void dropUnwritable(QSettings *store)
+{
+    const QStringList keys = store->allKeys();
+    for (const QString &key : keys) {
+        const QVariant value = store->value(key);
+        if (value.userType() == QMetaType::QStringList) {
+            QStringList entries = value.toStringList();
+            if (entries.removeIf([](const QString &entry) { return !SystemName::usable(entry); }) > 0)
+                store->setValue(key, entries);
+        } else if (value.userType() == QMetaType::QString && !SystemName::usable(value.toString())) {
+            store->remove(key);
+        }
+    }
+}
+
+// The sync a store makes by itself after a change (its update request) writes every
+// entry too: what it cannot write goes first there as well.
+class UnwritableDropped : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            dropUnwritable(static_cast<QSettings *>(watched));
+        return false;
+    }
+};
+
+void dropUnwritableAtEverySync(QSettings *store)
+{
+    store->installEventFilter(new UnwritableDropped(store));
+}
+
 bool writeValue(const QString &key, const QVariant &value)
 {
     Settings *s = Settings::self();
@@ -110,6 +148,7 @@ Settings::Settings()
     : QSettings(usableStorePath(), QSettings::IniFormat)
 {
     state().written = false;
+    dropUnwritableAtEverySync(this);
 }
 
 Settings::~Settings() = default;
@@ -135,26 +174,6 @@ void Settings::flush()
     delete s;
 }
 
-namespace {
-// The store writes a string holding half a surrogate pair alone (a byte that is no
-// UTF-8, as a path may keep it) as another string: such an entry is dropped, from a
-// list only that entry, rather than written back as the name of another file.
-void dropUnwritable(QSettings *store)
-{
-    const QStringList keys = store->allKeys();
-    for (const QString &key : keys) {
-        const QVariant value = store->value(key);
-        if (value.userType() == QMetaType::QStringList) {
-            QStringList entries = value.toStringList();
-            if (entries.removeIf([](const QString &entry) { return !SystemName::usable(entry); }) > 0)
-                store->setValue(key, entries);
-        } else if (value.userType() == QMetaType::QString && !SystemName::usable(value.toString())) {
-            store->remove(key);
-        }
-    }
-}
-} // namespace
-
 bool Settings::syncStore(QSettings *store)
 {
     dropUnwritable(store);
@@ -169,6 +188,13 @@ bool Settings::syncStore(QSettings *store)
     if (failed)
         reportUnwritable(store->fileName());
     return !failed;
+}
+
+QSettings *Settings::openStore()
+{
+    auto *store = new QSettings(self()->fileName(), QSettings::IniFormat);
+    dropUnwritableAtEverySync(store);
+    return store;
 }
 
 QString Settings::keyRoot()

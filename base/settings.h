@@ -9,7 +9,8 @@ namespace ravo {
 
 // The one door to the settings store: a single process-wide QSettings object, a key
 // root in front of every key, typed readers with a default at each call and typed
-// writers. Pending values reach the disk when the object is deleted (flush()).
+// writers. Pending values reach the disk when the object is deleted (flush()), or
+// when the store syncs by itself after a change.
 class Settings : public QSettings
 {
     Q_OBJECT
@@ -60,6 +61,10 @@ public:
     // errors of reading, so a store that was read badly but written well passes.
     // False when the values did not reach the disk.
     static bool syncStore(QSettings *store);
+    // Another object on the store's file, for a program that keeps its own (folian);
+    // its syncs, the ones it makes by itself after a change too, drop what the store
+    // cannot write, as this one's do.
+    static QSettings *openStore();
 
 private:
     Settings();

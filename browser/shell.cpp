@@ -54,7 +54,7 @@ Shell::Shell(QWidget *parent, const char *name)
 {
     theWindow = this;
     setObjectName(QString::fromUtf8(name));
-    d->settings = new QSettings(Settings::self()->fileName(), QSettings::IniFormat);
+    d->settings = Settings::openStore();
     d->settings->setAtomicSyncRequired(true);
     setWindowIcon(QIcon(*Utils::icon(QStringLiteral("folian-48"))));
 

@@ -42,9 +42,9 @@ Editors::FactoryMaker &factoryMaker()
     return make;
 }
 
-Editors::SaveAsCheck &saveAsCheck()
+Editors::WriteCheck &writeCheck()
 {
-    static Editors::SaveAsCheck check;
+    static Editors::WriteCheck check;
     return check;
 }
 
@@ -169,9 +169,9 @@ void Editors::registerFactory(EditorFactory *factory)
     d->currentFactory = factory;
 }
 
-void Editors::setSaveAsCheck(SaveAsCheck check)
+void Editors::setWriteCheck(WriteCheck check)
 {
-    saveAsCheck() = std::move(check);
+    writeCheck() = std::move(check);
 }
 
 void Editors::setFactoryMaker(FactoryMaker make)
@@ -674,15 +674,18 @@ bool Editors::saveEditorAs(Editor *editor)
     return written;
 }
 
+bool Editors::writeAllowed(const QString &path)
+{
+    const QString refusal = writeCheck() ? writeCheck()(path) : QString();
+    if (!refusal.isEmpty())
+        Utils::warning(tr("Warning"), refusal, QMessageBox::Ok, 0);
+    return refusal.isEmpty();
+}
+
 bool Editors::mayWriteAs(const QString &path, bool askToReplace)
 {
-    if (saveAsCheck()) {
-        const QString refusal = saveAsCheck()(path);
-        if (!refusal.isEmpty()) {
-            Utils::warning(tr("Warning"), refusal, QMessageBox::Ok, 0);
-            return false;
-        }
-    }
+    if (!writeAllowed(path))
+        return false;
     return !askToReplace || !QFileInfo::exists(path)
            || yes(Utils::warning(tr("Warning"),
                                  tr("The file\n%1\nalready exists! Would you like to replace it?").arg(path),
@@ -708,6 +711,8 @@ bool Editors::writeTextAs(Editor *editor, const QString &path)
 bool Editors::writeToName(Editor *editor)
 {
     const QString path = editor->fileName();
+    if (editor->isModified() && !writeAllowed(path))
+        return false;
     // Someone else's changes on disk are overwritten only when the user says so.
     if (editor->isModified() && editor->fileChangedOnDisk()) {
         if (!overwriteAgreed(path))

@@ -53,10 +53,11 @@ public:
     static void setFactoryMaker(FactoryMaker make);
 
     // For a service that writes a file of its own (the project its project file): the
-    // check says why a Save As may not take `path`, as the text of the box that refuses
-    // it, or nothing. One check at a time; an empty function removes it.
-    using SaveAsCheck = std::function<QString(const QString &path)>;
-    static void setSaveAsCheck(SaveAsCheck check);
+    // check says why a text may not be written to `path` (by Save As, or by a save of a
+    // text open on it under another name), as the text of the box that refuses it, or
+    // nothing. One check at a time; an empty function removes it.
+    using WriteCheck = std::function<QString(const QString &path)>;
+    static void setWriteCheck(WriteCheck check);
 
 public Q_SLOTS:
     // An editor that is already current, or that is not in the list, changes nothing.
@@ -147,8 +148,12 @@ private:
     void createCommands();
     bool saveEditor(Editor *editor, bool announce);
     bool saveEditorAs(Editor *editor);
-    // Every Save As passes here before it writes: a target the check refuses is told in
-    // a box; an existing file is replaced only when the user says so, if `askToReplace`.
+    // Every write of a text to a file passes here first: false, after the box, where the
+    // write check refuses `path`.
+    bool writeAllowed(const QString &path);
+    // Every Save As passes here before it writes: a target the write check refuses is
+    // told in a box; an existing file is replaced only when the user says so, if
+    // `askToReplace`.
     bool mayWriteAs(const QString &path, bool askToReplace);
     bool writeAs(Editor *editor, const QString &path);
     bool writeTextAs(Editor *editor, const QString &path);

@@ -15,7 +15,6 @@
 #include "zwwidgets/textsnapshot.h"
 #include "zwwidgets/textview.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>

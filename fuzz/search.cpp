@@ -1,18 +1,23 @@
 // Search patterns and wildcards: a search text or regular expression found in a text
 // as search in files and the editors' find do, and a list of wildcards matched against
 // names as the file filters do. The first byte gives the options, the first line the
-// pattern, the rest the text (each of its lines also a name). The compiled name filter
-// must answer as the wildcards read one by one do.
+// pattern, the rest the text (each of its lines also a name). A find lies in the text,
+// and in the selection where the options keep it to one. The compiled name filter must
+// answer as the wildcards read one by one do.
 #include "fuzz/fuzzsupport.h"
 
 #include "editors/linematcher.h"
 #include "editors/namefilter.h"
+#include "zwwidgets/selectedrange.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texteditorsearch.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/wildcard.h"
 
 #include <QPoint>
+#include <QRect>
+
+#include <optional>
 
 namespace {
 zwwidgets::TextEditorManager *manager = nullptr;
@@ -63,16 +68,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QRegularExpression expression(pattern, cs == Qt::CaseInsensitive
                                                      ? QRegularExpression::CaseInsensitiveOption
                                                      : QRegularExpression::NoPatternOption);
-    for (QPoint start(0, 0); start.y() <= document.lastLine();) {
+    // With option 8 the search keeps to a selection, as Find and Replace in a selection
+    // do: from the second character of the first line to the middle of the last.
+    const int lastLine = document.lastLine();
+    const std::optional<zwwidgets::SelectedRange> range = options & 8
+        ? std::make_optional(document.selectedRange(
+              QRect(QPoint(1, 0), QPoint(document.lineLength(lastLine) / 2, lastLine)), false))
+        : std::nullopt;
+    const auto scope = [&](QPoint start) {
+        return range ? zwwidgets::SearchScope::inSelection(*range, start)
+                     : zwwidgets::SearchScope::wholeText(&document, start);
+    };
+    for (QPoint start(0, 0); start.y() <= lastLine;) {
         const zwwidgets::TextMatch match = options & 2
-            ? zwwidgets::findPattern(&document, expression, zwwidgets::SearchScope::wholeText(&document, start))
-            : zwwidgets::findText(&document, pattern, cs, options & 4,
-                                  zwwidgets::SearchScope::wholeText(&document, start));
+            ? zwwidgets::findPattern(&document, expression, scope(start))
+            : zwwidgets::findText(&document, pattern, cs, options & 4, scope(start));
         if (!match.isFound())
             break;
+        const QString found = QStringLiteral("%1:%2+%3").arg(match.line).arg(match.column).arg(match.length);
         if (match.line < start.y() || match.column + match.length > document.lineLength(match.line))
-            FuzzSupport::fail("a find lies outside the text", pattern,
-                              QStringLiteral("%1:%2+%3").arg(match.line).arg(match.column).arg(match.length));
+            FuzzSupport::fail("a find lies outside the text", pattern, found);
+        if (range
+            && (match.line < range->firstLine || match.line > range->lastLine
+                || (match.line == range->firstLine && match.column < range->from)
+                || (match.line == range->lastLine && match.column + match.length > range->to)))
+            FuzzSupport::fail("a find lies outside the selection", pattern, found);
         start = QPoint(match.column + qMax(match.length, 1), match.line);
         if (start.x() > document.lineLength(match.line))
             start = QPoint(0, match.line + 1);

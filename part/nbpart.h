@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/fileversion.h"
+
 #include <QDomNode>
 #include <QHash>
 #include <QList>
@@ -143,8 +145,11 @@ private:
     void writeSortMode();
     // Writes generated text (UTF-8) to `path`, after what it holds (with its line ends)
     // when `append`, in the coding the file declares; tells the user when it cannot.
-    // Every generator's write into a file goes through here.
-    bool writeGenerated(const QString &path, const QByteArray &text, bool append);
+    // Every generator's write into a file goes through here. `read`: the version of the
+    // file the text was made from (an appending write reads its own), which another
+    // program's change since keeps: nothing is written then.
+    bool writeGenerated(const QString &path, const QByteArray &text, bool append,
+                        const FileVersion &read = FileVersion());
     // Adds to the class `className` of the existing file `path` (its last definition at
     // the top, which Python binds the name to) the stubs of those of `methods`
     // ("accept()") it lacks, with `decorators` (see PythonCode::Decorators). NoClass

@@ -202,17 +202,18 @@ void refuseCoding(const QString &path, const PythonCoding &coding, bool adding)
                        Utils::richText(NBPart::tr("<b>'%1'</b> is left unchanged: ") + why, path, coding.name()));
 }
 
-// The text of the user's file at `path` as UTF-8, which the generators work on; false
-// after a box when it could not be read whole (a read cut short, or of a file that kept
-// changing meanwhile, is never written back as the whole file), or Python would not
-// read it as text.
-bool readUserText(const QString &path, QByteArray *text)
+// The text of the user's file at `path` as UTF-8, which the generators work on, and the
+// version of the file it is; false after a box when it could not be read whole (a read
+// cut short, or of a file that kept changing meanwhile, is never written back as the
+// whole file), or Python would not read it as text.
+bool readUserText(const QString &path, QByteArray *text, FileVersion *version)
 {
     WholeFileRead read;
     if (!readWholeFile(path, &read)) {
         reportUnreadableFile(path, read.error);
         return false;
     }
+    *version = read.version;
     if (PythonCoding::fileAsUtf8(read.bytes, text))
         return true;
     refuseCoding(path, PythonCoding::ofFile(read.bytes), false);
@@ -324,10 +325,11 @@ QStringList NBPart::projectFormList() const
     return entries;
 }
 
-bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool append)
+bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool append, const FileVersion &read)
 {
     QByteArray contents;
-    if (append && !readUserText(path, &contents))
+    FileVersion version = read;
+    if (append && !readUserText(path, &contents, &version))
         return false;
     contents += append ? PythonCode::withLineEndsOf(contents, text) : text;
     // Stubs appended to a file of the user's need the decorator's name, imported where
@@ -340,7 +342,7 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
         refuseCoding(path, PythonCoding::ofFile(contents), true);
         return false;
     }
-    const FileWriteResult written = writeFileBytes(path, bytes);
+    const FileWriteResult written = writeFileBytes(path, bytes, version);
     if (!written.ok()) {
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."), path)
@@ -387,7 +389,8 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     if (missing.isEmpty())
         return Merge::Merged;
     QByteArray old;
-    if (!readUserText(path, &old))
+    FileVersion version;
+    if (!readUserText(path, &old, &version))
         return Merge::Failed;
     const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
     const QByteArray indented =
@@ -404,7 +407,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     }
     if (added.contains(QLatin1String("@pyqtSlot")))
         changed = PythonCode::withSlotImport(changed, node->line);
-    return writeGenerated(path, changed, false) ? Merge::Merged : Merge::Failed;
+    return writeGenerated(path, changed, false, version) ? Merge::Merged : Merge::Failed;
 }
 
 void NBPart::openUiSubClass()

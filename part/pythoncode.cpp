@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace PythonCode {
 
 namespace {
@@ -139,16 +141,22 @@ QByteArray indentationAt(const QByteArray &text, qsizetype at)
     }
     return text.mid(from, end - from);
 }
+
+// The index of the logical line that starts on the 0-based physical `line`; the count of
+// lines when none does.
+qsizetype logicalLineOn(const QList<PythonTokens::LogicalLine> &lines, int line)
+{
+    const auto found = std::lower_bound(lines.cbegin(), lines.cend(), line,
+                                        [](const PythonTokens::LogicalLine &at, int wanted) { return at.line < wanted; });
+    return found != lines.cend() && found->line == line ? found - lines.cbegin() : lines.size();
+}
 } // namespace
 
 QByteArray indentedAsClassBody(const QByteArray &text, int classLine, const QByteArray &stubs, const QByteArray &unit)
 {
     const QList<PythonTokens::LogicalLine> lines = PythonTokens::logicalLines(text);
-    qsizetype header = 0;
-    while (header < lines.size() && lines.at(header).line < classLine)
-        ++header;
-    if (header + 1 >= lines.size() || lines.at(header).line != classLine
-        || lines.at(header + 1).indent <= lines.at(header).indent || unit.isEmpty())
+    const qsizetype header = logicalLineOn(lines, classLine);
+    if (header + 1 >= lines.size() || lines.at(header + 1).indent <= lines.at(header).indent || unit.isEmpty())
         return stubs;
     const QByteArray classIndent = indentationAt(text, lines.at(header).start);
     const QByteArray body = indentationAt(text, lines.at(header + 1).start);
@@ -173,10 +181,8 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     // so a string, a bracket or a backslash that runs on at column 0, and a comment at
     // column 0 between its statements, stay inside it.
     const QList<PythonTokens::LogicalLine> lines = PythonTokens::logicalLines(text);
-    qsizetype header = 0;
-    while (header < lines.size() && lines.at(header).line < classLine)
-        ++header;
-    if (header == lines.size() || lines.at(header).line != classLine || lines.at(header).tokens.value(0).text != "class"
+    const qsizetype header = logicalLineOn(lines, classLine);
+    if (header == lines.size() || lines.at(header).tokens.value(0).text != "class"
         || lines.at(header).tokens.last().text != ":")
         return QByteArray();
     const int classIndent = lines.at(header).indent;

@@ -124,8 +124,11 @@ QString copyEntry(const QString &source, const QString &target, bool replace)
         QByteArray link;
         if (!PathGate::readLink(source, &link))
             return lastError();
-        const QByteArray path = PathGate::nameOf(target);
-        const int error = path.isEmpty() ? PathGate::refused : replace ? replaceWithLink(path, link) : PathGate::makeLink(link, target);
+        int error = PathGate::refused;
+        if (!replace)
+            error = PathGate::makeLink(link, target);
+        else if (const QByteArray path = PathGate::nameOf(target); !path.isEmpty())
+            error = replaceWithLink(path, link);
         return error == 0 ? QString() : errorText(error);
     }
     if (info.isDir()) {

@@ -96,7 +96,7 @@ Project::Project(QObject *parent, const char *name)
         projects->connectOpenFile(this, [this](const QString &path) { load(path); });
     // The project writes its file at every save and close: a text saved there would be
     // written over, and would leave a file that no load reads meanwhile.
-    Editors::setSaveAsCheck([](const QString &path) {
+    Editors::setWriteCheck([](const QString &path) {
         const Project *project = Project::self();
         return project && project->isProjectFile(path)
                    ? tr("The file\n%1\nis the file of the open project, which the project writes itself. Save the "

@@ -7,6 +7,7 @@
 #include "tests/part/codegenfixture.h"
 #include "tests/part/partfixture.h"
 
+#include "base/filewritefault.h"
 #include "base/settings.h"
 #include "base/wholefileread.h"
 #include "editors/editors.h"
@@ -673,6 +674,41 @@ private Q_SLOTS:
         QCOMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).text, "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + file
                                                  + "'</b>&nbsp;for&nbsp;reading.<br>It kept changing while it was read.");
+    }
+
+    // Another program writes the user's file while a generator writes it, after the
+    // generator read it: its stubs or its class go in no file, the other program's
+    // lines stay, and the box says why.
+    void generatorsNeverWriteOverAChangeMadeMeanwhile_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::newRow("stubs into its class") << "Mine";
+        QTest::newRow("a class appended") << "Other";
+    }
+    void generatorsNeverWriteOverAChangeMadeMeanwhile()
+    {
+        QFETCH(QString, className);
+        const QString file = m_project + "/src/mine.py";
+        const QByteArray before = "class Mine(QDialog):\n    pass\n";
+        const QByteArray outside = "# another program's line\n";
+        writeFile(file, before);
+        ravo::FileWriteFault::setHook([&](ravo::FileWriteFault::Step step) {
+            // Once the new file is whole, before it takes the user's file's place.
+            if (step == ravo::FileWriteFault::Commit) {
+                QFile out(file);
+                if (!out.open(QIODevice::Append) || out.write(outside) <= 0)
+                    qFatal("cannot append");
+            }
+            return 0;
+        });
+        addClass("/src", className, "mine.py", "QDialog", {"accept()"});
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(readFile(file), before + outside);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).text,
+                 "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + file
+                     + "'</b>&nbsp;for&nbsp;writing.<br>Another program changed the file while it was saved; its "
+                       "version was left as it is.");
     }
 
     void addedClassesAndMainScript()

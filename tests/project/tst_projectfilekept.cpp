@@ -1,10 +1,12 @@
 // The open project's file is the project's: File > Save As onto it, by whatever name,
-// is refused with a box that says why, before any question about replacing it, and the
-// file keeps the project, which its close writes and the next load reads.
+// and a save of a text open on it under another name, are refused with a box that says
+// why, before any question about replacing it, and the file keeps the project, which its
+// close writes and the next load reads.
 #include "tests/project/projectfixture.h"
 
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "base/filetypemanager.h"
 
 #include <QMessageBox>
 
@@ -93,6 +95,36 @@ private Q_SLOTS:
         f.project->load(projectFile);
         QVERIFY(f.project->isOpen());
         QVERIFY(!f.project->nodeForFile(f.path(QStringLiteral("p/main.py"))).isNull());
+    }
+
+    // A text open on the project file by another name (the project's own name opens the
+    // project) is not saved over it either: the project would write its XML over the text
+    // at its next save or close.
+    void saveOfATextOpenOnTheProjectFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a link to it") << "p/project.txt";
+        QTest::newRow("a hard link") << "hard.txt";
+    }
+    void saveOfATextOpenOnTheProjectFileIsRefused()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::link(projectFile, f.path(QStringLiteral("p/project.txt"))));
+        QCOMPARE(::link(QFile::encodeName(projectFile).constData(),
+                        QFile::encodeName(f.path(QStringLiteral("hard.txt"))).constData()),
+                 0);
+        const QByteArray before = ProjectFixture::read(projectFile);
+        const QString path = f.path(name);
+        ravo::FileTypeManager::open(path);
+        Editor *editor = Editors::self()->currentEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->fileName(), path);
+        editor->setText(QStringLiteral("typed = 1\n"));
+        f.modal.boxAnswers = {QMessageBox::Yes};
+        Editors::self()->save();
+        QCOMPARE(f.boxTexts(), "Warning|" + refusal(path));
+        QVERIFY(editor->isModified());
+        QCOMPARE(ProjectFixture::read(projectFile), before);
     }
 
     // Another project file, or this one once the project is closed, is any file: the

@@ -3,9 +3,12 @@
 #include "base/settings.h"
 #include "base/utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -238,6 +241,36 @@ private Q_SLOTS:
         bool ok = false;
         QCOMPARE(Settings::readListEntry(QStringLiteral("/recent/files"), &ok), list);
         QVERIFY(ok);
+    }
+
+    // The store would write a string holding half a surrogate pair alone (a byte of a
+    // path that is no UTF-8) with that character dropped, the name of another file: such
+    // an entry, and such an entry of a list, never reach the disk, also not at the sync
+    // a store makes by itself after a change, this one or another object on its file.
+    void unwritableEntriesAreDroppedAtTheStoresOwnSync_data()
+    {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("the settings") << false;
+        QTest::newRow("another object on the store") << true;
+    }
+    void unwritableEntriesAreDroppedAtTheStoresOwnSync()
+    {
+        QFETCH(bool, another);
+        Settings::flush();
+        QVERIFY(QDir().mkpath(QFileInfo(storePath()).path()));
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[nb]\npaths\\python=/x/py\\xdcff\nrecent\\files=/x/a\\xdcff.py, /x/kept.py, /x/b.py\n");
+        file.close();
+        const std::unique_ptr<QSettings> other(another ? Settings::openStore() : nullptr);
+        if (other)
+            other->setValue(QStringLiteral("nb/test/changed"), 1);
+        else
+            QVERIFY(Settings::writeEntry(QStringLiteral("/test/changed"), 1));
+        QTRY_VERIFY(storeText().contains("changed=1"));
+        const QByteArray text = storeText();
+        QVERIFY2(!text.contains("python"), text.constData());
+        QVERIFY2(text.contains("recent\\files=/x/kept.py, /x/b.py\n"), text.constData());
     }
 
     void absentListIsEmpty()
