@@ -4,9 +4,11 @@
 #include "tests/debugger/hostilenames.h"
 #include "tests/debugger/managerfixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <functional>
 
@@ -84,6 +86,11 @@ const char forking[] = "import os\n"                                   // 1
                        "else:\n"                                       // 5
                        "    os.waitpid(pid, 0)\n"                      // 6
                        "    print('parent after the child')\n";        // 7
+
+// Writes to standard error, then leaves a file "ended" as it ends.
+const char lastWords[] = "import sys\n"                          // 1
+                         "sys.stderr.write('last words\\n')\n"   // 2
+                         "open('ended', 'w').close()\n";         // 3
 
 const char reading[] = "text = input()\n"  // 1
                        "print(text)\n";    // 2
@@ -413,6 +420,26 @@ private Q_SLOTS:
                                       QStringLiteral("line %1:5:<module>:0").arg(path), 20000);
         else
             QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
+    }
+
+    // What the program writes to standard error before it ends is shown before its
+    // end is reported, which stops the interpreter, however late the window's loop
+    // comes to read it: here the loop stands still until the program has ended.
+    void standardErrorBeforeTheEnd()
+    {
+        const QString path = fixture.write(QStringLiteral("words.py"), lastWords);
+        const QString ended = fixture.dir.filePath(QStringLiteral("ended"));
+        QFile::remove(ended);
+        startInterpreter();
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        fixture.manager->remoteContinue();
+        const QDeadlineTimer deadline(20000);
+        while (!QFile::exists(ended) && !deadline.hasExpired())
+            QThread::msleep(10);
+        // The end's report follows the program's end at once.
+        QThread::msleep(200);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
+        QVERIFY2(fixture.record.output.contains(QStringLiteral("last words\n")), qPrintable(fixture.record.output));
     }
 
     // A hostile name as the program's file, its breakpoint's file, its argument and a

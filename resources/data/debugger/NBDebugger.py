@@ -6,7 +6,8 @@ its first line, and then reads command lines (UTF-8) from the connection: consol
 input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
 and >Continue<. Everything it has to say goes to standard output (through a duplicate
 taken at its start, so a program that redirects descriptor 1 does not silence it):
-console output, tracebacks and prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
+console output, tracebacks and prompts, and replies; standard error is made the same
+pipe, so what the program writes to either keeps its order with them. A reply is its marker, the token, and a Python list literal (or,
 for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
 reply is ours, whatever the program prints.
 
@@ -737,6 +738,9 @@ def main():
         return 2
     global REPLY_TOKEN, OUTPUT_FD
     OUTPUT_FD = os.dup(1)
+    # Standard error goes down the pipe of standard output: what the program writes to
+    # either keeps its order with the replies, and its last words come before its end.
+    os.dup2(1, 2)
     port = int(sys.argv[1])
     token = os.environ.pop(TOKEN_VARIABLE, "")
     REPLY_TOKEN = token
