@@ -4,10 +4,15 @@
 #include "tests/debugger/hostilenames.h"
 #include "tests/debugger/managerfixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <functional>
+
+#include <signal.h>
 
 using namespace ravo;
 
@@ -33,11 +38,18 @@ const char debuggedFailing[] = "def f():\n"        // 1
                        "    return 1 / 0\n" // 2
                        "f()\n";            // 3
 
-const char waiting[] = "import os, time\n"                                         // 1
-                       "while not os.path.exists('go'):\n"                         // 2
-                       "    time.sleep(0.02)\n"                                    // 3
-                       "x = 1\n"                                                   // 4
-                       "x = 2\n";                                                  // 5
+// Says its process's id, then holds the interpreter's lock until it gets SIGUSR1: no
+// other thread of the process runs meanwhile, so what comes on the connection then is
+// not read before the program ends.
+const char holding[] = "import os, signal, sys\n"                                  // 1
+                       "released = []\n"                                          // 2
+                       "signal.signal(signal.SIGUSR1, lambda *_: released.append(1))\n" // 3
+                       "interval = sys.getswitchinterval()\n"                     // 4
+                       "sys.setswitchinterval(1000)\n"                            // 5
+                       "print('holding', os.getpid(), flush=True)\n"              // 6
+                       "while not released:\n"                                    // 7
+                       "    pass\n"                                               // 8
+                       "sys.setswitchinterval(interval)\n";                       // 9
 
 // Says it runs, then passes line 5 until a breakpoint there stops it.
 const char looping[] = "import time\n"                                             // 1
@@ -74,6 +86,11 @@ const char forking[] = "import os\n"                                   // 1
                        "else:\n"                                       // 5
                        "    os.waitpid(pid, 0)\n"                      // 6
                        "    print('parent after the child')\n";        // 7
+
+// Writes to standard error, then leaves a file "ended" as it ends.
+const char lastWords[] = "import sys\n"                          // 1
+                         "sys.stderr.write('last words\\n')\n"   // 2
+                         "open('ended', 'w').close()\n";         // 3
 
 const char reading[] = "text = input()\n"  // 1
                        "print(text)\n";    // 2
@@ -145,13 +162,6 @@ private:
         fixture.start(debuggerPython);
         QTRY_COMPARE_WITH_TIMEOUT(fixture.record.running, QList<bool>{true}, 20000);
         QTRY_VERIFY(fixture.record.output.endsWith(QStringLiteral(">>> ")));
-    }
-
-    // The program that waits for the file "go", which an earlier test may have left.
-    QString writeWaitingProgram()
-    {
-        QFile::remove(fixture.dir.filePath(QStringLiteral("go")));
-        return fixture.write(QStringLiteral("wait.py"), waiting);
     }
 
     // Loads the looping program and lets it run: it has said so.
@@ -371,7 +381,8 @@ private Q_SLOTS:
     }
 
     // A statement typed while the program runs is run when it stops at a breakpoint,
-    // or before its end is reported.
+    // or before its end is reported, even when the program ends before the interpreter
+    // has looked at what came.
     void statementWhileRunning_data()
     {
         QTest::addColumn<bool>("stops");
@@ -382,20 +393,24 @@ private Q_SLOTS:
     {
         QFETCH(bool, stops);
         QString path;
+        qint64 pid = 0;
         if (stops) {
             path = runLoopingProgram();
             QVERIFY(!path.isEmpty());
         } else {
-            path = writeWaitingProgram();
+            path = fixture.write(QStringLiteral("hold.py"), holding);
             startInterpreter();
             QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
             fixture.manager->remoteContinue();
+            static const QRegularExpression said(QStringLiteral("holding (\\d+)\n"));
+            QVERIFY(QTest::qWaitFor([&] { return said.match(fixture.record.output).hasMatch(); }, 20000));
+            pid = said.match(fixture.record.output).captured(1).toLongLong();
         }
         fixture.manager->remoteStatement(QStringLiteral("print('from the console')"));
         if (stops)
             fixture.manager->remoteBreakpoint(path, 5, true);
         else
-            QVERIFY(!fixture.write(QStringLiteral("go"), "").isEmpty());
+            QCOMPARE(::kill(pid_t(pid), SIGUSR1), 0);
         // On failure: the console's text, then the replies.
         const auto seen = [this] { return fixture.record.output + '|' + fixture.record.replies.join('|'); };
         QTRY_VERIFY2_WITH_TIMEOUT(fixture.record.output.contains(QStringLiteral("from the console\n>>> ")),
@@ -405,6 +420,26 @@ private Q_SLOTS:
                                       QStringLiteral("line %1:5:<module>:0").arg(path), 20000);
         else
             QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
+    }
+
+    // What the program writes to standard error before it ends is shown before its
+    // end is reported, which stops the interpreter, however late the window's loop
+    // comes to read it: here the loop stands still until the program has ended.
+    void standardErrorBeforeTheEnd()
+    {
+        const QString path = fixture.write(QStringLiteral("words.py"), lastWords);
+        const QString ended = fixture.dir.filePath(QStringLiteral("ended"));
+        QFile::remove(ended);
+        startInterpreter();
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        fixture.manager->remoteContinue();
+        const QDeadlineTimer deadline(20000);
+        while (!QFile::exists(ended) && !deadline.hasExpired())
+            QThread::msleep(10);
+        // The end's report follows the program's end at once.
+        QThread::msleep(200);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
+        QVERIFY2(fixture.record.output.contains(QStringLiteral("last words\n")), qPrintable(fixture.record.output));
     }
 
     // A hostile name as the program's file, its breakpoint's file, its argument and a

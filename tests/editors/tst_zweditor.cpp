@@ -381,7 +381,8 @@ private Q_SLOTS:
         for (int i = 0; i < 70000; ++i)
             bytes += char(i * 7 % 256);
         QTest::newRow("binary") << bytes << true << true;
-        const QByteArray line("    value = compute(alpha, beta)  # note \xc3\xa9\n");
+        // Long lines: what takes the time is their number.
+        const QByteArray line("    value = compute(alpha, beta)  # note \xc3\xa9 " + QByteArray(86, 'c') + '\n');
         // A docstring over lines first; without a final line end, which the editor's
         // text() leaves out.
         const QByteArray text = "\"\"\"Doc line one.\nde\nmore text\n\"\"\"\n"
@@ -812,7 +813,7 @@ private Q_SLOTS:
         ZWEditor *editor = focusedEditor();
         QVERIFY(editor->load(file));
         made.removeOne(editor);
-        const QString line = QStringLiteral("value = compute(alpha, beta)\n");
+        const QString line = QStringLiteral("value = compute(alpha, beta)  # ") + QString(98, u'c') + u'\n';
         writeOutside(file, line.repeated(int(ZWEditor::ReadOnThread / line.size()) + 1));
         modal.boxAnswers << 1;
         QPointer<ZWEditor> guard(editor);
@@ -859,7 +860,8 @@ private Q_SLOTS:
         QFETCH(bool, reload);
         QFETCH(QString, change);
         QFETCH(int, when);
-        const QByteArray line("value = compute(alpha, beta)  # a line of the file\n");
+        // Long lines: what takes the time is their number.
+        const QByteArray line("value = compute(alpha, beta)  # a line of the file, " + QByteArray(76, 'c') + '\n');
         const QByteArray content =
             line.repeated(onThread ? int(ZWEditor::ReadOnThread / line.size()) + 1 : 40) + "end";
         const QString file = makeBytes("read.py", reload ? QByteArray("x = 1\n") : content);
@@ -876,6 +878,7 @@ private Q_SLOTS:
         // The other program: a line more, a third cut off mid-line, or the file written
         // anew a third shorter.
         int changes = 0;
+        const QByteArray rewritten("rewritten, " + QByteArray(117, 'r') + '\n');
         const auto changeFile = [&] {
             ++changes;
             QFile out(file);
@@ -887,7 +890,7 @@ private Q_SLOTS:
                 done = out.resize(shorter);
             else
                 done = out.open(QIODevice::WriteOnly)
-                    && out.write(QByteArray("rewritten\n").repeated(int(shorter / 10)) + "end") > 0;
+                    && out.write(rewritten.repeated(int(shorter / rewritten.size())) + "end") > 0;
             if (!done)
                 qFatal("cannot change the file");
         };

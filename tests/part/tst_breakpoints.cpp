@@ -10,6 +10,7 @@
 #include "base/action.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "editors/zweditor.h"
 #include "part/nbpart.h"
 #include "zwwidgets/indicatormargin.h"
 #include "zwwidgets/textview.h"
@@ -343,8 +344,10 @@ private Q_SLOTS:
         QTest::keyClick(other->findChild<zwwidgets::TextView *>(), Qt::Key_Return);
         QCOMPARE(other->breakpoints(), QList<int>({2}));
 
-        // Over the size the editor reads on a thread.
-        writeFile(file("main.py"), QByteArray("x = 1\n").repeated(1 << 21));
+        // Over the size the editor reads on a thread, in long lines: what takes the time
+        // is their number.
+        const QByteArray line = "x = 1  # " + QByteArray(118, 'c') + '\n';
+        writeFile(file("main.py"), line.repeated(int(ravo::ZWEditor::ReadOnThread / line.size()) + 1));
         Editor *currentWhenLoaded = nullptr;
         const QMetaObject::Connection seen = connect(Editors::self(), &Editors::fileLoaded, this, [&] {
             currentWhenLoaded = Editors::self()->currentEditor();

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 
@@ -97,6 +98,11 @@ private Q_SLOTS:
 
     void aDoubleClickEntersOneFolder()
     {
+        // The time between the two clicks is the machine's, however loaded: the pair
+        // falls within a double-click time that long, the last click outside a short one.
+        const int interval = QApplication::doubleClickInterval();
+        const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+        QApplication::setDoubleClickInterval(60000);
         f.folder("other/inner");
         view->setDir(f.path() + "/");
         view->show();
@@ -110,6 +116,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(view->dir(), f.path("other") + "/");
         // A click after the double-click time enters it.
+        QApplication::setDoubleClickInterval(10);
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pos);
         QTRY_COMPARE(view->dir(), f.path("other/inner") + "/");

@@ -6,7 +6,8 @@ its first line, and then reads command lines (UTF-8) from the connection: consol
 input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
 and >Continue<. Everything it has to say goes to standard output (through a duplicate
 taken at its start, so a program that redirects descriptor 1 does not silence it):
-console output, tracebacks and prompts, and replies. A reply is its marker, the token, and a Python list literal (or,
+console output, tracebacks and prompts, and replies; standard error is made the same
+pipe, so what the program writes to either keeps its order with them. A reply is its marker, the token, and a Python list literal (or,
 for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
 reply is ours, whatever the program prints.
 
@@ -250,6 +251,7 @@ class Debugger(bdb.Bdb):
         self.commands = commands
         self.console = console
         self.connection = connection
+        self.reader = CommandReader(connection, commands, self.breakpoint_command)
         self.program = None  # (directory, script, arguments) until it runs
         self.files = set()  # real paths of the program's files
         self.breakpoints = {}  # real path -> frozenset of lines from 1
@@ -278,8 +280,8 @@ class Debugger(bdb.Bdb):
         return path
 
     def breakpoint_command(self, text):
-        """>Break<[file, line, flag]; runs on the reading thread, also while the
-        program runs, so the set of lines is replaced, never changed in place."""
+        """>Break<[file, line, flag]; runs as it comes, also while the program runs,
+        so the set of lines is replaced, never changed in place."""
         try:
             filename, line, flag = read_list(text)
             path = os.path.realpath(str(filename))
@@ -473,6 +475,7 @@ class Debugger(bdb.Bdb):
     def run_waiting_statements(self):
         """Console lines typed while the program ran are run before its end is
         reported, after which the IDE starts a fresh interpreter."""
+        self.reader.catch_up()
         others = []
         while True:
             try:
@@ -641,20 +644,59 @@ class Console(code.InteractiveConsole):
 
 # Commands --------------------------------------------------------------------------
 
-def read_commands(connection, commands, debugger):
-    """The reading thread: breakpoints take effect at once, even while the program
-    runs; everything else waits in the queue for the main thread."""
-    stream = connection.makefile("rb")
-    try:
-        for raw in stream:
-            line = raw.decode("utf-8", "replace").rstrip("\n")
+class CommandReader:
+    """Takes the IDE's command lines from the connection into the queue: breakpoints
+    take effect at once, even while the program runs; everything else waits there for
+    the main thread. The reading thread waits for what comes; at a program's end the
+    main thread takes in itself what has come, so a statement typed before the end is
+    run before it is reported, however late the reading thread would have been."""
+
+    def __init__(self, connection, commands, break_command):
+        self.connection = connection
+        self.commands = commands
+        self.break_command = break_command
+        self.lock = threading.Lock()  # held while bytes go from the connection to the queue
+        self.partial = b""  # the start of a line whose end has not come yet
+        self.closed = False
+
+    def run(self):
+        """The reading thread."""
+        while not self.closed:
+            try:
+                # Waits without taking anything: the taking is done under the lock.
+                self.connection.recv(1, socket.MSG_PEEK)
+            except OSError:
+                pass
+            self.catch_up()
+
+    def catch_up(self):
+        """Queues every line that has come, without waiting for more."""
+        with self.lock:
+            while not self.closed and self.take_in():
+                pass
+
+    def take_in(self):
+        """Queues the lines of what has come; false when nothing has."""
+        try:
+            data = self.connection.recv(65536, socket.MSG_DONTWAIT)
+        except (BlockingIOError, InterruptedError):
+            return False
+        except OSError:
+            data = b""
+        if not data:
+            # The IDE closed the connection.
+            self.closed = True
+            self.commands.put(None)
+            return False
+        lines = (self.partial + data).split(b"\n")
+        self.partial = lines.pop()
+        for raw in lines:
+            line = raw.decode("utf-8", "replace")
             if line.startswith(">Break<"):
-                debugger.breakpoint_command(line[len(">Break<"):])
+                self.break_command(line[len(">Break<"):])
             else:
-                commands.put(line)
-    except OSError:
-        pass
-    commands.put(None)
+                self.commands.put(line)
+        return True
 
 
 def next_command(commands):
@@ -696,6 +738,9 @@ def main():
         return 2
     global REPLY_TOKEN, OUTPUT_FD
     OUTPUT_FD = os.dup(1)
+    # Standard error goes down the pipe of standard output: what the program writes to
+    # either keeps its order with the replies, and its last words come before its end.
+    os.dup2(1, 2)
     port = int(sys.argv[1])
     token = os.environ.pop(TOKEN_VARIABLE, "")
     REPLY_TOKEN = token
@@ -711,7 +756,7 @@ def main():
     console = Console()
     debugger = Debugger(commands, console, connection)
     atexit.register(debugger.interpreter_exit)
-    reader = threading.Thread(target=read_commands, args=(connection, commands, debugger), daemon=True)
+    reader = threading.Thread(target=debugger.reader.run, daemon=True)
     reader.start()
 
     send_reply(">SysPath<", sys.path)
