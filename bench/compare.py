@@ -20,6 +20,7 @@ import subprocess
 import sys
 
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
+SLOT = "\0"
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -48,8 +49,9 @@ def figures(output):
     """Each line's shape (its figures taken out) with the figures, in order."""
     lines = []
     for line in output.splitlines():
-        # Figures are padded to a width: spaces do not tell lines apart.
-        shape = " ".join(NUMBER.sub("#", line).split())
+        # Figures are padded to a width: spaces do not tell lines apart. A figure's
+        # place is marked by a character no output holds ("#define" does hold "#").
+        shape = " ".join(NUMBER.sub(SLOT, line).split())
         lines.append((shape, [float(n) for n in NUMBER.findall(line)]))
     return lines
 
@@ -87,7 +89,7 @@ def side_by_side(old, new):
         if not (before or after):
             print(shape)
             continue
-        parts = shape.split("#")
+        parts = shape.split(SLOT)
         out = parts[0]
         for i, rest in enumerate(parts[1:]):
             b = number(before[i]) if before else "-"
