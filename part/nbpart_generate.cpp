@@ -355,12 +355,14 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
 NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, const QStringList &methods,
                                  const QHash<QString, QStringList> &decorators)
 {
-    QString unread;
-    const PythonParser::Outline existing = PythonParser::self()->parseFileShared(path, &unread);
-    if (!unread.isEmpty()) {
-        reportUnreadableFile(path, unread);
+    // The classes are found in the bytes the stubs go into: a second read could find
+    // the file changed meanwhile, the class on another line.
+    QByteArray old;
+    FileVersion version;
+    if (!readUserText(path, &old, &version))
         return Merge::Failed;
-    }
+    const PythonParser::Outline existing =
+        PythonParser::self()->parseShared(PythonParser::editorText(QString::fromUtf8(old)), path);
     // The last definition of the name is the one Python binds it to.
     const Node *node = nullptr;
     for (const Node *top = existing.data(); top; top = top->next) {
@@ -388,10 +390,6 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     // A run that adds no stub leaves the file as it is, byte for byte.
     if (missing.isEmpty())
         return Merge::Merged;
-    QByteArray old;
-    FileVersion version;
-    if (!readUserText(path, &old, &version))
-        return Merge::Failed;
     const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
     const QByteArray indented =
         PythonCode::indentedAsClassBody(old, node->line, added.toUtf8(), indentString(1).toUtf8());

@@ -429,7 +429,11 @@ QString PythonParser::readSource(const QString &fileName, QString *error)
     zwwidgets::TextFileFormat format;
     if (!zwwidgets::readTextFile(fileName, &raw, &format, nullptr, error))
         return QString();
-    // Split and joined the way an editor loads a file.
+    return editorText(raw);
+}
+
+QString PythonParser::editorText(const QString &raw)
+{
     QString text;
     text.reserve(raw.size());
     bool first = true;

@@ -71,6 +71,9 @@ public:
     // fall on the same lines in its editor. Empty when the file cannot be read (or kept
     // changing while it was read), with `error`, when given, saying why.
     static QString readSource(const QString &fileName, QString *error = nullptr);
+    // A file's decoded text split at its line ends ("\r\n", "\r" or "\n") and joined
+    // with "\n", as readSource() gives it.
+    static QString editorText(const QString &raw);
 
     // The cache key of a text: a 64-bit hash of every character, which is also
     // linesChecksum() of its lines (split at "\n").

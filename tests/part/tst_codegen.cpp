@@ -640,8 +640,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("className");
         QTest::addColumn<int>("settled");
-        QTest::newRow("its classes, for stubs") << "Mine" << 0;
-        QTest::newRow("its bytes, for stubs") << "Mine" << 1;
+        // Stubs are made from one read, classes and bytes alike.
+        QTest::newRow("its classes and bytes, for stubs") << "Mine" << 0;
         QTest::newRow("its classes, for a class appended") << "Other" << 0;
         QTest::newRow("its bytes, for a class appended") << "Other" << 1;
     }
@@ -674,6 +674,39 @@ private Q_SLOTS:
         QCOMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).text, "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + file
                                                  + "'</b>&nbsp;for&nbsp;reading.<br>It kept changing while it was read.");
+    }
+
+    // Another program puts a class above the user's class once the generator has read
+    // the file: the stubs go into the user's class, in the file as it stands when they
+    // are written, never into the class that took its line.
+    void stubsGoIntoTheClassTheyAreFor()
+    {
+        const QString file = m_project + "/src/mine.py";
+        const QByteArray imports = "from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\n";
+        writeFile(file, imports + "class Mine(QDialog):\n    pass\n");
+        int reads = 0;
+        qint64 previous = -1;
+        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
+            if (QThread::currentThread() != qApp->thread())
+                return;
+            // At the start of a second read on the GUI thread, which then reads again.
+            const bool first = previous < 0 || bytesRead <= previous;
+            previous = bytesRead;
+            if (first && ++reads == 2)
+                writeFile(file, imports + "class Other(QDialog):\n    pass\n\n\nclass Mine(QDialog):\n    pass\n");
+        });
+        addClass("/src", "Mine", "mine.py", "QDialog", {"accept()"});
+        ravo::FileReadPause::setHook({});
+        QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+        runPython("/usr/bin/python3",
+                  "from PyQt6.QtWidgets import QApplication\n"
+                  "app = QApplication([])\n"
+                  "import sys\n"
+                  "sys.path.insert(0, 'src')\n"
+                  "import mine\n"
+                  "mine.Mine().accept()\n"
+                  "print(hasattr(mine, 'Other') and 'accept' in vars(mine.Other))\n",
+                  "Mine.accept(): Not implemented yet\nFalse\n");
     }
 
     // Another program writes the user's file while a generator writes it, after the
