@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using ravo::NBPart;
@@ -40,6 +42,25 @@ using CodegenTest::addClass;
 using CodegenTest::inherit;
 using PartTest::writeFile;
 using PartTest::readFile;
+
+namespace {
+
+// Calls `atStart` with the read's number at the start of each read of a whole file
+// on the GUI thread, where the generators read (the class browser's scan may read
+// on others).
+void atEachRead(std::function<void(int)> atStart)
+{
+    ravo::FileReadPause::setHook([atStart, previous = qint64(-1), reads = 0](qint64 bytesRead) mutable {
+        if (QThread::currentThread() != qApp->thread())
+            return;
+        const bool first = previous < 0 || bytesRead <= previous;
+        previous = bytesRead;
+        if (first)
+            atStart(++reads);
+    });
+}
+
+} // namespace
 
 class TestCodegen : public QObject
 {
@@ -652,14 +673,9 @@ private Q_SLOTS:
         const QString file = m_project + "/src/mine.py";
         writeFile(file, "class Mine(QDialog):\n    pass\n");
         int reads = 0;
-        qint64 previous = -1;
-        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
-            // The generators read on the GUI thread; the class browser's scan may read too.
-            if (QThread::currentThread() != qApp->thread())
-                return;
-            const bool first = previous < 0 || bytesRead <= previous;
-            previous = bytesRead;
-            if (first && reads++ >= settled) {
+        atEachRead([&](int read) {
+            reads = read;
+            if (read > settled) {
                 QFile out(file);
                 if (!out.open(QIODevice::Append) || out.write("# another program's line\n") <= 0)
                     qFatal("cannot append");
@@ -684,15 +700,9 @@ private Q_SLOTS:
         const QString file = m_project + "/src/mine.py";
         const QByteArray imports = "from PyQt6.QtCore import *\nfrom PyQt6.QtWidgets import *\n";
         writeFile(file, imports + "class Mine(QDialog):\n    pass\n");
-        int reads = 0;
-        qint64 previous = -1;
-        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
-            if (QThread::currentThread() != qApp->thread())
-                return;
-            // At the start of a second read on the GUI thread, which then reads again.
-            const bool first = previous < 0 || bytesRead <= previous;
-            previous = bytesRead;
-            if (first && ++reads == 2)
+        // At the start of a second read, which then reads again.
+        atEachRead([&](int read) {
+            if (read == 2)
                 writeFile(file, imports + "class Other(QDialog):\n    pass\n\n\nclass Mine(QDialog):\n    pass\n");
         });
         addClass("/src", "Mine", "mine.py", "QDialog", {"accept()"});
