@@ -18,6 +18,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
@@ -76,6 +77,33 @@ QString withFilterExtension(const QString &name, const QString &filter)
         return name;
     return name + ending;
 }
+
+// Calls `then` from the event loop once `widget` has shown, as a zero timer after
+// show() would.
+class AfterShow : public QObject
+{
+public:
+    AfterShow(QWidget *widget, std::function<void()> then)
+        : QObject(widget)
+        , m_then(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            parent()->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 QMdiSubWindow *subWindowOf(Editor *editor)
 {
@@ -242,6 +270,13 @@ void Editors::newEditor()
 
 void Editors::maximizeFirst(QMdiSubWindow *window)
 {
+    // Maximised while the main window is hidden (a box at start turns the loop before
+    // it shows), the window would keep the main window's caption naming the editor as
+    // it was called then, whatever file it opened after.
+    if (!window->isVisible()) {
+        new AfterShow(window, [this, window] { maximizeFirst(window); });
+        return;
+    }
     {
         QScopedValueRollback<bool> guard(d->maximizing, true);
         window->showMaximized();

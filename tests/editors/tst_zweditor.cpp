@@ -432,6 +432,44 @@ private Q_SLOTS:
         QCOMPARE(NbTest::pixelsFault(editor, widget->view()), QString());
     }
 
+    // A binary file named at start: its warning runs the event loop before the main
+    // window shows, and once it shows, its caption names the file (also after editing
+    // and saving), as it does for a text file.
+    void captionNamesAFileOpenedBehindAWarning_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\0\0\0\1\0", 9);
+        QTest::newRow("text") << QByteArray("x = 1\n");
+    }
+
+    void captionNamesAFileOpenedBehindAWarning()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = makeBytes("data.bin", bytes);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        int boxes = 0;
+        // The box as the program shows it: modal, with its own loop.
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            ++boxes;
+            QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Ok, &shell);
+            QTimer::singleShot(0, &box, &QMessageBox::accept);
+            box.exec();
+            return int(QMessageBox::Ok);
+        });
+        editors->open(file);
+        modal.install();
+        QCOMPARE(boxes, bytes.contains('\0') ? 1 : 0);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        const QString caption = QStringLiteral("Nimbrel - [data.bin]");
+        QTRY_COMPARE(shell.windowTitle(), caption);
+        auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+        widgetOf(editor)->appendText(QStringLiteral("y"));
+        QVERIFY(editor->save());
+        QCOMPARE(shell.windowTitle(), caption);
+    }
+
     // The editors closed from the loop while the binary file is read (a queued call, a
     // timer, as on quitting): the open ends on the editor let go of, which goes after it,
     // and none is left current.
