@@ -87,8 +87,8 @@ int linesOf(const Editor *editor)
 }
 
 // The lines of `file` as its editor has them, or as an editor would read them from
-// disk (zwwidgets::forEachLine): a final line end makes no extra line, and a lone
-// carriage return ends a line only in a file without line feeds.
+// disk (zwwidgets::forEachLine): a final line end makes no extra line, and "\n", "\r\n"
+// and a lone "\r" each end a line.
 int linesOf(const QString &file)
 {
     const QList<Editor *> editors = Editors::self()->editors();
@@ -99,17 +99,15 @@ int linesOf(const QString &file)
     QFile in;
     if (!ReadableFile::open(&in, file))
         return 0;
-    qsizetype feeds = 0;
-    qsizetype returns = 0;
+    qsizetype ended = 0;
     char last = 0;
     QByteArray block;
     while (!(block = in.read(64 * 1024)).isEmpty()) {
-        feeds += block.count('\n');
-        returns += block.count('\r');
+        // A "\r\n" is one line end, also where a block parts it.
+        ended += block.count('\n') + block.count('\r') - block.count("\r\n") - (last == '\r' && block.front() == '\n');
         last = block.back();
     }
-    const qsizetype ended = feeds > 0 ? feeds : returns;
-    const bool rest = last != (feeds > 0 ? '\n' : '\r');
+    const bool rest = last != '\n' && last != '\r';
     return int(std::min<qsizetype>(ended + (rest || ended == 0 ? 1 : 0), std::numeric_limits<int>::max()));
 }
 

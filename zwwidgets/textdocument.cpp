@@ -221,7 +221,7 @@ QStringList splitAtLineEnds(const QString &text)
 
 bool TextDocument::endsWithLineEnd(QStringView text)
 {
-    return text.endsWith(u'\n') || (text.endsWith(u'\r') && crEndsLines(text));
+    return text.endsWith(u'\n') || text.endsWith(u'\r');
 }
 
 bool TextDocument::load(QTextStream &stream)
@@ -236,8 +236,9 @@ bool TextDocument::load(QString text)
     // line costs an allocation of its own until it changes, and nothing is copied.
     d->lines.keep(text);
     const QStringView all(text);
-    // With a little room to spare, so that the first new lines typed move nothing.
-    const qsizetype count = all.count(crEndsLines(all) ? u'\r' : u'\n') + 1;
+    // With a little room to spare, so that the first new lines typed move nothing. The
+    // count is right for texts of one kind of line end; one of mixed ends grows the array.
+    const qsizetype count = qMax(all.count(u'\n'), all.count(u'\r')) + 1;
     d->lines.reserve(int(qMin<qsizetype>(count + count / 16 + 16, std::numeric_limits<int>::max())));
     d->lines.remove(0);
     const QStringView rest = forEachEndedLine(all, [this](QStringView line, TextLine::End end) {

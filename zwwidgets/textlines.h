@@ -6,28 +6,34 @@
 
 namespace zwwidgets {
 
-// How a text, read or pasted, is cut into lines: "\n" and "\r\n" end a line; a lone "\r"
-// ends one only in a text without "\n" (old Mac files) and is a character of its line
-// elsewhere, so that a "\r" inside a string of a file of LF or CRLF lines stays one.
-inline bool crEndsLines(QStringView text)
-{
-    return !text.contains(u'\n');
-}
-
+// How a text, read or pasted, is cut into lines: "\n", "\r\n" and a lone "\r" each end
+// a line, as Python reads a source file, so that the lines shown are the lines Python
+// counts (a traceback's, a breakpoint's, a stop's).
+//
 // Calls `ended`(line, end) for each line that a line end closes, in order, and returns
-// the rest after the last line end.
+// the rest after the last line end. A text without "\r" is cut by the search for "\n"
+// alone.
 template<typename Ended>
 QStringView forEachEndedLine(QStringView text, Ended &&ended)
 {
     qsizetype start = 0;
-    if (crEndsLines(text)) {
-        for (qsizetype at; (at = text.indexOf(u'\r', start)) >= 0; start = at + 1)
-            ended(text.sliced(start, at - start), TextLine::End::Cr);
-        return text.sliced(start);
-    }
-    for (qsizetype at; (at = text.indexOf(u'\n', start)) >= 0; start = at + 1) {
-        const bool crlf = at > start && text[at - 1] == u'\r';
-        ended(text.sliced(start, at - start - crlf), crlf ? TextLine::End::CrLf : TextLine::End::Lf);
+    qsizetype cr = text.indexOf(u'\r');
+    qsizetype lf = text.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        if (cr < 0 || (lf >= 0 && lf < cr)) {
+            ended(text.sliced(start, lf - start), TextLine::End::Lf);
+            start = lf + 1;
+            lf = text.indexOf(u'\n', start);
+        } else if (lf == cr + 1) {
+            ended(text.sliced(start, cr - start), TextLine::End::CrLf);
+            start = lf + 1;
+            cr = text.indexOf(u'\r', start);
+            lf = text.indexOf(u'\n', start);
+        } else {
+            ended(text.sliced(start, cr - start), TextLine::End::Cr);
+            start = cr + 1;
+            cr = text.indexOf(u'\r', start);
+        }
     }
     return text.sliced(start);
 }

@@ -132,8 +132,6 @@ TextSnapshot::Ending TextSnapshot::endingAt(const char16_t *at) const
         return Ending{1, false};
     if (*at != u'\r')
         return Ending();
-    // A "\r" alone ends a line only in a text without "\n" (see crEndsLines), and a
-    // line read from one that has them holds its "\r" as a character.
     if (at + 1 < end && at[1] == u'\n')
         return Ending{2, false};
     return Ending{1, true};

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace NbTest {
 
@@ -13,6 +14,19 @@ inline bool pythonImports(const QString &python, const QString &modules)
     QProcess check;
     check.start(python, {QStringLiteral("-c"), QStringLiteral("import ") + modules});
     return check.waitForFinished(30000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
+// What `script` writes to its standard output, run by Debian's python3 with `arguments`
+// and `input` on its standard input; "python3 failed: " and why where it did not run.
+inline QByteArray pythonOutput(const char *script, const QStringList &arguments = {}, const QByteArray &input = {})
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QLatin1String(script)} + arguments);
+    python.write(input);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return "python3 failed: " + python.readAllStandardError();
+    return python.readAllStandardOutput();
 }
 
 // The text Python reads from the file at `path` (tokenize.detect_encoding, then the
@@ -31,11 +45,19 @@ inline QByteArray textPythonReads(const QString &path)
         "except (SyntaxError, LookupError, UnicodeError):\n"
         "    text = 'refused'\n"
         "sys.stdout.buffer.write(text.encode('utf-8', 'surrogateescape'))\n";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return "python3 failed: " + python.readAllStandardError();
-    return python.readAllStandardOutput();
+    return pythonOutput(script, {path});
+}
+
+// Why Python does not compile `source` (its SyntaxError), empty when it does.
+inline QByteArray pythonCompileError(const QByteArray &source)
+{
+    static const char *const script =
+        "import sys\n"
+        "try:\n"
+        "    compile(sys.stdin.buffer.read(), 'source', 'exec')\n"
+        "except SyntaxError as error:\n"
+        "    print(error)\n";
+    return pythonOutput(script, {}, source);
 }
 
 } // namespace NbTest

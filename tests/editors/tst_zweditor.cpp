@@ -425,7 +425,8 @@ private Q_SLOTS:
         QVERIFY(loaded);
         QCOMPARE(ranWhileReading, onThread);
         QCOMPARE(modal.boxes.size(), binary ? 1 : 0);
-        QCOMPARE(editor->text(), inPlace);
+        // Lines joined by "\n", the bytes' CRs among them.
+        QCOMPARE(editor->text(), inPlace.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n'));
         NbTest::settle();
         // The lines shown and some more: all of them would take long under the sanitizers.
         QCOMPARE(NbTest::stylesFault(widget->document(), widget->view()->highlighting(), 200), QString());

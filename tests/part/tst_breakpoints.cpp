@@ -228,6 +228,9 @@ private Q_SLOTS:
         QTest::newRow("CR") << QByteArray("a\rb\rc");
         QTest::newRow("final CR") << QByteArray("a\rb\r");
         QTest::newRow("CR within LF lines") << QByteArray("a\rb\nc\r");
+        QTest::newRow("CR before CRLF") << QByteArray("a\r\r\nb\n\r");
+        // A CRLF parted where the file is read in blocks.
+        QTest::newRow("CRLF across 64 KiB") << QByteArray(64 * 1024 - 1, 'x') + "\r\nb\rc";
     }
 
     void linesOfAFileOnDiskAreTheEditorsLines()

@@ -298,9 +298,9 @@ private Q_SLOTS:
         QTest::newRow("blank lines only") << QByteArray("\n\n\n") << QString();
         QTest::newRow("lone CR line ends") << QByteArray("class A:\r    def f(self):\r        pass\r")
                                            << QStringLiteral("class A @0\n  def f @1\n");
-        // With "\n" in the file a lone CR is a character of its line, as in the editor.
+        // A lone CR ends a line among LF lines too, as in the editor.
         QTest::newRow("mixed line ends") << QByteArray("class A:\r\n    def f(self):\r\rclass B:\n\r")
-                                         << QStringLiteral("class A @0\n  def f @1\n");
+                                         << QStringLiteral("class A @0\n  def f @1\nclass B @3\n");
         QTest::newRow("line longer than a hash block")
             << QByteArray("s = '" + QByteArray(9000, 'x') + "'\nclass Long:\n    def m(self):\n")
             << QStringLiteral("class Long @1\n  def m @2\n");

@@ -349,8 +349,8 @@ QString saved(TextDocument *document, bool finalLineBreak)
 }
 } // namespace
 
-// Every line keeps the end it was read with; a lone CR ends a line only in a text
-// without LF, elsewhere it is a character of its line.
+// Every line keeps the end it was read with; "\n", "\r\n" and a lone "\r" each end a
+// line, wherever they stand, as Python reads them.
 void TestDocument::loadAndSave_data()
 {
     QTest::addColumn<QString>("input");
@@ -363,11 +363,12 @@ void TestDocument::loadAndSave_data()
     QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"} << "a\nb";
     QTest::newRow("only a crlf") << "\r\n" << QStringList{""} << "";
     QTest::newRow("lone cr") << "a\rb\r\r" << QStringList{"a", "b", ""} << "a\nb\n";
-    QTest::newRow("mixed") << "a\r\nb\nc\rd\r\n" << QStringList{"a", "b", "c\rd"} << "a\nb\nc\rd";
-    QTest::newRow("cr inside a crlf line") << "s = 'a\rb'\r\nt\r\n" << QStringList{"s = 'a\rb'", "t"}
-                                           << "s = 'a\rb'\nt";
-    QTest::newRow("cr at the end of lf lines") << "a\n\r" << QStringList{"a", "\r"} << "a\n\r";
-    QTest::newRow("crs before crlf") << "a\r\r\n" << QStringList{"a\r"} << "a\r";
+    QTest::newRow("mixed") << "a\r\nb\nc\rd\r\n" << QStringList{"a", "b", "c", "d"} << "a\nb\nc\nd";
+    QTest::newRow("cr inside a crlf line") << "s = 'a\rb'\r\nt\r\n" << QStringList{"s = 'a", "b'", "t"}
+                                           << "s = 'a\nb'\nt";
+    QTest::newRow("cr at the end of lf lines") << "a\n\r" << QStringList{"a", ""} << "a\n";
+    QTest::newRow("crs before crlf") << "a\r\r\n" << QStringList{"a", ""} << "a\n";
+    QTest::newRow("lf cr") << "a\n\rb" << QStringList{"a", "", "b"} << "a\n\nb";
 }
 
 void TestDocument::loadAndSave()

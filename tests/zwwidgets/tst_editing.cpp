@@ -130,7 +130,7 @@ void TestEditing::insertText_data()
     QTest::newRow("lines") << "ab" << QPoint(1, 0) << "" << "1\n2\n" << "a1\n2\nb" << QPoint(0, 2);
     QTest::newRow("CRLF line ends") << "ab" << QPoint(1, 0) << "" << "1\r\n2\r\n" << "a1\n2\nb" << QPoint(0, 2);
     QTest::newRow("CR line ends") << "ab" << QPoint(1, 0) << "" << "1\r2\r" << "a1\n2\nb" << QPoint(0, 2);
-    QTest::newRow("a CR among LF lines stays") << "ab" << QPoint(1, 0) << "" << "1\r2\n" << "a1\r2\nb" << QPoint(0, 1);
+    QTest::newRow("a CR among LF lines") << "ab" << QPoint(1, 0) << "" << "1\r2\n" << "a1\n2\nb" << QPoint(0, 2);
     QTest::newRow("block paste") << "xy" << QPoint(2, 0) << "block" << "a\nb\nc" << "xya\n  b\n  c" << QPoint(3, 2);
     QTest::newRow("block paste over lines") << "xyz\nq\nrst" << QPoint(1, 0) << "block" << "1\n2" << "x1yz\nq2\nrst" << QPoint(2, 1);
 }

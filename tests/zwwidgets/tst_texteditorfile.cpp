@@ -1,3 +1,4 @@
+#include "tests/common/python.h"
 #include "tests/common/testmain.h"
 
 #include "base/wholefileread.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -96,6 +100,8 @@ private slots:
     void roundTrip();
     void oneEditKeepsTheFileFormat_data();
     void oneEditKeepsTheFileFormat();
+    void linesAreThoseOfPython_data();
+    void linesAreThoseOfPython();
     void textBeyondLatin1WaitsForAnotherCodec();
     void saveKeepsOwnerGroupAndMode();
     void writableFileInLockedFolderIsSavedInPlace();
@@ -227,9 +233,9 @@ void TestTextEditorFile::oneEditKeepsTheFileFormat_data()
     QTest::newRow("CRLF, two at the end") << BYTES("a\r\n\r\n") << "a\n" << BYTES("xa\r\n\r\n") << utf8 << false;
     QTest::newRow("CR") << BYTES("a\rb\r") << "a\nb" << BYTES("xa\rb\r") << utf8 << false;
     QTest::newRow("CR, none at the end") << BYTES("a\r\rb") << "a\n\nb" << BYTES("xa\r\rb") << utf8 << false;
-    QTest::newRow("mixed ends kept") << BYTES("a\r\nb\nc\rd\r\n") << "a\nb\nc\rd" << BYTES("xa\r\nb\nc\rd\r\n")
+    QTest::newRow("mixed ends kept") << BYTES("a\r\nb\nc\rd\r\n") << "a\nb\nc\nd" << BYTES("xa\r\nb\nc\rd\r\n")
                                      << utf8 << false;
-    QTest::newRow("CR inside a CRLF line") << BYTES("s = 'a\rb'\r\n") << "s = 'a\rb'" << BYTES("xs = 'a\rb'\r\n")
+    QTest::newRow("CR inside a CRLF line") << BYTES("s = 'a\rb'\r\n") << "s = 'a\nb'" << BYTES("xs = 'a\rb'\r\n")
                                            << utf8 << false;
     QTest::newRow("UTF-8 mark, CRLF") << BYTES("\xef\xbb\xbf\xc3\xa9\r\n") << QString::fromUtf8("é")
                                       << BYTES("\xef\xbb\xbfx\xc3\xa9\r\n") << utf8 << false;
@@ -252,7 +258,7 @@ void TestTextEditorFile::oneEditKeepsTheFileFormat_data()
                             << QString::fromLatin1("\x7f" "ELF") + QString(4, QChar(0))
                             << BYTES("x\x7f" "ELF\x00\x00\x00\x00\n") << utf8 << true;
     QTest::newRow("binary with CRs among LFs") << BYTES("\x7f" "EL\x00\r\x00\r\n\r")
-                                               << QString::fromLatin1("\x7f" "EL") + QChar(0) + "\r" + QChar(0) + "\n\r"
+                                               << QString::fromLatin1("\x7f" "EL") + QChar(0) + "\n" + QChar(0) + "\n"
                                                << BYTES("x\x7f" "EL\x00\r\x00\r\n\r") << utf8 << true;
     QTest::newRow("binary with CRs only") << BYTES("\x00\r\x01\r\x02")
                                           << QChar(0) + QString::fromLatin1("\n\x01\n\x02")
@@ -280,6 +286,62 @@ void TestTextEditorFile::oneEditKeepsTheFileFormat()
 
     QVERIFY(editor->open(path));
     QCOMPARE(editor->text(), QLatin1Char('x') + text);
+}
+
+// The lines of a file mixing line ends are those Python reads (a traceback's line, each
+// statement's), every one with its own end on save: a character typed on Python's line
+// changes no other byte.
+void TestTextEditorFile::linesAreThoseOfPython_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CRLF, LF, a lone CR") << QByteArray("a = 1\r\nb = 2\nc = 3\rboom = 1/0\n");
+    QTest::newRow("a lone CR in a string") << QByteArray("s = '''a\rb'''\r\nt = 2\rboom = 1/0");
+    QTest::newRow("CR before CRLF, CR after LF") << QByteArray("a = 1\r\r\nb = 2\n\rboom = 1/0\r\n");
+    QTest::newRow("LF CR between lines") << QByteArray("a = 1\n\rb = 2\n\n\rboom = 1/0\n\r");
+    QTest::newRow("CR only") << QByteArray("a = 1\rboom = 1/0\r");
+}
+
+void TestTextEditorFile::linesAreThoseOfPython()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = dir->filePath(QStringLiteral("mixed.py"));
+    write(path, bytes);
+    // Python's lines: the file read as Python reads text, each statement's line, and
+    // where the program stops.
+    static const char *const script =
+        "import ast, json, sys, traceback\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "text = open(sys.argv[1], newline=None).read()\n"
+        "lines = text.split('\\n')\n"
+        "if len(lines) > 1 and lines[-1] == '':\n"
+        "    lines.pop()\n"
+        "statements = [[node.lineno, ast.unparse(node.targets[0])] for node in ast.parse(data).body]\n"
+        "try:\n"
+        "    exec(compile(data, sys.argv[1], 'exec'), {})\n"
+        "except ZeroDivisionError as error:\n"
+        "    stop = traceback.extract_tb(error.__traceback__)[-1].lineno\n"
+        "print(json.dumps({'lines': len(lines), 'statements': statements, 'stop': stop}))\n";
+    const QByteArray output = NbTest::pythonOutput(script, {path});
+    const QJsonObject python = QJsonDocument::fromJson(output).object();
+    QVERIFY2(!python.isEmpty(), output.constData());
+
+    QVERIFY(editor->open(path));
+    TextDocument *document = editor->document();
+    QCOMPARE(document->lastLine() + 1, python.value(QLatin1String("lines")).toInt());
+    for (const QJsonValue statement : python.value(QLatin1String("statements")).toArray()) {
+        const int line = statement.toArray().at(0).toInt() - 1;
+        const QString name = statement.toArray().at(1).toString();
+        QVERIFY2(document->line(line)->text().startsWith(name + QLatin1String(" = ")), qPrintable(name));
+    }
+    const int stop = python.value(QLatin1String("stop")).toInt() - 1;
+    QCOMPARE(document->line(stop)->text(), QStringLiteral("boom = 1/0"));
+
+    const QString copy = dir->filePath(QStringLiteral("copy.py"));
+    QVERIFY(editor->saveAs(copy));
+    QCOMPARE(read(copy), bytes);
+    editor->insertAt(QStringLiteral("x"), stop);
+    QVERIFY(editor->save());
+    QCOMPARE(read(copy), QByteArray(bytes).replace("boom", "xboom"));
 }
 
 // Saving never changes the encoding on its own: the client chooses another codec.
