@@ -142,22 +142,21 @@ void TextDocument::newLine(int line, int column)
     const bool opensBlock = column == current->length() && current->text().endsWith(QLatin1Char(':'));
     const int firstNonSpace = current->firstNonSpace();
     const int kept = firstNonSpace < 0 ? column : qMin(column, firstNonSpace);
-    const int width = kept + (opensBlock ? d->tabWidth : 0);
+    // The line's own indentation as it is written (a blank line's as far as the cursor,
+    // in spaces beyond its end), one step more after a block opener: the lines Python
+    // reads as one block start alike, whatever the tab width.
+    QString indentation;
+    if (d->manager->autoIndent) {
+        indentation = current->text().left(kept).toString();
+        indentation += QString(kept - indentation.length(), QLatin1Char(' '));
+        if (opensBlock)
+            indentation += d->indentStep();
+    }
 
     beginGroup(line, column);
     perform(EditorAction::splitAction(line, column));
-    QString indentation;
-    if (width > 0 && d->manager->autoIndent) {
-        const TextLine *first = d->lines.at(line);
-        if (first->length() < width) {
-            indentation = d->manager->keepTabs
-                ? QString(width / d->tabWidth, QLatin1Char('\t')) + QString(width % d->tabWidth, QLatin1Char(' '))
-                : QString(width, QLatin1Char(' '));
-        } else {
-            indentation = first->text().left(kept).toString() + QString(width - kept, QLatin1Char(' '));
-        }
+    if (!indentation.isEmpty())
         perform(EditorAction::insertAction(line + 1, 0, indentation));
-    }
     endGroup(line + 1, int(indentation.length()), true);
 }
 
@@ -247,12 +246,17 @@ void TextDocument::indent()
     int first;
     int last;
     d->indentedLines(&first, &last);
-    const QString unit = d->manager->keepTabs ? QStringLiteral("\t") : QString(d->tabWidth, QLatin1Char(' '));
+    const QString unit = d->indentStep();
     beginGroup(cursor.y(), cursor.x());
     for (int i = first; i <= last; ++i)
         perform(EditorAction::insertAction(i, 0, unit));
     endGroup(cursor.y(), cursor.x(), false);
     d->currentView->emitChanged(2);
+}
+
+QString TextDocument::Private::indentStep() const
+{
+    return manager->keepTabs ? QStringLiteral("\t") : QString(tabWidth, QLatin1Char(' '));
 }
 
 void TextDocument::unindent()

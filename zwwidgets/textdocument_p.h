@@ -131,6 +131,8 @@ public:
     void joinStripped(int line);
     int visualColumn(int line, int column) const;
     void indentedLines(int *first, int *last) const;
+    // One step of indentation: a tab where tabs are kept, else the tab width in spaces.
+    QString indentStep() const;
     std::optional<SelectedRange> actedRange() const;
     // The characters of a range's text, and its text with room for them made at once.
     // The count stops once it is past `limit`.

@@ -1,4 +1,5 @@
 #include "tests/common/fonts.h"
+#include "tests/common/python.h"
 #include "tests/common/testmain.h"
 #include "tests/zwwidgets/documenttestview.h"
 
@@ -27,6 +28,8 @@ private slots:
     void insertText();
     void newLine_data();
     void newLine();
+    void newLineAfterBlockOpenerCompiles_data();
+    void newLineAfterBlockOpenerCompiles();
     void backspace_data();
     void backspace();
     void deleteChar_data();
@@ -160,10 +163,12 @@ void TestEditing::newLine_data()
     QTest::newRow("inside indented text") << "    abc" << QPoint(5, 0) << "tab4" << "    a\n    bc" << QPoint(4, 1);
     QTest::newRow("colon not at the cursor") << "if x: y" << QPoint(5, 0) << "" << "if x:\n y" << QPoint(0, 1);
     QTest::newRow("no auto indent") << "    if x:" << QPoint(9, 0) << "noAutoIndent tab4" << "    if x:\n" << QPoint(0, 1);
-    QTest::newRow("copies tabs") << "\tif x:" << QPoint(6, 0) << "keepTabs tab4" << "\tif x:\n\t    " << QPoint(5, 1);
-    QTest::newRow("short line with tabs") << "  x:" << QPoint(4, 0) << "keepTabs tab4" << "  x:\n\t  " << QPoint(3, 1);
+    QTest::newRow("copies tabs") << "\tif x:" << QPoint(6, 0) << "keepTabs tab4" << "\tif x:\n\t\t" << QPoint(2, 1);
+    QTest::newRow("spaces, then a tab kept") << "  x:" << QPoint(4, 0) << "keepTabs tab4" << "  x:\n  \t" << QPoint(3, 1);
+    QTest::newRow("a tab, then spaces") << "\tx:" << QPoint(3, 0) << "tab4" << "\tx:\n\t    " << QPoint(5, 1);
     QTest::newRow("short line with spaces") << "  x:" << QPoint(4, 0) << "tab4" << "  x:\n      " << QPoint(6, 1);
     QTest::newRow("blank line") << "    " << QPoint(4, 0) << "" << "    \n    " << QPoint(4, 1);
+    QTest::newRow("beyond a blank line's end") << "\t" << QPoint(3, 0) << "keepTabs" << "\t\n\t  " << QPoint(3, 1);
     QTest::newRow("at column 0") << "  ab" << QPoint(0, 0) << "" << "\n  ab" << QPoint(0, 1);
 }
 
@@ -179,6 +184,64 @@ void TestEditing::newLine()
     edit.document.undo();
     QCOMPARE(edit.document.text(), edit.original);
     QCOMPARE(edit.view.cursor, edit.start);
+}
+
+// Return after a block opener, and Return on the block's first line, over indentations
+// of tabs, spaces and both, each tab width, tabs kept and replaced: the line's own
+// indentation and one step more (a tab, or the tab width in spaces), which Python
+// compiles, as it reads tabs to multiples of 8.
+void TestEditing::newLineAfterBlockOpenerCompiles_data()
+{
+    QTest::addColumn<QStringList>("levels");
+    QTest::addColumn<int>("tabWidth");
+    QTest::addColumn<bool>("keepTabs");
+    const QList<QPair<const char *, QStringList>> indentations = {
+        {"no indentation", {}},
+        {"spaces", {"    "}},
+        {"a tab", {"\t"}},
+        {"two tabs", {"\t", "\t"}},
+        {"spaces, then a tab", {"  ", "\t"}},
+        {"a tab, then spaces", {"\t", "  "}},
+    };
+    for (const auto &[name, levels] : indentations) {
+        for (const int tabWidth : {2, 4, 8}) {
+            for (const bool keepTabs : {true, false}) {
+                QTest::addRow("%s, tab width %d, %s", name, tabWidth, keepTabs ? "tabs kept" : "tabs replaced")
+                    << levels << tabWidth << keepTabs;
+            }
+        }
+    }
+}
+
+void TestEditing::newLineAfterBlockOpenerCompiles()
+{
+    QFETCH(QStringList, levels);
+    QFETCH(int, tabWidth);
+    QFETCH(bool, keepTabs);
+    // A block opener on each level, as written: "class A:", "\tdef f(self, x):", ...
+    QString text = QStringLiteral("if x0:");
+    QString lead;
+    for (int k = 0; k < levels.size(); ++k) {
+        lead += levels.at(k);
+        text += QStringLiteral("\n%1if x%2:").arg(lead).arg(k + 1);
+    }
+    manager.keepTabs = keepTabs;
+    TextDocument document(&manager);
+    DocumentTestView view(&document);
+    document.setTabWidth(tabWidth);
+    loadText(&document, text);
+    const int last = document.lastLine();
+    view.cursor = QPoint(document.lineLength(last), last);
+
+    document.newLine(last, view.cursor.x());
+    const QString body = lead + (keepTabs ? QStringLiteral("\t") : QString(tabWidth, QLatin1Char(' ')));
+    QCOMPARE(document.line(last + 1)->text(), body);
+    QCOMPARE(view.cursor, QPoint(int(body.size()), last + 1));
+    document.insertText(QStringLiteral("y = 1"), view.cursor.y(), view.cursor.x());
+    document.newLine(view.cursor.y(), view.cursor.x());
+    QCOMPARE(document.line(last + 2)->text(), body);
+    document.insertText(QStringLiteral("z = 2"), view.cursor.y(), view.cursor.x());
+    QCOMPARE(NbTest::pythonCompileError(document.text().toUtf8()), QByteArray());
 }
 
 void TestEditing::backspace_data()
