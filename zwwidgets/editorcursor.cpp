@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QTimerEvent>
 
-#include <limits>
-
 namespace zwwidgets {
 
 EditorCursor::EditorCursor(TextView *view)
@@ -65,38 +63,8 @@ void EditorCursor::setPosition(int line, int column, bool redraw)
 
 void EditorCursor::setDesiredColumn(int column)
 {
-    d->desiredColumn = visualColumn(d->line, column);
-}
-
-int EditorCursor::visualColumn(int line, int column) const
-{
-    if (line < 0 || line > d->document->lastLine())
-        return column;
-    const QStringView text = d->document->line(line)->text();
-    const int n = qMin(column, int(text.length()));
-    // Found with the vectorised search from tab to tab, as a line may hold millions of
-    // characters (counting walks them one by one).
-    const QStringView before = QStringView(text).first(qMax(0, n));
-    qsizetype tabs = 0;
-    for (qsizetype i = before.indexOf(QLatin1Char('\t')); i >= 0;
-         i = before.indexOf(QLatin1Char('\t'), i + 1))
-        ++tabs;
-    return int(qMin<qint64>(column + qint64(tabs) * (d->document->tabWidth() - 1),
-                            std::numeric_limits<int>::max()));
-}
-
-int EditorCursor::columnAtVisual(int line, int visual) const
-{
-    if (line < 0 || line > d->document->lastLine())
-        return visual;
-    const QStringView text = d->document->line(line)->text();
-    int sum = 0;
-    int i = 0;
-    while (i < text.length() && sum < visual) {
-        sum += text.at(i) == QLatin1Char('\t') ? d->document->tabWidth() : 1;
-        ++i;
-    }
-    return i;
+    d->desired = QPoint(column, d->line);
+    d->desiredX = -1;
 }
 
 // The caret.

@@ -11,7 +11,7 @@ namespace zwwidgets {
 class TextView;
 
 // The insertion cursor of one text view: its line and column (the column may lie
-// beyond the end of the line), the visual column that vertical moves keep, the key
+// beyond the end of the line), the place in its row that vertical moves keep, the key
 // map that turns key presses into moves and edits, and the blinking caret.
 class EditorCursor : public QObject
 {
@@ -47,7 +47,8 @@ public:
     void move(int kind, bool extend);
     // Clamps and stores the position; with redraw the view scrolls it into view.
     void setPosition(int line, int column, bool redraw);
-    // The column that vertical moves keep: the visual column of column on the line.
+    // The column whose place vertical moves keep: where it stands in its row on the
+    // cursor's line as drawn, so that Up and Down land where a click there does.
     void setDesiredColumn(int column);
 
     // Nested hiding: showCaret(false) hides, showCaret(true) undoes one hide.
@@ -60,10 +61,6 @@ public:
     bool isCaretDrawn() const;
     // Draws the caret in its shown phase; the view calls it at the end of each paint.
     void paintCaret(QPainter *painter) const;
-
-    // A tab counts as the tab width wherever it stands.
-    int visualColumn(int line, int column) const;
-    int columnAtVisual(int line, int visual) const;
 
 signals:
     void changePosition(int line, int column);

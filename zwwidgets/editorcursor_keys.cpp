@@ -99,18 +99,22 @@ void EditorCursor::move(int kind, bool extend)
         break;
     }
     case LineUp:
-        // Through the rows of a line taller than the view first.
-        if (d->view->stepRows(line, &column, -1))
-            break;
-        line = qMax(0, line - 1);
-        vertical = true;
-        break;
     case LineDown:
-        if (d->view->stepRows(line, &column, 1))
-            break;
-        line = qMin(lastLine, line + 1);
+    case PageUp:
+    case PageDown: {
+        const int page = d->view->height() / d->view->lineHeight();
+        const int rows = kind == LineUp ? -1 : kind == LineDown ? 1 : kind == PageUp ? -page : page;
+        // The place kept is measured at the first vertical move, in the geometry then.
+        if (d->desiredX < 0) {
+            const bool kept = d->desired.y() <= lastLine;
+            d->desiredX = d->view->xInRow(kept ? d->desired.y() : line, kept ? d->desired.x() : column);
+        }
+        const QPoint to = d->view->verticalMove(line, column, rows, d->desiredX);
+        line = to.y();
+        column = to.x();
         vertical = true;
         break;
+    }
     case LineStart: {
         const int firstNonSpace = document->line(line)->firstNonSpace();
         column = manager->smartHome && firstNonSpace >= 0 && column != firstNonSpace ? firstNonSpace : 0;
@@ -127,27 +131,10 @@ void EditorCursor::move(int kind, bool extend)
         line = lastLine;
         column = document->lineLength(lastLine);
         break;
-    case PageUp:
-    case PageDown: {
-        const int page = d->view->height() / d->view->lineHeight();
-        if (d->view->stepRows(line, &column, kind == PageUp ? -page : page))
-            break;
-        line = kind == PageUp ? qMax(0, line - page) : qMin(lastLine, line + page);
-        vertical = true;
-        break;
-    }
     default:
         return;
     }
 
-    if (vertical) {
-        const int lineLength = document->lineLength(line);
-        column = d->desiredColumn < visualColumn(line, lineLength)
-            ? columnAtVisual(line, d->desiredColumn)
-            : lineLength;
-    }
-    // Vertical moves and row steps land on a column, which may lie inside a character.
-    column = TextBoundaries::snap(document->line(line)->text(), column);
     d->view->updateSelection(line, column, extend);
     setPosition(line, column, true);
     if (!vertical)

@@ -2,6 +2,7 @@
 
 #include "zwwidgets/editorcursor.h"
 
+#include <QPoint>
 #include <QRect>
 
 namespace zwwidgets {
@@ -22,7 +23,10 @@ public:
     TextEditorManager *manager = nullptr;
     int line = 0;
     int column = 0;
-    int desiredColumn = 0;
+    // The position whose place in its row vertical moves keep, and that place in pixels
+    // from the row's left edge once a vertical move measured it (-1 before).
+    QPoint desired;
+    int desiredX = -1;
     int hideCount = 0;
     int blinkTimer = 0;
     bool focused = false;

@@ -84,10 +84,13 @@ public:
     // A text position to content pixels (the top left of its character).
     QPoint pointAt(int column, int line);
     QPoint pointAt(const QPoint &position);
-    // Moves *column of a wrapped line taller than the view by so many rows, at the same
-    // x; false, leaving it, where the line fits the view or the cursor is on its first
-    // (rows < 0) or last row: the cursor then moves by lines.
-    bool stepRows(int line, int *column, int rows);
+    // Where a position stands in its row, in pixels from the row's left edge, as the
+    // caret is drawn there.
+    int xInRow(int line, int column);
+    // The position so many rows up (rows < 0) or down from (line, column) at x in its
+    // row, as a click there finds it: through the rows of a wrapped line taller than
+    // the view, else by lines, another line entered at the row next to the one left.
+    QPoint verticalMove(int line, int column, int rows, int x);
 
     // Scrolling.
     void scrollHorizontally(int dx);

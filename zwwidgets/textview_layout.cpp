@@ -340,32 +340,48 @@ int TextView::Private::rowStart(int line, int row)
 
 int TextView::Private::columnInRow(int line, int row, int x)
 {
+    const int length = document->lineLength(line);
+    // The character a click on a caret at x finds: the caret's line is painted, as the
+    // text is, 2 pixels right of its place, and a click reads its pixel as a place. A
+    // row's end is the next one's.
+    constexpr int caretLine = 2;
+    if (!document->wrap() || length == 0)
+        return document->columnAtX(line, x + caretLine);
     const int width = q->width();
     const int indent = row > 0 ? rowIndent(line, width) : 0;
     const int start = rowStart(line, row);
     const QList<int> &ends = rowEnds(line, width, row + 1, -1);
     const int end = ends.at(qMin<qsizetype>(row, ends.size() - 1));
-    // The character under x, as a click there finds it; a row's end is the next one's.
-    const int found = document->columnAtX(line, document->xOfColumn(line, start) + qMax(0, x - indent) + 1);
-    const int length = document->lineLength(line);
+    const int found = document->columnAtX(line, document->xOfColumn(line, start) + qMax(0, x - indent) + caretLine);
     return qBound(start, found, end >= length ? length : end - 1);
 }
 
-bool TextView::stepRows(int line, int *column, int rows)
+int TextView::xInRow(int line, int column)
 {
-    const int fit = d->viewRows();
-    if (!d->document->wrap() || rows == 0 || d->rowCount(line, fit) <= fit)
-        return false;
-    const int row = d->rowOf(line, *column);
+    if (line < 0 || line > d->document->lastLine())
+        return 0;
+    const int row = d->rowOf(line, column);
     const int indent = row > 0 ? d->rowIndent(line, width()) : 0;
-    const int x = d->document->widthBetween(line, d->rowStart(line, row), *column) + indent;
-    const int target = int(qBound<qint64>(0, qint64(row) + rows, qint64(std::numeric_limits<int>::max()) - 1));
-    // As many rows as there are up to the target: fewer only where the line ends.
-    const int last = int(d->rowEnds(line, width(), target + 1, -1).size()) - 1;
-    if (rows < 0 ? row == 0 : row >= last)
-        return false;
-    *column = d->columnInRow(line, qMin(target, last), x);
-    return true;
+    return d->document->widthBetween(line, d->rowStart(line, row), column) + indent;
+}
+
+QPoint TextView::verticalMove(int line, int column, int rows, int x)
+{
+    const int lastLine = d->document->lastLine();
+    line = qBound(0, line, lastLine);
+    int row = d->rowOf(line, column);
+    const int fit = d->viewRows();
+    if (d->document->wrap() && d->rowCount(line, fit) > fit) {
+        const int target = int(qBound<qint64>(0, qint64(row) + rows, qint64(std::numeric_limits<int>::max()) - 1));
+        // As many rows as there are up to the target: fewer only where the line ends.
+        const int last = int(d->rowEnds(line, width(), target + 1, -1).size()) - 1;
+        if (rows < 0 ? row > 0 : row < last)
+            return QPoint(d->columnInRow(line, qMin(target, last), x), line);
+    }
+    const int to = qBound(0, line + rows, lastLine);
+    if (to != line)
+        row = rows < 0 ? d->rowCount(to, std::numeric_limits<int>::max() - 1) - 1 : 0;
+    return QPoint(d->columnInRow(to, row, x), to);
 }
 
 QPoint TextView::pointAt(const QPoint &position)

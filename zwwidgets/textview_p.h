@@ -76,7 +76,8 @@ public:
     int rowOf(int line, int column);
     // The first column of a row of a wrapped line.
     int rowStart(int line, int row);
-    // The column of a row of a wrapped line under x, counted from the row's left edge.
+    // The column of a row of a line under x, counted from the row's left edge, as a click
+    // finds it (the whole line where it is not wrapped).
     int columnInRow(int line, int row, int x);
     // The rows the scroll bar gives a top line taller than the view beyond its first,
     // else 0; estimated where a long line's breaks are not all known yet.

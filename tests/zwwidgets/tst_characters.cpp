@@ -21,6 +21,8 @@ private slots:
     void undoGivesBackTheBytes();
     void wideCharacters_data();
     void wideCharacters();
+    void verticalMovesLandWhereAClickDoes_data();
+    void verticalMovesLandWhereAClickDoes();
     void rowsHoldWholeCharacters_data();
     void rowsHoldWholeCharacters();
     void blockSelections_data();
@@ -236,6 +238,58 @@ void TestCharacters::wideCharacters()
     // A click on the right half of the last character puts the cursor before it.
     QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, QPoint(lastRight.x() - 2, lastLeft.y()));
     QCOMPARE(f.position(), QPoint(lastStart, 0));
+}
+
+// Up and Down keep the place the caret stands at as drawn: they land on the column a
+// click there gives, over combining marks, wide CJK, emoji and a tab drawn to its stop.
+void TestCharacters::verticalMovesLandWhereAClickDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString ascii = QStringLiteral("abcdefghij");
+    const QString marks = u(U"e\u0301e\u0301fg\u0301h");
+    const QString wide = u(U"\u4e2d\u6587x\u5b57");
+    const QString emoji = u(U"\U0001F600\U0001F44D\U0001F3FDx\U0001F600");
+    QTest::newRow("combining marks below") << ascii + '\n' + marks;
+    QTest::newRow("combining marks above") << marks + '\n' + ascii;
+    QTest::newRow("wide CJK below") << ascii + '\n' + wide;
+    QTest::newRow("wide CJK above") << wide + '\n' + ascii;
+    QTest::newRow("emoji below") << ascii + '\n' + emoji;
+    QTest::newRow("emoji above") << emoji + '\n' + ascii;
+    QTest::newRow("CJK over combining marks") << wide + '\n' + marks;
+    QTest::newRow("a tab in the line") << QStringLiteral("ab\tcd\n") + ascii;
+}
+
+void TestCharacters::verticalMovesLandWhereAClickDoes()
+{
+    QFETCH(QString, text);
+    NB_REQUIRE_FONT(NbTest::unifont());
+    const std::unique_ptr<ViewFixture> unifont = inUnifont(text);
+    ViewFixture &f = *unifont;
+    f.document->setTabWidth(4);
+    const auto clicked = [&f](QPoint pixel) {
+        mouseAt(f.view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+        mouseAt(f.view, QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+        return f.position();
+    };
+    for (const int from : {0, 1}) {
+        const int to = 1 - from;
+        const QString line = f.lineText(from);
+        for (int column = 0; column <= line.size(); column = TextBoundaries::next(line, column)) {
+            const QString where = QStringLiteral("line %1, column %2").arg(from).arg(column);
+            const QPoint click(f.pixel(column, from).x(), f.pixel(0, to).y());
+            const QPoint expected = clicked(click);
+            f.view->setCursorPosition(from, column, false);
+            f.key(to > from ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY2(f.position() == expected, qPrintable(where));
+        }
+    }
+    // Right once, then Down: after the first é, where the caret stood, not before it.
+    if (text.startsWith(QLatin1String("abcdefghij\ne"))) {
+        f.view->setCursorPosition(0, 0, false);
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.position(), QPoint(2, 1));
+    }
 }
 
 void TestCharacters::rowsHoldWholeCharacters_data()

@@ -15,7 +15,6 @@ private slots:
     void keys_data();
     void keys();
     void desiredColumnSurvivesShortLines();
-    void visualColumns();
     void pageMoves_data();
     void pageMoves();
     void insertKeyAndClipboard();
@@ -167,21 +166,6 @@ void TestCursor::desiredColumnSurvivesShortLines()
     f.view->setCursorPosition(1, 7, false);
     f.key(Qt::Key_Up);
     QCOMPARE(f.position(), QPoint(4, 0));
-}
-
-void TestCursor::visualColumns()
-{
-    ViewFixture f(QStringLiteral("\tab\tc"));
-    f.document->setTabWidth(4);
-    EditorCursor *cursor = f.cursor();
-    QCOMPARE(cursor->visualColumn(0, 1), 4);
-    QCOMPARE(cursor->visualColumn(0, 4), 10);
-    // Beyond the end every column counts one.
-    QCOMPARE(cursor->visualColumn(0, 7), 13);
-    QCOMPARE(cursor->columnAtVisual(0, 4), 1);
-    QCOMPARE(cursor->columnAtVisual(0, 2), 1);
-    QCOMPARE(cursor->columnAtVisual(0, 6), 3);
-    QCOMPARE(cursor->columnAtVisual(0, 100), 5);
 }
 
 void TestCursor::pageMoves_data()

@@ -582,6 +582,13 @@ void TestViewRefresh::tallWrappedLines()
         f.key(Qt::Key_Down);
         f.key(Qt::Key_Down);
         QCOMPARE(f.position().y(), line + 1);
+        // Up from the line below lands in the last row at the same x; Down goes back.
+        f.view->setCursorPosition(line + 1, 3, false);
+        f.key(Qt::Key_Up);
+        QCOMPARE(f.position(), QPoint(starts.last() + 3, line));
+        check(QStringLiteral("up into the last row"));
+        f.key(Qt::Key_Down);
+        QCOMPARE(f.position(), QPoint(3, line + 1));
     }
 
     // The last rows of the long line shown, then edits before them: the rows shown
