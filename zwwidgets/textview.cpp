@@ -504,7 +504,9 @@ void TextView::resizeEvent(QResizeEvent *event)
     // flow anew: the row at the top alone does not hold it.
     const int lh = d->lineHeight;
     const int y = d->document->wrap() && d->topRow > 0 ? pointAt(d->cursor->position()).y() - d->yOffset : -1;
-    const bool keepCursor = y >= 0 && y + lh <= event->oldSize().height();
+    // A view that had no room for the cursor follows it once it has.
+    const bool keepCursor = (y >= 0 && y + lh <= event->oldSize().height())
+        || (!d->hasRoom(event->oldSize()) && d->hasRoom(event->size()));
     QWidget::resizeEvent(event);
     recreateRowPixmap();
     updateView(true);

@@ -84,6 +84,8 @@ public:
     int extraRows(int line);
     // Full rows the view shows.
     int viewRows() const;
+    // Whether a view of that size shows a row and the caret in it.
+    bool hasRoom(QSize size) const { return size.height() >= lineHeight && size.width() >= spaceWidth; }
     // Moves the top by so many lines, or rows within a line taller than the view.
     void scrollUnits(int units);
     // The style, colour and font variant of a style number; an unknown number paints

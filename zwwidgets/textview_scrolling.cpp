@@ -214,6 +214,13 @@ void TextView::ensureCursorVisible()
     }
     if (d->updatesHeld)
         return;
+    // A hidden view without room for a row (its window not laid out yet) would scroll by
+    // its tiny size and keep that offset once shown: it follows the cursor once it has
+    // room (resizeEvent).
+    if (!isVisible() && !d->hasRoom(size())) {
+        updateView(true);
+        return;
+    }
 
     d->cursor->showCaret(false);
     layoutRows();

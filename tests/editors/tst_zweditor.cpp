@@ -5,6 +5,7 @@
 #include "tests/common/shownview.h"
 #include "tests/common/anotherprogram.h"
 #include "tests/common/cachefolder.h"
+#include "tests/common/fonts.h"
 #include "tests/common/keptcopy.h"
 #include "tests/common/testmain.h"
 #include "tests/common/whiletheloopturns.h"
@@ -431,6 +432,56 @@ private Q_SLOTS:
         // The lines shown and some more: all of them would take long under the sanitizers.
         QCOMPARE(NbTest::stylesFault(widget->document(), widget->view()->highlighting(), 200), QString());
         QCOMPARE(NbTest::pixelsFault(editor, widget->view()), QString());
+    }
+
+    // A file longer than the view opened at start, while the main window is hidden and
+    // the editor's view has less room than a row: once shown, line 1 is at the top at
+    // column 0, with wrap off, after wrap is switched off, and a cursor put further down
+    // meanwhile is in sight.
+    void firstLineShownOnceTheWindowShows_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("cursorLine");
+        QTest::newRow("wrap off") << false << 0;
+        QTest::newRow("wrap switched off") << true << 0;
+        QTest::newRow("cursor further down") << false << 150;
+    }
+
+    void firstLineShownOnceTheWindowShows()
+    {
+        QFETCH(bool, wrap);
+        QFETCH(int, cursorLine);
+        QFont font = NbTest::fixedPitchFont();
+        NB_REQUIRE_FONT(font);
+        font.setPointSize(14);
+        QString text;
+        for (int i = 1; i < 200; ++i)
+            text += QStringLiteral("line_%1 = %1\n").arg(i);
+        const QString file = makeFile("long.py", text);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Settings::writeEntry("/zweditor/Font", font.toString());
+        ZWEditor::applySettings();
+        // The editor the file opens into, as the setting makes it.
+        Editors::self()->currentEditor()->setWrap(wrap);
+        Editors::self()->open(file);
+        auto *editor = qobject_cast<ZWEditor *>(Editors::self()->currentEditor());
+        zwwidgets::TextView *view = widgetOf(editor)->view();
+        QVERIFY(view->height() < view->lineHeight());
+        if (cursorLine > 0)
+            editor->setCursorPosition(cursorLine, 4);
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QTRY_VERIFY(view->height() > 10 * view->lineHeight());
+        if (wrap)
+            editor->setWrap(false);
+        QVERIFY(!editor->getWrap());
+        if (cursorLine > 0) {
+            const int y = view->pointAt(4, cursorLine).y() - view->yOffset();
+            QVERIFY(y >= 0 && y + view->lineHeight() <= view->height());
+        } else {
+            QCOMPARE(QPoint(view->xOffset(), view->yOffset()), QPoint(0, 0));
+            QCOMPARE(view->lineAt(view->yOffset()), 0);
+        }
     }
 
     // A binary file named at start: its warning runs the event loop before the main
