@@ -181,6 +181,19 @@ QList<Editor *> Editors::editors() const
     return d->editorList;
 }
 
+// A file is one file by whatever path it is reached: two editors on it would each write
+// over the other's text.
+Editor *Editors::editorFor(const QString &given) const
+{
+    const QString path = QFileInfo(given).absoluteFilePath();
+    const QString real = PathGate::canonical(path);
+    for (Editor *editor : std::as_const(d->editorList)) {
+        if (editor->fileName() == path || (!real.isEmpty() && d->realPaths.value(editor) == real))
+            return editor;
+    }
+    return nullptr;
+}
+
 bool Editors::replaceTabs() const
 {
     return d->current && d->current->replaceTabs();
@@ -325,15 +338,10 @@ void Editors::open(const QString &given)
     // One spelling per file: the editors, the recent files and the messages all get the
     // absolute path, whatever the working folder is when it is used again.
     const QString path = QFileInfo(given).absoluteFilePath();
-    // A file is one file by whatever path it is reached: two editors on it would each
-    // write over the other's text.
-    const QString real = PathGate::canonical(path);
-    for (Editor *editor : std::as_const(d->editorList)) {
-        if (editor->fileName() == path || (!real.isEmpty() && d->realPaths.value(editor) == real)) {
-            setCurrentEditor(editor);
-            editor->setFocus();
-            return;
-        }
+    if (Editor *open = editorFor(path)) {
+        setCurrentEditor(open);
+        open->setFocus();
+        return;
     }
     Editor *previous = d->current;
     const bool fresh = !previous || !previous->fileName().isEmpty() || !previous->text().isEmpty();
@@ -732,8 +740,20 @@ bool Editors::writeAs(Editor *editor, const QString &path)
     return mayWriteAs(path, false) && writeTextAs(editor, path);
 }
 
+bool Editors::closeInFavourOf(Editor *other, Editor *editor)
+{
+    // Its question speaks of the current document: it is made current to ask it.
+    setCurrentEditor(other);
+    const bool closed = close(other);
+    setCurrentEditor(editor);
+    return closed;
+}
+
 bool Editors::writeTextAs(Editor *editor, const QString &path)
 {
+    // One editor per file.
+    if (Editor *other = editorFor(path); other && other != editor && !closeInFavourOf(other, editor))
+        return false;
     if (!editor->saveAs(path)) {
         reportFailedWrite(editor, path);
         return false;

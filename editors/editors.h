@@ -39,6 +39,9 @@ public:
     Editor *loadedEditor() const;
     // The open editors in tab order.
     QList<Editor *> editors() const;
+    // The editor on the file `path` names, by that path or another leading through
+    // symbolic links to the same file; null when none is.
+    Editor *editorFor(const QString &path) const;
 
     bool replaceTabs() const;
     int tabWidth() const;
@@ -156,6 +159,10 @@ private:
     // `askToReplace`.
     bool mayWriteAs(const QString &path, bool askToReplace);
     bool writeAs(Editor *editor, const QString &path);
+    // Closes `other`, which shows the file `editor` shows now or is about to write,
+    // after its own question when it is modified; `editor` is current then. False when
+    // it stays.
+    bool closeInFavourOf(Editor *other, Editor *editor);
     bool writeTextAs(Editor *editor, const QString &path);
     bool writeToName(Editor *editor);
     // The question before writing over a file another program changed: true for "Yes".

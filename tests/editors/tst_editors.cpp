@@ -847,6 +847,57 @@ private Q_SLOTS:
         QCOMPARE(readFile(existing), QString("second"));
     }
 
+    // One editor per file: Save As onto a file open in another tab closes that tab,
+    // after its own question when it is modified, or writes nothing when it stays.
+    void saveAsOntoAFileOpenInAnotherTab_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QList<int>>("answers"); // to "replace it?", then to the other's question
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("saved") << false << QList<int>{QMessageBox::Yes} << "mine" << true;
+        QTest::newRow("modified, not saved") << true << QList<int>{QMessageBox::Yes, QMessageBox::No} << "mine" << true;
+        QTest::newRow("modified, saved first") << true << QList<int>{QMessageBox::Yes, QMessageBox::Yes} << "mine"
+                                               << true;
+        QTest::newRow("modified, cancelled") << true << QList<int>{QMessageBox::Yes, QMessageBox::Cancel} << "there"
+                                             << false;
+        QTest::newRow("not replaced") << true << QList<int>{QMessageBox::No} << "there" << false;
+    }
+
+    void saveAsOntoAFileOpenInAnotherTab()
+    {
+        QFETCH(bool, modified);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, written);
+        QFETCH(bool, closed);
+        const QString there = makeFile("there.py", "there");
+        editors->open(there);
+        QPointer<Editor> other = editors->currentEditor();
+        if (modified)
+            other->setText("theirs");
+        editors->newEditor();
+        Editor *mine = editors->currentEditor();
+        mine->setText("mine");
+        QSignalSpy writes(editors, &Editors::textWritten);
+
+        modal.answerSave(there, "Python files (*.py)");
+        modal.boxAnswers = answers;
+        editors->saveAs();
+        QCOMPARE(modal.boxes.size(), answers.size());
+        if (answers.size() > 1)
+            QCOMPARE(modal.boxes.at(1).text, closeQuestionText);
+        QCOMPARE(readFile(there), written);
+        QCOMPARE(other.isNull() || !editors->editors().contains(other), closed);
+        QCOMPARE(mine->fileName(), QString(written == "mine" ? there : QString()));
+        // The other's save, when asked for, came first; the file holds the text saved last.
+        QCOMPARE(writes.count(), int(written == "mine") + int(answers.value(1) == QMessageBox::Yes));
+        QCOMPARE(editors->currentEditor(), mine);
+        int onTheFile = 0;
+        for (const Editor *editor : editors->editors())
+            onTheFile += editor->fileName() == there;
+        QCOMPARE(onTheFile, 1);
+    }
+
     void saveAsWithAPathDropsTheUrlPrefix()
     {
         editors->currentEditor()->setText("typed");
