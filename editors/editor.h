@@ -139,6 +139,9 @@ Q_SIGNALS:
     void filenameChanged(const QString &path);
     void modificationStatusChanged(bool modified);
     void fileLoaded();
+    // The file was read again and its text is about to replace the one shown, which
+    // can still be read (a reload); fileLoaded() follows.
+    void aboutToReload();
     void closing();
     // The user pressed the marker margin; the cursor stands on that line now.
     void markerMarginClicked();

@@ -264,6 +264,7 @@ void Editors::newEditor()
         updateTabName(editor);
     });
     connect(editor, &Editor::closing, this, &Editors::closeEditor);
+    connect(editor, &Editor::aboutToReload, this, [this, editor] { emit aboutToReload(editor); });
     connect(editor, &Editor::fileLoaded, this, [this, editor] {
         const QScopedValueRollback<Editor *> telling(d->loaded, editor);
         emit fileLoaded();

@@ -123,6 +123,9 @@ Q_SIGNALS:
     void currentChanged(Editor *editor);
     void listChanged();
     void fileLoaded();
+    // `editor` read its file again, whose text is about to replace the one it shows:
+    // that one can still be read. fileLoaded() follows.
+    void aboutToReload(Editor *editor);
     // The marker margin of the current editor was pressed; the cursor stands on the
     // pressed line (the debugger switches its breakpoint).
     void markerMarginClicked();

@@ -190,6 +190,11 @@ bool ZWEditor::load(const QString &path)
         reportUnreadable(file, error);
         return false;
     }
+    // The text shown until now can still be read by those that follow its lines.
+    if (!fileName().isEmpty() && fileName() == file)
+        emit aboutToReload();
+    if (!guard)
+        return false;
     if (!d->textEditor->openRead(file, std::move(text), format, version))
         return false;
     clearBreakpoints();

@@ -120,6 +120,9 @@ public Q_SLOTS:
     void loadBreakpointsForOpenedFiles();
     // Stores the breakpoints of `editor`, whose text was just written to its file.
     void storeBreakpoints(Editor *editor);
+    // `editor` is about to show its file read again: its breakpoints follow their lines
+    // into the new text once it is loaded.
+    void keepReloadedBreakpoints(Editor *editor);
 
     // The Python outline in the project tree: built for the selected file, removed
     // when a collapsed file is left, rebuilt after each reparse of a shown outline.
@@ -141,6 +144,10 @@ private:
     bool mayReplaceModule(const QString &module);
     void connectOutline();
     void connectBreakpoints();
+    // The breakpoints of a text before its reload, moved to the lines of the reloaded
+    // text; those whose line went are said in the message pane. False when `editor`
+    // was not reloaded.
+    bool followReload(Editor *editor);
     void restoreSortMode();
     void writeSortMode();
     // Writes generated text (UTF-8) to `path`, after what it holds (with its line ends)

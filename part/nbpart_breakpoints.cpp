@@ -1,9 +1,10 @@
 // The breakpoint store: the project document holds the breakpoints as "breakpoint"
 // elements below the file elements; nothing is cached here. They are those of the
 // text on disk: an editor's breakpoints follow its markers as edits move them, and
-// reach the store, and the project file, when its text is written; a text closed or
-// reloaded unsaved shows the stored ones again, and a project loaded over an unsaved
-// text shows them where its edits moved their lines.
+// reach the store, and the project file, when its text is written; a text closed
+// unsaved shows the stored ones again, a reloaded text its own where the reload moved
+// their lines (and stores them), and a project loaded over an unsaved text shows them
+// where its edits moved their lines.
 #include "part/linematch.h"
 #include "part/nbpart_p.h"
 
@@ -11,6 +12,8 @@
 #include "editors/editors.h"
 #include "project/project.h"
 
+#include "base/messageline.h"
+#include "base/messageoutput.h"
 #include "base/offthread.h"
 #include "base/readablefile.h"
 #include "zwwidgets/texteditorfile.h"
@@ -118,8 +121,14 @@ void appendBreakpoint(QDomElement &element, int line)
     element.appendChild(breakpoint);
 }
 
-// The editor shows exactly the stored lines its text has, also after its text was
-// reloaded.
+QList<size_t> lineKeys(const Editor::LineSource &lines)
+{
+    QList<size_t> keys;
+    lines([&keys](QStringView line) { keys.append(LineMatch::key(line)); });
+    return keys;
+}
+
+// The editor shows exactly the stored lines its text has.
 void showStoredLines(Editor *editor, const QDomElement &element)
 {
     editor->clearBreakpoints();
@@ -191,6 +200,9 @@ void NBPart::loadBreakpoints()
     Editor *editor = Editors::self()->loadedEditor();
     if (!editor)
         return;
+    // A reload keeps the text's own breakpoints, on the lines they were on.
+    if (followReload(editor))
+        return;
     const QDomElement element = fileElement(editor->fileName());
     if (!element.isNull())
         showStoredLines(editor, element);
@@ -207,13 +219,6 @@ struct UnsavedText
     QList<int> stored;
     QList<int> shown;
 };
-
-QList<size_t> lineKeys(const Editor::LineSource &lines)
-{
-    QList<size_t> keys;
-    lines([&keys](QStringView line) { keys.append(LineMatch::key(line)); });
-    return keys;
-}
 
 // On any thread: the stored lines moved from the file on disk to the text. Those of
 // lines the edits took out go with them, as a marker goes with its line; a file that
@@ -311,10 +316,66 @@ void NBPart::storeBreakpoints(Editor *editor)
     });
 }
 
+void NBPart::keepReloadedBreakpoints(Editor *editor)
+{
+    d->reloads.removeIf([editor](const Private::Reload &text) { return !text.editor || text.editor == editor; });
+    d->reloads.append({editor, editor->linesSnapshot(), editor->breakpoints()});
+}
+
+// The lines of the text as it was are matched to the reloaded text's, as a project
+// loaded over an unsaved text matches the file's. The text is the file's now: what its
+// breakpoints became is stored.
+bool NBPart::followReload(Editor *editor)
+{
+    const auto at = std::find_if(d->reloads.begin(), d->reloads.end(),
+                                 [editor](const Private::Reload &text) { return text.editor == editor; });
+    if (at == d->reloads.end())
+        return false;
+    const Private::Reload reload = *at;
+    d->reloads.erase(at);
+    const Editor::LineSource after = editor->linesSnapshot();
+    QList<int> kept;
+    // Each line gone, and where its place is in the new text.
+    QList<QPair<int, int>> gone;
+    runOffGuiThread([&] {
+        const QList<int> moved = LineMatch::follow(lineKeys(reload.before), lineKeys(after));
+        for (int line : reload.breakpoints) {
+            if (line < moved.size() && moved.at(line) >= 0) {
+                kept.append(moved.at(line));
+                continue;
+            }
+            int place = line + 1;
+            while (place < moved.size() && moved.at(place) < 0)
+                ++place;
+            gone.append({line, place < moved.size() ? moved.at(place) : -1});
+        }
+    });
+    if (!reload.editor)
+        return true;
+    editor->clearBreakpoints();
+    for (int line : std::as_const(kept))
+        editor->setBreakpoint(line);
+    if (MessageOutput *pane = MessageOutput::self()) {
+        for (const auto &[line, place] : std::as_const(gone)) {
+            const QString text = tr("The breakpoint on line %1 of %2 is removed: the file read again no longer has "
+                                    "that line.")
+                                     .arg(line + 1)
+                                     .arg(editor->fileName());
+            pane->insertItem(MessageLine().addText(text).markup(), place < 0 ? linesOf(editor) : place + 1,
+                             editor->fileName());
+        }
+    }
+    if (!editor->isModified())
+        storeBreakpoints(editor);
+    return true;
+}
+
 void NBPart::connectBreakpoints()
 {
-    connect(Editors::self(), &Editors::fileLoaded, this, &NBPart::loadBreakpoints);
-    connect(Editors::self(), &Editors::textWritten, this, &NBPart::storeBreakpoints);
+    Editors *editors = Editors::self();
+    connect(editors, &Editors::fileLoaded, this, &NBPart::loadBreakpoints);
+    connect(editors, &Editors::textWritten, this, &NBPart::storeBreakpoints);
+    connect(editors, &Editors::aboutToReload, this, &NBPart::keepReloadedBreakpoints);
     if (Project *project = Project::self())
         connect(project, &Project::loaded, this, &NBPart::loadBreakpointsForOpenedFiles);
 }

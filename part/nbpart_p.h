@@ -2,6 +2,8 @@
 
 #include "part/nbpart.h"
 
+#include "editors/editor.h"
+
 #include <QDomNode>
 #include <QPointer>
 #include <QProcess>
@@ -43,6 +45,14 @@ public:
     QString outlineFile;
     // The folder of the last form made by New Form.
     QString formFolder;
+    // The texts being reloaded, as they were, and their breakpoints then.
+    struct Reload
+    {
+        QPointer<Editor> editor;
+        Editor::LineSource before;
+        QList<int> breakpoints;
+    };
+    QList<Reload> reloads;
 };
 
 } // namespace ravo

@@ -305,6 +305,32 @@ private Q_SLOTS:
         }
     }
 
+    // Lines another program put above a project file's breakpoint move it at the
+    // reload, in the margin and in the store: Debug project stops where it now stands.
+    void aReloadMovesTheBreakpointWhereTheRunStops()
+    {
+        QVERIFY(QDir().mkpath(f.fixture.dir.filePath(QStringLiteral("moved"))));
+        const QString script = f.write(QStringLiteral("moved/main.py"), sessionProgram);
+        QVERIFY2(f.openProject(QStringLiteral("moved")), "the project file did not load");
+        Editor *editor = f.open(script);
+        editor->setCursorPosition(1, 0);
+        f.debug->switchBreakpoint();
+
+        f.write(QStringLiteral("moved/main.py"), QByteArray("import os\nimport sys\n") + sessionProgram);
+        QVERIFY(editor->load(script));
+        QCOMPARE(DebugFixture::markerLines(editor), QList<int>{3});
+        QCOMPARE(ProjectLink::breakpoints(), (QList<QPair<QString, int>>{{script, 3}}));
+
+        f.debug->debugProject();
+        QVERIFY(f.stopped());
+        f.debug->continueExecution();
+        // A project's run names its files from the project's folder.
+        QVERIFY(QTest::qWaitFor([this] { return f.frameRows().value(0).endsWith(QStringLiteral(":4")); }, 20000));
+        QCOMPARE(f.frameRows().value(0), QStringLiteral("#0 in <module>() at main.py:4"));
+        QCOMPARE(continueToTheEnd(), 1);
+        Project::self()->close();
+    }
+
     // An interpreter that cannot start says so once, and the commands stay usable:
     // the next run, with the path mended, starts.
     void failedStartSaysSoOnce()

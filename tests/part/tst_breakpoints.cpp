@@ -333,6 +333,110 @@ private Q_SLOTS:
         QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 3}}));
     }
 
+    // A reload moves the markers with their lines, by the diff a project load over an
+    // unsaved text uses, and stores them; a marker whose line went goes, with a line in
+    // the message pane that names it.
+    void aReloadMovesTheMarkersWithTheirLines_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QList<int>>("moved");
+        QTest::addColumn<QList<int>>("gone");
+        const QByteArray program = "import sys\n"          // 0
+                                   "\n"                    // 1
+                                   "def add(a, b):\n"      // 2
+                                   "    return a + b\n"    // 3
+                                   "\n"                    // 4
+                                   "def main():\n"         // 5
+                                   "    x = 3\n"           // 6
+                                   "    # a comment\n"     // 7
+                                   "    y = add(x, 3)\n"   // 8
+                                   "    # another\n"       // 9
+                                   "    print(y)\n"        // 10
+                                   "main()\n";             // 11
+        const QByteArray added = "import os\nimport re\nimport io\n";
+        QTest::newRow("lines added above") << program << QList<int>{8, 10} << added + program << QList<int>{11, 13}
+                                           << QList<int>{};
+        QTest::newRow("added above, a line between removed")
+            << program << QList<int>{8, 10} << added + QByteArray(program).replace("    # another\n", "")
+            << QList<int>{11, 12} << QList<int>{};
+        QTest::newRow("lines removed above") << program << QList<int>{8, 10}
+                                             << QByteArray(program).replace("import sys\n\n", "") << QList<int>{6, 8}
+                                             << QList<int>{};
+        QTest::newRow("lines added below") << program << QList<int>{6} << program + "main()\n" << QList<int>{6}
+                                           << QList<int>{};
+        QTest::newRow("a marked line removed") << program << QList<int>{6, 8}
+                                               << QByteArray(program).replace("    y = add(x, 3)\n", "")
+                                               << QList<int>{6} << QList<int>{8};
+        QTest::newRow("a marked line changed") << program << QList<int>{8}
+                                               << QByteArray(program).replace("add(x, 3)", "add(x, 4)")
+                                               << QList<int>{8} << QList<int>{};
+    }
+
+    void aReloadMovesTheMarkersWithTheirLines()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QList<int>, marked);
+        QFETCH(QByteArray, after);
+        QFETCH(QList<int>, moved);
+        QFETCH(QList<int>, gone);
+        QByteArray stored;
+        for (int line : marked)
+            stored += "<breakpoint line=\"" + QByteArray::number(line) + "\"/>";
+        loadProject(m_project, stored);
+        writeFile(file("main.py"), before);
+        Editor *editor = openEditor("main.py");
+        QVERIFY(editor);
+        QCOMPARE(editor->breakpoints(), marked);
+        ravo::MessageOutput::self()->clear();
+
+        // Another program's change, read again as the Reload answer reads it.
+        writeFile(file("main.py"), after);
+        QVERIFY(editor->load(file("main.py")));
+        QCOMPARE(editor->breakpoints(), moved);
+        for (int line = 0; line < 20; ++line)
+            QCOMPARE(editor->marker(line) != nullptr, moved.contains(line));
+        Breakpoints expected;
+        for (int line : moved)
+            expected.append({file("main.py"), line});
+        QCOMPARE(NBPart::self()->breakpoints(), expected);
+        // The project file holds them already.
+        const QByteArray written = readFile(file("demo.pro"));
+        for (int line : moved)
+            QVERIFY2(written.contains("<breakpoint line=\"" + QByteArray::number(line) + "\"/>"), written.constData());
+        QStringList said;
+        for (int line : gone)
+            said.append(QStringLiteral("The breakpoint on line %1 of %2 is removed: the file read again no longer "
+                                       "has that line.")
+                            .arg(line + 1)
+                            .arg(file("main.py")));
+        QStringList shown;
+        for (int row = 0; row < ravo::MessageOutput::self()->count(); ++row)
+            shown.append(ravo::MessageOutput::self()->item(row)->text());
+        QCOMPARE(shown, said);
+    }
+
+    // Reloaded over unsaved edits, the markers of the text shown are the ones that move.
+    void aReloadOverUnsavedEditsMovesTheTextsMarkers()
+    {
+        loadProject(m_project, "<breakpoint line=\"2\"/>");
+        writeFile(file("main.py"), "a = 1\nb = 2\nc = 3\nd = 4\n");
+        Editor *editor = openEditor("main.py");
+        QVERIFY(editor);
+        editor->setCursorPosition(3, 0);
+        editor->toggleBreakpoint();
+        editor->setCursorPosition(3, 5);
+        QTest::keyClick(editor->findChild<zwwidgets::TextView *>(), Qt::Key_Return);
+        QTest::keyClicks(editor->findChild<zwwidgets::TextView *>(), "e = 5");
+        QVERIFY(editor->isModified());
+        QCOMPARE(editor->breakpoints(), QList<int>({2, 3}));
+        writeFile(file("main.py"), "new = 0\na = 1\nb = 2\nc = 3\nd = 4\n");
+        QVERIFY(editor->load(file("main.py")));
+        QCOMPARE(editor->breakpoints(), QList<int>({3, 4}));
+        QCOMPARE(NBPart::self()->breakpoints(), Breakpoints({{file("main.py"), 3}, {file("main.py"), 4}}));
+    }
+
     // A large file is read on a thread, and the user may make another editor current
     // meanwhile: the stored lines go to the editor that loaded, and the current one
     // keeps its own.
