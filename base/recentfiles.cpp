@@ -2,6 +2,7 @@
 
 #include "base/action.h"
 #include "base/filetypemanager.h"
+#include "base/movedpath.h"
 #include "base/pathlength.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
@@ -222,6 +223,32 @@ void RecentFiles::removeRecentProject(const QString &path)
         return;
     d->projects.removeAt(at);
     d->projectNames.removeAt(at);
+}
+
+void RecentFiles::followMove(const QString &from, const QString &to)
+{
+    // An entry already naming the new place stays once, at the better of its two places.
+    for (QStringList *list : {&d->files, &d->projects}) {
+        for (qsizetype i = 0; i < list->size(); ++i) {
+            const QString moved = MovedPath::after(list->at(i), from, to);
+            if (moved.isNull() || !PathLength::fits(moved))
+                continue;
+            const qsizetype other = list->indexOf(moved);
+            if (other >= 0 && other < i) {
+                list->removeAt(i);
+                if (list == &d->projects)
+                    d->projectNames.removeAt(i);
+                --i;
+                continue;
+            }
+            if (other > i) {
+                list->removeAt(other);
+                if (list == &d->projects)
+                    d->projectNames.removeAt(other);
+            }
+            (*list)[i] = moved;
+        }
+    }
 }
 
 void RecentFiles::openInternal(QAction *item)

@@ -40,6 +40,9 @@ public Q_SLOTS:
     void removeRecent(const QString &path);
     void addRecentProject(const QString &path, const QString &name);
     void removeRecentProject(const QString &path);
+    // The IDE moved the entry at `from` (a file, or a folder with all it holds) to
+    // `to`: the entries of both lists at it or below it name the new places.
+    void followMove(const QString &from, const QString &to);
 
 protected Q_SLOTS:
     void openInternal(QAction *item);

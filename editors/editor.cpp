@@ -30,6 +30,11 @@ Editor::~Editor()
     delete d;
 }
 
+void Editor::fileMoved(const QString &path, const MovedPath::CopiedVersion *)
+{
+    setFileName(path);
+}
+
 QString Editor::label() const
 {
     const QString path = fileName();

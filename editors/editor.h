@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/movedpath.h"
+
 #include <QList>
 #include <QStringView>
 #include <QWidget>
@@ -90,6 +92,11 @@ public:
     // Sets the path (and what is chosen by it, such as highlighting) and emits
     // filenameChanged().
     virtual void setFileName(const QString &path) = 0;
+    // The IDE moved or renamed the file this editor reads: it reads and writes it at
+    // `path` from now on, its text, undo and modified state kept. `copied` holds the
+    // versions when the move copied the file to another file system: an editor that
+    // knew the original knows the copy. By default the name changes.
+    virtual void fileMoved(const QString &path, const MovedPath::CopiedVersion *copied);
     virtual bool isModified() const = 0;
     // True when the file at fileName() was written by someone else since this editor
     // last read or wrote it, whatever the user answered when asked about reloading.

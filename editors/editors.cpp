@@ -17,6 +17,7 @@
 #include "base/utils.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
@@ -488,6 +489,37 @@ bool Editors::close(Editor *editor)
         next->showMaximized();
     }
     return true;
+}
+
+void Editors::followMove(const QString &from, const QString &to, const MovedPath::CopiedVersions &copied)
+{
+    // An editor may name its file through links; the folder that held the entry is
+    // still there to tell where that led.
+    const QFileInfo moved(from);
+    QString realFrom;
+    if (const QString holder = PathGate::canonical(moved.path()); !holder.isEmpty())
+        realFrom = QDir(holder).filePath(moved.fileName());
+    // A file the move replaced may have had its own editor.
+    Editor *replaced = editorFor(to);
+    Editor *landed = nullptr;
+    const QList<Editor *> editors = d->editorList;
+    for (Editor *editor : editors) {
+        QString path = MovedPath::after(editor->fileName(), from, to);
+        if (path.isNull())
+            path = MovedPath::after(d->realPaths.value(editor), realFrom, to);
+        if (path.isNull() || editor == replaced)
+            continue;
+        const auto copy = copied.constFind(path);
+        editor->fileMoved(path, copy == copied.cend() ? nullptr : &copy.value());
+        if (path == to)
+            landed = editor;
+    }
+    // One editor per file.
+    if (replaced && landed)
+        closeInFavourOf(replaced, landed);
+    if (RecentFiles *recent = RecentFiles::self())
+        recent->followMove(from, to);
+    emit fileMoved(from, to);
 }
 
 void Editors::undo()

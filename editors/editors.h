@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/movedpath.h"
+
 #include <QList>
 #include <QObject>
 
@@ -94,6 +96,15 @@ public Q_SLOTS:
     // its text could not be written.
     bool close(Editor *editor);
 
+    // The IDE moved or renamed the entry at `from` (a file, or a folder with all it
+    // holds) to `to`, absolute and clean paths: every editor on it or on a file below it
+    // reads its file at the new place from now on, with its text, its unsaved edits and
+    // its breakpoints; an editor on a file the move replaced is closed (after its own
+    // question when it is modified), the recent files follow, and fileMoved() tells the
+    // others. `copied` names the files that the move copied to another file system.
+    void followMove(const QString &from, const QString &to,
+                    const MovedPath::CopiedVersions &copied = MovedPath::CopiedVersions());
+
     void undo();
     void redo();
     void cut();
@@ -126,6 +137,8 @@ Q_SIGNALS:
     // `editor` read its file again, whose text is about to replace the one it shows:
     // that one can still be read. fileLoaded() follows.
     void aboutToReload(Editor *editor);
+    // The IDE moved the entry at `from` to `to`, and the editors followed (followMove).
+    void fileMoved(const QString &from, const QString &to);
     // The marker margin of the current editor was pressed; the cursor stands on the
     // pressed line (the debugger switches its breakpoint).
     void markerMarginClicked();

@@ -375,6 +375,16 @@ void ZWEditor::setFileName(const QString &path)
     emit filenameChanged(fileName());
 }
 
+void ZWEditor::fileMoved(const QString &path, const MovedPath::CopiedVersion *copied)
+{
+    setFileName(path);
+    // A rename keeps the file's version; a copy has its own, which stands for the
+    // version this editor knew only when that is the one copied.
+    if (copied && d->textEditor->fileVersion() == copied->original)
+        d->textEditor->setFileVersion(copied->copy);
+    watch(fileName());
+}
+
 bool ZWEditor::isModified() const
 {
     return d->textEditor->isModified();

@@ -62,6 +62,7 @@ public:
 
     QString fileName() const override;
     void setFileName(const QString &path) override;
+    void fileMoved(const QString &path, const MovedPath::CopiedVersion *copied) override;
     bool isModified() const override;
     bool fileChangedOnDisk() const override;
 

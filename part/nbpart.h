@@ -123,6 +123,12 @@ public Q_SLOTS:
     // `editor` is about to show its file read again: its breakpoints follow their lines
     // into the new text once it is loaded.
     void keepReloadedBreakpoints(Editor *editor);
+    // The IDE moved the entry at `from` to `to`: the lines stored for the files there go
+    // to the elements of their new places, where the project holds those.
+    void moveStoredBreakpoints(const QString &from, const QString &to);
+    // The project's elements of `files` went: the editors on those files no longer show
+    // breakpoints of them.
+    void dropTakenOutBreakpoints(const QStringList &files);
 
     // The Python outline in the project tree: built for the selected file, removed
     // when a collapsed file is left, rebuilt after each reparse of a shown outline.

@@ -4,7 +4,8 @@
 // reach the store, and the project file, when its text is written; a text closed
 // unsaved shows the stored ones again, a reloaded text its own where the reload moved
 // their lines (and stores them), and a project loaded over an unsaved text shows them
-// where its edits moved their lines.
+// where its edits moved their lines. The IDE's moves take the stored lines along,
+// and the elements it removes take theirs out of the editors.
 #include "part/linematch.h"
 #include "part/nbpart_p.h"
 
@@ -14,7 +15,9 @@
 
 #include "base/messageline.h"
 #include "base/messageoutput.h"
+#include "base/movedpath.h"
 #include "base/offthread.h"
+#include "base/pathgate.h"
 #include "base/readablefile.h"
 #include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/textlines.h"
@@ -370,14 +373,72 @@ bool NBPart::followReload(Editor *editor)
     return true;
 }
 
+void NBPart::moveStoredBreakpoints(const QString &from, const QString &to)
+{
+    Project *project = Project::self();
+    if (!project || !project->isOpen())
+        return;
+    project->whenIdle(this, [from, to] {
+        Project *project = Project::self();
+        if (!project->isOpen())
+            return;
+        bool changed = false;
+        const QStringList files = project->files();
+        for (const QString &file : files) {
+            const QString moved = MovedPath::after(file, from, to);
+            if (moved.isNull())
+                continue;
+            QDomElement source = project->nodeForFile(file).toElement();
+            QDomElement target = fileElement(moved);
+            if (source.isNull() || target.isNull() || target == source || namedLines(source).isEmpty())
+                continue;
+            // The target's own lines were those of the file the move replaced.
+            for (QDomElement child = target.firstChildElement(breakpointTag); !child.isNull();) {
+                const QDomElement next = child.nextSiblingElement(breakpointTag);
+                if (lineNamed(child) >= 0)
+                    target.removeChild(child);
+                child = next;
+            }
+            for (QDomElement child = source.firstChildElement(breakpointTag); !child.isNull();) {
+                const QDomElement next = child.nextSiblingElement(breakpointTag);
+                if (lineNamed(child) >= 0)
+                    target.appendChild(child);
+                child = next;
+            }
+            changed = true;
+        }
+        if (changed)
+            project->save();
+    });
+}
+
+void NBPart::dropTakenOutBreakpoints(const QStringList &files)
+{
+    QStringList real;
+    for (const QString &file : files)
+        real.append(PathGate::canonical(file));
+    const QList<Editor *> editors = Editors::self()->editors();
+    for (Editor *editor : editors) {
+        const QString file = editor->fileName();
+        if (file.isEmpty() || !fileElement(file).isNull())
+            continue;
+        const QString realFile = PathGate::canonical(file);
+        if (files.contains(file) || (!realFile.isEmpty() && real.contains(realFile)))
+            editor->clearBreakpoints();
+    }
+}
+
 void NBPart::connectBreakpoints()
 {
     Editors *editors = Editors::self();
     connect(editors, &Editors::fileLoaded, this, &NBPart::loadBreakpoints);
     connect(editors, &Editors::textWritten, this, &NBPart::storeBreakpoints);
     connect(editors, &Editors::aboutToReload, this, &NBPart::keepReloadedBreakpoints);
-    if (Project *project = Project::self())
+    connect(editors, &Editors::fileMoved, this, &NBPart::moveStoredBreakpoints);
+    if (Project *project = Project::self()) {
         connect(project, &Project::loaded, this, &NBPart::loadBreakpointsForOpenedFiles);
+        connect(project, &Project::filesTakenOut, this, &NBPart::dropTakenOutBreakpoints);
+    }
 }
 
 } // namespace ravo

@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/localwait.h"
+#include "base/movedpath.h"
 #include "base/pathgate.h"
 #include "base/readablefile.h"
 #include "base/utils.h"
@@ -74,8 +75,9 @@ QString sameFileText(const QString &target)
 }
 
 // Copies one file through a ReplacingFile; an empty string when it went well. Without
-// `replace`, an entry that came to stand at `target` meanwhile stays.
-QString copyFile(const QString &source, const QString &target, bool replace)
+// `replace`, an entry that came to stand at `target` meanwhile stays. `copies` gets the
+// versions of the file and its copy.
+QString copyFile(const QString &source, const QString &target, bool replace, MovedPath::CopiedVersions *copies)
 {
     QFile in;
     QString reason;
@@ -106,6 +108,7 @@ QString copyFile(const QString &source, const QString &target, bool replace)
     out.setMode(before.st_mode & 0777);
     if (!out.commit())
         return errorText(out.error());
+    copies->insert(target, {FileVersion::of(before), out.written()});
     return QString();
 }
 
@@ -115,7 +118,7 @@ QString copyFile(const QString &source, const QString &target, bool replace)
 // `target` is replaced, never while it is the file the source is or leads to, and is
 // there until its replacement takes its place; without, whatever came to stand there
 // meanwhile stays.
-QString copyEntry(const QString &source, const QString &target, bool replace)
+QString copyEntry(const QString &source, const QString &target, bool replace, MovedPath::CopiedVersions *copies)
 {
     if (replace && isSameFile(source, target))
         return sameFileText(target);
@@ -141,7 +144,7 @@ QString copyEntry(const QString &source, const QString &target, bool replace)
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : names) {
             const QString error =
-                copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, replace);
+                copyEntry(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name, replace, copies);
             if (!error.isEmpty())
                 return error;
         }
@@ -149,7 +152,7 @@ QString copyEntry(const QString &source, const QString &target, bool replace)
     }
     if (!info.isFile())
         return tr("It is not a regular file.");
-    return copyFile(source, target, replace);
+    return copyFile(source, target, replace, copies);
 }
 
 // Removes a tree that was copied already; links are removed, never followed.
@@ -167,7 +170,7 @@ bool removeTree(const QString &path)
     return PathGate::remove(path) == 0;
 }
 
-Outcome copyOrMove(const Entry &entry, bool move)
+Outcome copyOrMove(const Entry &entry, bool move, MovedPath::CopiedVersions *copies)
 {
     Outcome outcome{entry.source, entry.target, QString()};
     // A rename within one file system moves at once and cannot leave half a copy; it
@@ -182,7 +185,7 @@ Outcome copyOrMove(const Entry &entry, bool move)
             return outcome;
         }
     }
-    outcome.error = copyEntry(entry.source, entry.target, entry.overwrite);
+    outcome.error = copyEntry(entry.source, entry.target, entry.overwrite, copies);
     if (outcome.error.isEmpty() && move && !removeTree(entry.source))
         outcome.error = tr("It was copied, but the original could not be removed.");
     return outcome;
@@ -210,6 +213,7 @@ public:
     QStringList sources;
     QList<Entry> entries;
     QList<Outcome> outcomes;  // written by the thread, read after it ended
+    MovedPath::CopiedVersions copies; // the same
     QList<Outcome> refused;   // settled before the work started
     QThread *thread = nullptr;
 };
@@ -302,14 +306,16 @@ void FileCopyJob::run()
     const Kind kind = d->kind;
     const QList<Entry> entries = d->entries;
     const QString removed = d->sources.value(0);
-    QList<Outcome> *outcomes = &d->outcomes; // the destructor waits for the thread
-    d->thread = QThread::create([kind, entries, removed, outcomes] {
+    // The destructor waits for the thread.
+    QList<Outcome> *outcomes = &d->outcomes;
+    MovedPath::CopiedVersions *copies = &d->copies;
+    d->thread = QThread::create([kind, entries, removed, outcomes, copies] {
         if (kind == Remove) {
             outcomes->append(removeOne(removed));
             return;
         }
         for (const Entry &entry : entries)
-            outcomes->append(copyOrMove(entry, kind == Move));
+            outcomes->append(copyOrMove(entry, kind == Move, copies));
     });
     connect(d->thread, &QThread::finished, this, &FileCopyJob::threadDone);
     d->thread->start();
@@ -342,6 +348,11 @@ QString FileCopyJob::folder() const
 QStringList FileCopyJob::sources() const
 {
     return d->sources;
+}
+
+MovedPath::CopiedVersions FileCopyJob::copiedVersions() const
+{
+    return d->copies;
 }
 
 QString FileCopyJob::destination(const QString &source) const

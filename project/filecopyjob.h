@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/movedpath.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -43,6 +45,9 @@ public:
     // The destination folder of a copy or move; empty for a removal.
     QString folder() const;
     QStringList sources() const;
+    // The files the job copied, by the copies' paths, with their versions and those of
+    // the copies (a move to another file system copies); known once the job ended.
+    MovedPath::CopiedVersions copiedVersions() const;
     // Where `source` lands.
     QString destination(const QString &source) const;
 

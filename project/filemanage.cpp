@@ -6,6 +6,8 @@
 #include "base/pathgate.h"
 #include "base/systemname.h"
 #include "base/utils.h"
+#include "editors/editors.h"
+#include "project/deletequestion.h"
 #include "project/filecopyjob.h"
 #include "project/filepaths.h"
 #include "project/filestreefile.h"
@@ -23,7 +25,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QTabWidget>
@@ -197,9 +198,7 @@ void FileManage::slotDelete()
 {
     if (!currentItem() || !usable(currentItem()))
         return;
-    const QString text = tr("Do you really want to delete file \n %1 ?\n").arg(currentFile());
-    if (Utils::warning(tr("Confirmation"), text, QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)
-        != QMessageBox::Yes)
+    if (!askToDelete(currentFile()))
         return;
     QString path = currentFile();
     if (path.endsWith(QLatin1Char('/')))
@@ -262,6 +261,8 @@ void FileManage::slotProperties()
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>:&nbsp;that&nbsp;name&nbsp;exists&nbsp;already.");
         else if (PathGate::rename(parent + QLatin1Char('/') + name, parent + QLatin1Char('/') + newName) != 0)
             failure = tr("Can't&nbsp;rename&nbsp;<b>'%1'</b>&nbsp;to&nbsp;<b>'%2'</b>.");
+        else if (Editors *editors = Editors::self())
+            editors->followMove(QDir(parent).filePath(name), QDir(parent).filePath(newName));
         if (!failure.isEmpty())
             Utils::information(tr("Properties"), Utils::richText(failure, path, newName));
     }
@@ -290,11 +291,21 @@ void FileManage::openByType(const QString &path)
 void FileManage::watch(FileCopyJob *job)
 {
     auto failures = std::make_shared<QStringList>();
+    auto moves = std::make_shared<QList<QPair<QString, QString>>>();
     connect(job, &FileCopyJob::failed, this,
             [failures](const QString &source, const QString &, const QString &error) {
                 failures->append(Utils::richText(tr("<b>'%1'</b>:&nbsp;%2"), source, error).html);
             });
-    connect(job, &FileCopyJob::finished, this, [this, job, failures] {
+    if (job->kind() == FileCopyJob::Move)
+        connect(job, &FileCopyJob::copied, this,
+                [moves](const QString &source, const QString &destination) { moves->append({source, destination}); });
+    connect(job, &FileCopyJob::finished, this, [this, job, failures, moves] {
+        // The editors on what moved follow it before anyone can save them again.
+        if (Editors *editors = Editors::self(); editors && !moves->isEmpty()) {
+            const MovedPath::CopiedVersions copied = job->copiedVersions();
+            for (const auto &[source, destination] : std::as_const(*moves))
+                editors->followMove(source, destination, copied);
+        }
         d->finishedJob = job;
         slotFinished();
         d->finishedJob = nullptr;

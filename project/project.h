@@ -131,6 +131,9 @@ Q_SIGNALS:
     void message(const QString &text);
     void selectionChanged(const QString &path);
     void setNodeOpen(QDomNode node, bool open);
+    // The elements of these files (absolute paths) left the document, with what they
+    // held (their breakpoints): removed from the project, or deleted with a file.
+    void filesTakenOut(const QStringList &files);
     // Hooks for the integration part: a new project with a form asks for the form
     // designer with these arguments; the options dialog asks for the target to be
     // chosen (the receiver writes "target" before it returns).

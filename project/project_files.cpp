@@ -1,5 +1,6 @@
 // Adding, removing and deleting the project's files and folders, and opening what the
 // tree lists.
+#include "project/deletequestion.h"
 #include "project/domlistview.h"
 #include "project/filecopyjob.h"
 #include "project/project_p.h"
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMainWindow>
-#include <QMessageBox>
 
 namespace ravo {
 
@@ -405,9 +405,14 @@ bool Project::removeNode(QString &path)
     // The project element stays: without it the file would no longer be a project.
     if (node.isNull() || node.parentNode().isNull() || node == d->projectNode)
         return false;
+    QStringList taken = files(path);
+    if (node.toElement().attribute(typeKey) == QLatin1String("file") && !isBroken(node))
+        taken.prepend(urlOfNode(node));
     node.parentNode().removeChild(node);
     if (item)
         item->node = QDomNode();
+    if (!taken.isEmpty())
+        Q_EMIT filesTakenOut(taken);
     return true;
 }
 
@@ -453,9 +458,12 @@ void Project::deleteFile(const QString &given)
         refuseOutside(disk);
         return;
     }
-    if (Utils::warning(tr("Confirmation"), tr("Do you really want to delete file \n %1 ?\n").arg(disk),
-                       QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape)
-        != QMessageBox::Yes)
+    // The elements below a form (its module, its subclass) go with its element; their
+    // files stay.
+    QString more;
+    if (const QStringList below = files(path); !below.isEmpty())
+        more = tr("\nThese files leave the project with it; they stay on disk:\n %1\n").arg(below.join(QStringLiteral("\n ")));
+    if (!askToDelete(disk, more))
         return;
     item->node = QDomNode();
     QString taken = path;
