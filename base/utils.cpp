@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
 #include <algorithm>
@@ -207,6 +208,43 @@ QString quoted(const QString &text, int limit)
             end = start + elided.size();
         }
         start = end;
+    }
+    return shown;
+}
+
+QString breakable(const QString &name)
+{
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int widest = widestWordInBox();
+    if (metrics.horizontalAdvance(name) <= widest)
+        return name;
+    QString shown;
+    for (qsizetype i = 0; i < name.size();) {
+        if (name.at(i).isSpace()) {
+            shown += name.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < name.size() && !name.at(end).isSpace())
+            ++end;
+        const QString run = name.mid(i, end - i);
+        i = end;
+        if (metrics.horizontalAdvance(run) <= widest) {
+            shown += run;
+            continue;
+        }
+        // In whole characters as the user sees them: a letter with its marks, a pair.
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+        int piece = 0;
+        for (qsizetype from = 0, to = characters.toNextBoundary(); to > from; from = to, to = characters.toNextBoundary()) {
+            const QString character = run.mid(from, to - from);
+            shown += character;
+            piece += metrics.horizontalAdvance(character);
+            if (piece >= widest / 4 && to < run.size()) {
+                shown += QChar(0x200B);
+                piece = 0;
+            }
+        }
     }
     return shown;
 }

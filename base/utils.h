@@ -28,15 +28,21 @@ struct RichText
     QString html;
 };
 
+// `name` with a place to break (U+200B) in each run of it wider than a message box
+// always is, at every quarter of that width: the box wraps the name where it would
+// clip it, and keeps the words around it in view.
+QString breakable(const QString &name);
+
 // `format`, a message in markup, with its %1, %2... replaced by the outside strings
-// `names` (paths, names, program output), each shown as it is (ShownName::inRichText).
+// `names` (paths, names, program output), each shown as it is (ShownName::inRichText)
+// and breakable where it is long.
 template <typename... Names>
 RichText richText(const QString &format, const Names &...names)
 {
     if constexpr (sizeof...(names) == 0)
         return {format};
     else
-        return {format.arg(ravo::ShownName::inRichText(names)...)};
+        return {format.arg(ravo::ShownName::inRichText(breakable(names))...)};
 }
 
 // More markup after a rich text: a line of FileWriteResult::richText, "<br>"...

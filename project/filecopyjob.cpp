@@ -74,6 +74,19 @@ QString sameFileText(const QString &target)
     return tr("It and '%1' are the same file.").arg(target);
 }
 
+// Whether `error`, from making an entry in a folder, says that the folder takes none.
+bool refusesEntries(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The words for a folder that took no new entry: the folder is named, not the entry.
+QString refusedBy(const QByteArray &entry, int error)
+{
+    return tr("The folder '%1' refused it: %2")
+        .arg(QFile::decodeName(PathGate::folderOf(entry)), PathGate::reason(error));
+}
+
 // Copies one file through a ReplacingFile; an empty string when it went well. Without
 // `replace`, an entry that came to stand at `target` meanwhile stays. `copies` gets the
 // versions of the file and its copy.
@@ -90,7 +103,7 @@ QString copyFile(const QString &source, const QString &target, bool replace, Mov
     if (!replace)
         out.setNoReplace();
     if (!out.open())
-        return PathGate::reason(out.error());
+        return refusesEntries(out.error()) ? refusedBy(out.errorPath(), out.error()) : PathGate::reason(out.error());
     qint64 written = 0;
     QByteArray buffer;
     while (!(buffer = in.read(1 << 20)).isEmpty()) {
@@ -132,10 +145,14 @@ QString copyEntry(const QString &source, const QString &target, bool replace, Mo
             error = PathGate::makeLink(link, target);
         else if (const QByteArray path = PathGate::nameOf(target); !path.isEmpty())
             error = replaceWithLink(path, link);
+        if (refusesEntries(error))
+            return refusedBy(PathGate::nameOf(target), error);
         return error == 0 ? QString() : errorText(error);
     }
     if (info.isDir()) {
         const int error = replace && QFileInfo(target).isDir() ? 0 : PathGate::makeFolder(target);
+        if (refusesEntries(error))
+            return refusedBy(PathGate::nameOf(target), error);
         if (error != 0) {
             return error == EEXIST ? errorText(error)
                                    : tr("The folder could not be made.") + QLatin1Char(' ') + PathGate::reason(error);

@@ -20,7 +20,6 @@ namespace ravo {
 namespace {
 
 using FilePaths::withoutSlash;
-using FilePaths::isSameOrBelow;
 
 // The local files a drag carries: file URLs and plain absolute paths. Entries of any
 // other kind name nothing on this machine and are left out; so are names that are no
@@ -190,9 +189,9 @@ void FilesTreeView::dropEvent(QDropEvent *event)
     for (const QString &path : paths) {
         const QString source = withoutSlash(QFileInfo(path).absoluteFilePath());
         const QFileInfo info(source);
-        // Already there, or a folder that would go into itself.
-        if (withoutSlash(info.absolutePath()) == destination
-            || (info.isDir() && !info.isSymLink() && isSameOrBelow(destination, source)))
+        // Already there, or dropped back onto itself: a drag that came to nothing. A
+        // folder dropped below itself is refused by the job, which says so.
+        if (withoutSlash(info.absolutePath()) == destination || source == destination)
             continue;
         sources.append(source);
     }

@@ -39,7 +39,8 @@ QString shownBoxText(const QMessageBox *box)
         return label->text();
     QTextDocument document;
     document.setHtml(label->text());
-    return document.toPlainText();
+    // The places where a long name may break render as nothing.
+    return document.toPlainText().remove(QChar(0x200B));
 }
 
 // What the boxes showed, each closed as Escape would close it.

@@ -4,8 +4,10 @@
 
 #include "tests/editors/modalanswers.h"
 
+#include "base/utils.h"
 #include "project/filecopyjob.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -14,6 +16,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -97,6 +101,29 @@ struct FileViewFixture
         for (int i = 0; i < count; ++i)
             list.append((parent ? parent->child(i) : view->topLevelItem(i))->text(0));
         return list;
+    }
+
+    // Whether the rich text of a box shows whole in a box as wide as boxes always are:
+    // it wraps, as the box's label wraps, at blanks and the places a long name may
+    // break, into lines that all fit.
+    static bool fitsInABox(const QString &html)
+    {
+        QTextDocument document;
+        document.setDefaultFont(QApplication::font("QMessageBox"));
+        QTextOption wrapping = document.defaultTextOption();
+        wrapping.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(wrapping);
+        document.setHtml(html);
+        document.setTextWidth(Utils::widestWordInBox());
+        return document.idealWidth() <= Utils::widestWordInBox();
+    }
+
+    // The words a rich box text shows, blanks as blanks.
+    static QString shownText(const QString &html)
+    {
+        QTextDocument document;
+        document.setHtml(html);
+        return document.toPlainText().remove(QChar(0x200B)).replace(QChar::Nbsp, QLatin1Char(' '));
     }
 
     static QTreeWidgetItem *child(QTreeWidget *view, QTreeWidgetItem *parent, const QString &text)

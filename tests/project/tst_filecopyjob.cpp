@@ -1,3 +1,4 @@
+#include "tests/common/ordinaryuser.h"
 #include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 #include "tests/project/fileviewfixture.h"
@@ -216,6 +217,53 @@ private Q_SLOTS:
         QCOMPARE(f.contents(target), result);
         // A move that was refused leaves its source in place.
         QCOMPARE(QFileInfo::exists(source), answer != 0);
+    }
+
+    // A name as long as a folder takes wraps in the question, which stays whole.
+    void theReplaceQuestionWrapsALongName()
+    {
+        const QString name = QString(252, 'a') + ".py";
+        const QString source = f.file("src/" + name, "new");
+        const QString target = f.file("dst/" + name, "old");
+        f.modal.boxAnswers = {1};
+        const Report report(FileCopyJob::copy({source}, f.path("dst"), false, this));
+        QCOMPARE(f.modal.boxes.size(), 1);
+        const QString text = f.modal.boxes.first().text;
+        QVERIFY(f.fitsInABox(text));
+        QCOMPARE(f.shownText(text), "The file '" + target + "' already exists. Replace it?");
+    }
+
+    // A folder that takes no new entry is named as the one that refused the entry.
+    void theFolderThatRefusesIsNamed_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("move");
+        for (const char *entry : {"a.py", "d"}) {
+            QTest::addRow("%s copied", entry) << entry << false;
+            QTest::addRow("%s moved", entry) << entry << true;
+        }
+    }
+
+    void theFolderThatRefusesIsNamed()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, move);
+        f.file("src/a.py", "a");
+        f.file("src/d/b.py", "b");
+        const QString locked = f.folder("dst");
+        // The source's folder lets the user take entries out; the destination does not.
+        QVERIFY(QFile::setPermissions(f.path("src"), QFileDevice::Permissions(0x7777)));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
+        QStringList errors;
+        {
+            OrdinaryUser user(locked);
+            const Report report(FileCopyJob::copy({f.path("src/" + entry)}, locked, move, this));
+            errors = report.errors;
+        }
+        QCOMPARE(errors, QStringList{"The folder '" + locked + "' refused it: Permission denied"});
+        QVERIFY(QFileInfo::exists(f.path("src/" + entry)));
+        QCOMPARE(entriesOf(locked), QStringList());
     }
 
     void neverCopiesAFileOntoItself()

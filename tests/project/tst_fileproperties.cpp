@@ -154,6 +154,22 @@ private Q_SLOTS:
         QVERIFY(item(result));
     }
 
+    // A name as long as a folder takes wraps in the refusal, which stays whole.
+    void theRefusalWrapsALongName()
+    {
+        const QString name = QString(255, 'n');
+        f.file("old/a.py");
+        f.folder(name);
+        list->setDir(f.path() + "/");
+        list->setCurrentItem(item("old"));
+        properties(list, name, true);
+        QCOMPARE(f.modal.boxes.size(), 1);
+        const QString text = f.modal.boxes.first().text;
+        QVERIFY(f.fitsInABox(text));
+        QCOMPARE(f.shownText(text),
+                 "Can't rename '" + f.path("old") + "' to '" + name + "': that name exists already.");
+    }
+
     // What is neither a file nor a folder shows what it is, with a name that cannot be
     // edited: a change there would be dropped.
     void specialEntriesShowWhatTheyAre_data()

@@ -305,24 +305,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("action");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<QString>("says"); // the box, if one
         QTest::newRow("copy onto a folder") << QStringList{"a/f.py"} << "b" << int(Qt::CopyAction)
-                                           << QStringList{"a/f.py", "b/f.py"} << QStringList{};
+                                           << QStringList{"a/f.py", "b/f.py"} << QStringList{} << "";
         QTest::newRow("move onto a file") << QStringList{"a/f.py"} << "b/g.py" << int(Qt::MoveAction)
-                                          << QStringList{"b/f.py"} << QStringList{"a/f.py"};
+                                          << QStringList{"b/f.py"} << QStringList{"a/f.py"} << "";
         QTest::newRow("move a folder") << QStringList{"a"} << "b" << int(Qt::MoveAction)
-                                       << QStringList{"b/a/f.py"} << QStringList{"a"};
+                                       << QStringList{"b/a/f.py"} << QStringList{"a"} << "";
         QTest::newRow("onto its own folder") << QStringList{"a/f.py"} << "a" << int(Qt::MoveAction)
-                                             << QStringList{"a/f.py"} << QStringList{};
+                                             << QStringList{"a/f.py"} << QStringList{} << "";
         QTest::newRow("onto a file of its folder") << QStringList{"b/g.py"} << "b/g.py" << int(Qt::CopyAction)
-                                                   << QStringList{"b/g.py"} << QStringList{};
+                                                   << QStringList{"b/g.py"} << QStringList{} << "";
         QTest::newRow("folder into itself") << QStringList{"b"} << "b" << int(Qt::MoveAction)
-                                            << QStringList{"b/g.py"} << QStringList{"b/b"};
+                                            << QStringList{"b/g.py"} << QStringList{"b/b"} << "";
         QTest::newRow("folder below itself") << QStringList{"b"} << "b/c" << int(Qt::MoveAction)
-                                             << QStringList{"b/g.py", "b/c"} << QStringList{"b/c/b"};
+                                             << QStringList{"b/g.py", "b/c"} << QStringList{"b/c/b"}
+                                             << "A folder cannot go into itself.";
         QTest::newRow("link") << QStringList{"a/f.py"} << "b" << int(Qt::LinkAction) << QStringList{"a/f.py"}
-                              << QStringList{"b/f.py"};
+                              << QStringList{"b/f.py"} << "";
         QTest::newRow("not a local file") << QStringList{"http://example.org/f.py"} << "b" << int(Qt::CopyAction)
-                                          << QStringList{} << QStringList{"b/f.py"};
+                                          << QStringList{} << QStringList{"b/f.py"} << "";
     }
 
     void drops()
@@ -332,6 +334,7 @@ private Q_SLOTS:
         QFETCH(int, action);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
+        QFETCH(QString, says);
         f.file("a/f.py", "F");
         f.file("b/g.py", "G");
         f.folder("b/c");
@@ -351,7 +354,11 @@ private Q_SLOTS:
             QVERIFY2(QFileInfo::exists(f.path(path)), qPrintable(path));
         for (const QString &path : absent)
             QVERIFY2(!QFileInfo::exists(f.path(path)), qPrintable(path));
-        QCOMPARE(f.modal.boxes.size(), 0);
+        // A folder dropped below itself is told of, as Paste tells of it; a drop back
+        // where it started says nothing.
+        QCOMPARE(f.modal.boxes.size(), says.isEmpty() ? 0 : 1);
+        if (!says.isEmpty())
+            QVERIFY2(f.modal.boxes.first().text.contains(says), qPrintable(f.modal.boxes.first().text));
         // The tree shows the disk: every shown folder lists what it holds.
         for (const char *name : {"a", "b"}) {
             QTreeWidgetItem *folder = item(home(), QString::fromLatin1(name));
