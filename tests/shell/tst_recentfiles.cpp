@@ -175,6 +175,54 @@ private Q_SLOTS:
         QCOMPARE(recent->recentProjectNames(), QStringList({"Three", "First"}));
     }
 
+    // The IDE's moves take the entries at and below what moved along; an entry that
+    // already named the new place stays once, at the front of the two.
+    void entriesFollowTheIdesMoves_data()
+    {
+        QTest::addColumn<QStringList>("opened"); // files, then projects after "|", oldest first
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("projects");
+        QTest::newRow("a file") << QStringList{"/w/a.py", "/w/b.py"} << "/w/a.py" << "/w/t/a.py"
+                                << QStringList{"/w/b.py", "/w/t/a.py"} << QStringList{};
+        QTest::newRow("a folder") << QStringList{"/w/a.py", "/wx/c.py", "/w/s/b.py", "|", "/w/p.pro", "/x/q.pro"}
+                                  << "/w" << "/v" << QStringList{"/v/s/b.py", "/wx/c.py", "/v/a.py"}
+                                  << QStringList{"/x/q.pro", "/v/p.pro"};
+        QTest::newRow("onto an entry behind") << QStringList{"/t/a.py", "/w/a.py"} << "/w/a.py" << "/t/a.py"
+                                              << QStringList{"/t/a.py"} << QStringList{};
+        QTest::newRow("onto an entry ahead") << QStringList{"/w/a.py", "/t/a.py", "/b.py"} << "/w/a.py" << "/t/a.py"
+                                             << QStringList{"/b.py", "/t/a.py"} << QStringList{};
+        QTest::newRow("onto a project behind") << QStringList{"|", "/t/p.pro", "/w/p.pro"} << "/w" << "/t"
+                                               << QStringList{} << QStringList{"/t/p.pro"};
+    }
+
+    void entriesFollowTheIdesMoves()
+    {
+        QFETCH(QStringList, opened);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, projects);
+        Shell shell;
+        RecentFiles *recent = RecentFiles::self();
+        bool project = false;
+        for (const QString &path : std::as_const(opened)) {
+            if (path == "|")
+                project = true;
+            else if (project)
+                recent->addRecentProject(path, "name of " + path);
+            else
+                recent->addRecent(path);
+        }
+        recent->followMove(from, to);
+        QCOMPARE(shownEntries(recent->recentFilesMenu()), files);
+        QCOMPARE(recent->recentProjects(), projects);
+        // Each project keeps its own name.
+        for (int i = 0; i < projects.size(); ++i)
+            QVERIFY(recent->recentProjectNames().at(i).endsWith(QFileInfo(projects.at(i)).fileName()));
+    }
+
     void unequalProjectListsAreMadeEqual_data()
     {
         QTest::addColumn<QStringList>("paths");
