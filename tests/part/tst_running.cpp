@@ -6,6 +6,7 @@
 
 #include "base/action.h"
 #include "base/filetypemanager.h"
+#include "base/installpaths.h"
 #include "base/messagemarkup.h"
 #include "base/settings.h"
 #include "editors/editor.h"
@@ -47,7 +48,7 @@ private Q_SLOTS:
         m_record = path("record.txt");
         qputenv("NB_RECORD", m_record.toLocal8Bit());
         // The IDE's own library folder and an empty entry never reach a child.
-        qputenv("LD_LIBRARY_PATH", "/usr/local/zarnwick/lib::/opt/lib");
+        qputenv("LD_LIBRARY_PATH", (ravo::InstallPaths::prefix() + "/lib::/opt/lib").toLocal8Bit());
         m_data = path("data") + QLatin1Char('/');
         qputenv("NIMBREL_DATA_DIR", m_data.toLocal8Bit());
         // The last line tells whether standard input ends at once (status 0) or stays

@@ -1,4 +1,5 @@
 #include "browserfixture.h"
+#include "base/installpaths.h"
 #include "browser/browseraction.h"
 #include "tests/common/testmain.h"
 #include "tests/common/unresolvedrows.h"
@@ -393,7 +394,7 @@ private Q_SLOTS:
         }
         // Only the stand-ins: the real opener of /usr/bin is not reached.
         qputenv("PATH", bin.path().toLocal8Bit());
-        qputenv("LD_LIBRARY_PATH", "/usr/local/zarnwick/lib:/opt/other");
+        qputenv("LD_LIBRARY_PATH", (ravo::InstallPaths::prefix() + "/lib:/opt/other").toLocal8Bit());
 
         auto shell = makeShell();
         clickLink(shell.get(), QStringLiteral("qwidget.html#show"));
