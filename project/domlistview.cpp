@@ -29,7 +29,6 @@ public:
     // While a sync runs, and whether it put items in with sorting off.
     bool syncing = false;
     bool resort = false;
-    QString brokenReason;
     // Above zero while the view itself expands or collapses items: the toolkit reports
     // those as well, and only the user's must reach setNodeOpen.
     int quiet = 0;
@@ -137,20 +136,14 @@ void DomListView::setSortAttribute(const QString &attribute)
     sortItems(0, Qt::AscendingOrder);
 }
 
-void DomListView::setBrokenCheck(NodeCheck check, const QString &reason)
+void DomListView::setBrokenCheck(NodeCheck check)
 {
     d->brokenCheck = std::move(check);
-    d->brokenReason = reason;
 }
 
-bool DomListView::isBroken(const QDomNode &node) const
+QString DomListView::brokenReason(const QDomNode &node) const
 {
-    return d->brokenCheck && d->brokenCheck(node);
-}
-
-QString DomListView::brokenReason() const
-{
-    return d->brokenReason;
+    return d->brokenCheck ? d->brokenCheck(node) : QString();
 }
 
 void DomListView::setRootNode(const QDomNode &node)
@@ -368,10 +361,10 @@ void DomListViewItem::applyLook()
 void DomListViewItem::checkBroken()
 {
     m_checked = true;
-    const bool broken = m_owner->isBroken(node);
-    if (broken != isDisabled())
-        setDisabled(broken);
-    setToolTip(0, broken ? m_owner->brokenReason() : QString());
+    const QString reason = m_owner->brokenReason(node);
+    if (!reason.isEmpty() != isDisabled())
+        setDisabled(!reason.isEmpty());
+    setToolTip(0, reason);
 }
 
 void DomListViewItem::build()

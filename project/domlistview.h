@@ -43,11 +43,11 @@ public:
     virtual void setSortAttribute(const QString &attribute);
 
     // Elements that must not be acted on (a path that leaves its folder) are shown
-    // disabled with `reason` as their tool tip; null check: every element is sound.
-    using NodeCheck = std::function<bool(const QDomNode &)>;
-    void setBrokenCheck(NodeCheck check, const QString &reason);
-    bool isBroken(const QDomNode &node) const;
-    QString brokenReason() const;
+    // disabled with the reason the check gives as their tool tip; an empty reason, or
+    // a null check, says that the element is sound.
+    using NodeCheck = std::function<QString(const QDomNode &)>;
+    void setBrokenCheck(NodeCheck check);
+    QString brokenReason(const QDomNode &node) const;
 
     // A top-level item for `node` with items for all its shown descendants, kept as the
     // root item. Existing items stay: callers clear first.

@@ -107,9 +107,7 @@ Project::Project(QObject *parent, const char *name)
 
     d->view = new DomListView(ShellInterface::self()->widget(), name);
     d->view->setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Project"))));
-    d->view->setBrokenCheck([this](const QDomNode &node) { return isBroken(node); },
-                            tr("This element's path leads outside the project folder: it is not opened, run, "
-                               "written or deleted."));
+    d->view->setBrokenCheck([this](const QDomNode &node) { return brokenReason(node); });
 
     Action *toggle =
         makeCommand({QT_TR_NOOP("Project"), "leftDock/project", {}, "22x22_Project", SLOT(makeVisible()), {}}, this);

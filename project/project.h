@@ -73,8 +73,10 @@ public:
     // or a null string when it would lead outside the project folder.
     QString safePath(const QString &path) const;
     // True when the element's file (its "url", or its chain of names) leaves the
-    // project folder.
+    // project folder, or is a link that leads nowhere (which a write would follow).
     bool isBroken(const QDomNode &node) const;
+    // Why the element is broken, as its item's tool tip says it; empty when it is not.
+    QString brokenReason(const QDomNode &node) const;
 
     void addTag(const QString &tag, const QPixmap &pixmap, ActionGroup *group);
     void addTag(const QString &tag, FileType *type, ActionGroup *group);

@@ -321,4 +321,14 @@ bool Project::isBroken(const QDomNode &node) const
     return safePath(absolute.mid(dir.size())).isNull();
 }
 
+QString Project::brokenReason(const QDomNode &node) const
+{
+    if (!isBroken(node))
+        return QString();
+    const QFileInfo file(urlOfNode(node));
+    if (file.isSymLink() && !file.exists())
+        return tr("This element's file is a link that leads nowhere: it is not opened, run, written or deleted.");
+    return tr("This element's path leads outside the project folder: it is not opened, run, written or deleted.");
+}
+
 } // namespace ravo

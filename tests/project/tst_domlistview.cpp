@@ -291,12 +291,10 @@ private Q_SLOTS:
             body += QString("<pyfile name=\"%1%2.py\"/>").arg(i % 3 ? "good" : "bad").arg(i, 4, 10, QLatin1Char('0'));
         View v(body);
         int checks = 0;
-        v.view.setBrokenCheck(
-            [&checks](const QDomNode &node) {
-                ++checks;
-                return node.toElement().attribute("name").startsWith("bad");
-            },
-            "outside");
+        v.view.setBrokenCheck([&checks](const QDomNode &node) {
+            ++checks;
+            return node.toElement().attribute("name").startsWith("bad") ? QString("outside") : QString();
+        });
         v.view.syncToDom();
         v.view.resize(200, 300);
         v.view.show();
@@ -310,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(bad->toolTip(0), QString("outside"));
         QVERIFY(!good->isDisabled());
 
-        v.view.setBrokenCheck([](const QDomNode &) { return false; }, "outside");
+        v.view.setBrokenCheck([](const QDomNode &) { return QString(); });
         v.view.syncToDom();
         v.view.repaint();
         QVERIFY(!bad->isDisabled());
@@ -394,8 +392,9 @@ private Q_SLOTS:
     void disabledItemsStartNothing()
     {
         View v("<pyfile name=\"a.py\"/><pyfile name=\"passwd\"/>");
-        v.view.setBrokenCheck([](const QDomNode &node) { return node.toElement().attribute("name") == "passwd"; },
-                              "outside");
+        v.view.setBrokenCheck([](const QDomNode &node) {
+            return node.toElement().attribute("name") == "passwd" ? QString("outside") : QString();
+        });
         v.view.clear();
         v.view.setRootNode(v.projectNode());
         v.view.topLevelItem(0)->setExpanded(true);

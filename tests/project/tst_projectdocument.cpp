@@ -537,6 +537,44 @@ private Q_SLOTS:
         QVERIFY(p->safePath("/../x.py").isNull());
         QVERIFY(p->safePath("/out/x.py").isNull());
     }
+
+    // A form reached through a link: one to a form of the project is the form; one
+    // that leads nowhere, or out of the project, is shown disabled, its tool tip saying
+    // which of the two.
+    void linksToForms_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("to a form of the project") << "form.ui" << QString();
+        QTest::newRow("to nothing") << "gone.ui"
+                                    << "This element's file is a link that leads nowhere: it is not opened, run, "
+                                       "written or deleted.";
+        QTest::newRow("out of the project") << "/etc/passwd"
+                                            << "This element's path leads outside the project folder: it is not "
+                                               "opened, run, written or deleted.";
+    }
+
+    void linksToForms()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QVERIFY(QDir().mkpath(f.path("p")));
+        f.write("p/form.ui", "<ui/>");
+        QVERIFY(QFile::link(target, f.path("p/link.ui")));
+        f.loadProject("<uifile name=\"link.ui\" type=\"file\"/>");
+        Project *p = f.project;
+        QVERIFY(p->isOpen());
+        const QDomNode link = p->nodeForPath("/link.ui");
+        QCOMPARE(p->brokenReason(link), reason);
+        QCOMPARE(p->files().contains(p->projectDir() + "/link.ui"), reason.isEmpty());
+        p->view()->expandAll();
+        p->view()->resize(400, 400);
+        p->view()->grab();
+        QTreeWidgetItem *item = p->view()->topLevelItem(0)->child(0);
+        QCOMPARE(item->text(0), QString("link.ui"));
+        QCOMPARE(item->isDisabled(), !reason.isEmpty());
+        QCOMPARE(item->toolTip(0), reason);
+    }
 };
 
 NB_TEST_MAIN(TestProjectDocument)
