@@ -2,6 +2,7 @@
 // adaptor over PyQt6's pyuic, and the designer launcher with its wizard forms.
 #include "tests/common/mainwindow.h"
 #include "tests/common/python.h"
+#include "tests/common/unwrittenfifo.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -12,6 +13,8 @@
 #include "project/project.h"
 
 #include <QTemporaryDir>
+
+#include <memory>
 
 using ravo::NBPart;
 using ravo::Settings;
@@ -30,6 +33,14 @@ const char *const form = R"(<?xml version="1.0" encoding="UTF-8"?>
   <connection><sender>okButton</sender><signal>clicked()</signal><receiver>Form1</receiver><slot>accept()</slot></connection>
  </connections>
 </ui>
+)";
+
+// The start of a form whose top widget's layout a test fills.
+const char *const form1Head = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Form1</class>
+ <widget class="QWidget" name="Form1">
+  <layout class="QVBoxLayout" name="box">
 )";
 
 // A main window with one name of each kind pyuic writes into its module; a test puts
@@ -209,6 +220,67 @@ private Q_SLOTS:
         QCOMPARE(adaptor.exitCode(), 1);
         QVERIFY(adaptor.readAllStandardError().contains("would not compile"));
         QCOMPARE(read(path("names/form.py")), old);
+    }
+
+    // The adaptor run directly on what is no form it can read whole at once, or on a
+    // form it runs out of memory on: a one-line reason at once, status 1, nothing
+    // written beside the form.
+    void adaptorRefusesWithAReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo" << "it is not a regular file";
+        QTest::newRow("folder") << "folder" << "it is a folder";
+        QTest::newRow("link to nothing") << "dangling" << "No such file or directory";
+        QTest::newRow("over the bound") << "big"
+                                        << "it holds 4,194,305 bytes; forms of 4,194,304 bytes at most are compiled";
+        QTest::newRow("out of memory") << "memory" << "out of memory";
+    }
+
+    void adaptorRefusesWithAReason()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.uic");
+        const QString folder = path("refused/" + kind);
+        QVERIFY(QDir().mkpath(folder));
+        const QString form = folder + "/form.ui";
+        std::unique_ptr<NbTest::UnwrittenFifo> fifo;
+        QStringList command = {"/usr/bin/python3", ravo::InstallPaths::dataDir() + "bin/pyuic", form, "-o",
+                               folder + "/form.py"};
+        if (kind == "fifo") {
+            fifo = std::make_unique<NbTest::UnwrittenFifo>(form);
+            QVERIFY(fifo->made());
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(form));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(folder + "/gone.ui", form));
+        } else if (kind == "big") {
+            writeFile(form, QByteArray(4 * 1024 * 1024 + 1, ' '));
+        } else {
+            // A megabyte of labels needs more than the 150 MiB the adaptor is given, of
+            // which Python and PyQt6 take some 100 MiB.
+            QByteArray labels;
+            for (int i = 0; i < 8000; ++i)
+                labels += "<item><widget class=\"QLabel\" name=\"l" + QByteArray::number(i)
+                    + "\"><property name=\"text\"><string>Label</string></property></widget></item>\n";
+            writeFile(form, QByteArray(form1Head) + labels + "</layout></widget></ui>\n");
+            command = QStringList{"prlimit", "--as=157286400"} + command;
+        }
+
+        QProcess adaptor;
+        adaptor.start(command.takeFirst(), command);
+        const bool ended = adaptor.waitForFinished(60000);
+        if (!ended)
+            adaptor.kill();
+        QVERIFY2(ended, "the adaptor did not end");
+        QCOMPARE(adaptor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(adaptor.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(adaptor.readAllStandardError()), "pyuic: " + form + ": " + reason + "\n");
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList("form.ui"));
+        if (fifo)
+            QVERIFY(!fifo->wasOpened());
     }
 
     void launcherMakesWizardFormsWithoutOverwriting()
