@@ -10,6 +10,7 @@
 #include "base/shellinterface.h"
 #include "base/singleton.h"
 #include "base/utils.h"
+#include "part/childpipes.h"
 #include "part/helpbrowserbase.h"
 #include "project/project.h"
 
@@ -97,14 +98,16 @@ NBPart::NBPart(QObject *parent, const char *name)
 NBPart::~NBPart()
 {
     writeSortMode();
-    // Programs still running outlive the IDE: their process objects are let go instead
-    // of destroyed, since destroying one would kill its program. Each stays listed, so
-    // that it is kept and not lost, and frees itself once its program ends.
+    // The user's programs still running outlive the IDE: their process objects are let
+    // go instead of destroyed, since destroying one would kill its program. Each stays
+    // listed, so that it is kept and not lost, and frees itself once its program ends;
+    // the IDE reads its output no more.
     static auto *outliving = new QList<QProcess *>;
     const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning) {
             child->disconnect(this);
+            delete ChildPipes::of(child);
             child->setParent(nullptr);
             outliving->append(child);
             connect(child, &QProcess::finished, child, [child] {

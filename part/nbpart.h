@@ -29,7 +29,8 @@ class NBPart : public QObject
     Q_OBJECT
 public:
     explicit NBPart(QObject *parent, const char *name = nullptr);
-    // Writes "/project/sortMode". Children still running are left running.
+    // Writes "/project/sortMode". Children still running are left running (their pipes
+    // closed).
     ~NBPart() override;
 
     // The part the main window made, or null; never makes one.
@@ -141,6 +142,11 @@ public Q_SLOTS:
 private:
     void createActions();
     QProcess *newChild();
+    // Starts the program of `process` with its output through pipes of the part's own
+    // (ChildPipes), read until every writer has closed them; false when it could not.
+    bool startChild(QProcess *process, const QString &program, const QStringList &arguments);
+    // Frees the process object once the program has ended and its pipes are closed.
+    void releaseWhenDone(QProcess *process);
     void relayOutput(QProcess *process);
     void relayError(QProcess *process, bool atEnd);
     void startPython(const QString &script);

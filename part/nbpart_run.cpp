@@ -10,6 +10,7 @@
 #include "base/utils.h"
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "part/childpipes.h"
 #include "part/childstreams.h"
 #include "part/formnames.h"
 #include "part/pythoncode.h"
@@ -37,32 +38,27 @@ void show(const QString &stream, const QString &colour, const QString &text)
         pane->showMessage(colour + MessageMarkup::literal(text), stream);
 }
 
-void sayFailedStart(QProcess *process)
+// A line of the IDE's own in the pane, in the error colour.
+void sayInPane(const QString &text)
 {
     if (MessageOutput *pane = MessageOutput::self())
-        pane->insertItem(MessageLine()
-                             .addTag(errorColour)
-                             .addText(NBPart::tr("Can't run '%1': %2").arg(process->program(), process->errorString()))
-                             .markup());
+        pane->insertItem(MessageLine().addTag(errorColour).addText(text).markup());
+}
+
+void sayCannotRun(const QString &program, const QString &reason)
+{
+    sayInPane(NBPart::tr("Can't run '%1': %2").arg(program, reason));
 }
 } // namespace
 
 QProcess *NBPart::newChild()
 {
     auto *process = new QProcess(this);
-    connect(process, &QProcess::readyReadStandardOutput, this, &NBPart::toStdout);
-    connect(process, &QProcess::readyReadStandardError, this, &NBPart::toStderr);
-    // The end of the stream ends its last line; the process object goes once its
-    // output is read.
-    connect(process, &QProcess::finished, this, [this, process] {
-        relayOutput(process);
-        relayError(process, true);
-        process->deleteLater();
-    });
+    connect(process, &QProcess::finished, this, [this, process] { releaseWhenDone(process); });
     connect(process, &QProcess::errorOccurred, this, [process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        sayFailedStart(process);
+        sayCannotRun(process->program(), process->errorString());
         process->deleteLater();
     });
     process->setProcessEnvironment(Utils::childProcessEnvironment());
@@ -71,12 +67,44 @@ QProcess *NBPart::newChild()
     return process;
 }
 
+bool NBPart::startChild(QProcess *process, const QString &program, const QStringList &arguments)
+{
+    QString reason;
+    ChildPipes *pipes = ChildPipes::attach(process, &reason);
+    if (!pipes) {
+        sayCannotRun(program, reason);
+        process->deleteLater();
+        return false;
+    }
+    connect(pipes, &ChildPipes::readyReadStandardOutput, this, &NBPart::toStdout);
+    connect(pipes, &ChildPipes::readyReadStandardError, this, &NBPart::toStderr);
+    connect(pipes, &ChildPipes::closed, this, [this, process](QProcess::ProcessChannel channel) {
+        // The end of the stream ends its last line.
+        if (channel == QProcess::StandardError)
+            relayError(process, true);
+        releaseWhenDone(process);
+    });
+    const bool started = PathGate::start(process, program, arguments);
+    pipes->started();
+    if (!started)
+        process->deleteLater();
+    return started;
+}
+
+void NBPart::releaseWhenDone(QProcess *process)
+{
+    // Output may still come from a child the program left running, which holds the
+    // pipes: the process object goes once they are closed too.
+    const ChildPipes *pipes = ChildPipes::of(process);
+    if (process->state() == QProcess::NotRunning && (!pipes || pipes->atEnd()))
+        process->deleteLater();
+}
+
 void NBPart::startPython(const QString &script)
 {
     QProcess *process = newChild();
     process->setWorkingDirectory(QFileInfo(script).absolutePath());
-    if (!PathGate::start(process, pythonPath(), {QStringLiteral("-u"), script}))
-        process->deleteLater();
+    startChild(process, pythonPath(), {QStringLiteral("-u"), script});
 }
 
 void NBPart::runPyEditorFile()
@@ -158,8 +186,7 @@ void NBPart::startTool(const QString &program, const QStringList &arguments, con
         if (error == QProcess::FailedToStart)
             Utils::information(tr("Error"), Utils::richText(failure, program));
     });
-    if (!PathGate::start(process, program, arguments))
-        process->deleteLater();
+    startChild(process, program, arguments);
 }
 
 void NBPart::runDesigner(const QStringList &arguments)
@@ -237,11 +264,11 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;converter<br><b>'%1'</b>."), pyuic));
     });
-    if (PathGate::start(process, pyuic, arguments))
-        return true;
-    process->setProperty("finished", true);
-    process->deleteLater();
-    return false;
+    if (!startChild(process, pyuic, arguments)) {
+        process->setProperty("finished", true);
+        return false;
+    }
+    return true;
 }
 
 bool NBPart::mayReplaceModule(const QString &module)
@@ -271,27 +298,28 @@ bool NBPart::isPyuicFinished() const
 
 void NBPart::toStdout()
 {
-    if (auto *process = qobject_cast<QProcess *>(sender()))
-        relayOutput(process);
+    if (auto *pipes = qobject_cast<ChildPipes *>(sender()))
+        relayOutput(static_cast<QProcess *>(pipes->parent()));
 }
 
 void NBPart::toStderr()
 {
-    if (auto *process = qobject_cast<QProcess *>(sender()))
-        relayError(process, false);
+    if (auto *pipes = qobject_cast<ChildPipes *>(sender()))
+        relayError(static_cast<QProcess *>(pipes->parent()), false);
 }
 
 void NBPart::relayOutput(QProcess *process)
 {
     ChildStreams *streams = ChildStreams::of(process);
-    show(streams->name(QProcess::StandardOutput), outputColour, streams->standardOutput(process->readAllStandardOutput()));
+    const QByteArray block = ChildPipes::of(process)->readAll(QProcess::StandardOutput);
+    show(streams->name(QProcess::StandardOutput), outputColour, streams->standardOutput(block));
 }
 
 void NBPart::relayError(QProcess *process, bool atEnd)
 {
     ChildStreams *streams = ChildStreams::of(process);
     QStringList requests;
-    QString text = streams->standardError(process->readAllStandardError(), &requests);
+    QString text = streams->standardError(ChildPipes::of(process)->readAll(QProcess::StandardError), &requests);
     if (atEnd)
         text += streams->finishError(&requests);
     for (const QString &request : std::as_const(requests))

@@ -8,10 +8,12 @@
 
 #include "base/messageitem.h"
 #include "base/messageoutput.h"
+#include "part/childpipes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -73,16 +75,19 @@ inline QList<QStringList> records(const QString &path)
     return runs;
 }
 
-// Waits for every child process of `part` and lets their last output through.
+// Waits for every child process of `part` and lets their last output through: it comes
+// through pipes of the part's own, read until every writer has closed them.
 inline void waitForChildren(QObject *part)
 {
     const QList<QProcess *> children = part->findChildren<QProcess *>();
+    QList<QPointer<ravo::ChildPipes>> pipes;
     for (QProcess *child : children) {
         if (child->state() != QProcess::NotRunning)
             QVERIFY(child->waitForFinished(20000));
+        pipes.append(ravo::ChildPipes::of(child));
     }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    for (const QPointer<ravo::ChildPipes> &read : std::as_const(pipes))
+        QTRY_VERIFY_WITH_TIMEOUT(!read || read->atEnd(), 20000);
 }
 
 // The raw lines of the message pane, colour markup included.

@@ -1,6 +1,7 @@
 // Running the current file and the project's target, the form designer, pyuic and the
 // documentation browser through stand-in scripts, with the output in the message pane.
 #include "tests/common/mainwindow.h"
+#include "tests/common/python.h"
 #include "tests/editors/modalanswers.h"
 #include "tests/part/partfixture.h"
 
@@ -14,6 +15,8 @@
 #include "part/nbpart.h"
 #include "project/project.h"
 
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using ravo::Action;
@@ -286,6 +289,60 @@ private Q_SLOTS:
         Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
         QTRY_COMPARE(NBPart::self()->findChildren<QProcess *>().size(), 0);
         QCOMPARE(PartTest::paneLines().filter("oops").size(), 3);
+    }
+
+    // A program that forks and ends: its child, still running, writes after the
+    // parent's end, on both streams; its prints succeed and reach the pane in order.
+    void aChildLeftRunningIsHeardAfterItsParentEnded()
+    {
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "os");
+        const QString go = path("forked/go");
+        const QString outcome = path("forked/outcome");
+        QFile::remove(go);
+        QFile::remove(outcome);
+        const QString script = path("forked/daemon.py");
+        writeFile(script, QStringLiteral("import os, sys, time\n"
+                                         "print('parent')\n"
+                                         "if os.fork() == 0:\n"
+                                         "    # The test says when the parent has ended.\n"
+                                         "    for _ in range(3000):\n"
+                                         "        if os.path.exists('%1'):\n"
+                                         "            break\n"
+                                         "        time.sleep(0.01)\n"
+                                         "    try:\n"
+                                         "        print('late out')\n"
+                                         "        print('late err', file=sys.stderr)\n"
+                                         "        for i in range(3):\n"
+                                         "            print('late %d' % i)\n"
+                                         "        said = 'ok'\n"
+                                         "    except OSError as error:\n"
+                                         "        said = repr(error)\n"
+                                         "    with open('%2', 'w') as record:\n"
+                                         "        record.write(said)\n"
+                                         "    os._exit(0)\n")
+                              .arg(go, outcome)
+                              .toUtf8());
+        Settings::writeEntry(QStringLiteral("/paths/python"), QStringLiteral("/usr/bin/python3"));
+        Editors::self()->open(script);
+        NBPart::self()->runPyEditorFile();
+        Settings::writeEntry(QStringLiteral("/paths/python"), path("python"));
+
+        const QList<QProcess *> started = NBPart::self()->findChildren<QProcess *>();
+        QCOMPARE(started.size(), 1);
+        QPointer<QProcess> parent = started.first();
+        QVERIFY(parent->state() == QProcess::NotRunning || parent->waitForFinished(20000));
+        writeFile(go, "");
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(outcome), 20000);
+        QTRY_COMPARE(PartTest::readFile(outcome), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(PartTest::colouredLines().contains("#000000 late 2"), 20000);
+        QTRY_VERIFY(PartTest::colouredLines().contains("#800000 late err"));
+        const QStringList lines = PartTest::colouredLines();
+        QStringList output = lines.filter(QRegularExpression("^#000000 (parent|late)"));
+        QCOMPARE(output, QStringList({"#000000 parent", "#000000 late out", "#000000 late 0", "#000000 late 1",
+                                      "#000000 late 2"}));
+        // Its process object goes once every writer has closed the pipes.
+        QTRY_VERIFY(parent.isNull());
     }
 
     void requestsAreNeverShownAndOtherLinesAre()
