@@ -31,12 +31,12 @@ QString notRegularReason(mode_t mode)
 
 } // namespace
 
-int openDescriptor(const QString &path, QString *reason)
+int openDescriptor(const QString &path, QString *reason, qint64 *size)
 {
     const QByteArray name = PathGate::nameOf(path);
     if (name.isEmpty())
         return refusedWith(reason, PathGate::reason(PathGate::refused));
-    return openDescriptor(name, reason);
+    return openDescriptor(name, reason, size);
 }
 
 int openDescriptor(const QByteArray &name, QString *reason, qint64 *size)

@@ -13,11 +13,11 @@ class QFile;
 namespace ravo::ReadableFile {
 
 // A descriptor open for reading on the regular file `path`, or -1 with the reason (the
-// system's words, or that it is no regular file) in `reason` when given.
-int openDescriptor(const QString &path, QString *reason = nullptr);
+// system's words, or that it is no regular file) in `reason` when given; with `size`,
+// the file's size as the open descriptor has it.
+int openDescriptor(const QString &path, QString *reason = nullptr, qint64 *size = nullptr);
 
-// The same for a name as the system gave it, which need not be UTF-8; with `size`, the
-// file's size as the open descriptor has it.
+// The same for a name as the system gave it, which need not be UTF-8.
 int openDescriptor(const QByteArray &name, QString *reason = nullptr, qint64 *size = nullptr);
 
 // The same, opened into `file` (which closes the descriptor).

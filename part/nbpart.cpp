@@ -98,6 +98,7 @@ NBPart::NBPart(QObject *parent, const char *name)
 NBPart::~NBPart()
 {
     writeSortMode();
+    endOwnHelpers();
     // The user's programs still running outlive the IDE: their process objects are let
     // go instead of destroyed, since destroying one would kill its program. Each stays
     // listed, so that it is kept and not lost, and frees itself once its program ends;

@@ -29,8 +29,8 @@ class NBPart : public QObject
     Q_OBJECT
 public:
     explicit NBPart(QObject *parent, const char *name = nullptr);
-    // Writes "/project/sortMode". Children still running are left running (their pipes
-    // closed).
+    // Writes "/project/sortMode". The user's programs still running are left running
+    // (their pipes closed); a pyuic still running is ended.
     ~NBPart() override;
 
     // The part the main window made, or null; never makes one.
@@ -60,9 +60,15 @@ public:
     // Compiles the form (absolute path) whose element has the project path `formPath`
     // into the module beside it, which enters the project below the form's element.
     // An existing module that pyuic did not write is replaced only when the user says
-    // so; false when they keep it, and when a name of the form that pyuic writes into
-    // the module is no Python name (a box says which): nothing runs then.
+    // so; false when they keep it, when a name of the form that pyuic writes into the
+    // module is no Python name, and when the form is no regular file (a link to one is
+    // the form), is larger than pyuic is given, or has an element that is broken (a box
+    // says why each time): nothing runs then. pyuic is the IDE's own helper: it is
+    // ended, with a line in the message pane, after pyuicTimeLimit() ms and at quit.
     bool runPyuic(const QString &form, const QString &formPath);
+    // 30 s; the tests shorten it.
+    static int pyuicTimeLimit();
+    static void setPyuicTimeLimit(int ms);
 
     // The breakpoint store: "breakpoint" elements with a 0-based "line" below the
     // elements of the project's files, those of the text on disk. A file is found by
@@ -147,6 +153,8 @@ private:
     bool startChild(QProcess *process, const QString &program, const QStringList &arguments);
     // Frees the process object once the program has ended and its pipes are closed.
     void releaseWhenDone(QProcess *process);
+    // Ends the pyuic still running, saying so: at quit.
+    void endOwnHelpers();
     void relayOutput(QProcess *process);
     void relayError(QProcess *process, bool atEnd);
     void startPython(const QString &script);

@@ -29,9 +29,6 @@
 namespace ravo {
 
 namespace {
-// How long a form subclass waits for pyuic, in ms.
-constexpr int pyuicWait = 30000;
-
 QString withoutParentheses(QString method)
 {
     if (method.endsWith(QLatin1String("()")))
@@ -430,7 +427,9 @@ void NBPart::openUiSubClass()
     if (!runPyuic(form, formPath))
         return;
     if (!isPyuicFinished()) {
-        LocalWait wait(pyuicWait);
+        // pyuic is ended at its time limit, which ends the wait; the second after it is
+        // for its end to be seen.
+        LocalWait wait(pyuicTimeLimit() + 1000);
         QProcess *pyuic = d->pyuic;
         wait.endOn(pyuic, &QProcess::finished);
         wait.endOn(pyuic, &QObject::destroyed);

@@ -1,10 +1,12 @@
 // Running the user's programs and the tools, and relaying their output.
 #include "part/nbpart_p.h"
 
+#include "base/filewriting.h"
 #include "base/messageline.h"
 #include "base/messagemarkup.h"
 #include "base/messageoutput.h"
 #include "base/pathgate.h"
+#include "base/readablefile.h"
 #include "base/shellinterface.h"
 #include "base/systemname.h"
 #include "base/utils.h"
@@ -19,8 +21,13 @@
 #include "project/project.h"
 
 #include <QDir>
+#include <QDomNode>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMainWindow>
+#include <QTimer>
+
+#include <unistd.h>
 
 namespace ravo {
 
@@ -49,7 +56,65 @@ void sayCannotRun(const QString &program, const QString &reason)
 {
     sayInPane(NBPart::tr("Can't run '%1': %2").arg(program, reason));
 }
+
+// Marks a pyuic the IDE started for its own work, which it ends at its time limit and
+// at quit; holds the form it works on.
+const char *const pyuicFormKey = "pyuicForm";
+
+// pyuic holds a form many times over in memory (some 150 bytes for each byte of a form
+// of labels) and works about 2 s on each MiB of it: a larger form is not given to it.
+// The adaptor in the data directory refuses the same forms itself.
+constexpr qint64 formBound = 4 * 1024 * 1024;
+
+int pyuicLimit = 30000;
+
+// Why pyuic is not run on `form`, whose element is `element` (null when the form is no
+// element of the open project), or an empty string.
+QString formRefusal(const QString &form, const QDomNode &element)
+{
+    if (const Project *project = Project::self()) {
+        const QString broken = project->brokenReason(element);
+        if (!broken.isEmpty())
+            return broken;
+    }
+    // A link to a form is the form; a FIFO, a folder or a link to nothing is none.
+    QString reason;
+    qint64 size = 0;
+    const int fd = ReadableFile::openDescriptor(form, &reason, &size);
+    if (fd < 0)
+        return reason;
+    ::close(fd);
+    if (size <= formBound)
+        return QString();
+    const QLocale figures(QLocale::English);
+    return NBPart::tr("It holds %1 bytes; pyuic is given forms of %2 bytes at most.")
+        .arg(figures.toString(size), figures.toString(formBound));
+}
 } // namespace
+
+int NBPart::pyuicTimeLimit()
+{
+    return pyuicLimit;
+}
+
+void NBPart::setPyuicTimeLimit(int ms)
+{
+    pyuicLimit = ms;
+}
+
+void NBPart::endOwnHelpers()
+{
+    const QList<QProcess *> children = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QProcess *child : children) {
+        const QString form = child->property(pyuicFormKey).toString();
+        if (form.isEmpty() || child->state() == QProcess::NotRunning)
+            continue;
+        sayInPane(tr("pyuic on '%1' was ended as the IDE quit.").arg(form));
+        child->disconnect(this);
+        child->kill();
+        child->waitForFinished(1000);
+    }
+}
 
 QProcess *NBPart::newChild()
 {
@@ -219,6 +284,16 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
     const QString pyuic = pyuicPath();
     const QString output =
         (form.endsWith(QLatin1String(".ui")) ? form.chopped(3) : form) + QStringLiteral(".py");
+    // Before the form is read for its names: a FIFO would never give them, a huge
+    // form would hold the window while read.
+    const QString refusal = formRefusal(form, project ? project->nodeForPath(formPath) : QDomNode());
+    if (!refusal.isEmpty()) {
+        Utils::information(tr("Error"),
+                           Utils::richText(tr("Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;on&nbsp;the&nbsp;form&nbsp;<b>'%1'</b>."),
+                                           form)
+                               + FileWriteResult::richText(refusal));
+        return false;
+    }
     // pyuic writes the form's names into the module as they are.
     const FormNames::Names names = FormNames::ofFile(form);
     PythonName::Fault fault;
@@ -255,6 +330,8 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
             });
     d->pyuic = process;
     process->setProperty("finished", false);
+    // The IDE's own helper, on this form: ended at its time limit and at quit.
+    process->setProperty(pyuicFormKey, form);
     connect(process, &QProcess::finished, this, &NBPart::pyuicFinished);
     connect(process, &QProcess::errorOccurred, this, [process, pyuic](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
@@ -268,6 +345,15 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
         process->setProperty("finished", true);
         return false;
     }
+    auto *limit = new QTimer(process);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, this, [process, form, ms = pyuicLimit] {
+        if (process->state() == QProcess::NotRunning)
+            return;
+        sayInPane(tr("pyuic on '%1' was ended after %2 s without finishing.").arg(form, QString::number(ms / 1000.0)));
+        process->kill();
+    });
+    limit->start(pyuicLimit);
     return true;
 }
 

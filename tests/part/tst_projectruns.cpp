@@ -2,6 +2,7 @@
 // request adding a file, and pyuic with its finished state.
 #include "tests/common/mainwindow.h"
 #include "tests/editors/modalanswers.h"
+#include "tests/part/codegenfixture.h"
 #include "tests/part/partfixture.h"
 
 #include "base/filewriting.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
 
 using ravo::NBPart;
 using ravo::Project;
@@ -32,6 +35,22 @@ class TestProjectRuns : public QObject
     QString m_project;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // Runs "Inherit" or "Generate py with pyuic" on the current form; the dialog Inherit
+    // shows once pyuic has ended, when it is `shown`, is cancelled.
+    static void compile(bool inherit, bool shown = true)
+    {
+        if (!inherit) {
+            NBPart::self()->openUiImplInternal();
+            return;
+        }
+        if (shown)
+            NbTest::answerNextModal([](QWidget *modal) { modal->close(); });
+        NBPart::self()->openUiSubClass();
+    }
+
+    // Whether no process `pid` is left, not even one waiting to be reaped.
+    static bool gone(int pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 
     QList<QStringList> runs()
@@ -66,7 +85,9 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_record = path("record.txt");
         m_project = path("demo");
-        QVERIFY(QDir().mkpath(path("p")));
+        // The forms pyuic is run on: only an existing regular file is given to it.
+        for (const char *form : {"p/a.ui", "p/b.ui", "p/main.xml"})
+            writeFile(path(form), "<ui/>");
         qputenv("NB_RECORD", m_record.toLocal8Bit());
         PartTest::writeScript(path("python"));
         PartTest::writeScript(path("pyuic"));
@@ -264,6 +285,121 @@ private Q_SLOTS:
         QVERIFY(main.open(QIODevice::ReadOnly));
         QCOMPARE(main.readAll(), QByteArray("print('main')\n"));
         QVERIFY(!PartTest::paneLines().join('\n').contains("NBKEYWORD"));
+    }
+
+    // A form pyuic cannot read whole at once, or whose element leads out of the project
+    // or to nothing, is refused with the reason before pyuic starts; a link to a form of
+    // the project is the form.
+    void pyuicIsGivenOnlyAFormItCanRead_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("inherit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo.ui" << false << "It is not a regular file.";
+        QTest::newRow("FIFO, Inherit") << "fifo.ui" << true << "It is not a regular file.";
+        QTest::newRow("folder") << "folder.ui" << false << qt_error_string(EISDIR);
+        QTest::newRow("link to nothing") << "dangling.ui" << false
+                                         << "This element's file is a link that leads nowhere: it is not opened, run, "
+                                            "written or deleted.";
+        QTest::newRow("link out of the project") << "passwd.ui" << false
+                                                 << "This element's path leads outside the project folder: it is not "
+                                                    "opened, run, written or deleted.";
+        QTest::newRow("over the bound") << "big.ui" << false
+                                        << "It holds 4,194,305 bytes; pyuic is given forms of 4,194,304 bytes at most.";
+        QTest::newRow("link to a form of the project") << "link.ui" << false << QString();
+        QTest::newRow("link to a form of the project, Inherit") << "link.ui" << true << QString();
+    }
+
+    void pyuicIsGivenOnlyAFormItCanRead()
+    {
+        QFETCH(QString, form);
+        QFETCH(bool, inherit);
+        QFETCH(QString, reason);
+        const QString folder = path("gate");
+        QByteArray elements;
+        for (const char *name : {"fifo.ui", "folder.ui", "dangling.ui", "passwd.ui", "big.ui", "link.ui", "form.ui"})
+            elements += QByteArray("<uifile type=\"file\" name=\"") + name + "\"/>\n";
+        if (!QFileInfo::exists(folder + "/form.ui")) {
+            writeFile(folder + "/form.ui", "<ui/>");
+            writeFile(folder + "/big.ui", QByteArray(4 * 1024 * 1024 + 1, ' '));
+            QVERIFY(QDir().mkpath(folder + "/folder.ui"));
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + "/fifo.ui").constData(), 0644), 0);
+            QVERIFY(QFile::link(folder + "/gone.ui", folder + "/dangling.ui"));
+            QVERIFY(QFile::link("/etc/passwd", folder + "/passwd.ui"));
+            QVERIFY(QFile::link("form.ui", folder + "/link.ui"));
+        }
+        QVERIFY(NbTest::openProject(folder + "/gate.pro", elements));
+        CodegenTest::select("/" + form);
+        compile(inherit, reason.isEmpty());
+        const QList<QStringList> all = runs();
+        if (reason.isEmpty()) {
+            QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+            QCOMPARE(all.size(), 1);
+            QCOMPARE(all.at(0).value(3), "arg=" + folder + "/" + form);
+        } else {
+            QVERIFY(all.isEmpty());
+            QCOMPARE(m_answers.boxes.size(), 1);
+            QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+            QCOMPARE(m_answers.boxes.at(0).text, "Can't&nbsp;run&nbsp;<b>pyuic</b>&nbsp;on&nbsp;the&nbsp;form&nbsp;<b>'"
+                                                     + folder + "/" + form + "'</b>.<br>" + reason.toHtmlEscaped());
+        }
+        Project::self()->close();
+    }
+
+    // pyuic is the IDE's own helper: one that never ends is ended at its time limit,
+    // for Generate and while Inherit waits for it, and the pane says so.
+    void pyuicThatNeverEndsIsEndedAtItsLimit_data()
+    {
+        QTest::addColumn<bool>("inherit");
+        QTest::newRow("Generate") << false;
+        QTest::newRow("Inherit") << true;
+    }
+
+    void pyuicThatNeverEndsIsEndedAtItsLimit()
+    {
+        QFETCH(bool, inherit);
+        const QString pid = path("never/pid");
+        QFile::remove(pid);
+        PartTest::writeScript(path("never/pyuic"), "echo $$ > '" + pid + "'\nexec sleep 120\n");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("never/pyuic"));
+        QVERIFY(NbTest::openProject(path("never/never.pro"), "<uifile type=\"file\" name=\"never.ui\"/>\n",
+                                    {{"never.ui", "<ui/>"}}));
+        ravo::MessageOutput::self()->clear();
+        const int limit = NBPart::pyuicTimeLimit();
+        NBPart::setPyuicTimeLimit(500);
+        CodegenTest::select("/never.ui");
+        compile(inherit);
+        NBPart::setPyuicTimeLimit(limit);
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(NBPart::self()->isPyuicFinished(), 20000);
+        QTRY_VERIFY(PartTest::paneLines().join('\n').contains(
+            "pyuic on '" + path("never/never.ui") + "' was ended after 0.5 s without finishing."));
+        const int process = PartTest::readFile(pid).trimmed().toInt();
+        QVERIFY(process > 0);
+        QTRY_VERIFY(gone(process));
+        QVERIFY(m_answers.boxes.isEmpty());
+        Project::self()->close();
+    }
+
+    // The last test: it ends the IDE while pyuic runs, which ends pyuic as well, saying so.
+    void pyuicStillRunningIsEndedAtQuit()
+    {
+        const QString pid = path("quit/pid");
+        PartTest::writeScript(path("quit/pyuic"), "echo $$ > '" + pid + "'\nexec sleep 120\n");
+        Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("quit/pyuic"));
+        NBPart::self()->runPyuic(path("p/a.ui"), "/a.ui");
+        QTRY_VERIFY_WITH_TIMEOUT(PartTest::readFile(pid).trimmed().toInt() > 0, 20000);
+        const int process = PartTest::readFile(pid).trimmed().toInt();
+        QVERIFY(!gone(process));
+
+        // The pane outlives the part.
+        ravo::MessageOutput::self()->clear();
+        QStringList said;
+        connect(NBPart::self(), &QObject::destroyed, this, [&said] { said = PartTest::colouredLines(); });
+        delete NbTest::mainWindow();
+        QVERIFY(gone(process));
+        QCOMPARE(said, QStringList("#800000 pyuic on '" + path("p/a.ui") + "' was ended as the IDE quit."));
     }
 };
 

@@ -190,6 +190,7 @@ private Q_SLOTS:
         });
         QTest::newRow("converter that cannot start") << Trigger([](const QString &root) {
             Settings::writeEntry(QStringLiteral("/paths/pyuic"), root + "/no-pyuic");
+            PartTest::writeFile(root + "/a.ui", "<ui/>");
             NBPart::self()->runPyuic(root + "/a.ui", "/a.ui");
             Settings::removeEntry(QStringLiteral("/paths/pyuic"));
             return "Can't run pyuic converter\n'" + root + "/no-pyuic'.";
