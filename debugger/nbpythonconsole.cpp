@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
@@ -28,8 +29,9 @@ namespace {
 
 const QString pageKey = QStringLiteral("bottomDock/pythonConsole");
 
-// The console keeps this many lines and drops the oldest: a program that prints
-// without end must not fill the memory or slow every later append.
+// The console keeps this many lines and drops the oldest, saying how many went in a
+// line above them: a program that prints without end must not fill the memory or slow
+// every later append. The message pane keeps 500.
 const int maxLines = 10000;
 
 // Output that comes faster than this is appended in one piece per interval, so that a
@@ -66,6 +68,9 @@ public:
     QString pendingOutput;
     QTimer outputTimer;
     LongLine::Stream outputLines;
+    // The lines dropped since the text was last cleared; while there are any, the
+    // first line of the text says how many.
+    qint64 droppedLines = 0;
 };
 
 NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
@@ -79,7 +84,8 @@ NBPythonConsole::NBPythonConsole(QWidget *parent, const char *name)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setUndoRedoEnabled(false);
-    setMaximumBlockCount(maxLines);
+    // The lines kept and the line that says how many went.
+    setMaximumBlockCount(maxLines + 1);
     // The widget itself never edits: every change of the text is the console's own,
     // so drags, middle clicks and the widget's shortcuts cannot split the input line
     // on screen from the one that is sent.
@@ -161,7 +167,9 @@ void NBPythonConsole::flushOutput()
     if (d->pendingOutput.isEmpty())
         return;
     // Lines the limit would drop at once are never laid out.
-    const QString text = lastLines(d->pendingOutput, maxLines).toString();
+    const QStringView kept = lastLines(d->pendingOutput, maxLines);
+    const qint64 cut = QStringView(d->pendingOutput).first(d->pendingOutput.size() - kept.size()).count(u'\n');
+    const QString text = kept.toString();
     d->pendingOutput.clear();
     QTextCursor cursor(document());
     // One edit: the lines over the limit go before the document would drop them
@@ -170,7 +178,7 @@ void NBPythonConsole::flushOutput()
     // After the characters typed so far: output shows in the order it comes.
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
-    dropOldestLines();
+    dropOldestLines(cut);
     if (!inputLine.isEmpty()) {
         // The statement being typed goes on after the output, whole, as a shell
         // redraws its input line.
@@ -186,14 +194,21 @@ void NBPythonConsole::flushOutput()
     showInputCaret();
 }
 
-void NBPythonConsole::dropOldestLines()
+void NBPythonConsole::dropOldestLines(qint64 alreadyCut)
 {
-    const int over = document()->blockCount() - maxLines;
-    if (over <= 0)
+    // The notice is no line of the output.
+    const int first = d->droppedLines > 0 ? 1 : 0;
+    const int over = std::max(document()->blockCount() - first - maxLines, 0);
+    if (over == 0 && alreadyCut == 0)
         return;
-    QTextCursor oldest(document());
-    oldest.setPosition(document()->findBlockByNumber(over).position(), QTextCursor::KeepAnchor);
-    oldest.removeSelectedText();
+    QTextCursor notice(document());
+    notice.setPosition(document()->findBlockByNumber(first + over).position(), QTextCursor::KeepAnchor);
+    d->droppedLines += alreadyCut + over;
+    const QString figure = QLocale(QLocale::English).toString(d->droppedLines);
+    notice.insertText((d->droppedLines == 1 ? tr("\u2026 %1 earlier line is not kept")
+                                            : tr("\u2026 %1 earlier lines are not kept"))
+                          .arg(figure)
+                      + QLatin1Char('\n'));
 }
 
 void NBPythonConsole::makeVisible()
@@ -205,6 +220,7 @@ void NBPythonConsole::clearText()
 {
     flushOutput();
     clear();
+    d->droppedLines = 0;
     inputStart = 0;
     QTextCursor cursor(document());
     cursor.insertText(QStringLiteral(">>> "));

@@ -16,9 +16,9 @@ class NBPythonManager;
 // The input line on screen is always the one that is sent: typing and pastes go into
 // it wherever the caret was clicked, and output that arrives while a statement is
 // half typed is shown above it. Up and Down browse the statements sent before. It
-// keeps the last 10,000 lines, each output line to its start as the message pane
-// shows it (LongLine); output that comes fast is appended in pieces, one per short
-// interval.
+// keeps the last 10,000 lines, with a line above them that says how many earlier ones
+// are not kept, each output line to its start as the message pane shows it
+// (LongLine); output that comes fast is appended in pieces, one per short interval.
 class NBPythonConsole : public QPlainTextEdit
 {
     Q_OBJECT
@@ -57,8 +57,10 @@ private Q_SLOTS:
     void flushOutput();
 
 private:
-    // Removes the lines over the limit, oldest first, laying none of them out.
-    void dropOldestLines();
+    // Removes the lines over the limit, oldest first, laying none of them out, and says
+    // at the top how many have gone, with `alreadyCut` lines of the output that never
+    // came in.
+    void dropOldestLines(qint64 alreadyCut);
     void typeText(const QString &text);
     void sendInput();
     void recall();

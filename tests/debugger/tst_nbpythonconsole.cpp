@@ -5,6 +5,7 @@
 #include "debugger/nbpythonconsole.h"
 #include "shell/shell.h"
 
+#include <QLocale>
 #include <QMimeData>
 #include <QToolButton>
 
@@ -253,8 +254,8 @@ private Q_SLOTS:
         console->write(QStringLiteral("last\n"));
         // Fast output waits for the end of a short interval.
         QTRY_VERIFY(text().contains(QStringLiteral("last\n")));
-        QCOMPARE(console->document()->blockCount(), 10000);
-        QVERIFY(!text().contains(QStringLiteral("line 1999\n")));
+        QCOMPARE(console->document()->blockCount(), 10001);
+        QVERIFY(text().startsWith(QStringLiteral("\u2026 2,002 earlier lines are not kept\nline 2002\n")));
         QVERIFY(text().endsWith(QStringLiteral("line 11999\n6*last\n6*")));
         type(QStringLiteral("7"));
         press(Qt::Key_Return);
@@ -263,12 +264,15 @@ private Q_SLOTS:
     }
 
     // Output over the limit in batches that each wait for an interval: the console
-    // ends with the last lines in order, the statement being typed after them.
+    // ends with the last lines in order, the statement being typed after them, below a
+    // line that says how many earlier lines are not kept.
     void lastLinesKeptAcrossBatches_data()
     {
         QTest::addColumn<QList<int>>("batches");
         QTest::addColumn<QString>("typed");
+        QTest::newRow("a hundred thousand lines") << QList<int>{100000} << QString();
         QTest::newRow("one batch twice the limit") << QList<int>{20000} << QString();
+        QTest::newRow("one line over the limit") << QList<int>{10000} << QString();
         QTest::newRow("batches under the limit adding up over it") << QList<int>{4000, 4000, 4000, 4000} << QString();
         QTest::newRow("a batch over the limit, then small ones") << QList<int>{15000, 10, 1, 9999} << QString();
         QTest::newRow("while a statement is typed") << QList<int>{9000, 3000, 500} << QStringLiteral("half");
@@ -294,8 +298,12 @@ private Q_SLOTS:
             console->write(batch);
             QTRY_VERIFY(text().contains(batch.right(30)));
         }
-        QCOMPARE(console->document()->blockCount(), 10000);
-        QCOMPARE(text(), all.mid(all.size() - 10000).join(QLatin1Char('\n')));
+        QCOMPARE(console->document()->blockCount(), 10001);
+        const qsizetype dropped = all.size() - 10000;
+        const QString notice = dropped == 1 ? QStringLiteral("\u2026 1 earlier line is not kept")
+                                            : QStringLiteral("\u2026 %1 earlier lines are not kept")
+                                                  .arg(QLocale(QLocale::English).toString(dropped));
+        QCOMPARE(text(), notice + QLatin1Char('\n') + all.mid(dropped).join(QLatin1Char('\n')));
         type(QStringLiteral("!"));
         press(Qt::Key_Return);
         QTRY_COMPARE(sent(), (typed + QStringLiteral("!\n")).toUtf8());
