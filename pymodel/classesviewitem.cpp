@@ -4,36 +4,6 @@
 
 namespace ravo {
 
-namespace {
-
-// How printed offsets ("%06i") compare as text, without printing them: numbers of as
-// many digits compare as numbers, else the longer one's leading digits decide, and a
-// number that begins the other comes first.
-int compareAsDigits(qint64 a, qint64 b)
-{
-    const auto digits = [](qint64 n) {
-        int count = 6;
-        for (qint64 limit = 1000000; n >= limit; limit *= 10)
-            ++count;
-        return count;
-    };
-    int da = digits(a);
-    int db = digits(b);
-    int sign = 1;
-    if (da > db) {
-        std::swap(a, b);
-        std::swap(da, db);
-        sign = -1;
-    }
-    for (int shorter = db; shorter > da; --shorter)
-        b /= 10;
-    if (a != b)
-        return a < b ? -sign : sign;
-    return da == db ? 0 : -sign;
-}
-
-} // namespace
-
 ClassesViewItem::ClassesViewItem(const QString &name)
     : QTreeWidgetItem(Type)
 {
@@ -75,11 +45,11 @@ QString ClassesViewItem::keyIn(int mode) const
         return m_key;
     QString key;
     if (mode == 0)
-        key = QString::asprintf("%06i", offset);
+        key = QString::asprintf("%010i", offset);
     else if (mode == 1)
         key = text(0);
     else if (mode == 2)
-        key = kind == QLatin1String("Class") ? text(0) : QString::asprintf("zzzzzz%06i", offset);
+        key = kind == QLatin1String("Class") ? text(0) : QString::asprintf("zzzzzz%010i", offset);
     else
         key = QLatin1String("");
     key.replace(QLatin1Char('_'), QLatin1Char('1'));
@@ -99,9 +69,9 @@ bool ClassesViewItem::operator<(const QTreeWidgetItem &other) const
 bool ClassesViewItem::precedes(const ClassesViewItem &other, int mode) const
 {
     // An edit moves the offsets of thousands of items at once: their keys are not
-    // printed again.
+    // printed again, but compared as the numbers they print.
     const int order = keyIsOffset(mode) && other.keyIsOffset(mode)
-                          ? compareAsDigits(offset, other.offset)
+                          ? (offset > other.offset) - (offset < other.offset)
                           : QString::compare(keyIn(mode), other.keyIn(mode), Qt::CaseSensitive);
     return order < 0 || (order == 0 && m_textIndex < other.m_textIndex);
 }

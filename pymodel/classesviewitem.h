@@ -18,9 +18,10 @@ public:
     ClassesViewItem(QTreeWidget *view, const QString &name);
     ClassesViewItem(QTreeWidgetItem *parent, const QString &name);
 
-    // The sort key in the owning view's mode: 0 the offset as six digits (document
-    // order), 1 the name, 2 the name for classes and "zzzzzz" with the offset for
-    // functions; any "_" reads as "1".
+    // The sort key in the owning view's mode: 0 the offset as ten digits (document
+    // order, as many as any offset has, so that keys compare as the offsets do), 1 the
+    // name, 2 the name for classes and "zzzzzz" with the offset for functions; any "_"
+    // reads as "1".
     QString key() const;
     // By key; items of equal keys stand in text order, as a view fills them.
     bool operator<(const QTreeWidgetItem &other) const override;
@@ -39,7 +40,8 @@ private:
     // Whether the item stands before `other` in the view's `mode`; an item outside a
     // view does not know the mode.
     bool precedes(const ClassesViewItem &other, int mode) const;
-    // Whether the key is the offset's digits, which compare without being printed.
+    // Whether the key is the offset's digits, which compare as numbers without being
+    // printed.
     bool keyIsOffset(int mode) const;
 
     mutable QString m_key;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using ravo::ClassesView;
 using ravo::ClassesViewItem;
 using ravo::Node;
@@ -371,12 +373,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("key");
 
-        QTest::newRow("line order") << 0 << "Class" << "my_base" << 42 << "000042";
-        QTest::newRow("line order, seven digits") << 0 << "Function" << "f" << 1000000 << "1000000";
+        QTest::newRow("line order") << 0 << "Class" << "my_base" << 42 << "0000000042";
+        QTest::newRow("line order, seven digits") << 0 << "Function" << "f" << 1000000 << "0001000000";
         QTest::newRow("name order") << 1 << "Function" << "_private" << 42 << "1private";
         QTest::newRow("classes by name") << 2 << "Class" << "my_base" << 42 << "my1base";
-        QTest::newRow("functions after classes") << 2 << "Function" << "f" << 42 << "zzzzzz000042";
-        QTest::newRow("private functions too") << 2 << "FunctionPrivate" << "__f" << 7 << "zzzzzz000007";
+        QTest::newRow("functions after classes") << 2 << "Function" << "f" << 42 << "zzzzzz0000000042";
+        QTest::newRow("private functions too") << 2 << "FunctionPrivate" << "__f" << 7 << "zzzzzz0000000007";
         QTest::newRow("unknown mode") << 5 << "Class" << "A" << 1 << "";
     }
 
@@ -412,14 +414,55 @@ private Q_SLOTS:
         QCOMPARE(dump(view), order);
     }
 
-    void sevenDigitOffsetsSortAsText()
+    // Past a million characters, and ten million, the items stand in the order of
+    // their definitions' lines: offsets compare as numbers, not as printed text.
+    void lineOrderOverLongFiles_data()
     {
-        auto *late = new ClassesViewItem(view, QStringLiteral("late"));
-        late->offset = 1000000;
-        auto *early = new ClassesViewItem(view, QStringLiteral("early"));
-        early->offset = 999999;
-        view->sortItems(0, Qt::AscendingOrder);
-        QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("late"));
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("filler");
+        QTest::newRow("line order, over a million characters") << 0 << 40000;
+        QTest::newRow("line order, over ten million") << 0 << 400000;
+        QTest::newRow("classes first, over ten million") << 2 << 400000;
+    }
+
+    void lineOrderOverLongFiles()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, filler);
+        // Methods of a class and functions, named against their order, each followed by
+        // a comment of `filler` characters.
+        const QString comment = QLatin1Char('#') + QString(filler, QLatin1Char('x')) + QLatin1Char('\n');
+        QString text = QStringLiteral("class Outer:\n");
+        for (int i = 14; i >= 0; --i)
+            text += QStringLiteral("    def m%1(self):\n        pass\n").arg(i) + comment;
+        for (int i = 14; i >= 0; --i)
+            text += QStringLiteral("def f%1():\n    pass\n").arg(i) + comment;
+        text += QStringLiteral("class Alpha:\n    pass\n");
+        QVERIFY(text.size() > 25 * filler);
+        view->setSortingMode(mode);
+        show(text);
+
+        // The order the definitions' lines give: at the top the classes first, by name,
+        // where the mode says so.
+        const Node *tree = parser->parse(text, QStringLiteral("/f.py"));
+        QList<const Node *> top;
+        for (const Node *node = tree; node; node = node->next)
+            top.append(node);
+        std::stable_sort(top.begin(), top.end(), [mode](const Node *a, const Node *b) {
+            if (mode == 2 && (a->kind == Node::Class) != (b->kind == Node::Class))
+                return a->kind == Node::Class;
+            if (mode == 2 && a->kind == Node::Class)
+                return a->name < b->name;
+            return a->line < b->line;
+        });
+        QString expected;
+        for (const Node *node : top) {
+            expected += node->name + QStringLiteral("+\n");
+            for (const Node *child = node->firstChild; child; child = child->next)
+                expected += QStringLiteral("  ") + child->name + QStringLiteral("+\n");
+        }
+        QVERIFY(expected.startsWith(mode == 0 ? QStringLiteral("Outer+\n  m14+\n") : QStringLiteral("Alpha+\nOuter+\n")));
+        QCOMPARE(dump(view), expected);
     }
 
     // Items compare as their keys do, offsets without being printed.
