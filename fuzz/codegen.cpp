@@ -28,6 +28,24 @@ ravo::PythonParser *parser = nullptr;
 QTemporaryDir *folder = nullptr;
 const QByteArray stubs = "    def added(self):\n        pass\n";
 
+// The lines of `text` as Python ends them: at LF, CRLF and a lone CR.
+template<typename Text>
+QList<Text> pythonLines(const Text &text)
+{
+    QList<Text> lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) != '\n' && text.at(at) != '\r')
+            continue;
+        lines.append(text.mid(start, at - start));
+        if (text.at(at) == '\r' && at + 1 < text.size() && text.at(at + 1) == '\n')
+            ++at;
+        start = at + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
 QString describe(const ravo::Node *node)
 {
     QString out;
@@ -83,23 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Stubs go in with the file's own line end.
     const QByteArray end = PythonCode::lineEndOf(bytes);
     const QByteArray fileStubs = PythonCode::withLineEndsOf(bytes, stubs);
-    const QList<QByteArray> byteLines = (read ? text : bytes).split(end.back());
+    // Lines are counted as Python counts them, in the outline and by the generators.
+    const QList<QByteArray> byteLines = pythonLines(read ? text : bytes);
+    const QStringList sourceLines = pythonLines(source);
     for (const ravo::Node *node = outline.data(); node; node = node->next) {
         if (node->kind != ravo::Node::Class)
             continue;
         // The generator counts lines in the text read, and adds stubs to the file's bytes.
-        if (source.left(node->start).count(QLatin1Char('\n')) != node->line)
+        if (pythonLines(source.left(node->start)).size() - 1 != node->line)
             FuzzSupport::fail("a class's line is not its line in the text", node->name, QString::number(node->line));
         QString lineRead = QString::fromUtf8(byteLines.value(node->line));
-        // A CR before an LF is part of the line end; on a last line without one it is a
-        // character of the line.
-        const bool endedByLf = end.back() == '\n' && node->line < byteLines.size() - 1;
-        if (endedByLf && lineRead.endsWith(QLatin1Char('\r')))
-            lineRead.chop(1);
         if (lineRead.startsWith(QChar(0xfeff)))
             lineRead.remove(0, 1);
-        if (read && lineRead != lines.value(node->line))
-            FuzzSupport::fail("a class's line is another line in the file", lines.value(node->line), lineRead);
+        if (read && lineRead != sourceLines.value(node->line))
+            FuzzSupport::fail("a class's line is another line in the file", sourceLines.value(node->line), lineRead);
         const QByteArray changed = PythonCode::insertAtEndOfClass(bytes, node->line, stubs);
         // A class whose body stands on its class line takes no stubs.
         if (changed.isNull())

@@ -55,7 +55,6 @@ public:
     explicit Scanner(const QByteArray &text)
         : m_text(text)
         , m_size(text.size())
-        , m_counted(text.contains('\n') ? '\n' : '\r')
     {
     }
 
@@ -161,17 +160,19 @@ private:
         return at;
     }
 
-    // Line starts come in order, so the count goes on from the one before.
+    // Line starts come in order, so the count goes on from the one before. Every LF
+    // and every CR but that of a CRLF ends a line.
     int lineNumber(qsizetype start)
     {
-        for (; m_countedTo < start; ++m_countedTo)
-            m_line += m_text.at(m_countedTo) == m_counted;
+        for (; m_countedTo < start; ++m_countedTo) {
+            const char c = m_text.at(m_countedTo);
+            m_line += c == '\n' || (c == '\r' && (m_countedTo + 1 == m_size || m_text.at(m_countedTo + 1) != '\n'));
+        }
         return m_line;
     }
 
     const QByteArray &m_text;
     const qsizetype m_size;
-    const char m_counted;
     qsizetype m_countedTo = 0;
     int m_line = 0;
 };

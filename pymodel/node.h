@@ -31,7 +31,8 @@ struct Node
     // Offset of the first character of the definition's line in the parsed text, its
     // lines joined with "\n".
     qint32 start = 0;
-    // The 0-based number of that line.
+    // The 0-based number of that line, as Python counts lines: every LF, CRLF and lone
+    // CR ends one.
     qint32 line = 0;
     QString name;
     // The "parent" attribute: a plain string, since a class outline of a long file has

@@ -216,7 +216,27 @@ public:
     Walk &operator=(const Walk &) = delete;
     ~Walk() { delete m_first; }
 
+    // One line of the text, without its "\n". Python ends a line at every CR too (but
+    // the CR of a CRLF): a CR inside it ends one of Python's lines.
     void read(QStringView line)
+    {
+        qsizetype from = 0;
+        for (qsizetype cr; (cr = line.indexOf(u'\r', from)) >= 0 && cr + 1 < line.size(); from = cr + 1)
+            readPythonLine(line.sliced(from, cr - from));
+        readPythonLine(line.sliced(from));
+    }
+
+    // The outline read so far, which the caller owns from now on.
+    Node *take()
+    {
+        Node *first = m_first;
+        m_first = nullptr;
+        return first;
+    }
+
+private:
+    // One of Python's lines, followed by one character of line end.
+    void readPythonLine(QStringView line)
     {
         const qsizetype start = m_offset;
         const int number = m_line;
@@ -263,15 +283,6 @@ public:
         m_open.push_back({indent, node, nullptr});
     }
 
-    // The outline read so far, which the caller owns from now on.
-    Node *take()
-    {
-        Node *first = m_first;
-        m_first = nullptr;
-        return first;
-    }
-
-private:
     // A definition whose block is still open, with its indentation and the last
     // definition nested in it so far.
     struct Open

@@ -9,7 +9,7 @@ namespace ravo {
 // The one Python outline parser of the IDE. It reads lines, not Python: a line that
 // starts (after white space) with "def name(" (or "async def name(") or "class name:" /
 // "class name(" is a definition, nested below the definition before it when more
-// indented. Every outline it builds is cached under its file name with a hash of the
+// indented. Its lines are Python's: a lone CR ends one as LF and CRLF do. Every outline it builds is cached under its file name with a hash of the
 // text, so asking again for an unchanged text costs one pass over it and one lookup,
 // and each newly built outline is announced with reparsed(). A text comes whole or line
 // by line (an editor's lines, which are never joined for it); both give the same

@@ -400,6 +400,13 @@ private Q_SLOTS:
             << QByteArray("class A:\r    def f(self):\r        pass\rclass B(A):\r    pass\r") << 0
             << "class A:\r    def f(self):\r        pass\r\r" + QByteArray(stub).replace('\n', '\r')
                    + "class B(A):\r    pass\r";
+        // Lone CRs among LFs end lines as well, as Python and the outline count them.
+        QTest::newRow("lone CRs among LF lines, first class")
+            << QByteArray("class A:\n    x = 1\r    y = 2\nclass B:\r    pass\n") << 0
+            << "class A:\n    x = 1\r    y = 2\n\n" + stub + "class B:\r    pass\n";
+        QTest::newRow("lone CRs among LF lines, second class")
+            << QByteArray("class A:\n    x = 1\r    y = 2\nclass B:\r    pass\n") << 3
+            << "class A:\n    x = 1\r    y = 2\nclass B:\r    pass\n\n" + stub;
     }
 
     void stubInsertion()

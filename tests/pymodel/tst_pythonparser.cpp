@@ -6,8 +6,11 @@
 #include "pymodel/pythonparser.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using ravo::Node;
 using ravo::Parser;
@@ -298,7 +301,7 @@ private Q_SLOTS:
         QTest::newRow("blank lines only") << QByteArray("\n\n\n") << QString();
         QTest::newRow("lone CR line ends") << QByteArray("class A:\r    def f(self):\r        pass\r")
                                            << QStringLiteral("class A @0\n  def f @1\n");
-        // A lone CR ends a line among LF lines too, as in the editor.
+        // A lone CR ends a line among LF lines too, as Python reads it and the editor shows it.
         QTest::newRow("mixed line ends") << QByteArray("class A:\r\n    def f(self):\r\rclass B:\n\r")
                                          << QStringLiteral("class A @0\n  def f @1\nclass B @3\n");
         QTest::newRow("line longer than a hash block")
@@ -329,6 +332,68 @@ private Q_SLOTS:
         QCOMPARE(parser->parseLines(lines, path), fromLines);
         QCOMPARE(parser->parseFile(path), fromLines.data());
         QCOMPARE(spy.size(), 2);
+    }
+
+    // Lines as Python counts them: a file mixing LF, CRLF and lone CRs has, read from
+    // its file, from its text and by its lines, the definitions ast finds, on ast's
+    // lines.
+    void linesAsPythonCountsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lone CRs among LFs")
+            << QByteArray("class A:\n    def f(self):\r        pass\n    def g(self): pass\rdef h():\r\n    pass\n"
+                          "class B:\r    def y(self):\n        return 1\rz = 1\ndef w():\n    pass\n");
+        QTest::newRow("CRLFs, a last CR") << QByteArray("class A:\r\n\r\n    def f(self): pass\r\ndef g(): pass\r");
+        QTest::newRow("a CR before a CRLF") << QByteArray("class A:\r\r\n    def f(self): pass\r\ndef g(): pass\n");
+        QTest::newRow("CRs only") << QByteArray("class A:\r    def f(self): pass\r\rdef g(): pass\r");
+        QTest::newRow("a CR in a string over lines")
+            << QByteArray("s = '''\rdef inside():\r'''\rdef after():\r\n    pass\n");
+        QTest::newRow("a CR ends a quoted string's line")
+            << QByteArray("s = 'a\\\rdef inside():'\rdef after():\n    pass\n");
+    }
+
+    void linesAsPythonCountsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = writeFile(QStringLiteral("lines.py"), bytes);
+        QProcess ast;
+        ast.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import ast, sys\n"
+                                  "tree = ast.parse(open(sys.argv[1], 'rb').read())\n"
+                                  "for node in ast.walk(tree):\n"
+                                  "    if isinstance(node, (ast.ClassDef, ast.FunctionDef, ast.AsyncFunctionDef)):\n"
+                                  "        print(node.lineno - 1, node.name)\n"),
+                   path});
+        QVERIFY(ast.waitForFinished(30000));
+        QCOMPARE(ast.exitCode(), 0);
+        QStringList expected = QString::fromUtf8(ast.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        std::sort(expected.begin(), expected.end());
+        QVERIFY(!expected.isEmpty());
+
+        const QString text = QString::fromUtf8(bytes);
+        const QStringList lines = text.split(u'\n');
+        const QList<PythonParser::Outline> roads = {
+            parser->parseFileShared(path), parser->parseShared(text, QStringLiteral("/whole.py")),
+            parser->parseLines(
+                [&lines](const PythonParser::LineReader &read) {
+                    for (const QString &line : lines)
+                        read(line);
+                },
+                QStringLiteral("/lines.py"))};
+        for (const PythonParser::Outline &outline : roads) {
+            QStringList found;
+            QList<const Node *> nodes{outline.data()};
+            while (!nodes.isEmpty()) {
+                const Node *node = nodes.takeLast();
+                if (!node)
+                    continue;
+                found.append(QString::number(node->line) + QLatin1Char(' ') + node->name);
+                nodes << node->next << node->firstChild;
+            }
+            std::sort(found.begin(), found.end());
+            QCOMPARE(found, expected);
+        }
     }
 
     void changedLineIsANewText()
