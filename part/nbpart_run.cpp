@@ -425,7 +425,9 @@ void NBPart::addRequestedFile(const QString &path)
     const QFileInfo file(path);
     const QString folder = PathGate::canonical(project->projectDir());
     const QString canonical = PathGate::canonical(path);
-    if (!file.isFile() || folder.isEmpty() || canonical.isEmpty())
+    // The project's own file is the project, never one of its files (Add files leaves
+    // it out too): as an element, deleting that file would delete the project.
+    if (!file.isFile() || folder.isEmpty() || canonical.isEmpty() || project->isProjectFile(path))
         return;
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     if (!canonical.startsWith(base))

@@ -261,6 +261,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << "demo/sub/none.py" << false;
         QTest::newRow("a folder") << "demo/sub" << false;
         QTest::newRow("link leading out") << "demo/link.py" << false;
+        // The project file is the project: as an element, "Delete the file" would take it.
+        QTest::newRow("the project's own file") << "demo/demo.pro" << false;
+        QTest::newRow("a link to the project's file") << "demo/sub/project.pro" << false;
     }
 
     void requestAddsOnlyAnExistingFileInsideTheProject()
@@ -273,6 +276,8 @@ private Q_SLOTS:
         writeFile(path("other/main.py"), "print('other')\n");
         QFile::remove(m_project + "/link.py");
         QVERIFY(QFile::link(path("other/new.py"), m_project + "/link.py"));
+        QFile::remove(m_project + "/sub/project.pro");
+        QVERIFY(QFile::link(m_project + "/demo.pro", m_project + "/sub/project.pro"));
 
         const QStringList before = Project::self()->files();
         requestFromChild("NBKEYWORD:save:" + path(requested));
