@@ -77,6 +77,8 @@ private:
     bool loadProject();
     // Sends the step or continue command when the run is stopped.
     void execute(void (NBPythonManager::*command)());
+    // Whether a run waits for the report of a step or continue command.
+    bool awaitsReport() const;
 
     class Private;
     Private *d;

@@ -20,6 +20,8 @@ public:
     NBFrameStack *frameStack = nullptr;
     // The frames of the last stop, innermost first.
     QList<NBStackTrace> trace;
+    // The row of the trace whose values the watch was asked for; -1 for none.
+    int watchedRow = -1;
     bool debugging = false;
     // The run was started for the project, with the project's breakpoints.
     bool projectRun = false;

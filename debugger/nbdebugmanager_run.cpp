@@ -9,6 +9,8 @@
 #include "debugger/nbwatch.h"
 #include "debugger/projectlink.h"
 
+#include "base/messageline.h"
+#include "base/messageoutput.h"
 #include "base/pathgate.h"
 #include "base/systemname.h"
 #include "base/utils.h"
@@ -28,17 +30,29 @@ Editor *currentEditor()
     return editors ? editors->currentEditor() : nullptr;
 }
 
+// A line in the message pane, shown as written.
+void tell(const QString &text)
+{
+    if (MessageOutput *pane = MessageOutput::self())
+        pane->insertItem(MessageLine().addText(text).markup());
+}
+
 // Opens the file of `frame` (an editor already on it becomes current), puts the
 // cursor on the frame's line at `column` and marks the line, the only mark in any
-// editor. A place that is no readable file, such as the text of an exec(), is
-// passed over, and so is a file whose name is no UTF-8 (Python writes its bytes
-// escaped, which the toolkit would encode as another name): the call stack names it.
+// editor. A file whose name is no UTF-8 is passed over (Python writes its
+// bytes escaped, which the toolkit would encode as another name): the call stack
+// names it. A name that is no absolute path of a file (the text of an exec(), a file
+// gone since) is said to be not found: a relative one is never looked for in the
+// IDE's own folder, which is not the program's.
 void showPlace(const NBStackTrace &frame, int column = 0)
 {
     clearCurrentLineMarks();
-    const QFileInfo file(frame.file);
-    if (frame.line < 1 || !SystemName::usable(frame.file) || !file.isFile())
+    if (frame.line < 1 || !SystemName::usable(frame.file))
         return;
+    if (QDir::isRelativePath(frame.file) || !QFileInfo(frame.file).isFile()) {
+        tell(NBDebugManager::tr("Can't show line %1 of '%2': the file was not found.").arg(frame.line).arg(frame.file));
+        return;
+    }
     Editors::self()->open(frame.file);
     Editor *editor = currentEditor();
     if (!editor || PathGate::canonical(editor->fileName()) != PathGate::canonical(frame.file))
@@ -190,6 +204,7 @@ void NBDebugManager::cancel()
     d->frameStack->clear();
     d->watch->clear();
     d->trace.clear();
+    d->watchedRow = -1;
     if (d->remoteRunning)
         d->python->remoteRestart();
     d->executing = false;
@@ -207,15 +222,27 @@ void NBDebugManager::remoteStateChanged(bool running)
         cancel();
 }
 
+bool NBDebugManager::awaitsReport() const
+{
+    // The program writes where the replies come, and it can learn the token: a report
+    // that no step or continue command waits for is none of ours.
+    return d->debugging && d->executing;
+}
+
 void NBDebugManager::programLine(QList<NBStackTrace> &trace)
 {
+    if (!awaitsReport())
+        return;
     setExecuting(false);
-    // The stop is where the innermost frame stands, whatever file that is in.
-    if (!trace.isEmpty())
-        showPlace(trace.constFirst());
-    else
+    const QString thread = d->python->stopThread();
+    if (!thread.isEmpty())
+        tell(tr("The program stopped in its thread '%1', not in its main thread.").arg(thread));
+    if (trace.isEmpty())
         clearCurrentLineMarks();
     d->trace = trace;
+    d->watchedRow = -1;
+    // Row 0 is the innermost frame, where the program stands: choosing it shows the
+    // stop, whatever file it is in.
     d->frameStack->setTrace(d->trace);
     makeVisibleStack();
 }
@@ -227,11 +254,20 @@ void NBDebugManager::showFrame(int row)
         return;
     const NBStackTrace frame = d->trace.at(row);
     showPlace(frame);
+    // A row chosen again (a double click, Return) shows its place again; its values
+    // are asked for once, a slow value costing its time once.
+    if (row == d->watchedRow)
+        return;
+    d->watchedRow = row;
     d->watch->setFrame(frame.index);
 }
 
 void NBDebugManager::except(const QString &type, const QString &value, QList<NBStackTrace> &trace)
 {
+    // An exception ends a run also while it stands at a stop (an interrupt), never
+    // when no run is on.
+    if (!d->debugging)
+        return;
     if (!trace.isEmpty()) {
         // The exception was raised in the innermost frame.
         const NBStackTrace frame = trace.constFirst();
@@ -254,6 +290,8 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
 
 void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigned int column, const QString &text)
 {
+    if (!awaitsReport())
+        return;
     if (file.isEmpty()) {
         clearCurrentLineMarks();
         Utils::information(tr("Syntax Error"), tr("There was a syntax error but no other information is available."));

@@ -13,7 +13,7 @@ NBFrameStack::NBFrameStack(QWidget *parent, const char *name)
     setLineWidth(1);
     // Emptying the list makes no row current: that is no choice.
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+        if (row >= 0 && !filling)
             emit frameIndex(row);
     });
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { emit frameIndex(row(item)); });
@@ -21,6 +21,8 @@ NBFrameStack::NBFrameStack(QWidget *parent, const char *name)
 
 void NBFrameStack::setTrace(QList<NBStackTrace> &trace)
 {
+    // A stop chooses its row once: each choice asks the interpreter for the frame's values.
+    filling = true;
     clear();
     const QString folder = ProjectLink::isOpen() ? ProjectLink::projectDir() : QString();
     for (int i = 0; i < trace.size(); ++i) {
@@ -35,6 +37,7 @@ void NBFrameStack::setTrace(QList<NBStackTrace> &trace)
         addItem(text + place);
     }
     setCurrentRow(0);
+    filling = false;
     emit frameIndex(0);
 }
 

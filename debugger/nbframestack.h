@@ -15,11 +15,14 @@ class NBFrameStack : public QListWidget
 public:
     explicit NBFrameStack(QWidget *parent, const char *name = nullptr);
 
-    // Replaces the rows by the frames and chooses row 0.
+    // Replaces the rows by the frames and chooses row 0: frameIndex(0), once.
     void setTrace(QList<NBStackTrace> &trace);
 
 Q_SIGNALS:
     void frameIndex(int row);
+
+private:
+    bool filling = false;
 };
 
 } // namespace ravo

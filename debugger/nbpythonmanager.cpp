@@ -15,10 +15,6 @@ namespace ravo {
 
 namespace {
 
-// The environment variable that hands the interpreter its connection token. It never
-// goes on the command line, where every user of the machine could read it.
-const QString tokenVariable = QStringLiteral("NB_DEBUGGER_TOKEN");
-
 // A token line longer than this is not from our script.
 const qint64 maxTokenLine = 128;
 
@@ -74,6 +70,11 @@ NBPythonManager *NBPythonManager::self()
 QStringList NBPythonManager::sysPathList() const
 {
     return d->sysPathList;
+}
+
+QString NBPythonManager::stopThread() const
+{
+    return d->stopThread;
 }
 
 bool NBPythonManager::hasInterpreter() const
@@ -186,12 +187,7 @@ void NBPythonManager::Private::startInterpreter()
         owner->listen(QHostAddress::LocalHost, 0);
 
     interpreter = new QProcess(owner);
-    QProcessEnvironment environment = Utils::childProcessEnvironment();
-    environment.insert(tokenVariable, QString::fromLatin1(token));
-    interpreter->setProcessEnvironment(environment);
-    // The console and the debugged programs have no standard input: input() ends at
-    // once with EOFError instead of waiting for what nobody can type.
-    interpreter->setStandardInputFile(QProcess::nullDevice());
+    interpreter->setProcessEnvironment(Utils::childProcessEnvironment());
     connect(interpreter, &QProcess::readyReadStandardOutput, owner, &NBPythonManager::readDataStdout);
     connect(interpreter, &QProcess::readyReadStandardError, owner, &NBPythonManager::readDataStderr);
     connect(interpreter, &QProcess::finished, owner, &NBPythonManager::handleDeath);
@@ -209,7 +205,15 @@ void NBPythonManager::Private::startInterpreter()
         if (!refused)
             Utils::information(NBPythonManager::tr("Debugger"),
                                NBPythonManager::tr("There was an error trying to start the Python interpreter."));
+        return;
     }
+    // The token is the one line of the script's standard input, which the script then
+    // empties: not on the command line nor in the environment, where other users of
+    // the machine, or the program, could read it. The console and the debugged
+    // programs get no other input: input() ends at once with EOFError instead of
+    // waiting for what nobody can type.
+    interpreter->write(token + '\n');
+    interpreter->closeWriteChannel();
 }
 
 void NBPythonManager::Private::stopInterpreter(bool detachOnly)

@@ -31,6 +31,9 @@ public:
 
     // The module search path the debugger script reported last.
     QStringList sysPathList() const;
+    // The name of the thread the last stop (programLine) is in; empty for the
+    // program's main thread.
+    QString stopThread() const;
     // Whether an interpreter process exists, connected or still starting.
     bool hasInterpreter() const;
 

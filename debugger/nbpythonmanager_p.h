@@ -43,6 +43,7 @@ public:
     void handleLine(const QString &rest);
     void handleVariables(const QString &rest);
     void handleExit(const QString &rest);
+    void handleThread(const QString &rest);
     // Hands a reply to the handler of its marker, which `kind` indexes.
     void handleReply(int kind, const QString &rest);
 
@@ -58,6 +59,10 @@ public:
 
     // The secret the current interpreter must send first on its connection.
     QByteArray token;
+    // The thread a >Thread< reply named for the stop that follows it, and the thread of
+    // the last stop.
+    QString nextStopThread;
+    QString stopThread;
     // Connections that have not shown the token yet.
     QList<QTcpSocket *> candidates;
     // Output of the current interpreter is UTF-8; a character may be split across reads.

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace ravo {
 
 namespace {
@@ -18,6 +20,7 @@ namespace {
 const QString markers[] = {
     QStringLiteral(">SysPath<"), QStringLiteral(">Exception<"), QStringLiteral(">Syntax<"),
     QStringLiteral(">Line<"),    QStringLiteral(">Variables<"), QStringLiteral(">Exit<"),
+    QStringLiteral(">Thread<"),
 };
 const int markerCount = int(sizeof(markers) / sizeof(markers[0]));
 
@@ -157,6 +160,10 @@ void NBPythonManager::handleStdout(const QString &chunk)
 
 void NBPythonManager::Private::handleReply(int kind, const QString &rest)
 {
+    // A thread named just before a stop is that stop's; any other reply forgets it.
+    const QString thread = std::exchange(nextStopThread, QString());
+    if (kind == 3)
+        stopThread = thread;
     switch (kind) {
     case 0:
         handleSysPath(rest);
@@ -176,7 +183,15 @@ void NBPythonManager::Private::handleReply(int kind, const QString &rest)
     case 5:
         handleExit(rest);
         break;
+    case 6:
+        handleThread(rest);
+        break;
     }
+}
+
+void NBPythonManager::Private::handleThread(const QString &rest)
+{
+    nextStopThread = parsePyList(rest).value(0);
 }
 
 void NBPythonManager::Private::handleSysPath(const QString &rest)

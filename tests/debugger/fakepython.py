@@ -2,8 +2,8 @@
 """Stands in for the Python interpreter in the debugger tests.
 
 Every event goes as a JSON line to the file named by FAKE_PYTHON_LOG: its start
-(arguments, folder, whether the token came in the environment) and each piece of
-bytes it receives on the connection, hex-coded.
+(arguments, folder, the token read from standard input and whether the environment
+holds it too) and each piece of bytes it receives on the connection, hex-coded.
 
 Started with the debugger script (its second argument ends in NBDebugger.py) it acts
 as the interpreter: it connects to the port, sends the token (or FAKE_PYTHON_TOKEN in
@@ -30,10 +30,23 @@ def log(event, **fields):
         log_file.write(json.dumps(fields) + "\n")
 
 
+def read_token():
+    """The one line of standard input, as the debugger script reads it."""
+    data = b""
+    while b"\n" not in data:
+        piece = os.read(0, 256)
+        if not piece:
+            break
+        data += piece
+    return data.split(b"\n", 1)[0].decode("ascii", "replace")
+
+
 def main():
-    token = os.environ.get("NB_DEBUGGER_TOKEN")
-    log("start", argv=sys.argv[1:], cwd=os.getcwd(), token=token or "")
-    if not sys.argv[2].endswith("NBDebugger.py"):
+    debugger = sys.argv[2].endswith("NBDebugger.py")
+    token = read_token() if debugger else ""
+    log("start", argv=sys.argv[1:], cwd=os.getcwd(), token=token,
+        environment=bool(token) and any(token in value for value in os.environ.values()))
+    if not debugger:
         for _ in range(2000):
             sys.stdout.write("x" * 1000 + "\n")
             sys.stderr.write("y" * 1000 + "\n")

@@ -25,6 +25,7 @@ struct FakeEvent
     QStringList argv;
     QString cwd;
     QString token;
+    bool tokenInEnvironment = false;
     QByteArray data;
 };
 
@@ -36,6 +37,7 @@ struct ManagerRecord
     QList<bool> running;
     QStringList replies; // one line per reply signal, in a readable form
     QList<NBStackTrace> lastTrace;
+    QString lastThread; // of the last stop, empty for the main thread
     QList<NBPyVariable> lastVariables;
 
     void watch(ravo::NBPythonManager *manager)
@@ -50,8 +52,9 @@ struct ManagerRecord
         QObject::connect(manager, &M::sysPath, manager, [this](const QStringList &paths) {
             replies << QStringLiteral("sysPath ") + paths.join(QLatin1Char('|'));
         });
-        QObject::connect(manager, &M::programLine, manager, [this](QList<NBStackTrace> &trace) {
+        QObject::connect(manager, &M::programLine, manager, [this, manager](QList<NBStackTrace> &trace) {
             lastTrace = trace;
+            lastThread = manager->stopThread();
             replies << QStringLiteral("line ") + traceText(trace);
         });
         QObject::connect(manager, &M::except, manager,
@@ -173,6 +176,7 @@ struct ManagerFixture
                 event.argv << value.toString();
             event.cwd = object.value(QStringLiteral("cwd")).toString();
             event.token = object.value(QStringLiteral("token")).toString();
+            event.tokenInEnvironment = object.value(QStringLiteral("environment")).toBool();
             event.data = QByteArray::fromHex(object.value(QStringLiteral("data")).toString().toLatin1());
             events.append(event);
         }
@@ -223,7 +227,7 @@ struct ManagerFixture
     {
         const QList<FakeEvent> starts = events(QStringLiteral("start"));
         const QString token = starts.isEmpty() ? QString() : starts.constLast().token;
-        for (const char *marker : {">SysPath<", ">Exception<", ">Syntax<", ">Line<", ">Variables<", ">Exit<"}) {
+        for (const char *marker : {">SysPath<", ">Exception<", ">Syntax<", ">Line<", ">Variables<", ">Exit<", ">Thread<"}) {
             const QString name = QString::fromLatin1(marker);
             text.replace(name, name + token);
         }

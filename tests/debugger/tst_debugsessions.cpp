@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QTimer>
 
@@ -453,6 +454,102 @@ private Q_SLOTS:
         const int first = globals->indexOfTopLevelItem(big);
         QCOMPARE(globals->indexOfTopLevelItem(big->child(200)), first + 201);
         QCOMPARE(globals->indexOfTopLevelItem(big->child(400)), first + 401);
+    }
+
+    // A stop asks for the values once: a value's repr runs once at each stop, so a slow
+    // one costs its time once.
+    void valuesAskedForOncePerStop()
+    {
+        const QString script = startRun("class Slow:\n"                                   // 1
+                                        "    calls = 0\n"                                 // 2
+                                        "    def __repr__(self):\n"                       // 3
+                                        "        Slow.calls += 1\n"                       // 4
+                                        "        print('repr', Slow.calls, flush=True)\n" // 5
+                                        "        return 'slow'\n"                         // 6
+                                        "def f():\n"                                      // 7
+                                        "    s = Slow()\n"                                // 8
+                                        "    x = 1\n"                                     // 9
+                                        "    y = 2\n"                                     // 10
+                                        "    return x\n"                                  // 11
+                                        "f()\n",                                          // 12
+                                        {8});
+        QVERIFY(!script.isEmpty());
+        const QStringList locals[] = {{"s=slow"}, {"s=slow", "x=1"}};
+        for (int stop = 0; stop < 2; ++stop) {
+            if (stop == 0)
+                f.debug->continueExecution();
+            else
+                f.debug->stepOver();
+            QVERIFY(f.stopped());
+            QTRY_COMPARE_WITH_TIMEOUT(DebugFixture::rows(f.debug->watch()->localsList()), locals[stop], 20000);
+        }
+        // The interpreter answers in order: what the stops asked for has been answered
+        // once this statement's output comes.
+        f.fixture.manager->remoteStatement(QStringLiteral("print('settled')"));
+        QTRY_VERIFY_WITH_TIMEOUT(output().contains(QStringLiteral("settled\n")), 20000);
+        QCOMPARE(output().count(QStringLiteral("repr ")), 2);
+    }
+
+    // Code compiled under a relative name, and a module imported through a relative
+    // entry of the module path, are shown from the program's own file, made absolute
+    // against the folder it ran in, whatever file of that name lies below the IDE's
+    // folder: the stop, the frame's row and the exception.
+    void relativeNamesAreThePrograms_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("decoy");
+        const QByteArray compiled = "import os\n"
+                                    "ns = {}\n"
+                                    "exec(compile(open('lib/mod.py').read(), 'lib/mod.py', 'exec'), ns)\n"
+                                    "os.chdir('/')\n"
+                                    "ns['f']()\n";
+        const QByteArray imported = "import os, sys\n"
+                                    "sys.path.insert(0, 'lib')\n"
+                                    "import mod\n"
+                                    "os.chdir('/')\n"
+                                    "mod.f()\n";
+        QTest::newRow("compiled, a decoy below the IDE's folder") << compiled << true;
+        QTest::newRow("compiled, nothing below the IDE's folder") << compiled << false;
+        QTest::newRow("imported, a decoy below the IDE's folder") << imported << true;
+        QTest::newRow("imported, nothing below the IDE's folder") << imported << false;
+    }
+    void relativeNamesAreThePrograms()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, decoy);
+        QVERIFY(QDir(f.fixture.dir.path()).mkpath(QStringLiteral("lib")));
+        const QString module = f.write(QStringLiteral("lib/mod.py"), "def f():\n"          // 1
+                                                                      "    a = 1\n"        // 2
+                                                                      "    breakpoint()\n" // 3
+                                                                      "    return 1 / 0\n"); // 4
+        QTemporaryDir ideFolder;
+        const QString decoyFile = ideFolder.filePath(QStringLiteral("lib/mod.py"));
+        const QByteArray decoyText = "# decoy\n# decoy\n# decoy\n# decoy\n";
+        if (decoy) {
+            QVERIFY(QDir(ideFolder.path()).mkpath(QStringLiteral("lib")));
+            QFile file(decoyFile);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(decoyText) == decoyText.size());
+        }
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ideFolder.path()));
+        const QString script = startRun(source);
+        QVERIFY(!script.isEmpty());
+        f.debug->continueExecution();
+        const bool stopped = f.stopped();
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY(stopped);
+        QCOMPARE(f.frameRows().value(0), QStringLiteral("#0 in f() at %1:3").arg(module));
+        QCOMPARE(f.current()->fileName(), module);
+        QCOMPARE(DebugFixture::markedLines(f.current()).value(0).first, 2);
+        QCOMPARE(continueToTheEnd(), 1);
+        QVERIFY2(boxes().at(0).text.contains(QStringLiteral("in:<br>%1 at line 4.").arg(module)),
+                 qPrintable(boxes().at(0).text));
+        QCOMPARE(openFiles(), QStringList({script, module}));
+        if (decoy) {
+            QFile file(decoyFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), decoyText);
+        }
     }
 
     // Output that comes while a statement is typed shows at once, after the typed

@@ -95,6 +95,43 @@ const char lastWords[] = "import sys\n"                          // 1
 const char reading[] = "text = input()\n"  // 1
                        "print(text)\n";    // 2
 
+// A thread that reaches breakpoint() while the main thread stands at a breakpoint.
+const char threaded[] = "import threading, time\n"                              // 1
+                        "def worker():\n"                                       // 2
+                        "    time.sleep(0.5)\n"                                 // 3
+                        "    wv = 'worker'\n"                                   // 4
+                        "    breakpoint()\n"                                    // 5
+                        "    wv2 = 2\n"                                         // 6
+                        "t = threading.Thread(target=worker, name='worker'); t.start()\n" // 7
+                        "mv = 1\n"                                              // 8
+                        "time.sleep(1)\n"                                       // 9
+                        "mv2 = 2\n"                                             // 10
+                        "t.join()\n"                                            // 11
+                        "print('end')\n";                                       // 12
+
+// Two tasks of a pool that reach breakpoint() together.
+const char pooled[] = "import concurrent.futures\n"                               // 1
+                      "def task(n):\n"                                           // 2
+                      "    value = n * 10\n"                                     // 3
+                      "    breakpoint()\n"                                       // 4
+                      "    return value\n"                                       // 5
+                      "with concurrent.futures.ThreadPoolExecutor(2, thread_name_prefix='task') as pool:\n" // 6
+                      "    results = list(pool.map(task, [1, 2]))\n"             // 7
+                      "print('end', results)\n";                                 // 8
+
+// Looks for what the debugger's connection token could be read back from.
+const char prying[] = "import os, sys\n"                                                    // 1
+                      "print('environment', sorted(os.environ.items()))\n"                 // 2
+                      "print('process environment', open('/proc/self/environ', 'rb').read())\n" // 3
+                      "print('command line', open('/proc/self/cmdline', 'rb').read())\n"   // 4
+                      "print('input', repr(sys.stdin.read()), os.read(0, 4096))\n"          // 5
+                      "for name in sorted(os.listdir('/proc/self/fd')):\n"                 // 6
+                      "    try:\n"                                                         // 7
+                      "        print('descriptor', name, os.readlink('/proc/self/fd/' + name),\n" // 8
+                      "              os.pread(int(name), 4096, 0))\n"                      // 9
+                      "    except OSError:\n"                                              // 10
+                      "        pass\n";                                                    // 11
+
 } // namespace
 
 class TestNBDebugger : public QObject
@@ -472,6 +509,91 @@ private Q_SLOTS:
         QVERIFY2(fixture.record.output.contains(QStringLiteral("argument ") + codes.join(QLatin1Char(' ')) + '\n'),
                  qPrintable(fixture.record.output));
         QVERIFY(!fixture.record.output.contains(QStringLiteral("INJECTED")));
+    }
+
+    // A thread that comes to a stop while another stands at one waits until that one
+    // goes on, and then reports its own: each command gets one report, every stop is
+    // reported once, and commands at a thread's stop let that thread go on, the main
+    // thread going on as its own last stop told it.
+    void threadsStopOneAtATime_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("breakpoint");
+        QTest::addColumn<QString>("commands"); // c continue, n step over
+        // Each report: the innermost frame's line and function and the thread when it
+        // is not the main one, or the end.
+        QTest::addColumn<QStringList>("reports");
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("breakpoint() in a thread while the main one stands")
+            << QByteArray(threaded) << 9 << "cnnnnn"
+            << QStringList{"9 <module>", "5 worker worker", "10 <module>", "11 <module>", "12 <module>", "end 0"}
+            << true;
+        QTest::newRow("breakpoint() in two tasks of a pool")
+            << QByteArray(pooled) << 0 << "ccc"
+            << QStringList{"4 task task_0", "4 task task_1", "end 0"} << false;
+    }
+    void threadsStopOneAtATime()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, breakpoint);
+        QFETCH(QString, commands);
+        QFETCH(QStringList, reports);
+        QFETCH(bool, ordered);
+        const QString path = fixture.write(QStringLiteral("threads.py"), source);
+        startInterpreter();
+        QCOMPARE(execute([&] {
+                     fixture.manager->remoteLoad(path, {path}, QString(), QDir(fixture.dir.path()));
+                     fixture.manager->remoteStep();
+                 }),
+                 QStringLiteral("line %1:1:<module>:0").arg(path));
+        if (breakpoint)
+            fixture.manager->remoteBreakpoint(path, unsigned(breakpoint), true);
+        fixture.record.output.clear();
+        QStringList seen;
+        for (const QChar command : std::as_const(commands)) {
+            // execute() fails on a command that gets no report or two.
+            const QString report = execute(command == QLatin1Char('c') ? &NBPythonManager::remoteContinue
+                                                                       : &NBPythonManager::remoteStepOver);
+            if (report.startsWith(QLatin1String("line "))) {
+                const NBStackTrace frame = fixture.record.lastTrace.value(0);
+                QCOMPARE(frame.file, path);
+                seen << QStringLiteral("%1 %2 %3").arg(frame.line).arg(frame.function, fixture.record.lastThread).trimmed();
+            } else {
+                seen << (report == QLatin1String("The script being debugged terminated with an exit status of 0.")
+                             ? QStringLiteral("end 0")
+                             : report);
+            }
+        }
+        if (!ordered) {
+            std::sort(seen.begin(), seen.end());
+            std::sort(reports.begin(), reports.end());
+        }
+        QCOMPARE(seen, reports);
+        QVERIFY2(fixture.record.output.contains(QStringLiteral("end")), qPrintable(fixture.record.output));
+    }
+
+    // The token that signs the replies reaches the script where the program cannot read
+    // it back: not in its environment, command line or standard input, nor in a
+    // descriptor it finds open.
+    void tokenOutOfTheProgramsReach()
+    {
+        QString raw;
+        const QString path = fixture.write(QStringLiteral("pry.py"), prying);
+        fixture.start(debuggerPython);
+        connect(fixture.manager, &NBPythonManager::dataStdout, this, [&raw](const QString &text) { raw += text; });
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.record.running, QList<bool>{true}, 20000);
+        QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        fixture.record.output.clear();
+        QCOMPARE(execute(&NBPythonManager::remoteContinue),
+                 QStringLiteral("The script being debugged terminated with an exit status of 0."));
+        static const QRegularExpression signedReply(QStringLiteral(">SysPath<([0-9a-f]{32})\\["));
+        const QString token = signedReply.match(raw).captured(1);
+        QVERIFY2(!token.isEmpty(), qPrintable(raw.left(200)));
+        const QString &output = fixture.record.output;
+        QVERIFY2(output.contains(QStringLiteral("process environment b'")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("input '' b''")), qPrintable(output));
+        QVERIFY(output.contains(QStringLiteral("descriptor 0 /dev/null")));
+        QVERIFY2(!output.contains(token), qPrintable(output));
     }
 
     void missingQtModule()

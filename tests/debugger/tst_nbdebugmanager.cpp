@@ -7,6 +7,9 @@
 #include "base/action.h"
 #include "base/actiongroup.h"
 #include "base/filewriting.h"
+#include "base/messagemarkup.h"
+#include "base/messageoutput.h"
+#include "debugger/nbpropertylist.h"
 #include "project/project.h"
 
 #include <QDir>
@@ -476,6 +479,128 @@ private Q_SLOTS:
         QCOMPARE(editor->breakpoints(), QList<int>{9});
     }
 
+    // A stop asks for its frame's values once, one request per list; so does a frame
+    // chosen, however often it is chosen, and a row opened.
+    void oneRequestForTheValues()
+    {
+        startRun();
+        int round = 0;
+        // The value requests sent after the first `from` bytes, once all has come.
+        const auto requests = [&](qsizetype from) {
+            if (!f.fixture.roundTrip(QStringLiteral("round %1").arg(++round)))
+                return qsizetype(-1);
+            return qsizetype(sent().mid(from).count(">Variables<"));
+        };
+        QCOMPARE(requests(0), 2);
+        qsizetype from = sent().size();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<[%1, '4', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        QCOMPARE(requests(from), 2);
+
+        NBFrameStack *stack = f.debug->frameStack();
+        from = sent().size();
+        stack->setCurrentRow(1);
+        emit stack->itemActivated(stack->item(1)); // a double click, Return
+        QCOMPARE(requests(from), 2);
+        QVERIFY(sent().mid(from).contains(">Variables<['1', '0', '', "));
+        // Chosen again, the row shows its place again, its values not asked for.
+        Editor *editor = f.editorOf(script);
+        editor->setCursorPosition(0, 0);
+        from = sent().size();
+        emit stack->itemActivated(stack->item(1));
+        QCOMPARE(editor->cursorLine(), 6);
+        QCOMPARE(requests(from), 0);
+
+        reply(QStringLiteral(">Variables<['0', '', 'd', \"{'a': 1}\", '11']"));
+        NBVariableList *locals = f.debug->watch()->localsList();
+        QCOMPARE(locals->topLevelItemCount(), 1);
+        from = sent().size();
+        static_cast<NBPropertyItem *>(locals->topLevelItem(0))->setOpen(true);
+        QCOMPARE(requests(from), 1);
+        QVERIFY(sent().mid(from).contains(">Variables<['1', '0', 'd', "));
+    }
+
+    // The interpreter's output holds what the program writes, which may be a reply with
+    // the token: a stop or a syntax error no step or continue command waits for, or an
+    // exception with no run on, opens, marks, enables and shows nothing.
+    void reportsNothingWaitsFor_data()
+    {
+        QTest::addColumn<bool>("run");
+        QTest::addColumn<QString>("report");
+        const QString stop = QStringLiteral(">Line<[%1, '2', 'g']");
+        QTest::newRow("stop, no run") << false << stop;
+        QTest::newRow("stop while stopped") << true << stop;
+        QTest::newRow("syntax error while stopped") << true << QStringLiteral(">Syntax<[%1, '2', '4', 'bad']");
+        QTest::newRow("exception, no run") << false << QStringLiteral(">Exception<['ValueError', 'x', %1, '2', 'g']");
+    }
+    void reportsNothingWaitsFor()
+    {
+        QFETCH(bool, run);
+        QFETCH(QString, report);
+        if (run)
+            startRun();
+        const QStringList rows = f.frameRows();
+        const bool stepping = enabled("NBDebug/singleStep");
+        const int marks = DebugFixture::markedLineCount();
+        reply(report.arg(quoted(helperFile)));
+        QVERIFY(!f.editorOf(helperFile));
+        QCOMPARE(f.frameRows(), rows);
+        QCOMPARE(enabled("NBDebug/singleStep"), stepping);
+        QCOMPARE(DebugFixture::markedLineCount(), marks);
+        QVERIFY(f.fixture.modal.boxes.isEmpty());
+        QCOMPARE(f.debug->isDebugging(), run);
+    }
+
+    // A stop in a thread other than the main one says which in the message pane.
+    void stopInAnotherThreadIsNamed()
+    {
+        startRun();
+        MessageOutput *pane = MessageOutput::self();
+        const int before = pane->count();
+        f.debug->continueExecution();
+        reply(QStringLiteral(">Thread<['#color{red}worker']"));
+        reply(QStringLiteral(">Line<[%1, '2', 'g']").arg(quoted(helperFile)));
+        QCOMPARE(pane->count(), before + 1);
+        QCOMPARE(MessageMarkup::plainText(pane->item(before)->text()).remove(QChar(0x2060)),
+                 QStringLiteral("The program stopped in its thread '#color{red}worker', not in its main thread."));
+        QCOMPARE(DebugFixture::markedLines(f.editorOf(helperFile)).value(0).first, 1);
+        // The main thread's stop says nothing; a name comes with its own stop only.
+        f.debug->singleStep();
+        reply(QStringLiteral(">Thread<['other']"));
+        reply(QStringLiteral(">Variables<['0', '']"));
+        reply(QStringLiteral(">Line<[%1, '7', '<module>']").arg(quoted(script)));
+        QCOMPARE(pane->count(), before + 1);
+    }
+
+    // A frame whose file name is not absolute is never looked for in the IDE's own
+    // folder, whatever lies there: its row lists it, and the pane says it is not found.
+    void relativeNameNotFound()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("lib")));
+        const QString decoy = folder.filePath(QStringLiteral("lib/mod.py"));
+        QFile file(decoy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("def decoy():\n    pass\n    pass\n");
+        file.close();
+        const QString ideFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        startRun();
+        MessageOutput *pane = MessageOutput::self();
+        const int before = pane->count();
+        f.debug->singleStep();
+        reply(QStringLiteral(">Line<['lib/mod.py', '3', 'f', %1, '7', '<module>']").arg(quoted(script)));
+        QVERIFY(QDir::setCurrent(ideFolder));
+        QVERIFY(!f.editorOf(decoy));
+        QCOMPARE(DebugFixture::markedLineCount(), 0);
+        QCOMPARE(f.frameRows().value(0), QStringLiteral("#0 in f() at lib/mod.py:3"));
+        QCOMPARE(pane->count(), before + 1);
+        QCOMPARE(MessageMarkup::plainText(pane->item(before)->text()).remove(QChar(0x2060)),
+                 QStringLiteral("Can't show line 3 of 'lib/mod.py': the file was not found."));
+        f.debug->frameStack()->setCurrentRow(1);
+        QCOMPARE(DebugFixture::markedLines(f.editorOf(script)).value(0).first, 6);
+    }
+
     void exceptionBox_data()
     {
         QTest::addColumn<QString>("report");
@@ -538,8 +663,11 @@ private Q_SLOTS:
         });
         const qint64 first = f.fixture.lastStartedPid();
         reply(QStringLiteral(">Syntax<[%1, '7', '4', 'invalid <syntax>']").arg(quoted(script)));
-        // The next report comes from the interpreter started after the first.
+        // The next report comes from the interpreter started after the first, for a
+        // run of its own.
         QTRY_VERIFY(f.fixture.lastStartedPid() != first);
+        startRun();
+        f.debug->continueExecution();
         reply(QStringLiteral(">Syntax<[]"));
         f.fixture.modal.install();
         QCOMPARE(f.fixture.modal.boxes.size(), 2);

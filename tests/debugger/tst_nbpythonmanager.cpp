@@ -40,8 +40,10 @@ private Q_SLOTS:
         const QStringList expected{QStringLiteral("-u"), InstallPaths::dataDir() + QStringLiteral("debugger/NBDebugger.py"),
                                    QString::number(fixture.manager->serverPort())};
         QCOMPARE(starts.at(0).argv, expected);
-        // The token reaches the child only through its environment.
+        // The token reaches the child only on its standard input: neither its command
+        // line nor its environment, which other users and the program can read, holds it.
         QVERIFY(starts.at(0).token.size() >= 32);
+        QVERIFY(!starts.at(0).tokenInEnvironment);
         for (const QString &argument : starts.at(0).argv)
             QVERIFY(!argument.contains(starts.at(0).token));
         QVERIFY(fixture.manager->remoteRunning());

@@ -123,12 +123,9 @@ private Q_SLOTS:
         for (int i = 0; i < stack.count(); ++i)
             texts << stack.item(i)->text();
         QCOMPARE(texts, expected);
-        // Row 0 is chosen: once for an empty list, also by the row change otherwise.
-        QVERIFY(!chosen.isEmpty());
-        for (const QList<QVariant> &arguments : chosen)
-            QCOMPARE(arguments.at(0).toInt(), 0);
-        if (trace.isEmpty())
-            QCOMPARE(chosen.size(), 1);
+        // Row 0 is chosen once, the row change included: each choice asks for values.
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toInt(), 0);
         // Emptying the list chooses nothing.
         chosen.clear();
         stack.clear();

@@ -259,6 +259,9 @@ private Q_SLOTS:
             trace[0].file = ravo::parsePyList("['" + rootPath() + "/bad\\udcff.py']").value(0);
             trace[0].line = 1;
             QCOMPARE(trace[0].file, escaped);
+            // The stop a step command of a run waits for.
+            ravo::NBDebugManager::self()->setDebugging(true);
+            ravo::NBDebugManager::self()->setExecuting(true);
             Q_EMIT ravo::NBPythonManager::self()->programLine(trace);
             shownThere = ravo::NBDebugManager::self()->frameStack()->item(0)->text();
         } else if (road == "recent file") {

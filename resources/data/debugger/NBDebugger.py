@@ -1,21 +1,34 @@
 """The Python side of Nimbrel's console and debugger.
 
-Run as: python -u NBDebugger.py PORT, with the connection token in the environment
-variable NB_DEBUGGER_TOKEN. The script connects to 127.0.0.1:PORT, sends the token as
-its first line, and then reads command lines (UTF-8) from the connection: console
-input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<, >StepOver<
-and >Continue<. Everything it has to say goes to standard output (through a duplicate
-taken at its start, so a program that redirects descriptor 1 does not silence it):
-console output, tracebacks and prompts, and replies; standard error is made the same
-pipe, so what the program writes to either keeps its order with them. A reply is its marker, the token, and a Python list literal (or,
-for >Exit<, the exit status), ended by a newline; the token tells the IDE that the
-reply is ours, whatever the program prints.
+Run as: python -u NBDebugger.py PORT, with the connection token as the one line its
+standard input holds. The script reads that line, puts an empty standard input in its
+place (so the program cannot read the token back), connects to 127.0.0.1:PORT, sends
+the token as its first line, and then reads command lines (UTF-8) from the connection:
+console input, and the debugger's commands >Load<, >Break<, >Variables<, >Step<,
+>StepOver< and >Continue<. Everything it has to say goes to standard output (through a
+duplicate taken at its start, so a program that redirects descriptor 1 does not
+silence it): console output, tracebacks and prompts, and replies; standard error is
+made the same pipe, so what the program writes to either keeps its order with them. A
+reply is its marker, the token, and a Python list literal (or, for >Exit<, the exit
+status), ended by a newline; the token tells the IDE that the reply is ours, whatever
+the program prints.
 
 >Load< names the program and the >Break< lines that follow it its breakpoints; the
 first execution command starts it: >Step< and >StepOver< stop at its first line, as
 pdb does, >Continue< at its first breakpoint, the first line's included. Only the
 process that was started reports; a child the program forks runs untraced and says
 nothing to the IDE.
+
+One thread of the program is at a stop at a time: another thread that comes to a stop
+meanwhile (the main thread's step or breakpoint, any thread's breakpoint()) waits until
+the first is resumed and then reports its own, and the end of the program is reported
+once no thread is at a stop; so each execution command gets one report. Only the main
+thread is traced: another thread stops at breakpoint() alone, an execution command at
+its stop lets it go on, and the main thread goes on as told at its own last stop. A
+stop in a thread other than the main one is preceded by >Thread< with its name. File
+names are reported absolute, made so against the folder the program was in when it
+first ran code of the file (as pdb's canonic does); a name that is no file's, such as
+<string>, is reported as it is.
 
 Exit statuses: 8 when Python is older than 3, 9 when PyQt6 cannot be loaded.
 """
@@ -44,7 +57,6 @@ import threading
 import traceback
 import types
 
-TOKEN_VARIABLE = "NB_DEBUGGER_TOKEN"
 VALUE_TEXT_LIMIT = 4096
 
 # Members of a large value go out in parts of this many, each but the last followed by
@@ -241,6 +253,82 @@ def value_at(namespace, path):
     return value
 
 
+# Files and stops -------------------------------------------------------------------
+
+class FileNames:
+    """The names of code files as the debugger reports and compares them. A code
+    object keeps the name its file was compiled under, which may be relative to the
+    folder the program was in then: it is made absolute when the debugger first meets
+    it (the main thread's first call into the file, as a rule right after the compile),
+    and kept so, whatever folder the program goes to later."""
+
+    def __init__(self):
+        self.names = {}  # code file name -> absolute name
+        self.real = {}  # code file name -> real path
+
+    def canonic(self, filename):
+        name = self.names.get(filename)
+        if name is None:
+            # A name in angle brackets (<string>, <frozen ...>) names no file.
+            if filename.startswith("<") and filename.endswith(">"):
+                name = filename
+            else:
+                name = os.path.abspath(filename)
+            self.names[filename] = name
+        return name
+
+    def real_path(self, filename):
+        path = self.real.get(filename)
+        if path is None:
+            path = os.path.realpath(self.canonic(filename))
+            self.real[filename] = path
+        return path
+
+
+FILES = FileNames()
+
+
+class StopGate:
+    """Lets one thread at a time be at a stop. A thread that comes to a stop while
+    another is at one waits, in the order they came, until that one is resumed."""
+
+    def __init__(self):
+        self.condition = threading.Condition()
+        self.holder = None  # the ident of the thread at a stop
+        self.waiting = []
+
+    def enter(self):
+        """Waits for the gate; false when the calling thread holds it already."""
+        me = threading.get_ident()
+        with self.condition:
+            if self.holder == me:
+                return False
+            if self.holder is None and not self.waiting:
+                self.holder = me
+                return True
+            self.waiting.append(me)
+            try:
+                while self.holder != me:
+                    self.condition.wait()
+            except BaseException:
+                # An interrupt while waiting: the gate passes this thread over.
+                if self.holder == me:
+                    self.leave_locked()
+                else:
+                    self.waiting.remove(me)
+                raise
+            return True
+
+    def leave(self):
+        with self.condition:
+            self.leave_locked()
+
+    def leave_locked(self):
+        # Handed on, not let go: the thread that waited longest has its stop next.
+        self.holder = self.waiting.pop(0) if self.waiting else None
+        self.condition.notify_all()
+
+
 # Debugger --------------------------------------------------------------------------
 
 class Debugger(bdb.Bdb):
@@ -255,8 +343,8 @@ class Debugger(bdb.Bdb):
         self.program = None  # (directory, script, arguments) until it runs
         self.files = set()  # real paths of the program's files
         self.breakpoints = {}  # real path -> frozenset of lines from 1
-        self.paths = {}  # code file name -> real path
         self.stack = []  # frames of the last stop, innermost first
+        self.gate = StopGate()
         self.running = False  # a loaded program is running or stopped
         self.exit_seen = None  # the last SystemExit that went through the program
         self.pid = os.getpid()  # a forked child is not the process that reports
@@ -271,13 +359,6 @@ class Debugger(bdb.Bdb):
             pass
 
     # Paths and breakpoints
-
-    def real_path(self, filename):
-        path = self.paths.get(filename)
-        if path is None:
-            path = os.path.realpath(filename)
-            self.paths[filename] = path
-        return path
 
     def breakpoint_command(self, text):
         """>Break<[file, line, flag]; runs as it comes, also while the program runs,
@@ -298,19 +379,24 @@ class Debugger(bdb.Bdb):
     # The tracer's decisions
 
     def in_program(self, frame):
-        return self.real_path(frame.f_code.co_filename) in self.files
+        return FILES.real_path(frame.f_code.co_filename) in self.files
 
     def stop_here(self, frame):
         return self.in_program(frame) and bdb.Bdb.stop_here(self, frame)
 
     def break_here(self, frame):
-        lines = self.breakpoints.get(self.real_path(frame.f_code.co_filename))
+        lines = self.breakpoints.get(FILES.real_path(frame.f_code.co_filename))
         return bool(lines) and frame.f_lineno in lines
 
     def break_anywhere(self, frame):
         # The program's own frames are always traced, so that a breakpoint set while
         # the program runs also stops a function that is running already.
-        return self.in_program(frame) or bool(self.breakpoints.get(self.real_path(frame.f_code.co_filename)))
+        return self.in_program(frame) or bool(self.breakpoints.get(FILES.real_path(frame.f_code.co_filename)))
+
+    def dispatch_call(self, frame, arg):
+        # The first call into a file is where its name is made absolute.
+        FILES.canonic(frame.f_code.co_filename)
+        return bdb.Bdb.dispatch_call(self, frame, arg)
 
     def set_continue(self):
         # Keep tracing: breakpoints may still be set while the program runs.
@@ -324,7 +410,8 @@ class Debugger(bdb.Bdb):
         return bdb.Bdb.dispatch_exception(self, frame, arg)
 
     def breakpoint_hook(self, *arguments, **keywords):
-        """The program's breakpoint(): a stop at the line that calls it."""
+        """The program's breakpoint(): a stop at the line that calls it, in whatever
+        thread calls it."""
         if not self.started_here():
             return
         frame = sys._getframe(1)
@@ -339,6 +426,7 @@ class Debugger(bdb.Bdb):
         """At the interpreter's exit: a run that did not end through us (SystemExit in
         a PyQt slot ends the process) still reports its status."""
         if self.running and self.started_here():
+            self.hold_stops()
             self.running = False
             status = 1 if self.exit_seen is None else exit_status(self.exit_seen, False)
             send_reply_text(">Exit<", str(status))
@@ -353,29 +441,45 @@ class Debugger(bdb.Bdb):
         pass
 
     def user_line(self, frame):
-        self.stack = []
-        current = frame
-        while current is not None and current is not self.botframe:
-            self.stack.append(current)
-            current = current.f_back
-        trace = []
-        for item in self.stack:
-            trace += [item.f_code.co_filename, item.f_lineno, item.f_code.co_name]
-        send_reply(">Line<", trace)
-        self.interaction(frame)
+        # A breakpoint() in what the console runs at a stop is no stop of its own.
+        if not self.gate.enter():
+            return
+        try:
+            self.stack = []
+            current = frame
+            while current is not None and current is not self.botframe:
+                self.stack.append(current)
+                current = current.f_back
+            trace = []
+            for item in self.stack:
+                trace += [FILES.canonic(item.f_code.co_filename), item.f_lineno, item.f_code.co_name]
+            thread = threading.current_thread()
+            # Both lines in one write: nothing comes between them.
+            text = ">Line<" + REPLY_TOKEN + list_text(trace) + "\n"
+            if thread is not threading.main_thread():
+                text = ">Thread<" + REPLY_TOKEN + list_text([thread.name]) + "\n" + text
+            write_raw(text)
+            self.interaction(frame)
+        finally:
+            self.gate.leave()
 
     def interaction(self, frame):
-        """Serves commands while the program is stopped, until an execution command."""
+        """Serves commands while the program is stopped, until an execution command.
+        Only the main thread is traced: a command at another thread's stop lets that
+        thread go on, and the main thread goes on as the last command at its own stop
+        told it, its step being its own."""
+        traced = threading.current_thread() is threading.main_thread()
         while True:
             line = next_command(self.commands)
-            if line == ">Step<":
-                self.set_step()
-                return
-            if line == ">StepOver<":
-                self.set_next(frame)
-                return
-            if line == ">Continue<":
-                self.set_continue()
+            if line in (">Step<", ">StepOver<", ">Continue<"):
+                if not traced:
+                    return
+                if line == ">Step<":
+                    self.set_step()
+                elif line == ">StepOver<":
+                    self.set_next(frame)
+                else:
+                    self.set_continue()
                 return
             if line.startswith(">Load<"):
                 continue  # a program is running already
@@ -414,7 +518,7 @@ class Debugger(bdb.Bdb):
             if error.lineno is None:
                 send_reply(">Syntax<", [])
             else:
-                send_reply(">Syntax<", [error.filename or path, error.lineno, error.offset or 0,
+                send_reply(">Syntax<", [FILES.canonic(error.filename or path), error.lineno, error.offset or 0,
                                         (error.text or "").rstrip("\n")])
             return
         except Exception as error:
@@ -461,6 +565,7 @@ class Debugger(bdb.Bdb):
         if status is not None:
             if not self.started_here():
                 forked_child_exit(status)
+            self.hold_stops()
             self.run_waiting_statements()
             send_reply_text(">Exit<", str(status))
 
@@ -469,8 +574,14 @@ class Debugger(bdb.Bdb):
             sys.__excepthook__(type(error), error, error.__traceback__)
             forked_child_exit(1)
         self.running = False
+        self.hold_stops()
         self.run_waiting_statements()
         send_reply(">Exception<", [exception_name(error), exception_text(error)] + exception_trace(error, own_frames))
+
+    def hold_stops(self):
+        """Before the end of the run is reported: a thread at a stop is resumed first,
+        and no thread stops after it."""
+        self.gate.enter()
 
     def run_waiting_statements(self):
         """Console lines typed while the program ran are run before its end is
@@ -584,7 +695,8 @@ def exception_trace(error, own_frames):
         # An exception raised in the tracer enters its frame's traceback twice.
         if traceback_item.tb_frame is not last_frame:
             last_frame = traceback_item.tb_frame
-            frames.append([last_frame.f_code.co_filename, traceback_item.tb_lineno, last_frame.f_code.co_name])
+            frames.append([FILES.canonic(last_frame.f_code.co_filename), traceback_item.tb_lineno,
+                           last_frame.f_code.co_name])
         traceback_item = traceback_item.tb_next
     trace = []
     for frame in reversed(frames):
@@ -732,6 +844,24 @@ def serve_one(line, debugger, console):
         console.run_line(line)
 
 
+def read_token():
+    """The token, the one line of standard input, which then becomes empty: what the
+    program reads there, or the descriptors it finds open, never tell it."""
+    data = b""
+    while b"\n" not in data and len(data) < 256:
+        try:
+            piece = os.read(0, 256)
+        except OSError:
+            break
+        if not piece:
+            break
+        data += piece
+    empty = os.open(os.devnull, os.O_RDONLY)
+    os.dup2(empty, 0)
+    os.close(empty)
+    return data.split(b"\n", 1)[0].decode("ascii", "replace").strip()
+
+
 def main():
     if len(sys.argv) != 2 or not sys.argv[1].isdigit():
         sys.stderr.write("usage: NBDebugger.py PORT\n")
@@ -742,7 +872,7 @@ def main():
     # either keeps its order with the replies, and its last words come before its end.
     os.dup2(1, 2)
     port = int(sys.argv[1])
-    token = os.environ.pop(TOKEN_VARIABLE, "")
+    token = read_token()
     REPLY_TOKEN = token
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(encoding="utf-8", errors="backslashreplace")
