@@ -1,6 +1,7 @@
 #pragma once
 
 #include "debugger/nbdebugmanager.h"
+#include "debugger/runlines.h"
 
 #include <QTimer>
 
@@ -22,6 +23,8 @@ public:
     QList<NBStackTrace> trace;
     // The row of the trace whose values the watch was asked for; -1 for none.
     int watchedRow = -1;
+    // The run's texts, where the lines the program reports are found after edits.
+    RunLines runLines;
     bool debugging = false;
     // The run was started for the project, with the project's breakpoints.
     bool projectRun = false;

@@ -39,12 +39,14 @@ void tell(const QString &text)
 
 // Opens the file of `frame` (an editor already on it becomes current), puts the
 // cursor on the frame's line at `column` and marks the line, the only mark in any
-// editor. A file whose name is no UTF-8 is passed over (Python writes its
+// editor. The line is the program's, of the file as the run started with it: it is
+// found in the text as edits since have moved it (`lines`), and a line they took out
+// is marked nowhere. A file whose name is no UTF-8 is passed over (Python writes its
 // bytes escaped, which the toolkit would encode as another name): the call stack
 // names it. A name that is no absolute path of a file (the text of an exec(), a file
 // gone since) is said to be not found: a relative one is never looked for in the
 // IDE's own folder, which is not the program's.
-void showPlace(const NBStackTrace &frame, int column = 0)
+void showPlace(RunLines &lines, const NBStackTrace &frame, int column = 0)
 {
     clearCurrentLineMarks();
     if (frame.line < 1 || !SystemName::usable(frame.file))
@@ -57,8 +59,11 @@ void showPlace(const NBStackTrace &frame, int column = 0)
     Editor *editor = currentEditor();
     if (!editor || PathGate::canonical(editor->fileName()) != PathGate::canonical(frame.file))
         return;
-    editor->setCursorPosition(int(frame.line) - 1, column);
-    editor->markLine(int(frame.line) - 1);
+    const int line = lines.line(editor, int(frame.line) - 1);
+    if (line < 0)
+        return;
+    editor->setCursorPosition(line, column);
+    editor->markLine(line);
 }
 
 // A box text as rich text. The parts that come from the program or the file system
@@ -145,6 +150,8 @@ void NBDebugManager::startSession(const QString &script, const QString &argument
     Editor *editor = currentEditor();
     const QString editorFile = editor ? editor->fileName() : QString();
     const QStringList files = projectRun ? ProjectLink::files() : QStringList{editorFile};
+    // The files were saved for the run: the texts shown now are what it runs.
+    d->runLines.begin();
     setDebugging(true);
     d->projectRun = projectRun;
     d->python->remoteLoad(script, files, arguments, QDir(folder));
@@ -205,6 +212,7 @@ void NBDebugManager::cancel()
     d->watch->clear();
     d->trace.clear();
     d->watchedRow = -1;
+    d->runLines.end();
     if (d->remoteRunning)
         d->python->remoteRestart();
     d->executing = false;
@@ -253,7 +261,7 @@ void NBDebugManager::showFrame(int row)
     if (row < 0 || row >= d->trace.size())
         return;
     const NBStackTrace frame = d->trace.at(row);
-    showPlace(frame);
+    showPlace(d->runLines, frame);
     // A row chosen again (a double click, Return) shows its place again; its values
     // are asked for once, a slow value costing its time once.
     if (row == d->watchedRow)
@@ -274,7 +282,7 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
         const QString place = frame.function.isEmpty()
             ? QString()
             : tr("in function <tt>%1</tt> ").arg(ShownName::inRichText(frame.function));
-        showPlace(frame);
+        showPlace(d->runLines, frame);
         Utils::information(tr("Exception"),
                            richText(tr("An exception %1: %2 was raised %3 in:\n%4 at line %5.")
                                         .arg(ShownName::inRichText(type), ShownName::inRichText(value), place,
@@ -299,7 +307,7 @@ void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigne
         NBStackTrace place;
         place.file = file;
         place.line = line;
-        showPlace(place, int(column));
+        showPlace(d->runLines, place, int(column));
         Utils::information(text, richText(tr("A syntax error ' %1 ' was found in:\n%2 at line %3.")
                                               .arg(ShownName::inRichText(text),
                                                    ShownName::inRichText(SystemName::shownPath(file)),

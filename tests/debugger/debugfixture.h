@@ -116,6 +116,34 @@ struct DebugFixture
                                20000);
     }
 
+    // One edit as the user makes it: "@L,C" puts the cursor on line L (from 0) at
+    // column C ("$" for the line's end), "'text'" types the text, "undo" and "redo"
+    // are the commands, anything else is a key ("Return", "Shift+Down"). False for a
+    // step of none of these forms.
+    static bool editStep(ravo::Editor *editor, const QString &step)
+    {
+        zwwidgets::TextView *view = editor->findChild<zwwidgets::TextEditor *>()->view();
+        if (step.startsWith(QLatin1Char('@'))) {
+            const QStringList place = step.mid(1).split(QLatin1Char(','));
+            const int line = place.at(0).toInt();
+            const int column =
+                place.at(1) == QLatin1String("$") ? int(editor->textLine(line).size()) : place.at(1).toInt();
+            editor->setCursorPosition(line, column);
+        } else if (step.startsWith(QLatin1Char('\''))) {
+            QTest::keyClicks(view, step.mid(1, step.size() - 2));
+        } else if (step == QLatin1String("undo")) {
+            editor->undo();
+        } else if (step == QLatin1String("redo")) {
+            editor->redo();
+        } else {
+            const QKeySequence sequence = QKeySequence::fromString(step);
+            if (sequence.isEmpty())
+                return false;
+            QTest::keyClick(view, sequence[0].key(), sequence[0].keyboardModifiers());
+        }
+        return true;
+    }
+
     static int markedLineCount()
     {
         int count = 0;

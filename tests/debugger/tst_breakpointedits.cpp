@@ -53,11 +53,6 @@ private:
 
     QList<Utils::MessageBoxRequest> &boxes() { return f.fixture.modal.boxes; }
 
-    static zwwidgets::TextView *viewOf(Editor *editor)
-    {
-        return editor->findChild<zwwidgets::TextEditor *>()->view();
-    }
-
     // The lines of the breakpoint elements of the project's entry `entry` (main.py or a
     // link to it), and those of the project file on disk after a save.
     QList<int> storedLines(const QString &entry = QStringLiteral("main.py")) const
@@ -124,21 +119,8 @@ private:
     // anything else is a key.
     void edit(Editor *editor, const QString &steps)
     {
-        zwwidgets::TextView *view = viewOf(editor);
         for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (step.startsWith(QLatin1Char('@'))) {
-                const QStringList place = step.mid(1).split(QLatin1Char(','));
-                const int line = place.at(0).toInt();
-                const int column = place.at(1) == QLatin1String("$") ? int(editor->textLine(line).size())
-                                                                      : place.at(1).toInt();
-                editor->setCursorPosition(line, column);
-            } else if (step.startsWith(QLatin1Char('\''))) {
-                QTest::keyClicks(view, step.mid(1, step.size() - 2));
-            } else if (step == QLatin1String("undo")) {
-                editor->undo();
-            } else if (step == QLatin1String("redo")) {
-                editor->redo();
-            } else if (step == QLatin1String("reload")) {
+            if (step == QLatin1String("reload")) {
                 Editors::self()->save();
                 QVERIFY(!editor->isModified());
                 QVERIFY(editor->load(editor->fileName()));
@@ -176,8 +158,7 @@ private:
             } else if (step == QLatin1String("toggle")) {
                 Action::find(QStringLiteral("NBDebug/breakpoint"))->trigger();
             } else {
-                const QKeyCombination combination = QKeySequence::fromString(step)[0];
-                QTest::keyClick(view, combination.key(), combination.keyboardModifiers());
+                QVERIFY2(DebugFixture::editStep(editor, step), qPrintable(step));
             }
         }
     }

@@ -155,7 +155,7 @@ private Q_SLOTS:
     }
 
     // Lines put in above the stop in a slot and saved: the current line's mark moves
-    // with its text, the frames browsed move it, it goes when the program runs on and
+    // with its text, the frames browsed move it to their lines as moved, it goes when the program runs on and
     // when the run stops, and the next run marks its own stops alone.
     void oneCurrentLine()
     {
@@ -175,12 +175,12 @@ private Q_SLOTS:
         Editors::self()->save();
         QVERIFY(!editor->isModified());
         QCOMPARE(currentLines(), QStringList({"slot.py:6"}));
-        // Browsing the frames marks each in its turn, one at a time: the program's
-        // lines are those of the text it runs.
+        // Browsing the frames marks each in its turn, one at a time, where the lines
+        // the program runs stand in the text now: app.exec() and the slot's line.
         f.debug->frameStack()->setCurrentRow(1);
-        QCOMPARE(currentLines(), QStringList({"slot.py:16"}));
+        QCOMPARE(currentLines(), QStringList({"slot.py:18"}));
         f.debug->frameStack()->setCurrentRow(0);
-        QCOMPARE(currentLines(), QStringList({"slot.py:4"}));
+        QCOMPARE(currentLines(), QStringList({"slot.py:6"}));
 
         // The slot returns to the event loop: nothing is current while it runs.
         f.debug->continueExecution();
