@@ -276,6 +276,8 @@ void NBDebugManager::except(const QString &type, const QString &value, QList<NBS
     // when no run is on.
     if (!d->debugging)
         return;
+    // The program runs on no more: the place stays marked while the box shows.
+    d->runningOn.stop();
     if (!trace.isEmpty()) {
         // The exception was raised in the innermost frame.
         const NBStackTrace frame = trace.constFirst();
@@ -300,6 +302,7 @@ void NBDebugManager::syntaxError(const QString &file, unsigned int line, unsigne
 {
     if (!awaitsReport())
         return;
+    d->runningOn.stop();
     if (file.isEmpty()) {
         clearCurrentLineMarks();
         Utils::information(tr("Syntax Error"), tr("There was a syntax error but no other information is available."));

@@ -633,6 +633,9 @@ private Q_SLOTS:
         bool markedWhileShown = false;
         Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
             f.fixture.modal.boxes.append(request);
+            // The mark stays while the box is read, past the time after which a
+            // program that runs on loses its mark.
+            QTest::qWait(300);
             markedWhileShown = DebugFixture::markedLineCount() > 0;
             return 0;
         });
