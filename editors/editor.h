@@ -75,6 +75,26 @@ public:
     // and the cursor stands at its end. -1 when the last search did not give up.
     virtual int searchGaveUpLine() const { return -1; }
     virtual void replaceFound(const QString &text) = 0;
+    // A replace run (Search > Replace) walks the occurrences that one pass over the text
+    // as it stands finds, as Python's re.sub finds them (see find and findRegexp for the
+    // options; from the cursor with fromCursor, from the top when nothing follows it and
+    // wrap is set; within the selection with inSelection). Marks nothing; returns their
+    // number. Where the search gave up on a line, the run holds those before it, and once
+    // it walked them searchGaveUpLine() names the line, the cursor at its end.
+    virtual int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                                bool fromCursor, bool inSelection, bool wrap) = 0;
+    // Marks the run's current occurrence as a find marks a match; false when none is
+    // left, or when the text changed otherwise since the run's last step
+    // (occurrencesOutdated), which ends the run.
+    virtual bool markOccurrence() = 0;
+    // Replaces the current occurrence as one undo step (false where the run ended
+    // instead), or leaves it; the next becomes current.
+    virtual bool replaceOccurrence(const QString &replacement) = 0;
+    virtual void skipOccurrence() = 0;
+    // Replaces the current occurrence and every later one, from the last backwards, each
+    // as one undo step, for about `milliseconds` (one at least); returns how many.
+    virtual int replaceLaterOccurrences(const QString &replacement, int milliseconds) = 0;
+    virtual bool occurrencesOutdated() const = 0;
     // While held, edits (a run of replacements) leave the view and the modified report
     // as they are; releasing shows the result once. Nothing to hold by default.
     virtual void holdUpdates(bool hold) { Q_UNUSED(hold) }

@@ -15,7 +15,6 @@
 #include "base/utils.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -65,6 +64,12 @@ struct FormOptions
         return editor->searchGaveUpLine();
     }
 
+    // Starts a replace run in `editor`: its occurrences from one pass over the text.
+    void findOccurrences(Editor *editor) const
+    {
+        editor->findOccurrences(text, caseSensitive, wholeWords && !regExp, regExp, fromCursor, inSelection, !regExp);
+    }
+
     QString text;
     bool caseSensitive;
     bool wholeWords;
@@ -85,6 +90,20 @@ void sayGaveUp(const QString &caption, int line, const QString &outcome)
                    QMessageBox::Ok, 0);
 }
 
+// What a replace run made: "Nothing was replaced", "One replacement was made", ...,
+// the last two said to stand before the line a search gave up on with `beforeLine`.
+QString replacementsMade(int replaced, bool beforeLine)
+{
+    if (replaced == 0)
+        return SearchManager::tr("Nothing was replaced");
+    if (replaced == 1)
+        return beforeLine ? SearchManager::tr("One replacement was made before that line")
+                          : SearchManager::tr("One replacement was made");
+    return (beforeLine ? SearchManager::tr("%1 replacements were made before that line")
+                       : SearchManager::tr("%1 replacements were made"))
+        .arg(replaced);
+}
+
 // A form made on first use with the main window as parent, which keeps it.
 template<class Form>
 Form *madeOnce(QPointer<Form> &form)
@@ -94,12 +113,12 @@ Form *madeOnce(QPointer<Form> &form)
     return form;
 }
 
+// How long a run of replacements goes on before the window handles its events.
+constexpr int eventInterval = 50; // ms
+
 // The line the user counts from 1 as the editor's 0-based line: -1 for 0, for less and
 // for a text that is not a number. A number past any text keeps far enough from the
 // int limit that an editor may count rows around the line without overflow.
-// How long a run of replacements goes on before the window handles its events.
-constexpr qint64 eventInterval = 50; // ms
-
 int lineFromText(const QString &text)
 {
     constexpr qlonglong farthest = std::numeric_limits<int>::max() / 2;
@@ -221,51 +240,58 @@ void SearchManager::replace()
     const QString replacement = dialog->replaceString->currentText();
     bool withoutAsking = dialog->replaceAll->isChecked();
 
-    int gaveUpLine = options.search(options.fromCursor, true);
+    // The run walks what one pass over the text as it stands found, in the editor
+    // current now; the question walks the same list.
+    const QPointer<Editor> editor = currentEditor();
+    if (!editor)
+        return;
+    options.findOccurrences(editor);
     int replaced = 0;
+    bool walked = false;
+    bool held = false;
     QPointer<ReplaceAskDialog> ask = new ReplaceAskDialog(ShellInterface::self()->widget());
     ask->labelText->setText(options.text + QLatin1String(" ?"));
-    // Once nothing is asked, the editor shows the run's result at its end, not each
-    // replacement: thousands of them would each lay out and repaint the view.
-    QPointer<Editor> held;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    for (Editor *editor = currentEditor(); editor && editor->hasFound(); editor = currentEditor()) {
-        bool replaceThis = true;
+    while (editor && editor == currentEditor()) {
+        if (!editor->markOccurrence()) {
+            walked = true;
+            break;
+        }
         if (!withoutAsking) {
             const int answer = ask->exec();
-            if (!ask || answer == ReplaceAskDialog::Cancel)
+            if (!ask || answer == ReplaceAskDialog::Cancel || !editor)
                 break;
-            withoutAsking = answer == ReplaceAskDialog::All;
-            replaceThis = answer != ReplaceAskDialog::No;
+            if (answer == ReplaceAskDialog::No) {
+                editor->skipOccurrence();
+                continue;
+            }
+            if (answer == ReplaceAskDialog::Yes) {
+                replaced += editor->replaceOccurrence(replacement) ? 1 : 0;
+                continue;
+            }
+            withoutAsking = true;
         }
-        if (withoutAsking && held != editor) {
-            if (held)
-                held->holdUpdates(false);
-            held = editor;
+        // Once nothing is asked, the editor shows the run's result at its end, not each
+        // replacement: thousands of them would each lay out and repaint the view.
+        if (!std::exchange(held, true))
             editor->holdUpdates(true);
-        }
-        if (Editor *target = currentEditor(); target && replaceThis) {
-            target->replaceFound(replacement);
-            ++replaced;
-        }
-        // Later occurrences only: the run ends at the end of the text.
-        gaveUpLine = options.search(true, false);
+        replaced += editor->replaceLaterOccurrences(replacement, eventInterval);
         // A long run lets the window paint and answer now and then; input waits, so the
         // text changes under no one's hands.
-        if (withoutAsking && sinceEvents.elapsed() >= eventInterval) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            sinceEvents.restart();
-        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    if (held)
-        held->holdUpdates(false);
+    if (held && editor)
+        editor->holdUpdates(false);
     delete ask;
-    if (gaveUpLine >= 0) {
-        const QString made = replaced == 0 ? tr("Nothing was replaced")
-            : replaced == 1                ? tr("One replacement was made before that line")
-                                           : tr("%1 replacements were made before that line").arg(replaced);
-        sayGaveUp(tr("Replace"), gaveUpLine, made + tr("; nothing after it was searched."));
+    if (!editor)
+        return;
+    if (editor->occurrencesOutdated()) {
+        Utils::warning(tr("Replace"),
+                       tr("The text changed during Replace, other than by its replacements: where the occurrences "
+                          "left stand is not known, so they were left as they are.\n%1.")
+                           .arg(replacementsMade(replaced, false)),
+                       QMessageBox::Ok, 0);
+    } else if (const int line = editor->searchGaveUpLine(); walked && line >= 0) {
+        sayGaveUp(tr("Replace"), line, replacementsMade(replaced, true) + tr("; nothing after it was searched."));
     }
 }
 

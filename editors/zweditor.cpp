@@ -326,6 +326,37 @@ void ZWEditor::replaceFound(const QString &text)
     d->textEditor->replaceSelection(text);
 }
 
+int ZWEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                              bool fromCursor, bool inSelection, bool wrap)
+{
+    return d->textEditor->findOccurrences(text, caseSensitive, wholeWords, regExp, fromCursor, inSelection, wrap);
+}
+
+bool ZWEditor::markOccurrence()
+{
+    return d->textEditor->markOccurrence();
+}
+
+bool ZWEditor::replaceOccurrence(const QString &replacement)
+{
+    return d->textEditor->replaceOccurrence(replacement);
+}
+
+void ZWEditor::skipOccurrence()
+{
+    d->textEditor->skipOccurrence();
+}
+
+int ZWEditor::replaceLaterOccurrences(const QString &replacement, int milliseconds)
+{
+    return d->textEditor->replaceLaterOccurrences(replacement, QDeadlineTimer(milliseconds));
+}
+
+bool ZWEditor::occurrencesOutdated() const
+{
+    return d->textEditor->occurrencesOutdated();
+}
+
 void ZWEditor::holdUpdates(bool hold)
 {
     d->textEditor->view()->holdUpdates(hold);

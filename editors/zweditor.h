@@ -51,6 +51,13 @@ public:
                     bool inSelection) override;
     int searchGaveUpLine() const override;
     void replaceFound(const QString &text) override;
+    int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
+                        bool inSelection, bool wrap) override;
+    bool markOccurrence() override;
+    bool replaceOccurrence(const QString &replacement) override;
+    void skipOccurrence() override;
+    int replaceLaterOccurrences(const QString &replacement, int milliseconds) override;
+    bool occurrencesOutdated() const override;
     void holdUpdates(bool hold) override;
     void setWrap(bool on) override;
     bool getWrap() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QString>
 #include <QStringConverter>
@@ -93,10 +94,33 @@ public:
     // Replaces the found-text mark, or else the selection, in one undo step; does
     // nothing when neither exists.
     void replaceSelection(const QString &text);
-    // Replaces every occurrence from the top of the text (or of the selection) in one
-    // undo step and returns their number.
+    // Replaces every occurrence of the text from the top of the text (or of the
+    // selection) in one undo step, as a replace run finds them, and returns their number.
     int replaceAll(const QString &find, const QString &replacement, bool caseSensitive, bool wholeWords,
                    bool inSelection);
+
+    // A replace run: finds every occurrence of text (a regular expression with regExp,
+    // to which whole words do not apply) in one pass over the text as it stands, as
+    // Python's re.sub does: from the cursor with fromCursor (from the top when nothing
+    // follows it and wrap is set), within the selection with inSelection, where the
+    // pattern reads the lines around it. Marks nothing; returns their number. Where the
+    // engine gave up on a line, the occurrences of the lines before it.
+    int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
+                        bool inSelection, bool wrap);
+    // Marks the run's current occurrence as find() marks a match (at an empty one the
+    // cursor stands); false when none is left, or when the text changed otherwise since
+    // the run's last step (occurrencesOutdated), which ends the run. At its end the
+    // cursor goes to the end of the line the search gave up on (searchGaveUpLine).
+    bool markOccurrence();
+    // Replaces the current occurrence as one undo step (false where the run ended
+    // instead, see markOccurrence), or leaves it; the next one becomes current.
+    bool replaceOccurrence(const QString &replacement);
+    void skipOccurrence();
+    // Replaces the current occurrence and every later one, from the last backwards, each
+    // as one undo step, until the deadline passes (one at least); returns how many. Once
+    // all are, the cursor stands at the end of the last one's replacement.
+    int replaceLaterOccurrences(const QString &replacement, QDeadlineTimer deadline = QDeadlineTimer::Forever);
+    bool occurrencesOutdated() const;
 
     // The words of the text that start with prefix (or with the word before the
     // cursor), sorted, then the manager's completion words that the prefix reaches.

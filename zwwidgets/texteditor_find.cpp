@@ -1,4 +1,5 @@
-// Search that marks its match, and replacement of the match as one undo step.
+// Search that marks its match, and replacement: of the match as one undo step, and of
+// the occurrences of a replace run, each as one undo step.
 
 #include "zwwidgets/texteditor.h"
 
@@ -21,6 +22,19 @@ void markMatch(TextView *view, const TextMatch &match)
 {
     view->setCursorPosition(match.line, match.column + match.length, false);
     view->setFoundSelection(match.line, match.column, match.length);
+}
+
+QRegularExpression compiled(const QString &pattern, bool caseSensitive, bool wildcard)
+{
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (!caseSensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(wildcard ? wildcardToPattern(pattern) : pattern, options);
+}
+
+Qt::CaseSensitivity sensitivity(bool caseSensitive)
+{
+    return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
 } // namespace
@@ -46,11 +60,11 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     d->view->holdSelection();
     d->view->clearFoundSelection();
     d->searchGaveUpLine = -1;
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const TextSearch search(text, sensitivity(caseSensitive), wholeWords);
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
-    TextMatch match = findText(d->document, text, cs, wholeWords, d->searchScope(inSelection, start));
+    TextMatch match = findFirst(d->document, search, d->searchScope(inSelection, start));
     if (!match.isFound() && wrap && fromCursor)
-        match = findText(d->document, text, cs, wholeWords, d->searchScope(inSelection, QPoint(0, 0)));
+        match = findFirst(d->document, search, d->searchScope(inSelection, QPoint(0, 0)));
     if (match.isFound()) {
         markMatch(d->view, match);
         d->view->updateView(false);
@@ -66,11 +80,8 @@ void TextEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wil
     if (inSelection)
         d->view->holdSelection();
     d->view->clearFoundSelection();
-    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
-    if (!caseSensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    const QRegularExpression rx(wildcard ? wildcardToPattern(pattern) : pattern, options);
-    const TextMatch match = findPattern(d->document, rx, d->searchScope(inSelection, start));
+    const TextSearch search(compiled(pattern, caseSensitive, wildcard));
+    const TextMatch match = findFirst(d->document, search, d->searchScope(inSelection, start));
     d->searchGaveUpLine = match.gaveUp ? match.line : -1;
     if (match.gaveUp) {
         d->view->setCursorPosition(match.line, d->document->lineLength(match.line), false);
@@ -100,43 +111,162 @@ void TextEditor::replaceSelection(const QString &text)
     d->view->releaseSelection();
 }
 
+QPoint TextEditor::Private::replaceMatch(const TextMatch &match, const QString &text, bool ownGroup)
+{
+    if (match.length == 0 && text.isEmpty())
+        return QPoint(match.column, match.line);
+    // The match is replaced, never the text behind it; a replacement of several lines
+    // breaks the match's line, in block mode too, never writing into the lines below.
+    const QScopedValueRollback<bool> insert(manager->overwriteMode, false);
+    const QScopedValueRollback<bool> stream(manager->verticalSelection, false);
+    if (match.length > 0) {
+        view->setFoundSelection(match.line, match.column, match.length);
+        if (ownGroup)
+            document->setKeepGroupOpen(true);
+        document->selectionAction(2);
+        if (ownGroup) {
+            document->setAppendToGroup(true);
+            document->setKeepGroupOpen(false);
+        }
+    } else {
+        view->setCursorPosition(match.line, match.column, false);
+    }
+    document->insertText(text, 0, 0);
+    if (ownGroup)
+        document->setAppendToGroup(false);
+    return view->cursorPosition();
+}
+
 int TextEditor::replaceAll(const QString &find, const QString &replacement, bool caseSensitive,
                            bool wholeWords, bool inSelection)
 {
-    if (d->document->isReadOnly())
+    if (findOccurrences(find, caseSensitive, wholeWords, false, false, inSelection, false) == 0) {
+        d->run.reset();
         return 0;
-    const QScopedValueRollback<bool> insert(d->manager->overwriteMode, false);
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    d->view->holdSelection();
-    d->view->clearFoundSelection();
-    SearchScope scope = inSelection
-        ? SearchScope::inSelection(d->document->selectedRange(d->view->selection(), d->view->blockSelection()),
-                                   QPoint(0, 0))
-        : SearchScope::wholeText(d->document, QPoint(0, 0));
+    }
     // Every replacement goes into the group that the first one opens; the view shows
-    // the result once, at the end.
+    // the result once, at the end, the user's selection in place.
     d->view->holdUpdates(true);
+    d->view->holdSelection();
     d->document->setKeepGroupOpen(true);
-    int count = 0;
-    for (TextMatch match = findText(d->document, find, cs, wholeWords, scope); match.isFound();
-         match = findText(d->document, find, cs, wholeWords, scope)) {
-        const int lines = d->document->lastLine();
-        d->view->setFoundSelection(match.line, match.column, match.length);
-        d->document->selectionAction(2);
-        d->document->setAppendToGroup(true);
-        d->document->insertText(replacement, 0, 0);
-        scope.replaced(match, d->view->cursorPosition(), d->document->lastLine() - lines);
-        ++count;
-    }
+    d->document->setAppendToGroup(true);
+    const int count = d->replaceBackwards(replacement, QDeadlineTimer::Forever, false);
     d->document->setKeepGroupOpen(false);
-    if (count > 0) {
-        const QPoint cursor = d->view->cursorPosition();
-        d->document->endGroup(cursor.y(), cursor.x(), true);
-    }
+    const QPoint cursor = d->run->lastEnd();
+    d->document->endGroup(cursor.y(), cursor.x(), true);
     d->document->setAppendToGroup(false);
     d->view->releaseSelection();
     d->view->holdUpdates(false);
+    d->run.reset();
     return count;
+}
+
+int TextEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                                bool fromCursor, bool inSelection, bool wrap)
+{
+    d->run.reset();
+    d->runOutdated = false;
+    d->searchGaveUpLine = -1;
+    d->view->clearFoundSelection();
+    if (d->document->isReadOnly())
+        return 0;
+    const TextSearch search = regExp ? TextSearch(compiled(text, caseSensitive, false))
+                                     : TextSearch(text, sensitivity(caseSensitive), wholeWords);
+    const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
+    SearchPass pass = findAll(d->document, search, d->searchScope(inSelection, start));
+    if (pass.matches.isEmpty() && pass.gaveUpLine < 0 && wrap && fromCursor)
+        pass = findAll(d->document, search, d->searchScope(inSelection, QPoint(0, 0)));
+    d->run.emplace(pass, d->document->textRevision());
+    return d->run->size();
+}
+
+bool TextEditor::Private::runHolds()
+{
+    if (run && document->textRevision() != run->revision) {
+        run.reset();
+        runOutdated = true;
+    }
+    return run.has_value();
+}
+
+void TextEditor::Private::endRun()
+{
+    searchGaveUpLine = run->gaveUpLine();
+    run.reset();
+    if (searchGaveUpLine < 0)
+        return;
+    // The next search from the cursor goes on after the line.
+    view->holdSelection();
+    view->setCursorPosition(searchGaveUpLine, document->lineLength(searchGaveUpLine), false);
+    view->updateView(false);
+    view->releaseSelection();
+}
+
+bool TextEditor::markOccurrence()
+{
+    if (!d->runHolds())
+        return false;
+    if (d->run->atEnd()) {
+        d->endRun();
+        return false;
+    }
+    const TextMatch match = d->run->first();
+    d->view->holdSelection();
+    d->view->clearFoundSelection();
+    if (match.length > 0)
+        markMatch(d->view, match);
+    else
+        d->view->setCursorPosition(match.line, match.column, false);
+    d->view->updateView(false);
+    d->view->releaseSelection();
+    return true;
+}
+
+bool TextEditor::replaceOccurrence(const QString &replacement)
+{
+    if (!d->runHolds() || d->run->atEnd())
+        return false;
+    d->view->holdSelection();
+    d->run->replacedFirst(d->replaceMatch(d->run->first(), replacement, true));
+    d->view->releaseSelection();
+    d->run->revision = d->document->textRevision();
+    return true;
+}
+
+void TextEditor::skipOccurrence()
+{
+    if (d->runHolds() && !d->run->atEnd())
+        d->run->leftFirst();
+}
+
+int TextEditor::Private::replaceBackwards(const QString &replacement, QDeadlineTimer deadline, bool ownGroups)
+{
+    int count = 0;
+    while (!run->atEnd() && (count == 0 || !deadline.hasExpired())) {
+        run->replacedLast(replaceMatch(run->last(), replacement, ownGroups));
+        ++count;
+    }
+    run->revision = document->textRevision();
+    return count;
+}
+
+int TextEditor::replaceLaterOccurrences(const QString &replacement, QDeadlineTimer deadline)
+{
+    if (!d->runHolds())
+        return 0;
+    d->view->holdSelection();
+    const int count = d->replaceBackwards(replacement, deadline, true);
+    if (count > 0 && d->run->atEnd()) {
+        const QPoint end = d->run->lastEnd();
+        d->view->setCursorPosition(end.y(), end.x(), false);
+    }
+    d->view->releaseSelection();
+    return count;
+}
+
+bool TextEditor::occurrencesOutdated() const
+{
+    return d->runOutdated;
 }
 
 } // namespace zwwidgets

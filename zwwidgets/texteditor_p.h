@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/fileversion.h"
+#include "zwwidgets/replacerun.h"
 #include "zwwidgets/texteditor.h"
 #include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditorsearch.h"
@@ -8,6 +9,8 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QEvent;
 class QListWidget;
@@ -22,6 +25,19 @@ public:
     // Where a search from `start` looks: the whole text, or the user's selection (a
     // block as it shows on the screen).
     SearchScope searchScope(bool inSelection, QPoint start) const;
+    // Replaces a match by text (a stream put in where it stood); where it ends. With
+    // ownGroup as one undo step, else in the group the caller keeps open. The caller
+    // holds the user's selection.
+    QPoint replaceMatch(const TextMatch &match, const QString &text, bool ownGroup);
+    // The run's places still hold: the text changed only by its steps. Else the run is
+    // outdated and ends.
+    bool runHolds();
+    // Replaces the run's occurrences from the last backwards until the deadline passes,
+    // one at least; returns how many.
+    int replaceBackwards(const QString &replacement, QDeadlineTimer deadline, bool ownGroups);
+    // The run walked all its occurrences: the cursor goes to the end of the line the
+    // search gave up on, if it did.
+    void endRun();
 
     // One step of the completion cycle, forward (1) or back (-1).
     void cycleCompletion(int step);
@@ -43,6 +59,9 @@ public:
     QString saveError;
     bool saveFoundChange = false;
     int searchGaveUpLine = -1;
+    // The replace run under way, and whether the last one ended on a change it did not make.
+    std::optional<ReplaceRun> run;
+    bool runOutdated = false;
     TextFileFormat format;
     ravo::FileVersion version;
 

@@ -5,8 +5,6 @@
 #include "zwwidgets/textline.h"
 #include "zwwidgets/textposition.h"
 
-#include <QRegularExpression>
-
 namespace zwwidgets {
 
 SearchScope SearchScope::wholeText(const TextDocument *document, QPoint start)
@@ -22,6 +20,16 @@ SearchScope SearchScope::inSelection(const SelectedRange &range, QPoint start)
     SearchScope scope;
     scope.m_range = range;
     scope.m_lastLine = range.lastLine;
+    // An empty stream, where nothing is selected, holds no place either.
+    if (range.columns && !range.isBlock() && range.from == range.to)
+        scope.m_lastLine = -1;
+    if (!range.columns) {
+        // Its last line's break is selected, but none of the line after it.
+        if (range.to == 0 && range.lastLine > range.firstLine)
+            --scope.m_lastLine;
+        else
+            scope.m_lastTo = range.to;
+    }
     scope.placeStart(range.firstLine, start);
     return scope;
 }
@@ -58,84 +66,102 @@ ColumnSpan SearchScope::blockSpan(int line) const
 
 ColumnSpan SearchScope::columns(int line) const
 {
-    const int shift = line == m_shiftLine ? m_shift : 0;
     const bool started = line == m_start.y();
-    if (isBlock()) {
-        const ColumnSpan span = blockSpan(line);
-        return {started ? m_start.x() : span.from, span.to + shift};
+    if (isBlock() || (m_range && m_range->columns)) {
+        const ColumnSpan span = isBlock() ? blockSpan(line) : m_range->columnsOf(line);
+        return {started ? m_start.x() : span.from, span.to};
     }
-    return {started ? m_start.x() : 0, m_range && line == m_lastLine ? m_range->to + shift : -1};
+    return {started ? m_start.x() : 0, line == m_lastLine ? m_lastTo : -1};
 }
 
-// A replacement of more than one line breaks the line replaced in, whose rest goes to
-// the end's line, and moves the lines after it down; in a block it goes below itself
-// line by line instead (a block paste), which leaves the lines where they are and puts
-// new ones in only after the end of the text, beyond the block.
-void SearchScope::replaced(const TextMatch &match, QPoint end, int linesAdded)
+TextSearch::TextSearch(const QString &text, Qt::CaseSensitivity cs, bool wholeWords)
+    : m_text(text)
+    , m_cs(cs)
+    , m_wholeWords(wholeWords)
 {
-    const bool block = isBlock();
-    const bool restMoved = !block || end.y() == match.line;
-    const int delta = end.x() - (match.column + match.length);
-    m_shift = restMoved ? (match.line == m_shiftLine ? m_shift : 0) + delta : 0;
-    m_shiftLine = restMoved ? end.y() : -1;
-    if (!block)
-        m_lastLine += linesAdded;
-    m_start = end;
+}
+
+TextSearch::TextSearch(const QRegularExpression &pattern)
+    : m_pattern(PartPattern(pattern))
+{
+}
+
+TextMatch TextSearch::next(int line, QStringView text, int from, int to, bool emptyAtFrom) const
+{
+    if (m_pattern) {
+        const PartPattern::Match m = m_pattern->match(text, from, to, emptyAtFrom);
+        return m.found() || m.gaveUp ? TextMatch{line, qMax(0, m.start), m.length, m.gaveUp} : TextMatch();
+    }
+    const int n = int(m_text.length());
+    if (n == 0)
+        return TextMatch();
+    const QStringView searched = to >= 0 ? text.first(qBound(0, to, int(text.size()))) : text;
+    for (;;) {
+        const int pos = int(searched.indexOf(m_text, from, m_cs));
+        if (pos < 0)
+            return TextMatch();
+        if (m_wholeWords
+            && ((pos > 0 && isAsciiWordChar(text.at(pos - 1).unicode()))
+                || (pos + n < text.length() && isAsciiWordChar(text.at(pos + n).unicode())))) {
+            // An occurrence overlapping this one may stand alone.
+            from = pos + 1;
+            continue;
+        }
+        return TextMatch{line, pos, n};
+    }
 }
 
 namespace {
-// The part of a line a search reads: a match must end by the limit.
-QStringView searchedPart(QStringView line, const ColumnSpan &columns)
+// Hands each match in the scope to `take`, in order, until it returns false; one the
+// engine gave up on ends the walk.
+template<typename Take>
+void walkMatches(const TextDocument *document, const TextSearch &search, const SearchScope &scope, Take take)
 {
-    return columns.to >= 0 ? line.first(qBound(0, columns.to, int(line.size()))) : line;
+    const int lastLine = qMin(scope.lastLine(), document->lastLine());
+    for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
+        const QStringView text = document->line(l)->text();
+        const ColumnSpan columns = scope.columns(l);
+        if (columns.from > text.size() || (columns.to >= 0 && columns.to < columns.from))
+            continue;
+        bool emptyAtFrom = true;
+        for (int from = columns.from;;) {
+            const TextMatch match = search.next(l, text, from, columns.to, emptyAtFrom);
+            if (match.line < 0)
+                break;
+            if (!take(match) || match.gaveUp)
+                return;
+            from = match.column + match.length;
+            emptyAtFrom = match.length > 0;
+        }
+    }
 }
 } // namespace
 
-TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSensitivity cs,
-                   bool wholeWords, const SearchScope &scope)
+TextMatch findFirst(const TextDocument *document, const TextSearch &search, const SearchScope &scope)
 {
-    const int n = int(text.length());
-    if (n == 0)
-        return TextMatch();
-    const int lastLine = qMin(scope.lastLine(), document->lastLine());
-    for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
-        const QStringView line = document->line(l)->text();
-        const ColumnSpan columns = scope.columns(l);
-        const QStringView searched = searchedPart(line, columns);
-        for (int from = columns.from;;) {
-            const int pos = int(searched.indexOf(text, from, cs));
-            if (pos < 0)
-                break;
-            if (wholeWords
-                && ((pos > 0 && isAsciiWordChar(line.at(pos - 1).unicode()))
-                    || (pos + n < line.length() && isAsciiWordChar(line.at(pos + n).unicode())))) {
-                from = pos + n;
-                continue;
-            }
-            return TextMatch{l, pos, n};
-        }
-    }
-    return TextMatch();
+    TextMatch first;
+    walkMatches(document, search, scope, [&first](const TextMatch &match) {
+        first = match;
+        return false;
+    });
+    return first;
 }
 
-TextMatch findPattern(const TextDocument *document, const QRegularExpression &pattern, const SearchScope &scope)
+SearchPass findAll(const TextDocument *document, const TextSearch &search, const SearchScope &scope)
 {
-    if (!pattern.isValid())
-        return TextMatch();
-    const int lastLine = qMin(scope.lastLine(), document->lastLine());
-    for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
-        const ColumnSpan columns = scope.columns(l);
-        const QStringView searched = searchedPart(document->line(l)->text(), columns);
-        if (columns.from > searched.size())
-            continue;
-        const QRegularExpressionMatch m = pattern.match(searched, columns.from);
-        if (m.hasMatch())
-            return TextMatch{l, int(m.capturedStart()), int(m.capturedLength())};
-        // A valid pattern's match is invalid only where the engine hit its limit.
-        if (!m.isValid())
-            return TextMatch{l, 0, 0, true};
-    }
-    return TextMatch();
+    SearchPass pass;
+    walkMatches(document, search, scope, [&pass](const TextMatch &match) {
+        if (match.gaveUp) {
+            // Whether the rest of the line matches is not known: none of it counts.
+            while (!pass.matches.isEmpty() && pass.matches.constLast().line == match.line)
+                pass.matches.removeLast();
+            pass.gaveUpLine = match.line;
+            return false;
+        }
+        pass.matches.append(match);
+        return true;
+    });
+    return pass;
 }
 
 } // namespace zwwidgets

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zwwidgets/partpattern.h"
 #include "zwwidgets/selectedrange.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
 #include <optional>
-
-class QRegularExpression;
 
 namespace zwwidgets {
 
@@ -26,16 +26,17 @@ struct TextMatch
     bool isFound() const { return line >= 0 && !gaveUp; }
 };
 
-// Where a search looks: from a start position (column, line) to the end of the
-// text, or within the lines and columns of a selection (see SelectedRange).
+// Where a search looks: from a start position (column, line) to the end of the text, or
+// within the lines and columns of a selection (see SelectedRange). A stream that ends at
+// the start of a later line holds nothing of that line.
 class SearchScope
 {
 public:
     static SearchScope wholeText(const TextDocument *document, QPoint start);
     static SearchScope inSelection(const SelectedRange &range, QPoint start);
     // Within a block selection (see DocumentView::selection) of the text as it stands,
-    // each line measured only once the search reaches it: a run of replacements that
-    // searches again after each one does not measure the whole block each time.
+    // each line measured only once the search reaches it: a find in a long block
+    // measures only the lines up to its match.
     static SearchScope inBlock(TextDocument *document, const QRect &selection, QPoint start);
 
     QPoint start() const { return m_start; }
@@ -43,11 +44,6 @@ public:
     // The columns searched on a line, a block's line measured once: from `from` on, and
     // a match may not end beyond `to` (-1 for no limit).
     ColumnSpan columns(int line) const;
-
-    // Follows the text after the match was replaced: the search goes on at end (the end
-    // of the replacement), and the scope's lines and columns move with the text behind
-    // the match.
-    void replaced(const TextMatch &match, QPoint end, int linesAdded);
 
 private:
     // Puts the start inside the selection from `firstLine` on.
@@ -58,6 +54,8 @@ private:
 
     QPoint m_start;
     int m_lastLine = 0;
+    // Where a match must end on the last line of a stream, -1 for no limit.
+    int m_lastTo = -1;
     std::optional<SelectedRange> m_range;
     // A block measured as the search goes: its text, edges and first line.
     struct MeasuredBlock
@@ -67,19 +65,43 @@ private:
         int firstLine = 0;
     };
     std::optional<MeasuredBlock> m_block;
-    // The replacements on the line of the last one moved the rest of that line.
-    int m_shiftLine = -1;
-    int m_shift = 0;
 };
 
-// The first occurrence of text in the scope. With wholeWords the characters around it
-// must not be ASCII letters, digits or "_". An empty text is never found.
-TextMatch findText(const TextDocument *document, const QString &text, Qt::CaseSensitivity cs,
-                   bool wholeWords, const SearchScope &scope);
+// What a search looks for, a line at a time: a text, or a regular expression.
+class TextSearch
+{
+public:
+    // With wholeWords the characters around a match must not be ASCII letters, digits
+    // or "_". An empty text is never found.
+    TextSearch(const QString &text, Qt::CaseSensitivity cs, bool wholeWords);
+    // An invalid pattern never matches.
+    explicit TextSearch(const QRegularExpression &pattern);
 
-// The first match of a pattern in the scope, or the line the engine gave up on; an
-// invalid pattern never matches. Within a selection the pattern sees a line only up to
-// the selection's end on it, as if the line ended there.
-TextMatch findPattern(const TextDocument *document, const QRegularExpression &pattern, const SearchScope &scope);
+    // The first match in `text`, line `line` of the document, that starts at or after
+    // `from` and ends by `to` (-1 for the line's end); no empty one at `from` when
+    // `emptyAtFrom` is false. The whole line is read: whole words, anchors, \b and
+    // look-arounds see the characters around the part searched.
+    TextMatch next(int line, QStringView text, int from, int to, bool emptyAtFrom) const;
+
+private:
+    QString m_text;
+    Qt::CaseSensitivity m_cs = Qt::CaseSensitive;
+    bool m_wholeWords = false;
+    std::optional<PartPattern> m_pattern;
+};
+
+// The first match in the scope, or the line the engine gave up on.
+TextMatch findFirst(const TextDocument *document, const TextSearch &search, const SearchScope &scope);
+
+// Every match in the scope, found in one pass over the text as it stands, as Python's
+// re.sub finds them: each from the end of the one before, an empty match also right
+// after a longer one but never twice at one place. Where the engine gave up on a line,
+// the matches of the lines before it and that line.
+struct SearchPass
+{
+    QList<TextMatch> matches;
+    int gaveUpLine = -1;
+};
+SearchPass findAll(const TextDocument *document, const TextSearch &search, const SearchScope &scope);
 
 } // namespace zwwidgets

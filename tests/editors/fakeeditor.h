@@ -76,6 +76,20 @@ public:
         calls << QStringLiteral("findRegexp fromCursor=%1").arg(fromCursor);
     }
     void replaceFound(const QString &text) override { calls << QStringLiteral("replaceFound ") + text; }
+    int findOccurrences(const QString &, bool, bool, bool, bool, bool, bool) override
+    {
+        calls << QStringLiteral("findOccurrences");
+        return 0;
+    }
+    bool markOccurrence() override { return false; }
+    bool replaceOccurrence(const QString &text) override
+    {
+        calls << QStringLiteral("replaceOccurrence ") + text;
+        return false;
+    }
+    void skipOccurrence() override {}
+    int replaceLaterOccurrences(const QString &, int) override { return 0; }
+    bool occurrencesOutdated() const override { return false; }
     void setWrap(bool on) override { m_wrap = on; }
     bool getWrap() const override { return m_wrap; }
     bool hasFound() const override { return false; }

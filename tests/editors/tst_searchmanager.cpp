@@ -4,6 +4,7 @@
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/fakeeditor.h"
 #include "tests/editors/modalanswers.h"
+#include "tests/editors/pythonreplace.h"
 
 #include "editors/finddialog.h"
 #include "editors/gotolinedialog.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -65,10 +67,40 @@ public:
         found = !results.isEmpty() && results.takeFirst();
     }
     bool hasFound() const override { return found; }
-    void replaceFound(const QString &text) override { calls << QStringLiteral("replace(") + text + QLatin1Char(')'); }
+    // A replace run over `occurrences` occurrences: "occurrences(text case words regexp
+    // cursor selection wrap)", then "replace(text)", "skip" and "later(text)" for the
+    // current one and the rest.
+    int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
+                        bool inSelection, bool wrap) override
+    {
+        calls << QStringLiteral("occurrences(") + text
+                + flags({{"case", caseSensitive}, {"words", wholeWords}, {"regexp", regExp}, {"cursor", fromCursor},
+                         {"selection", inSelection}, {"wrap", wrap}})
+                + QLatin1Char(')');
+        current = 0;
+        return occurrences;
+    }
+    bool markOccurrence() override { return current < occurrences; }
+    bool replaceOccurrence(const QString &text) override
+    {
+        calls << QStringLiteral("replace(") + text + QLatin1Char(')');
+        return current++ < occurrences;
+    }
+    void skipOccurrence() override
+    {
+        calls << QStringLiteral("skip");
+        ++current;
+    }
+    int replaceLaterOccurrences(const QString &text, int) override
+    {
+        calls << QStringLiteral("later(") + text + QLatin1Char(')');
+        return occurrences - std::exchange(current, occurrences);
+    }
 
     QList<bool> results;
     bool found = false;
+    int occurrences = 0;
+    int current = 0;
 
 private:
     static QString flags(const QList<QPair<const char *, bool>> &options)
@@ -511,7 +543,7 @@ private Q_SLOTS:
         SearchManager::self()->replace();
         QCOMPARE(focused, QStringList({"findString", "caseSensitive", "findString"}));
         QCOMPARE(selected, QStringLiteral("foo"));
-        QCOMPARE(editor->calls, QStringList({"find(foo case wrap)"}));
+        QCOMPARE(editor->calls, QStringList({"occurrences(foo case wrap)"}));
         QCOMPARE(script.unanswered, 0);
     }
 
@@ -544,45 +576,39 @@ private Q_SLOTS:
     void replace_data()
     {
         QTest::addColumn<int>("options");
-        QTest::addColumn<QList<bool>>("results");
+        QTest::addColumn<int>("occurrences");
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("calls");
-        const QString first = "find(foo wrap)";
-        const QString next = "find(foo cursor)";
+        const QString first = "occurrences(foo wrap)";
         const QString replace = "replace(bar)";
-        QTest::newRow("no occurrence asks nothing") << 0 << QList<bool>{false} << QStringList() << QStringList{first};
-        QTest::newRow("yes, no, all") << 0 << QList<bool>{true, true, true, true, false}
-                                      << QStringList{"Yes", "No", "All"}
-                                      << QStringList{first, replace, next, next, replace, next, replace, next};
-        QTest::newRow("cancel keeps what was replaced")
-            << 0 << QList<bool>{true, true, true} << QStringList{"Yes", "Cancel"}
-            << QStringList{first, replace, next};
-        QTest::newRow("escape") << 0 << QList<bool>{true, true} << QStringList{"Escape"} << QStringList{first};
-        QTest::newRow("window closed") << 0 << QList<bool>{true} << QStringList{"Close"} << QStringList{first};
-        QTest::newRow("no to the last one") << 0 << QList<bool>{true, false} << QStringList{"No"}
-                                            << QStringList{first, next};
-        QTest::newRow("replace all asks nothing")
-            << int(ReplaceAll) << QList<bool>{true, true, false} << QStringList()
-            << QStringList{first, replace, next, replace, next};
-        QTest::newRow("options go with every search")
-            << int(ReplaceAll | MatchCase | WholeWords | FromCursor | InSelection)
-            << QList<bool>{true, false} << QStringList()
-            << QStringList{"find(foo case words cursor selection wrap)", replace,
-                           "find(foo case words cursor selection)"};
-        QTest::newRow("regular expression")
-            << int(RegExp | WholeWords) << QList<bool>{true, true, false} << QStringList{"Yes", "No"}
-            << QStringList{"regexp(foo)", replace, "regexp(foo cursor)", "regexp(foo cursor)"};
+        const QString later = "later(bar)";
+        QTest::newRow("no occurrence asks nothing") << 0 << 0 << QStringList() << QStringList{first};
+        QTest::newRow("yes, no, all") << 0 << 4 << QStringList{"Yes", "No", "All"}
+                                      << QStringList{first, replace, "skip", later};
+        QTest::newRow("cancel keeps what was replaced") << 0 << 3 << QStringList{"Yes", "Cancel"}
+                                                        << QStringList{first, replace};
+        QTest::newRow("escape") << 0 << 2 << QStringList{"Escape"} << QStringList{first};
+        QTest::newRow("window closed") << 0 << 1 << QStringList{"Close"} << QStringList{first};
+        QTest::newRow("no to the last one") << 0 << 1 << QStringList{"No"} << QStringList{first, "skip"};
+        QTest::newRow("replace all asks nothing") << int(ReplaceAll) << 2 << QStringList()
+                                                  << QStringList{first, later};
+        QTest::newRow("options go with the search")
+            << int(ReplaceAll | MatchCase | WholeWords | FromCursor | InSelection) << 1 << QStringList()
+            << QStringList{"occurrences(foo case words cursor selection wrap)", later};
+        QTest::newRow("regular expression: no whole words, no wrap")
+            << int(RegExp | WholeWords) << 2 << QStringList{"Yes", "No"}
+            << QStringList{"occurrences(foo regexp)", replace, "skip"};
     }
 
     void replace()
     {
         QFETCH(int, options);
-        QFETCH(QList<bool>, results);
+        QFETCH(int, occurrences);
         QFETCH(QStringList, answers);
         QFETCH(QStringList, calls);
         ravo::Shell shell;
         ScriptedEditor *editor = current<ScriptedEditor>();
-        editor->results = results;
+        editor->occurrences = occurrences;
         ModalScript script({replaceForm("foo", "bar", options)});
         QStringList labels;
         for (const QString &answer : answers) {
@@ -733,11 +759,12 @@ private Q_SLOTS:
         QVERIFY(editor->isModified());
         QCOMPARE(reports.count(), 1);
         QCOMPARE(QPoint(editor->cursorColumn(), editor->cursorLine()), QPoint(lines.last().size(), 299));
+        // Made from the last backwards, the first replacement is the last one made.
         editor->undo();
-        QCOMPARE(editor->textLine(299), QStringLiteral("x = bar(299) + foo"));
+        QCOMPARE(editor->textLine(0), QStringLiteral("x = foo(0) + bar"));
         editor->undo();
-        QCOMPARE(editor->textLine(299), QStringLiteral("x = foo(299) + foo"));
-        QCOMPARE(editor->textLine(298), QStringLiteral("x = bar(298) + bar"));
+        QCOMPARE(editor->textLine(0), QStringLiteral("x = foo(0) + foo"));
+        QCOMPARE(editor->textLine(1), QStringLiteral("x = bar(1) + bar"));
     }
 
     // Replace All as a user meets it: in a word-wrapped view that has the focus back as
@@ -850,6 +877,175 @@ private Q_SLOTS:
         manager->setVerticalSelection(false);
         manager->setFont(font);
         QCOMPARE(editor->text(), result);
+    }
+
+    // Replace through the dialog against Python's re.sub (re.M) over the parts of the
+    // text searched (resub.py): every match found in one pass over the text as it stood,
+    // within the selection, where anchors, \b and look-arounds read the real line around
+    // it; an empty match replaced once per place; the question walking the same list;
+    // one undo step per replacement. Answers: y(es), n(o), a(ll), c(ancel); none is All.
+    // Where the issue of a row gave the text wanted, the oracle is held to it too.
+    void replaceAsPythonDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("wanted");
+        const QString os = "oooooooooo";
+        const QString os3 = os + '\n' + os + '\n' + os;
+        const QPoint top;
+        const int sel = InSelection;
+        for (const int kind : {0, int(RegExp)}) {
+            const QString name = kind ? "expression, " : "text, ";
+            QTest::newRow(qPrintable(name + "shorter, in a line")) << "x = foo + foo + foo  # foo" << "foo" << "f"
+                << (sel | kind) << QPoint(4, 0) << QPoint(17, 0) << false << "" << "x = f + f + foo  # foo";
+            QTest::newRow(qPrintable(name + "removed from the first five")) << os << "o" << "" << (sel | kind)
+                << top << QPoint(5, 0) << false << "" << "ooooo";
+            QTest::newRow(qPrintable(name + "longer in the first five")) << os << "o" << "ab" << (sel | kind) << top
+                << QPoint(5, 0) << false << "" << "abababababooooo";
+            QTest::newRow(qPrintable(name + "longer in a block")) << os3 << "o" << "ab" << (sel | kind)
+                << QPoint(3, 0) << QPoint(5, 2) << true << "" << "";
+        }
+        QTest::newRow("stream over lines") << os3 << "o+" << "X" << (sel | RegExp) << QPoint(3, 1) << QPoint(5, 2)
+            << false << "" << "oooooooooo\noooX\nXooooo";
+        QTest::newRow("block") << os3 << "o+" << "X" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2) << true << ""
+            << "oooXooooo\noooXooooo\noooXooooo";
+        QTest::newRow("$ is no edge of a block") << os3 << "o$" << "X" << (sel | RegExp) << QPoint(3, 0)
+            << QPoint(5, 2) << true << "" << os3;
+        QTest::newRow("$ at the ends a block reaches") << "ab\nabcd\nabc" << "c?$" << "X" << (sel | RegExp)
+            << QPoint(2, 0) << QPoint(3, 2) << true << "" << "";
+        QTest::newRow("^ is no edge of a stream") << os << "^o" << "X" << (sel | RegExp) << QPoint(3, 0)
+            << QPoint(10, 0) << false << "" << os;
+        QTest::newRow("^ comments out the lines selected") << "def f():\n    pass\n\nx = 1" << "^" << "# "
+            << (sel | RegExp) << top << QPoint(0, 3) << false << "" << "# def f():\n#     pass\n# \nx = 1";
+        QTest::newRow("nothing selected holds nothing") << "a\nb" << "^" << "# " << (sel | RegExp) << top << top
+            << false << "" << "a\nb";
+        QTest::newRow("$ ends every line") << "a\nbb\n\nccc" << "$" << ";" << int(RegExp) << top << top << false
+            << "" << "a;\nbb;\n;\nccc;";
+        QTest::newRow("empty matches beside longer ones") << "abxd\nxx\n" << "x*" << "-" << int(RegExp) << top << top
+            << false << "" << "";
+        QTest::newRow("empty matches in a block") << os3 << "x*" << "-" << (sel | RegExp) << QPoint(3, 0)
+            << QPoint(5, 2) << true << "" << "ooo-o-o-ooooo\nooo-o-o-ooooo\nooo-o-o-ooooo";
+        QTest::newRow("a replacement is not searched again") << "aaa" << "^a" << "" << int(RegExp) << top << top
+            << false << "" << "aa";
+        QTest::newRow("look-behind reads the text as it stood") << "aaa" << "(?<=a)a" << "X" << int(RegExp) << top
+            << top << false << "" << "aXX";
+        QTest::newRow("look-behind reads left of the selection") << "xfoo foo" << "(?<=x)foo" << "F" << (sel | RegExp)
+            << QPoint(1, 0) << QPoint(8, 0) << false << "" << "xF foo";
+        QTest::newRow("\\b reads left of the selection") << "xfoo foo" << "\\bfoo" << "F" << (sel | RegExp)
+            << QPoint(1, 0) << QPoint(8, 0) << false << "" << "xfoo F";
+        QTest::newRow("look-ahead reads right of the selection") << "foobar foobaz" << "foo(?=bar)" << "F"
+            << (sel | RegExp) << top << QPoint(3, 0) << false << "" << "Fbar foobaz";
+        QTest::newRow("any case") << "Foo foo FOO" << "foo" << "x" << 0 << top << top << false << "" << "x x x";
+        QTest::newRow("case") << "Foo foo FOO" << "foo" << "x" << int(MatchCase) << top << top << false << ""
+            << "Foo x FOO";
+        QTest::newRow("any case, expression") << "Foo foo FOO" << "f[o]+" << "x" << int(RegExp) << top << top
+            << false << "" << "x x x";
+        QTest::newRow("whole words") << "foo foobar _foo foo1 (foo) foo" << "foo" << "x" << int(WholeWords) << top
+            << top << false << "" << "x foobar _foo foo1 (x) x";
+        QTest::newRow("whole words overlapping") << "xa a a" << "a a" << "X" << int(WholeWords) << top << top
+            << false << "" << "xa X";
+        QTest::newRow("emoji in a block") << "\U0001F600a\U0001F600\n\U0001F600b\U0001F600\n\U0001F600c\U0001F600"
+            << "\U0001F600" << "x" << sel << QPoint(2, 0) << QPoint(5, 2) << true << "" << "";
+        QTest::newRow("emoji, expression in a stream") << "\U0001F600\U0001F600\U0001F600 \U0001F600"
+            << "\U0001F600+$" << "x" << (sel | RegExp) << QPoint(2, 0) << QPoint(9, 0) << false << "" << "";
+        QTest::newRow("CJK in a stream") << "\u6f22\u5b57\u304b\u306a\u6f22\u5b57\n\u6f22\u5b57" << "\u6f22\u5b57"
+            << "K" << sel << QPoint(1, 0) << QPoint(1, 1) << false << "" << "\u6f22\u5b57\u304b\u306aK\n\u6f22\u5b57";
+        QTest::newRow("CJK, expression in a block") << "\u6f22\u5b57\u6f22\n\u5b57\u6f22\u5b57" << "\\w"
+            << "." << (sel | RegExp) << QPoint(1, 0) << QPoint(2, 1) << true << "" << "";
+        QTest::newRow("tabs in a block") << "\tfoo\tbar\n\tfoo\tbar" << "\t" << "->" << sel << QPoint(1, 0)
+            << QPoint(5, 1) << true << "" << "";
+        QTest::newRow("question: yes, no, all") << "one two one\none one" << "one" << "1" << 0 << top << top << false
+            << "yna" << "1 two one\n1 1";
+        QTest::newRow("question over a longer replacement") << "a a a" << "a" << "aa" << 0 << top << top << false
+            << "yny" << "aa a aa";
+        QTest::newRow("question over empty matches") << "a\nb\nc\nd" << "^" << "# " << int(RegExp) << top << top
+            << false << "ync" << "# a\nb\nc\nd";
+        QTest::newRow("question in a block") << os3 << "o" << "ab" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2)
+            << true << "nyynna" << "";
+    }
+
+    void replaceAsPythonDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, find);
+        QFETCH(QString, replacement);
+        QFETCH(int, options);
+        QFETCH(QPoint, anchor);
+        QFETCH(QPoint, end);
+        QFETCH(bool, block);
+        QFETCH(QString, answers);
+        QFETCH(QString, wanted);
+        NB_REQUIRE_FONT(NbTest::unifont());
+        useRealEditors();
+        ravo::Shell shell;
+        auto *editor = qobject_cast<ravo::ZWEditor *>(current<ravo::Editor>());
+        QVERIFY(editor);
+        zwwidgets::TextEditor *widget = EditorsTest::widgetOf(editor);
+        zwwidgets::TextEditorManager *manager = ravo::sharedTextEditorManager();
+        const QFont font = manager->baseFont();
+        manager->setFont(NbTest::unifont());
+        manager->setVerticalSelection(block);
+        // The tabs of the text stay tabs.
+        const QScopedValueRollback<bool> tabs(manager->keepTabs, true);
+        editor->setText(text);
+        editor->setCursorPosition(0, 0);
+        if (options & InSelection)
+            widget->view()->setSelection(anchor, end);
+        const EditorsTest::Substitution python = EditorsTest::substitute(
+            text, find, options & RegExp, options & WholeWords, options & MatchCase,
+            EditorsTest::partsSearched(widget, options & InSelection), replacement, answers);
+        const int steps = widget->document()->historySize();
+        ModalScript script({replaceForm(find, replacement, options | (answers.isEmpty() ? ReplaceAll : 0))});
+        static const QHash<QChar, QString> answerNames = {{'y', "Yes"}, {'n', "No"}, {'a', "All"}, {'c', "Cancel"}};
+        for (const QChar answer : answers)
+            script.add(askAnswer(answerNames.value(answer)));
+        SearchManager::self()->replace();
+        manager->setVerticalSelection(false);
+        manager->setFont(font);
+
+        QVERIFY2(python.error.isEmpty(), qPrintable(python.error));
+        if (!wanted.isEmpty())
+            QCOMPARE(python.result, wanted);
+        QCOMPARE(editor->text(), python.result);
+        QCOMPARE(script.unanswered, 0);
+        QCOMPARE(script.shown.size(), answers.size() + 1);
+        QCOMPARE(widget->document()->historySize() - steps, python.replaced);
+        for (int i = 0; i < python.replaced; ++i)
+            editor->undo();
+        QCOMPARE(editor->text(), text);
+    }
+
+    // A change of the text that the run did not make, while the question waits (a
+    // reload, a program's edit), ends the run with a box: where the occurrences the pass
+    // found stand is no longer known, and nothing more is replaced.
+    void replaceStopsWhereTheTextChanged()
+    {
+        useRealEditors();
+        ravo::Shell shell;
+        ravo::Editor *editor = current<ravo::Editor>();
+        editor->setText("one one one");
+        ModalAnswers answers;
+        answers.install();
+        ModalScript script({replaceForm("one", "1", 0), askAnswer("Yes"), [editor](QDialog *dialog) {
+                                editor->setText("one two one");
+                                askAnswer("Yes")(dialog);
+                            }});
+        SearchManager::self()->replace();
+        Utils::setMessageBoxHandler({});
+        QCOMPARE(editor->text(), QString("one two one"));
+        QCOMPARE(script.shown.size(), 3);
+        QCOMPARE(script.unanswered, 0);
+        QCOMPARE(answers.boxes.size(), 1);
+        QCOMPARE(answers.boxes.first().caption, QString("Replace"));
+        QCOMPARE(answers.boxes.first().text,
+                 QString("The text changed during Replace, other than by its replacements: where the occurrences "
+                         "left stand is not known, so they were left as they are.\nOne replacement was made."));
     }
 
     // A pattern the engine gives up on (it backtracks past its limit on the middle line,

@@ -51,6 +51,10 @@ private slots:
     void replaceAll();
     void replaceAllLaysOutOnce();
     void blockLooksWhereItShows();
+    void findReadsAroundTheSelection_data();
+    void findReadsAroundTheSelection();
+    void replaceRunWalksOnePass_data();
+    void replaceRunWalksOnePass();
 
 private:
     // Places the cursor, then the user's selection from anchor to end.
@@ -364,6 +368,106 @@ void TestTextEditorFind::blockLooksWhereItShows()
     QCOMPARE(editor->replaceAll(QStringLiteral("b"), QStringLiteral("B"), true, false, true), 2);
     QCOMPARE(editor->replaceAll(QString::fromUcs4(U"\U0001F600"), QStringLiteral("x"), true, false, true), 1);
     QCOMPARE(editor->text(), QString::fromUcs4(U"aBc\nx\U0001F600\naBc"));
+}
+
+// A search in a selection reads the whole line: whole words, anchors, \b and look-arounds
+// see the characters around the selection, but a match lies within it, the pattern
+// finding the one within where the first one it finds runs past the selection's end.
+void TestTextEditorFind::findReadsAroundTheSelection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QRect>("selection");
+    QTest::addColumn<QRect>("mark");
+    const QString os3 = QStringLiteral("oooooooooo\noooooooooo\noooooooooo");
+    QTest::newRow("$ is no edge of a block") << os3 << "o$" << "regexp block" << range(3, 0, 5, 2) << none;
+    QTest::newRow("a match past a block's edge gives way") << os3 << "o+" << "regexp block" << range(3, 0, 5, 2)
+                                                           << range(3, 0, 5, 0);
+    QTest::newRow("look-ahead past the end") << "foobar foo" << "foo(?=bar)" << "regexp" << range(0, 0, 3, 0)
+                                             << range(0, 0, 3, 0);
+    QTest::newRow("\\b before the start") << "xfoo foo" << "\\bfoo" << "regexp" << range(1, 0, 8, 0)
+                                         << range(5, 0, 8, 0);
+    QTest::newRow("^ is no start") << "xfoo" << "^foo" << "regexp" << range(1, 0, 4, 0) << none;
+    QTest::newRow("whole words before the start") << "xfoo foo" << "foo" << "words" << range(1, 0, 8, 0)
+                                                  << range(5, 0, 8, 0);
+    QTest::newRow("whole words overlapping a word") << "xa a a" << "a a" << "words" << range(0, 0, 6, 0)
+                                                    << range(3, 0, 6, 0);
+}
+
+void TestTextEditorFind::findReadsAroundTheSelection()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, options);
+    QFETCH(QRect, selection);
+    QFETCH(QRect, mark);
+    manager.verticalSelection = options.contains(QLatin1String("block"));
+    editor->setText(text);
+    place(QPoint(0, 0), selection);
+    if (options.contains(QLatin1String("regexp")))
+        editor->findRegexp(find, true, false, false, true);
+    else
+        editor->find(find, true, options.contains(QLatin1String("words")), false, true, false);
+    QCOMPARE(editor->view()->foundSelection(), mark);
+}
+
+// A replace run walks the occurrences of one pass over the text as it stood: each marked
+// where it stands after the replacements before it, however many lines they added; All
+// replaces the rest from the last backwards; each replacement is one undo step, and the
+// cursor ends at the end of the last one. The results are Python's (re.sub, re.M).
+void TestTextEditorFind::replaceRunWalksOnePass_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("replaced");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::newRow("line breaks") << "\\d+" << "<\n>" << "ynya" << QStringList{"1", "22", "333", "4444"}
+                                 << "<\n> 22\n<\n> <\n> <\n>" << 4 << QPoint(1, 5);
+    QTest::newRow("empty matches") << "\\d*" << "-" << "nyna" << QStringList{"1", "", "22", ""}
+                                   << "1- 22-\n-- -- --" << 8 << QPoint(8, 1);
+    QTest::newRow("look-behind, all") << "(?<=\\d)\\d" << "" << "a" << QStringList{"2"} << "1 2\n3 4 5" << 10
+                                      << QPoint(5, 1);
+}
+
+void TestTextEditorFind::replaceRunWalksOnePass()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, result);
+    QFETCH(int, replaced);
+    QFETCH(QPoint, cursor);
+    const QString text = QStringLiteral("1 22\n333 4444 55555");
+    editor->setText(text);
+    const int steps = editor->document()->historySize();
+    editor->findOccurrences(find, true, false, true, false, false, false);
+    QStringList marks;
+    int made = 0;
+    for (const QChar answer : answers) {
+        QVERIFY(editor->markOccurrence());
+        marks << editor->selectedText();
+        if (answer == u'y')
+            made += editor->replaceOccurrence(replacement) ? 1 : 0;
+        else if (answer == u'n')
+            editor->skipOccurrence();
+        else
+            made += editor->replaceLaterOccurrences(replacement);
+    }
+    QVERIFY(!editor->markOccurrence());
+    QVERIFY(!editor->occurrencesOutdated());
+    QCOMPARE(marks, marked);
+    QCOMPARE(editor->text(), result);
+    QCOMPARE(made, replaced);
+    QCOMPARE(editor->document()->historySize() - steps, replaced);
+    QCOMPARE(editor->view()->cursorPosition(), cursor);
+    for (int i = 0; i < replaced; ++i)
+        editor->undo();
+    QCOMPARE(editor->text(), text);
 }
 
 NB_TEST_MAIN(TestTextEditorFind)

@@ -1,0 +1,66 @@
+#include "zwwidgets/replacerun.h"
+
+namespace zwwidgets {
+
+ReplaceRun::ReplaceRun(const SearchPass &pass, quint64 revision)
+    : revision(revision)
+    , m_matches(pass.matches)
+    , m_end(int(pass.matches.size()))
+    , m_gaveUpLine(pass.gaveUpLine)
+{
+}
+
+QPoint ReplaceRun::moved(int line, int column) const
+{
+    return line == m_lineReplaced ? QPoint(column + m_restShift, m_restLine) : QPoint(column, line + m_linesAdded);
+}
+
+TextMatch ReplaceRun::first() const
+{
+    const TextMatch &match = m_matches.at(m_first);
+    const QPoint place = moved(match.line, match.column);
+    return TextMatch{place.y(), place.x(), match.length};
+}
+
+TextMatch ReplaceRun::last() const
+{
+    const TextMatch &match = m_matches.at(m_end - 1);
+    const QPoint place = moved(match.line, match.column);
+    return TextMatch{place.y(), place.x(), match.length};
+}
+
+void ReplaceRun::replacedFirst(QPoint end)
+{
+    const TextMatch &match = m_matches.at(m_first);
+    m_linesAdded += end.y() - first().line;
+    m_lineReplaced = match.line;
+    m_restLine = end.y();
+    m_restShift = end.x() - (match.column + match.length);
+    ++m_first;
+}
+
+void ReplaceRun::leftFirst()
+{
+    ++m_first;
+}
+
+void ReplaceRun::replacedLast(QPoint end)
+{
+    const TextMatch match = last();
+    if (!m_replacedBackwards)
+        m_lastEnd = end;
+    else if (m_lastEnd.y() == match.line)
+        m_lastEnd = QPoint(m_lastEnd.x() - (match.column + match.length) + end.x(), end.y());
+    else
+        m_lastEnd.ry() += end.y() - match.line;
+    m_replacedBackwards = true;
+    m_linesAddedBackwards += end.y() - match.line;
+    --m_end;
+}
+
+int ReplaceRun::gaveUpLine() const
+{
+    return m_gaveUpLine < 0 ? -1 : m_gaveUpLine + m_linesAdded + m_linesAddedBackwards;
+}
+
+} // namespace zwwidgets
