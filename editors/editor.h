@@ -78,11 +78,14 @@ public:
     // A replace run (Search > Replace) walks the occurrences that one pass over the text
     // as it stands finds, as Python's re.sub finds them (see find and findRegexp for the
     // options; from the cursor with fromCursor, from the top when nothing follows it and
-    // wrap is set; within the selection with inSelection). Marks nothing; returns their
-    // number. Where the search gave up on a line, the run holds those before it, and once
-    // it walked them searchGaveUpLine() names the line, the cursor at its end.
-    virtual int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
-                                bool fromCursor, bool inSelection, bool wrap) = 0;
+    // wrap is set; within the selection with inSelection). This starts the pass and marks
+    // nothing. Where the search gave up on a line, the run holds the occurrences before
+    // it, and once it walked them searchGaveUpLine() names the line, the cursor at its end.
+    virtual void findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                                 bool fromCursor, bool inSelection, bool wrap) = 0;
+    // Goes on with the pass for about `milliseconds`; true while it goes on, so that the
+    // window may answer between stretches of a long text.
+    virtual bool findingOccurrences(int milliseconds) = 0;
     // Marks the run's current occurrence as a find marks a match; false when none is
     // left, or when the text changed otherwise since the run's last step
     // (occurrencesOutdated), which ends the run.

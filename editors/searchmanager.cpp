@@ -241,11 +241,14 @@ void SearchManager::replace()
     bool withoutAsking = dialog->replaceAll->isChecked();
 
     // The run walks what one pass over the text as it stands found, in the editor
-    // current now; the question walks the same list.
+    // current now; the question walks the same list. A long text is walked in stretches
+    // between which the window paints and answers; input waits.
     const QPointer<Editor> editor = currentEditor();
     if (!editor)
         return;
     options.findOccurrences(editor);
+    while (editor && editor->findingOccurrences(eventInterval))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     int replaced = 0;
     bool walked = false;
     bool held = false;

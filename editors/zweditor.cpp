@@ -326,10 +326,15 @@ void ZWEditor::replaceFound(const QString &text)
     d->textEditor->replaceSelection(text);
 }
 
-int ZWEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
-                              bool fromCursor, bool inSelection, bool wrap)
+void ZWEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                               bool fromCursor, bool inSelection, bool wrap)
 {
-    return d->textEditor->findOccurrences(text, caseSensitive, wholeWords, regExp, fromCursor, inSelection, wrap);
+    d->textEditor->findOccurrences(text, caseSensitive, wholeWords, regExp, fromCursor, inSelection, wrap);
+}
+
+bool ZWEditor::findingOccurrences(int milliseconds)
+{
+    return d->textEditor->findingOccurrences(QDeadlineTimer(milliseconds));
 }
 
 bool ZWEditor::markOccurrence()

@@ -51,8 +51,9 @@ public:
                     bool inSelection) override;
     int searchGaveUpLine() const override;
     void replaceFound(const QString &text) override;
-    int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
-                        bool inSelection, bool wrap) override;
+    void findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
+                         bool inSelection, bool wrap) override;
+    bool findingOccurrences(int milliseconds) override;
     bool markOccurrence() override;
     bool replaceOccurrence(const QString &replacement) override;
     void skipOccurrence() override;

@@ -162,11 +162,11 @@ void replaceInEditor(const QString &text, const QString &pattern, const QString 
                               places(pass.matches));
     }
 
-    const int occurrences = editor.findOccurrences(pattern, cs == Qt::CaseSensitive, options & WholeWords,
-                                                   options & RegExp, false, inSelection, false);
-    if (occurrences != pass.matches.size())
-        FuzzSupport::fail("a run holds other occurrences than its pass", QString::number(pass.matches.size()),
-                          QString::number(occurrences));
+    // The run's pass goes a line at a time, as a long text's does between the window's events.
+    editor.findOccurrences(pattern, cs == Qt::CaseSensitive, options & WholeWords, options & RegExp, false,
+                           inSelection, false);
+    while (editor.findingOccurrences(QDeadlineTimer(0))) {
+    }
     int made = 0;
     for (int i = 0; editor.markOccurrence(); ++i) {
         if (i >= 7 && !(answers & 0x80))

@@ -99,18 +99,23 @@ public:
     int replaceAll(const QString &find, const QString &replacement, bool caseSensitive, bool wholeWords,
                    bool inSelection);
 
-    // A replace run: finds every occurrence of text (a regular expression with regExp,
-    // to which whole words do not apply) in one pass over the text as it stands, as
-    // Python's re.sub does: from the cursor with fromCursor (from the top when nothing
-    // follows it and wrap is set), within the selection with inSelection, where the
-    // pattern reads the lines around it. Marks nothing; returns their number. Where the
-    // engine gave up on a line, the occurrences of the lines before it.
-    int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
-                        bool inSelection, bool wrap);
+    // A replace run: starts a pass that finds every occurrence of text (a regular
+    // expression with regExp, to which whole words do not apply) in the text as it
+    // stands, as Python's re.sub does: from the cursor with fromCursor (from the top when
+    // nothing follows it and wrap is set), within the selection with inSelection, where
+    // the pattern reads the lines around it. Marks nothing. Where the engine gave up on a
+    // line, the occurrences of the lines before it.
+    void findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
+                         bool inSelection, bool wrap);
+    // Goes on with the pass until it is over or the deadline passed (a line at least);
+    // true while it goes on. A change of the text meanwhile ends the run
+    // (occurrencesOutdated).
+    bool findingOccurrences(QDeadlineTimer deadline = QDeadlineTimer::Forever);
     // Marks the run's current occurrence as find() marks a match (at an empty one the
-    // cursor stands); false when none is left, or when the text changed otherwise since
-    // the run's last step (occurrencesOutdated), which ends the run. At its end the
-    // cursor goes to the end of the line the search gave up on (searchGaveUpLine).
+    // cursor stands), once the pass is over; false when none is left, or when the text
+    // changed otherwise since the run's last step (occurrencesOutdated), which ends the
+    // run. At its end the cursor goes to the end of the line the search gave up on
+    // (searchGaveUpLine).
     bool markOccurrence();
     // Replaces the current occurrence as one undo step (false where the run ended
     // instead, see markOccurrence), or leaves it; the next one becomes current.

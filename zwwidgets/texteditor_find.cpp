@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace zwwidgets {
 
 namespace {
@@ -140,7 +142,8 @@ QPoint TextEditor::Private::replaceMatch(const TextMatch &match, const QString &
 int TextEditor::replaceAll(const QString &find, const QString &replacement, bool caseSensitive,
                            bool wholeWords, bool inSelection)
 {
-    if (findOccurrences(find, caseSensitive, wholeWords, false, false, inSelection, false) == 0) {
+    findOccurrences(find, caseSensitive, wholeWords, false, false, inSelection, false);
+    if (!d->runHolds() || d->run->atEnd()) {
         d->run.reset();
         return 0;
     }
@@ -161,27 +164,51 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     return count;
 }
 
-int TextEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
-                                bool fromCursor, bool inSelection, bool wrap)
+void TextEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                                 bool fromCursor, bool inSelection, bool wrap)
 {
+    d->pass.reset();
     d->run.reset();
     d->runOutdated = false;
     d->searchGaveUpLine = -1;
     d->view->clearFoundSelection();
     if (d->document->isReadOnly())
-        return 0;
-    const TextSearch search = regExp ? TextSearch(compiled(text, caseSensitive, false))
-                                     : TextSearch(text, sensitivity(caseSensitive), wholeWords);
+        return;
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
-    SearchPass pass = findAll(d->document, search, d->searchScope(inSelection, start));
-    if (pass.matches.isEmpty() && pass.gaveUpLine < 0 && wrap && fromCursor)
-        pass = findAll(d->document, search, d->searchScope(inSelection, QPoint(0, 0)));
-    d->run.emplace(pass, d->document->textRevision());
-    return d->run->size();
+    d->pass.emplace(Private::Pass{regExp ? TextSearch(compiled(text, caseSensitive, false))
+                                         : TextSearch(text, sensitivity(caseSensitive), wholeWords),
+                                  inSelection, d->searchScope(inSelection, start), SearchPass(),
+                                  wrap && fromCursor && start != QPoint(0, 0), d->document->textRevision()});
+}
+
+bool TextEditor::findingOccurrences(QDeadlineTimer deadline)
+{
+    if (!d->pass)
+        return false;
+    Private::Pass &pass = *d->pass;
+    if (d->document->textRevision() != pass.revision) {
+        d->pass.reset();
+        d->runOutdated = true;
+        return false;
+    }
+    continuePass(pass.found, d->document, pass.search, pass.scope, deadline);
+    if (!pass.found.isOver())
+        return true;
+    if (pass.found.matches.isEmpty() && pass.found.gaveUpLine < 0 && std::exchange(pass.wrap, false)) {
+        // Nothing after the cursor: once more from the top.
+        pass.scope = d->searchScope(pass.inSelection, QPoint(0, 0));
+        pass.found = SearchPass();
+        return true;
+    }
+    d->run.emplace(pass.found, pass.revision);
+    d->pass.reset();
+    return false;
 }
 
 bool TextEditor::Private::runHolds()
 {
+    if (pass)
+        q->findingOccurrences();
     if (run && document->textRevision() != run->revision) {
         run.reset();
         runOutdated = true;

@@ -29,8 +29,8 @@ public:
     // ownGroup as one undo step, else in the group the caller keeps open. The caller
     // holds the user's selection.
     QPoint replaceMatch(const TextMatch &match, const QString &text, bool ownGroup);
-    // The run's places still hold: the text changed only by its steps. Else the run is
-    // outdated and ends.
+    // The run's places still hold: its pass is over and the text changed only by its
+    // steps. Else the run is outdated and ends.
     bool runHolds();
     // Replaces the run's occurrences from the last backwards until the deadline passes,
     // one at least; returns how many.
@@ -59,7 +59,21 @@ public:
     QString saveError;
     bool saveFoundChange = false;
     int searchGaveUpLine = -1;
-    // The replace run under way, and whether the last one ended on a change it did not make.
+    // A replace run's pass while it goes on: what it looks for and where, whether it
+    // goes once more from the top when it finds nothing after the cursor, and the text's
+    // revision it walks.
+    struct Pass
+    {
+        TextSearch search;
+        bool inSelection = false;
+        SearchScope scope;
+        SearchPass found;
+        bool wrap = false;
+        quint64 revision = 0;
+    };
+    std::optional<Pass> pass;
+    // The replace run under way once its pass is over, and whether the last one ended
+    // on a change it did not make.
     std::optional<ReplaceRun> run;
     bool runOutdated = false;
     TextFileFormat format;

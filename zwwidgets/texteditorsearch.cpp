@@ -112,55 +112,76 @@ TextMatch TextSearch::next(int line, QStringView text, int from, int to, bool em
 }
 
 namespace {
-// Hands each match in the scope to `take`, in order, until it returns false; one the
-// engine gave up on ends the walk.
-template<typename Take>
-void walkMatches(const TextDocument *document, const TextSearch &search, const SearchScope &scope, Take take)
+// Hands each match in the scope from line `first` on to `take`, in order, until it
+// returns false, or until `stop` says so after a line; a match the engine gave up on
+// ends the walk. Returns the line after the last one walked, -1 when none is left.
+template<typename Take, typename Stop>
+int walkMatches(const TextDocument *document, const TextSearch &search, const SearchScope &scope, int first,
+                Take take, Stop stop)
 {
     const int lastLine = qMin(scope.lastLine(), document->lastLine());
-    for (int l = qMax(0, scope.start().y()); l <= lastLine; ++l) {
+    for (int l = qMax(first, scope.start().y()); l <= lastLine; ++l) {
         const QStringView text = document->line(l)->text();
         const ColumnSpan columns = scope.columns(l);
-        if (columns.from > text.size() || (columns.to >= 0 && columns.to < columns.from))
-            continue;
-        bool emptyAtFrom = true;
-        for (int from = columns.from;;) {
-            const TextMatch match = search.next(l, text, from, columns.to, emptyAtFrom);
-            if (match.line < 0)
-                break;
-            if (!take(match) || match.gaveUp)
-                return;
-            from = match.column + match.length;
-            emptyAtFrom = match.length > 0;
+        if (columns.from <= text.size() && (columns.to < 0 || columns.to >= columns.from)) {
+            bool emptyAtFrom = true;
+            for (int from = columns.from;;) {
+                const TextMatch match = search.next(l, text, from, columns.to, emptyAtFrom);
+                if (match.line < 0)
+                    break;
+                if (!take(match) || match.gaveUp)
+                    return l + 1;
+                from = match.column + match.length;
+                emptyAtFrom = match.length > 0;
+            }
         }
+        if (l < lastLine && stop())
+            return l + 1;
     }
+    return -1;
 }
 } // namespace
 
 TextMatch findFirst(const TextDocument *document, const TextSearch &search, const SearchScope &scope)
 {
     TextMatch first;
-    walkMatches(document, search, scope, [&first](const TextMatch &match) {
-        first = match;
-        return false;
-    });
+    walkMatches(
+        document, search, scope, 0,
+        [&first](const TextMatch &match) {
+            first = match;
+            return false;
+        },
+        [] { return false; });
     return first;
+}
+
+void continuePass(SearchPass &pass, const TextDocument *document, const TextSearch &search,
+                  const SearchScope &scope, QDeadlineTimer deadline)
+{
+    if (pass.isOver())
+        return;
+    pass.nextLine = walkMatches(
+        document, search, scope, pass.nextLine,
+        [&pass](const TextMatch &match) {
+            if (match.gaveUp) {
+                // Whether the rest of the line matches is not known: none of it counts.
+                while (!pass.matches.isEmpty() && pass.matches.constLast().line == match.line)
+                    pass.matches.removeLast();
+                pass.gaveUpLine = match.line;
+                return false;
+            }
+            pass.matches.append(match);
+            return true;
+        },
+        [&deadline] { return deadline.hasExpired(); });
+    if (pass.gaveUpLine >= 0)
+        pass.nextLine = -1;
 }
 
 SearchPass findAll(const TextDocument *document, const TextSearch &search, const SearchScope &scope)
 {
     SearchPass pass;
-    walkMatches(document, search, scope, [&pass](const TextMatch &match) {
-        if (match.gaveUp) {
-            // Whether the rest of the line matches is not known: none of it counts.
-            while (!pass.matches.isEmpty() && pass.matches.constLast().line == match.line)
-                pass.matches.removeLast();
-            pass.gaveUpLine = match.line;
-            return false;
-        }
-        pass.matches.append(match);
-        return true;
-    });
+    continuePass(pass, document, search, scope, QDeadlineTimer::Forever);
     return pass;
 }
 

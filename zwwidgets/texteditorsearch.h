@@ -3,6 +3,7 @@
 #include "zwwidgets/partpattern.h"
 #include "zwwidgets/selectedrange.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -101,7 +102,16 @@ struct SearchPass
 {
     QList<TextMatch> matches;
     int gaveUpLine = -1;
+    // The first line the pass has yet to walk; -1 once it is over.
+    int nextLine = 0;
+
+    bool isOver() const { return nextLine < 0; }
 };
 SearchPass findAll(const TextDocument *document, const TextSearch &search, const SearchScope &scope);
+// Goes on with a pass over the scope, line after line, until it is over or the deadline
+// passed, so that a long text is walked in stretches between which the window answers;
+// the text must stand as it did at the pass's first stretch.
+void continuePass(SearchPass &pass, const TextDocument *document, const TextSearch &search,
+                  const SearchScope &scope, QDeadlineTimer deadline);
 
 } // namespace zwwidgets

@@ -76,11 +76,11 @@ public:
         calls << QStringLiteral("findRegexp fromCursor=%1").arg(fromCursor);
     }
     void replaceFound(const QString &text) override { calls << QStringLiteral("replaceFound ") + text; }
-    int findOccurrences(const QString &, bool, bool, bool, bool, bool, bool) override
+    void findOccurrences(const QString &, bool, bool, bool, bool, bool, bool) override
     {
         calls << QStringLiteral("findOccurrences");
-        return 0;
     }
+    bool findingOccurrences(int) override { return false; }
     bool markOccurrence() override { return false; }
     bool replaceOccurrence(const QString &text) override
     {

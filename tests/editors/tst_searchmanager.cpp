@@ -70,16 +70,16 @@ public:
     // A replace run over `occurrences` occurrences: "occurrences(text case words regexp
     // cursor selection wrap)", then "replace(text)", "skip" and "later(text)" for the
     // current one and the rest.
-    int findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
-                        bool inSelection, bool wrap) override
+    void findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp, bool fromCursor,
+                         bool inSelection, bool wrap) override
     {
         calls << QStringLiteral("occurrences(") + text
                 + flags({{"case", caseSensitive}, {"words", wholeWords}, {"regexp", regExp}, {"cursor", fromCursor},
                          {"selection", inSelection}, {"wrap", wrap}})
                 + QLatin1Char(')');
         current = 0;
-        return occurrences;
     }
+    bool findingOccurrences(int) override { return false; }
     bool markOccurrence() override { return current < occurrences; }
     bool replaceOccurrence(const QString &text) override
     {

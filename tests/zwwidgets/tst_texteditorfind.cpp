@@ -55,6 +55,7 @@ private slots:
     void findReadsAroundTheSelection();
     void replaceRunWalksOnePass_data();
     void replaceRunWalksOnePass();
+    void changeBetweenStretchesEndsTheRun();
 
 private:
     // Places the cursor, then the user's selection from anchor to end.
@@ -468,6 +469,21 @@ void TestTextEditorFind::replaceRunWalksOnePass()
     for (int i = 0; i < replaced; ++i)
         editor->undo();
     QCOMPARE(editor->text(), text);
+}
+
+// A pass walks a long text in stretches; a change of the text between two of them, which
+// the pass did not make, ends the run: nothing is marked or replaced.
+void TestTextEditorFind::changeBetweenStretchesEndsTheRun()
+{
+    editor->findOccurrences(QStringLiteral("foo"), true, false, false, false, false, false);
+    QVERIFY(editor->findingOccurrences(QDeadlineTimer(0)));
+    editor->document()->insertText(QStringLiteral("foo "), 3, 0);
+    const QString changed = editor->text();
+    QVERIFY(!editor->findingOccurrences());
+    QVERIFY(editor->occurrencesOutdated());
+    QVERIFY(!editor->markOccurrence());
+    QCOMPARE(editor->replaceLaterOccurrences(QStringLiteral("x")), 0);
+    QCOMPARE(editor->text(), changed);
 }
 
 NB_TEST_MAIN(TestTextEditorFind)
