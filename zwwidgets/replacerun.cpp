@@ -2,6 +2,17 @@
 
 namespace zwwidgets {
 
+namespace {
+// Where `place`, at or after the end of `match`, stands once the match was replaced by
+// text that ends at `end`.
+QPoint movedBy(QPoint place, const TextMatch &match, QPoint end)
+{
+    if (place.y() == match.line)
+        return QPoint(place.x() - (match.column + match.length) + end.x(), end.y());
+    return QPoint(place.x(), place.y() + end.y() - match.line);
+}
+} // namespace
+
 ReplaceRun::ReplaceRun(const SearchPass &pass, quint64 revision)
     : revision(revision)
     , m_matches(pass.matches)
@@ -29,8 +40,15 @@ TextMatch ReplaceRun::last() const
     return TextMatch{place.y(), place.x(), match.length};
 }
 
+void ReplaceRun::replaced(const TextMatch &match, QPoint end)
+{
+    if (m_followed)
+        m_followed = movedBy(*m_followed, match, end);
+}
+
 void ReplaceRun::replacedFirst(QPoint end)
 {
+    replaced(first(), end);
     const TextMatch &match = m_matches.at(m_first);
     m_linesAdded += end.y() - first().line;
     m_lineReplaced = match.line;
@@ -47,12 +65,8 @@ void ReplaceRun::leftFirst()
 void ReplaceRun::replacedLast(QPoint end)
 {
     const TextMatch match = last();
-    if (!m_replacedBackwards)
-        m_lastEnd = end;
-    else if (m_lastEnd.y() == match.line)
-        m_lastEnd = QPoint(m_lastEnd.x() - (match.column + match.length) + end.x(), end.y());
-    else
-        m_lastEnd.ry() += end.y() - match.line;
+    replaced(match, end);
+    m_lastEnd = m_replacedBackwards ? movedBy(m_lastEnd, match, end) : end;
     m_replacedBackwards = true;
     m_linesAddedBackwards += end.y() - match.line;
     --m_end;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPoint>
 
+#include <optional>
+
 namespace zwwidgets {
 
 // The occurrences a replace run walks (the editor widget's, for Search > Replace): found
@@ -32,6 +34,10 @@ public:
 
     // Where the end of the last replacement made from the last backwards stands now.
     QPoint lastEnd() const { return m_lastEnd; }
+    // A place after every occurrence (the end of the selection replaced in) that moves
+    // with the text as it is replaced: a replacement that ends at it ends before it.
+    void follow(QPoint place) { m_followed = place; }
+    std::optional<QPoint> followed() const { return m_followed; }
     // The line the search gave up on, where it stands now; -1 when it did not give up.
     int gaveUpLine() const;
 
@@ -43,6 +49,8 @@ private:
     // Where the place at (line, column) of the text as it stood stands now, after the
     // replacements made one by one.
     QPoint moved(int line, int column) const;
+    // The places followed after a replacement of `match` by text that ends at `end`.
+    void replaced(const TextMatch &match, QPoint end);
 
     QList<TextMatch> m_matches;
     int m_first = 0;
@@ -60,6 +68,7 @@ private:
     int m_linesAddedBackwards = 0;
     QPoint m_lastEnd;
     bool m_replacedBackwards = false;
+    std::optional<QPoint> m_followed;
 };
 
 } // namespace zwwidgets

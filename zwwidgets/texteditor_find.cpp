@@ -7,6 +7,7 @@
 #include "zwwidgets/texteditor_p.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texteditorsearch.h"
+#include "zwwidgets/textposition.h"
 #include "zwwidgets/textview.h"
 #include "zwwidgets/wildcard.h"
 
@@ -154,6 +155,7 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     d->document->setKeepGroupOpen(true);
     d->document->setAppendToGroup(true);
     const int count = d->replaceBackwards(replacement, QDeadlineTimer::Forever, false);
+    d->followSelection();
     d->document->setKeepGroupOpen(false);
     const QPoint cursor = d->run->lastEnd();
     d->document->endGroup(cursor.y(), cursor.x(), true);
@@ -201,8 +203,18 @@ bool TextEditor::findingOccurrences(QDeadlineTimer deadline)
         return true;
     }
     d->run.emplace(pass.found, pass.revision);
+    // A stream replaced in goes on holding the text it held: its end moves with it.
+    const QRect selection = d->view->selection();
+    if (pass.inSelection && !d->view->blockSelection() && !isEmptyRange(selection))
+        d->run->follow(selection.bottomRight());
     d->pass.reset();
     return false;
+}
+
+void TextEditor::Private::followSelection()
+{
+    if (const std::optional<QPoint> end = run->followed(); end && view->selection().bottomRight() != *end)
+        view->setSelection(view->selection().topLeft(), *end);
 }
 
 bool TextEditor::Private::runHolds()
@@ -255,6 +267,7 @@ bool TextEditor::replaceOccurrence(const QString &replacement)
         return false;
     d->view->holdSelection();
     d->run->replacedFirst(d->replaceMatch(d->run->first(), replacement, true));
+    d->followSelection();
     d->view->releaseSelection();
     d->run->revision = d->document->textRevision();
     return true;
@@ -283,6 +296,7 @@ int TextEditor::replaceLaterOccurrences(const QString &replacement, QDeadlineTim
         return 0;
     d->view->holdSelection();
     const int count = d->replaceBackwards(replacement, deadline, true);
+    d->followSelection();
     if (count > 0 && d->run->atEnd()) {
         const QPoint end = d->run->lastEnd();
         d->view->setCursorPosition(end.y(), end.x(), false);

@@ -35,6 +35,8 @@ public:
     // Replaces the run's occurrences from the last backwards until the deadline passes,
     // one at least; returns how many.
     int replaceBackwards(const QString &replacement, QDeadlineTimer deadline, bool ownGroups);
+    // The selection replaced in, a stream, ends where the run's followed place stands.
+    void followSelection();
     // The run walked all its occurrences: the cursor goes to the end of the line the
     // search gave up on, if it did.
     void endRun();

@@ -56,6 +56,8 @@ private slots:
     void replaceRunWalksOnePass_data();
     void replaceRunWalksOnePass();
     void changeBetweenStretchesEndsTheRun();
+    void selectionKeepsItsText_data();
+    void selectionKeepsItsText();
 
 private:
     // Places the cursor, then the user's selection from anchor to end.
@@ -484,6 +486,35 @@ void TestTextEditorFind::changeBetweenStretchesEndsTheRun()
     QVERIFY(!editor->markOccurrence());
     QCOMPARE(editor->replaceLaterOccurrences(QStringLiteral("x")), 0);
     QCOMPARE(editor->text(), changed);
+}
+
+// A stream replaced in goes on holding what it held, replaced: its end moves with the
+// text, whether the run asks (a replacement at a time) or not.
+void TestTextEditorFind::selectionKeepsItsText_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("shorter") << "f" << false << "f + f + f";
+    QTest::newRow("shorter, asked") << "f" << true << "f + f + f";
+    QTest::newRow("over lines") << "a\nb" << false << "a\nb + a\nb + f";
+}
+
+void TestTextEditorFind::selectionKeepsItsText()
+{
+    QFETCH(QString, replacement);
+    QFETCH(bool, asked);
+    QFETCH(QString, selected);
+    editor->setText(QStringLiteral("x = foo + foo + foo  # foo"));
+    place(QPoint(0, 0), range(4, 0, 17, 0));
+    editor->findOccurrences(QStringLiteral("foo"), true, false, false, false, true, false);
+    while (editor->markOccurrence()) {
+        if (asked)
+            editor->replaceOccurrence(replacement);
+        else
+            editor->replaceLaterOccurrences(replacement);
+    }
+    QCOMPARE(editor->selectedText(), selected);
 }
 
 NB_TEST_MAIN(TestTextEditorFind)
