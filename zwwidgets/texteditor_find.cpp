@@ -1,5 +1,4 @@
-// Search that marks its match, and replacement: of the match as one undo step, and of
-// the occurrences of a replace run, each as one undo step.
+// Search that marks its match, and replacement of the match as one undo step.
 
 #include "zwwidgets/texteditor.h"
 
@@ -7,40 +6,30 @@
 #include "zwwidgets/texteditor_p.h"
 #include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texteditorsearch.h"
-#include "zwwidgets/textposition.h"
 #include "zwwidgets/textview.h"
 #include "zwwidgets/wildcard.h"
 
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 
-#include <utility>
-
 namespace zwwidgets {
 
-namespace {
-
-// A match takes the found-text mark, the cursor goes to its end.
-void markMatch(TextView *view, const TextMatch &match)
+void TextEditor::Private::markMatch(const TextMatch &match)
 {
     view->setCursorPosition(match.line, match.column + match.length, false);
     view->setFoundSelection(match.line, match.column, match.length);
 }
 
-QRegularExpression compiled(const QString &pattern, bool caseSensitive, bool wildcard)
+TextSearch TextEditor::Private::textSearch(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                                           bool wildcard)
 {
+    if (!regExp)
+        return TextSearch(text, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive, wholeWords);
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (!caseSensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    return QRegularExpression(wildcard ? wildcardToPattern(pattern) : pattern, options);
+    return TextSearch(QRegularExpression(wildcard ? wildcardToPattern(text) : text, options));
 }
-
-Qt::CaseSensitivity sensitivity(bool caseSensitive)
-{
-    return caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
-
-} // namespace
 
 SearchScope TextEditor::Private::searchScope(bool inSelection, QPoint start) const
 {
@@ -63,13 +52,13 @@ void TextEditor::find(const QString &text, bool caseSensitive, bool wholeWords, 
     d->view->holdSelection();
     d->view->clearFoundSelection();
     d->searchGaveUpLine = -1;
-    const TextSearch search(text, sensitivity(caseSensitive), wholeWords);
+    const TextSearch search = Private::textSearch(text, caseSensitive, wholeWords, false, false);
     const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
     TextMatch match = findFirst(d->document, search, d->searchScope(inSelection, start));
     if (!match.isFound() && wrap && fromCursor)
         match = findFirst(d->document, search, d->searchScope(inSelection, QPoint(0, 0)));
     if (match.isFound()) {
-        markMatch(d->view, match);
+        d->markMatch(match);
         d->view->updateView(false);
     }
     d->view->releaseSelection();
@@ -83,7 +72,7 @@ void TextEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wil
     if (inSelection)
         d->view->holdSelection();
     d->view->clearFoundSelection();
-    const TextSearch search(compiled(pattern, caseSensitive, wildcard));
+    const TextSearch search = Private::textSearch(pattern, caseSensitive, false, true, wildcard);
     const TextMatch match = findFirst(d->document, search, d->searchScope(inSelection, start));
     d->searchGaveUpLine = match.gaveUp ? match.line : -1;
     if (match.gaveUp) {
@@ -91,7 +80,7 @@ void TextEditor::findRegexp(const QString &pattern, bool caseSensitive, bool wil
         d->view->updateView(false);
     } else if (match.isFound() && match.length > 0) {
         // An empty match marks nothing and reads as not found: nothing else changes either.
-        markMatch(d->view, match);
+        d->markMatch(match);
         d->view->updateView(false);
     }
     if (inSelection)
@@ -112,202 +101,6 @@ void TextEditor::replaceSelection(const QString &text)
     d->document->insertText(text, 0, 0);
     d->document->setAppendToGroup(false);
     d->view->releaseSelection();
-}
-
-QPoint TextEditor::Private::replaceMatch(const TextMatch &match, const QString &text, bool ownGroup)
-{
-    if (match.length == 0 && text.isEmpty())
-        return QPoint(match.column, match.line);
-    // The match is replaced, never the text behind it; a replacement of several lines
-    // breaks the match's line, in block mode too, never writing into the lines below.
-    const QScopedValueRollback<bool> insert(manager->overwriteMode, false);
-    const QScopedValueRollback<bool> stream(manager->verticalSelection, false);
-    if (match.length > 0) {
-        view->setFoundSelection(match.line, match.column, match.length);
-        if (ownGroup)
-            document->setKeepGroupOpen(true);
-        document->selectionAction(2);
-        if (ownGroup) {
-            document->setAppendToGroup(true);
-            document->setKeepGroupOpen(false);
-        }
-    } else {
-        view->setCursorPosition(match.line, match.column, false);
-    }
-    document->insertText(text, 0, 0);
-    if (ownGroup)
-        document->setAppendToGroup(false);
-    return view->cursorPosition();
-}
-
-int TextEditor::replaceAll(const QString &find, const QString &replacement, bool caseSensitive,
-                           bool wholeWords, bool inSelection)
-{
-    findOccurrences(find, caseSensitive, wholeWords, false, false, inSelection, false);
-    if (!d->runHolds() || d->run->atEnd()) {
-        d->run.reset();
-        return 0;
-    }
-    // Every replacement goes into the group that the first one opens; the view shows
-    // the result once, at the end, the user's selection in place.
-    d->view->holdUpdates(true);
-    d->view->holdSelection();
-    d->document->setKeepGroupOpen(true);
-    d->document->setAppendToGroup(true);
-    const int count = d->replaceBackwards(replacement, QDeadlineTimer::Forever, false);
-    d->followSelection();
-    d->document->setKeepGroupOpen(false);
-    const QPoint cursor = d->run->lastEnd();
-    d->document->endGroup(cursor.y(), cursor.x(), true);
-    d->document->setAppendToGroup(false);
-    d->view->releaseSelection();
-    d->view->holdUpdates(false);
-    d->run.reset();
-    return count;
-}
-
-void TextEditor::findOccurrences(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
-                                 bool fromCursor, bool inSelection, bool wrap)
-{
-    d->pass.reset();
-    d->run.reset();
-    d->runOutdated = false;
-    d->searchGaveUpLine = -1;
-    d->view->clearFoundSelection();
-    if (d->document->isReadOnly())
-        return;
-    const QPoint start = fromCursor ? d->view->cursorPosition() : QPoint(0, 0);
-    d->pass.emplace(Private::Pass{regExp ? TextSearch(compiled(text, caseSensitive, false))
-                                         : TextSearch(text, sensitivity(caseSensitive), wholeWords),
-                                  inSelection, d->searchScope(inSelection, start), SearchPass(),
-                                  wrap && fromCursor && start != QPoint(0, 0), d->document->textRevision()});
-}
-
-bool TextEditor::findingOccurrences(QDeadlineTimer deadline)
-{
-    if (!d->pass)
-        return false;
-    Private::Pass &pass = *d->pass;
-    if (d->document->textRevision() != pass.revision) {
-        d->pass.reset();
-        d->runOutdated = true;
-        return false;
-    }
-    continuePass(pass.found, d->document, pass.search, pass.scope, deadline);
-    if (!pass.found.isOver())
-        return true;
-    if (pass.found.matches.isEmpty() && pass.found.gaveUpLine < 0 && std::exchange(pass.wrap, false)) {
-        // Nothing after the cursor: once more from the top.
-        pass.scope = d->searchScope(pass.inSelection, QPoint(0, 0));
-        pass.found = SearchPass();
-        return true;
-    }
-    d->run.emplace(pass.found, pass.revision);
-    // A stream replaced in goes on holding the text it held: its end moves with it.
-    const QRect selection = d->view->selection();
-    if (pass.inSelection && !d->view->blockSelection() && !isEmptyRange(selection))
-        d->run->follow(selection.bottomRight());
-    d->pass.reset();
-    return false;
-}
-
-void TextEditor::Private::followSelection()
-{
-    if (const std::optional<QPoint> end = run->followed(); end && view->selection().bottomRight() != *end)
-        view->setSelection(view->selection().topLeft(), *end);
-}
-
-bool TextEditor::Private::runHolds()
-{
-    if (pass)
-        q->findingOccurrences();
-    if (run && document->textRevision() != run->revision) {
-        run.reset();
-        runOutdated = true;
-    }
-    return run.has_value();
-}
-
-void TextEditor::Private::endRun()
-{
-    searchGaveUpLine = run->gaveUpLine();
-    run.reset();
-    if (searchGaveUpLine < 0)
-        return;
-    // The next search from the cursor goes on after the line.
-    view->holdSelection();
-    view->setCursorPosition(searchGaveUpLine, document->lineLength(searchGaveUpLine), false);
-    view->updateView(false);
-    view->releaseSelection();
-}
-
-bool TextEditor::markOccurrence()
-{
-    if (!d->runHolds())
-        return false;
-    if (d->run->atEnd()) {
-        d->endRun();
-        return false;
-    }
-    const TextMatch match = d->run->first();
-    d->view->holdSelection();
-    d->view->clearFoundSelection();
-    if (match.length > 0)
-        markMatch(d->view, match);
-    else
-        d->view->setCursorPosition(match.line, match.column, false);
-    d->view->updateView(false);
-    d->view->releaseSelection();
-    return true;
-}
-
-bool TextEditor::replaceOccurrence(const QString &replacement)
-{
-    if (!d->runHolds() || d->run->atEnd())
-        return false;
-    d->view->holdSelection();
-    d->run->replacedFirst(d->replaceMatch(d->run->first(), replacement, true));
-    d->followSelection();
-    d->view->releaseSelection();
-    d->run->revision = d->document->textRevision();
-    return true;
-}
-
-void TextEditor::skipOccurrence()
-{
-    if (d->runHolds() && !d->run->atEnd())
-        d->run->leftFirst();
-}
-
-int TextEditor::Private::replaceBackwards(const QString &replacement, QDeadlineTimer deadline, bool ownGroups)
-{
-    int count = 0;
-    while (!run->atEnd() && (count == 0 || !deadline.hasExpired())) {
-        run->replacedLast(replaceMatch(run->last(), replacement, ownGroups));
-        ++count;
-    }
-    run->revision = document->textRevision();
-    return count;
-}
-
-int TextEditor::replaceLaterOccurrences(const QString &replacement, QDeadlineTimer deadline)
-{
-    if (!d->runHolds())
-        return 0;
-    d->view->holdSelection();
-    const int count = d->replaceBackwards(replacement, deadline, true);
-    d->followSelection();
-    if (count > 0 && d->run->atEnd()) {
-        const QPoint end = d->run->lastEnd();
-        d->view->setCursorPosition(end.y(), end.x(), false);
-    }
-    d->view->releaseSelection();
-    return count;
-}
-
-bool TextEditor::occurrencesOutdated() const
-{
-    return d->runOutdated;
 }
 
 } // namespace zwwidgets

@@ -22,6 +22,12 @@ class TextEditor::Private
 public:
     explicit Private(TextEditor *q, TextDocument *document);
 
+    // What a search looks for: text, or with regExp a regular expression (a wildcard
+    // pattern with wildcard).
+    static TextSearch textSearch(const QString &text, bool caseSensitive, bool wholeWords, bool regExp,
+                                 bool wildcard);
+    // A match takes the found-text mark, the cursor goes to its end.
+    void markMatch(const TextMatch &match);
     // Where a search from `start` looks: the whole text, or the user's selection (a
     // block as it shows on the screen).
     SearchScope searchScope(bool inSelection, QPoint start) const;

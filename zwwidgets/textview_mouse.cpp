@@ -3,6 +3,7 @@
 #include "zwwidgets/editorcursor.h"
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditormanager.h"
+#include "zwwidgets/textposition.h"
 #include "zwwidgets/textview_p.h"
 
 #include <QMouseEvent>
