@@ -884,93 +884,118 @@ private Q_SLOTS:
     // within the selection, where anchors, \b and look-arounds read the real line around
     // it; an empty match replaced once per place; the question walking the same list;
     // one undo step per replacement. Answers: y(es), n(o), a(ll), c(ancel); none is All.
-    // Where the issue of a row gave the text wanted, the oracle is held to it too.
-    void replaceAsPythonDoes_data()
+    // Where the issue of a row gave the text wanted, the oracle is held to it too. The
+    // rows in a block selection run apart from the others (the table takes a while under
+    // the sanitizers).
+    void replaceAsPythonDoes_data() { pythonRows(false); }
+    void replaceAsPythonDoes() { replacesAsPython(); }
+    void replaceInBlocksAsPythonDoes_data() { pythonRows(true); }
+    void replaceInBlocksAsPythonDoes() { replacesAsPython(); }
+
+private:
+    // A row of the table, put in when its selection is of the kind asked for.
+    struct PythonRow
     {
+        QTestData *data;
+
+        template<typename T>
+        PythonRow &operator<<(const T &value)
+        {
+            if (data)
+                *data << value;
+            return *this;
+        }
+    };
+
+    // The rows whose selection is a block, or the others.
+    static void pythonRows(bool blocks)
+    {
+        QTest::addColumn<bool>("block");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<int>("options");
         QTest::addColumn<QPoint>("anchor");
         QTest::addColumn<QPoint>("end");
-        QTest::addColumn<bool>("block");
         QTest::addColumn<QString>("answers");
         QTest::addColumn<QString>("wanted");
+        const auto row = [blocks](const QString &name, bool block) {
+            return PythonRow{block == blocks ? &(QTest::newRow(qPrintable(name)) << block) : nullptr};
+        };
         const QString os = "oooooooooo";
         const QString os3 = os + '\n' + os + '\n' + os;
         const QPoint top;
         const int sel = InSelection;
         for (const int kind : {0, int(RegExp)}) {
             const QString name = kind ? "expression, " : "text, ";
-            QTest::newRow(qPrintable(name + "shorter, in a line")) << "x = foo + foo + foo  # foo" << "foo" << "f"
-                << (sel | kind) << QPoint(4, 0) << QPoint(17, 0) << false << "" << "x = f + f + foo  # foo";
-            QTest::newRow(qPrintable(name + "removed from the first five")) << os << "o" << "" << (sel | kind)
-                << top << QPoint(5, 0) << false << "" << "ooooo";
-            QTest::newRow(qPrintable(name + "longer in the first five")) << os << "o" << "ab" << (sel | kind) << top
-                << QPoint(5, 0) << false << "" << "abababababooooo";
-            QTest::newRow(qPrintable(name + "longer in a block")) << os3 << "o" << "ab" << (sel | kind)
-                << QPoint(3, 0) << QPoint(5, 2) << true << "" << "";
+            row(name + "shorter, in a line", false) << "x = foo + foo + foo  # foo" << "foo" << "f"
+                << (sel | kind) << QPoint(4, 0) << QPoint(17, 0) << "" << "x = f + f + foo  # foo";
+            row(name + "removed from the first five", false) << os << "o" << "" << (sel | kind) << top
+                << QPoint(5, 0) << "" << "ooooo";
+            row(name + "longer in the first five", false) << os << "o" << "ab" << (sel | kind) << top
+                << QPoint(5, 0) << "" << "abababababooooo";
+            row(name + "longer in a block", true) << os3 << "o" << "ab" << (sel | kind) << QPoint(3, 0)
+                << QPoint(5, 2) << "" << "";
         }
-        QTest::newRow("stream over lines") << os3 << "o+" << "X" << (sel | RegExp) << QPoint(3, 1) << QPoint(5, 2)
-            << false << "" << "oooooooooo\noooX\nXooooo";
-        QTest::newRow("block") << os3 << "o+" << "X" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2) << true << ""
+        row("stream over lines", false) << os3 << "o+" << "X" << (sel | RegExp) << QPoint(3, 1) << QPoint(5, 2)
+            << "" << "oooooooooo\noooX\nXooooo";
+        row("block", true) << os3 << "o+" << "X" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2) << ""
             << "oooXooooo\noooXooooo\noooXooooo";
-        QTest::newRow("$ is no edge of a block") << os3 << "o$" << "X" << (sel | RegExp) << QPoint(3, 0)
-            << QPoint(5, 2) << true << "" << os3;
-        QTest::newRow("$ at the ends a block reaches") << "ab\nabcd\nabc" << "c?$" << "X" << (sel | RegExp)
-            << QPoint(2, 0) << QPoint(3, 2) << true << "" << "";
-        QTest::newRow("^ is no edge of a stream") << os << "^o" << "X" << (sel | RegExp) << QPoint(3, 0)
-            << QPoint(10, 0) << false << "" << os;
-        QTest::newRow("^ comments out the lines selected") << "def f():\n    pass\n\nx = 1" << "^" << "# "
-            << (sel | RegExp) << top << QPoint(0, 3) << false << "" << "# def f():\n#     pass\n# \nx = 1";
-        QTest::newRow("nothing selected holds nothing") << "a\nb" << "^" << "# " << (sel | RegExp) << top << top
-            << false << "" << "a\nb";
-        QTest::newRow("$ ends every line") << "a\nbb\n\nccc" << "$" << ";" << int(RegExp) << top << top << false
-            << "" << "a;\nbb;\n;\nccc;";
-        QTest::newRow("empty matches beside longer ones") << "abxd\nxx\n" << "x*" << "-" << int(RegExp) << top << top
-            << false << "" << "";
-        QTest::newRow("empty matches in a block") << os3 << "x*" << "-" << (sel | RegExp) << QPoint(3, 0)
-            << QPoint(5, 2) << true << "" << "ooo-o-o-ooooo\nooo-o-o-ooooo\nooo-o-o-ooooo";
-        QTest::newRow("a replacement is not searched again") << "aaa" << "^a" << "" << int(RegExp) << top << top
-            << false << "" << "aa";
-        QTest::newRow("look-behind reads the text as it stood") << "aaa" << "(?<=a)a" << "X" << int(RegExp) << top
-            << top << false << "" << "aXX";
-        QTest::newRow("look-behind reads left of the selection") << "xfoo foo" << "(?<=x)foo" << "F" << (sel | RegExp)
-            << QPoint(1, 0) << QPoint(8, 0) << false << "" << "xF foo";
-        QTest::newRow("\\b reads left of the selection") << "xfoo foo" << "\\bfoo" << "F" << (sel | RegExp)
-            << QPoint(1, 0) << QPoint(8, 0) << false << "" << "xfoo F";
-        QTest::newRow("look-ahead reads right of the selection") << "foobar foobaz" << "foo(?=bar)" << "F"
-            << (sel | RegExp) << top << QPoint(3, 0) << false << "" << "Fbar foobaz";
-        QTest::newRow("any case") << "Foo foo FOO" << "foo" << "x" << 0 << top << top << false << "" << "x x x";
-        QTest::newRow("case") << "Foo foo FOO" << "foo" << "x" << int(MatchCase) << top << top << false << ""
-            << "Foo x FOO";
-        QTest::newRow("any case, expression") << "Foo foo FOO" << "f[o]+" << "x" << int(RegExp) << top << top
-            << false << "" << "x x x";
-        QTest::newRow("whole words") << "foo foobar _foo foo1 (foo) foo" << "foo" << "x" << int(WholeWords) << top
-            << top << false << "" << "x foobar _foo foo1 (x) x";
-        QTest::newRow("whole words overlapping") << "xa a a" << "a a" << "X" << int(WholeWords) << top << top
-            << false << "" << "xa X";
-        QTest::newRow("emoji in a block") << "\U0001F600a\U0001F600\n\U0001F600b\U0001F600\n\U0001F600c\U0001F600"
-            << "\U0001F600" << "x" << sel << QPoint(2, 0) << QPoint(5, 2) << true << "" << "";
-        QTest::newRow("emoji, expression in a stream") << "\U0001F600\U0001F600\U0001F600 \U0001F600"
-            << "\U0001F600+$" << "x" << (sel | RegExp) << QPoint(2, 0) << QPoint(9, 0) << false << "" << "";
-        QTest::newRow("CJK in a stream") << "\u6f22\u5b57\u304b\u306a\u6f22\u5b57\n\u6f22\u5b57" << "\u6f22\u5b57"
-            << "K" << sel << QPoint(1, 0) << QPoint(1, 1) << false << "" << "\u6f22\u5b57\u304b\u306aK\n\u6f22\u5b57";
-        QTest::newRow("CJK, expression in a block") << "\u6f22\u5b57\u6f22\n\u5b57\u6f22\u5b57" << "\\w"
-            << "." << (sel | RegExp) << QPoint(1, 0) << QPoint(2, 1) << true << "" << "";
-        QTest::newRow("tabs in a block") << "\tfoo\tbar\n\tfoo\tbar" << "\t" << "->" << sel << QPoint(1, 0)
-            << QPoint(5, 1) << true << "" << "";
-        QTest::newRow("question: yes, no, all") << "one two one\none one" << "one" << "1" << 0 << top << top << false
-            << "yna" << "1 two one\n1 1";
-        QTest::newRow("question over a longer replacement") << "a a a" << "a" << "aa" << 0 << top << top << false
-            << "yny" << "aa a aa";
-        QTest::newRow("question over empty matches") << "a\nb\nc\nd" << "^" << "# " << int(RegExp) << top << top
-            << false << "ync" << "# a\nb\nc\nd";
-        QTest::newRow("question in a block") << os3 << "o" << "ab" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2)
-            << true << "nyynna" << "";
+        row("$ is no edge of a block", true) << os3 << "o$" << "X" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2)
+            << "" << os3;
+        row("$ at the ends a block reaches", true) << "ab\nabcd\nabc" << "c?$" << "X" << (sel | RegExp)
+            << QPoint(2, 0) << QPoint(3, 2) << "" << "";
+        row("^ is no edge of a stream", false) << os << "^o" << "X" << (sel | RegExp) << QPoint(3, 0)
+            << QPoint(10, 0) << "" << os;
+        row("^ comments out the lines selected", false) << "def f():\n    pass\n\nx = 1" << "^" << "# "
+            << (sel | RegExp) << top << QPoint(0, 3) << "" << "# def f():\n#     pass\n# \nx = 1";
+        row("nothing selected holds nothing", false) << "a\nb" << "^" << "# " << (sel | RegExp) << top << top << ""
+            << "a\nb";
+        row("$ ends every line", false) << "a\nbb\n\nccc" << "$" << ";" << int(RegExp) << top << top << ""
+            << "a;\nbb;\n;\nccc;";
+        row("empty matches beside longer ones", false) << "abxd\nxx\n" << "x*" << "-" << int(RegExp) << top << top
+            << "" << "";
+        row("empty matches in a block", true) << os3 << "x*" << "-" << (sel | RegExp) << QPoint(3, 0)
+            << QPoint(5, 2) << "" << "ooo-o-o-ooooo\nooo-o-o-ooooo\nooo-o-o-ooooo";
+        row("a replacement is not searched again", false) << "aaa" << "^a" << "" << int(RegExp) << top << top << ""
+            << "aa";
+        row("look-behind reads the text as it stood", false) << "aaa" << "(?<=a)a" << "X" << int(RegExp) << top
+            << top << "" << "aXX";
+        row("look-behind reads left of the selection", false) << "xfoo foo" << "(?<=x)foo" << "F" << (sel | RegExp)
+            << QPoint(1, 0) << QPoint(8, 0) << "" << "xF foo";
+        row("\\b reads left of the selection", false) << "xfoo foo" << "\\bfoo" << "F" << (sel | RegExp)
+            << QPoint(1, 0) << QPoint(8, 0) << "" << "xfoo F";
+        row("look-ahead reads right of the selection", false) << "foobar foobaz" << "foo(?=bar)" << "F"
+            << (sel | RegExp) << top << QPoint(3, 0) << "" << "Fbar foobaz";
+        row("any case", false) << "Foo foo FOO" << "foo" << "x" << 0 << top << top << "" << "x x x";
+        row("case", false) << "Foo foo FOO" << "foo" << "x" << int(MatchCase) << top << top << "" << "Foo x FOO";
+        row("any case, expression", false) << "Foo foo FOO" << "f[o]+" << "x" << int(RegExp) << top << top << ""
+            << "x x x";
+        row("whole words", false) << "foo foobar _foo foo1 (foo) foo" << "foo" << "x" << int(WholeWords) << top
+            << top << "" << "x foobar _foo foo1 (x) x";
+        row("whole words overlapping", false) << "xa a a" << "a a" << "X" << int(WholeWords) << top << top << ""
+            << "xa X";
+        row("emoji in a block", true) << "\U0001F600a\U0001F600\n\U0001F600b\U0001F600\n\U0001F600c\U0001F600"
+            << "\U0001F600" << "x" << sel << QPoint(2, 0) << QPoint(5, 2) << "" << "";
+        row("emoji, expression in a stream", false) << "\U0001F600\U0001F600\U0001F600 \U0001F600" << "\U0001F600+$"
+            << "x" << (sel | RegExp) << QPoint(2, 0) << QPoint(9, 0) << "" << "";
+        row("CJK in a stream", false) << "\u6f22\u5b57\u304b\u306a\u6f22\u5b57\n\u6f22\u5b57" << "\u6f22\u5b57"
+            << "K" << sel << QPoint(1, 0) << QPoint(1, 1) << "" << "\u6f22\u5b57\u304b\u306aK\n\u6f22\u5b57";
+        row("CJK, expression in a block", true) << "\u6f22\u5b57\u6f22\n\u5b57\u6f22\u5b57" << "\\w" << "."
+            << (sel | RegExp) << QPoint(1, 0) << QPoint(2, 1) << "" << "";
+        row("tabs in a block", true) << "\tfoo\tbar\n\tfoo\tbar" << "\t" << "->" << sel << QPoint(1, 0)
+            << QPoint(5, 1) << "" << "";
+        row("question: yes, no, all", false) << "one two one\none one" << "one" << "1" << 0 << top << top << "yna"
+            << "1 two one\n1 1";
+        row("question over a longer replacement", false) << "a a a" << "a" << "aa" << 0 << top << top << "yny"
+            << "aa a aa";
+        row("question over empty matches", false) << "a\nb\nc\nd" << "^" << "# " << int(RegExp) << top << top
+            << "ync" << "# a\nb\nc\nd";
+        row("question in a block", true) << os3 << "o" << "ab" << (sel | RegExp) << QPoint(3, 0) << QPoint(5, 2)
+            << "nyynna" << "";
     }
 
-    void replaceAsPythonDoes()
+    static void replacesAsPython()
     {
         QFETCH(QString, text);
         QFETCH(QString, find);
@@ -1021,6 +1046,7 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), text);
     }
 
+private Q_SLOTS:
     // A change of the text that the run did not make, while the question waits (a
     // reload, a program's edit), ends the run with a box: where the occurrences the pass
     // found stand is no longer known, and nothing more is replaced.
