@@ -387,6 +387,13 @@ void TestTextEditorFind::findReadsAroundTheSelection_data()
     QTest::newRow("$ is no edge of a block") << os3 << "o$" << "regexp block" << range(3, 0, 5, 2) << none;
     QTest::newRow("a match past a block's edge gives way") << os3 << "o+" << "regexp block" << range(3, 0, 5, 2)
                                                            << range(3, 0, 5, 0);
+    // Asked again within the block, the pattern is written out with more after it.
+    QTest::newRow("an option item opening the pattern") << os3 << "(*UCP)o+" << "regexp block" << range(3, 0, 5, 2)
+                                                        << range(3, 0, 5, 0);
+    QTest::newRow("a comment ending it") << os3 << "(?x)o+  # any" << "regexp block" << range(3, 0, 5, 2)
+                                         << range(3, 0, 5, 0);
+    QTest::newRow("a quote left open") << os3 << "o+\\Qo" << "regexp block" << range(3, 0, 5, 2)
+                                       << range(3, 0, 5, 0);
     QTest::newRow("look-ahead past the end") << "foobar foo" << "foo(?=bar)" << "regexp" << range(0, 0, 3, 0)
                                              << range(0, 0, 3, 0);
     QTest::newRow("\\b before the start") << "xfoo foo" << "\\bfoo" << "regexp" << range(1, 0, 8, 0)
