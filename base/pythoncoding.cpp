@@ -1,5 +1,6 @@
 #include "base/pythoncoding.h"
 
+#include "base/convertedcoding.h"
 #include "base/pythoncodingtables.h"
 
 #include <QRegularExpression>
@@ -137,6 +138,24 @@ bool takeBlankOrComment(QByteArrayView *rest, QByteArrayView *line, bool *ended)
     return true;
 }
 
+// The name Python's tokenizer gives the declared one without looking it up, from its
+// first twelve characters, lower case, "_" as "-": "utf-8" and "iso-8859-1" for its
+// shortcuts for UTF-8 and Latin-1, null for any other.
+QString tokenizerName(QStringView declared)
+{
+    QString head = declared.left(12).toString().toLower();
+    head.replace(QLatin1Char('_'), QLatin1Char('-'));
+    const auto isOrStarts = [&head](const char *prefix) {
+        const QLatin1String text(prefix);
+        return head == text || head.startsWith(text + QLatin1Char('-'));
+    };
+    if (isOrStarts("utf-8"))
+        return QStringLiteral("utf-8");
+    if (isOrStarts("latin-1") || isOrStarts("iso-8859-1") || isOrStarts("iso-latin-1"))
+        return QStringLiteral("iso-8859-1");
+    return QString();
+}
+
 } // namespace
 
 PythonCoding PythonCoding::utf8()
@@ -157,22 +176,16 @@ PythonCoding PythonCoding::latin1()
 
 PythonCoding PythonCoding::named(QStringView name, bool afterUtf8Mark)
 {
-    // The tokenizer's shortcuts read the first twelve characters, lower case, "_" as "-".
-    QString head = name.left(12).toString().toLower();
-    head.replace(QLatin1Char('_'), QLatin1Char('-'));
-    const auto isOrStarts = [&head](const char *prefix) {
-        const QLatin1String text(prefix);
-        return head == text || head.startsWith(text + QLatin1Char('-'));
-    };
-    if (isOrStarts("utf-8"))
+    const QString shortcut = tokenizerName(name);
+    if (shortcut == QLatin1String("utf-8"))
         return utf8();
     PythonCoding refused;
     refused.m_kind = Unknown;
     refused.m_declared = name.toString();
+    refused.m_afterMark = afterUtf8Mark;
     if (afterUtf8Mark)
         return refused;
-    const bool latin1 = isOrStarts("latin-1") || isOrStarts("iso-8859-1") || isOrStarts("iso-latin-1");
-    const QByteArray normal = normalised(latin1 ? QByteArray("iso-8859-1") : name.toLatin1());
+    const QByteArray normal = normalised(shortcut.isNull() ? name.toLatin1() : shortcut.toLatin1());
     // The aliases first, by the name and by the name with "_" for "."; then the modules
     // of the codecs, by the alias's module and by the name. The first module that
     // imports is the one: one without a text codec makes Python refuse the name.
@@ -198,8 +211,9 @@ PythonCoding PythonCoding::named(QStringView name, bool afterUtf8Mark)
         PythonCoding coding;
         coding.m_kind = kind == TableKind::Utf8 ? Utf8
             : kind == TableKind::SingleByte     ? SingleByte
+            : kind == TableKind::Converted      ? Converted
             : kind == TableKind::AsciiOnly      ? AsciiOnly
-                                           : Other;
+                                                : Other;
         coding.m_codec = short(codec);
         return coding;
     }
@@ -226,6 +240,19 @@ QString PythonCoding::name() const
     return m_codec < 0 ? m_declared : QString::fromLatin1(PythonCodingTables::codecs[m_codec].name);
 }
 
+QString PythonCoding::complaint() const
+{
+    if (!m_afterMark)
+        return QString();
+    const QString shortcut = tokenizerName(m_declared);
+    return QStringLiteral("encoding problem: %1 with BOM").arg(shortcut.isNull() ? m_declared : shortcut);
+}
+
+PythonCoding PythonCoding::withoutMark() const
+{
+    return m_afterMark ? named(m_declared) : *this;
+}
+
 bool PythonCoding::holds(QStringView text) const
 {
     switch (m_kind) {
@@ -235,6 +262,8 @@ bool PythonCoding::holds(QStringView text) const
         const int table = PythonCodingTables::codecs[m_codec].table;
         return std::all_of(text.begin(), text.end(), [table](QChar c) { return byteOf(table, c.unicode()) >= 0; });
     }
+    case Converted:
+        return ConvertedCoding(PythonCodingTables::codecs[m_codec].table).holds(text);
     case AsciiOnly:
         return isAscii(text);
     default:
@@ -252,6 +281,18 @@ char *PythonCoding::encode(QStringView text, char *out) const
     for (const QChar c : text)
         *out++ = char(table < 0 ? c.unicode() : byteOf(table, c.unicode()));
     return out;
+}
+
+bool PythonCoding::encoded(QStringView text, QByteArray *bytes) const
+{
+    if (m_kind == Converted)
+        return ConvertedCoding(PythonCodingTables::codecs[m_codec].table).encode(text, bytes);
+    if (!holds(text))
+        return false;
+    QByteArray made(text.size() * 3, Qt::Uninitialized);
+    made.truncate(encode(text, made.data()) - made.constData());
+    *bytes = std::move(made);
+    return true;
 }
 
 bool PythonCoding::decode(QByteArrayView bytes, QString *text) const
@@ -276,6 +317,8 @@ bool PythonCoding::decode(QByteArrayView bytes, QString *text) const
         *text = std::move(decoded);
         return true;
     }
+    case Converted:
+        return ConvertedCoding(PythonCodingTables::codecs[m_codec].table).decode(bytes, text);
     case AsciiOnly:
         if (!isAscii(bytes))
             return false;
@@ -294,7 +337,7 @@ bool PythonCoding::fileAsUtf8(QByteArrayView bytes, QByteArray *utf8)
     if (bytes.contains('\0') || !coding.decode(bytes, &text))
         return false;
     // UTF-8, and ASCII, are that text already, a byte order mark included.
-    *utf8 = coding.m_kind == SingleByte ? text.toUtf8() : bytes.toByteArray();
+    *utf8 = coding.m_kind == Utf8 || coding.m_kind == AsciiOnly ? bytes.toByteArray() : text.toUtf8();
     return true;
 }
 
@@ -305,13 +348,7 @@ bool PythonCoding::utf8AsFile(QByteArrayView utf8, QByteArray *bytes)
         *bytes = utf8.toByteArray();
         return true;
     }
-    const QString text = QString::fromUtf8(utf8);
-    if (!coding.holds(text))
-        return false;
-    QByteArray encoded(text.size(), Qt::Uninitialized);
-    encoded.truncate(coding.encode(text, encoded.data()) - encoded.constData());
-    *bytes = std::move(encoded);
-    return true;
+    return coding.encoded(QString::fromUtf8(utf8), bytes);
 }
 
 CodingDeclaration CodingDeclaration::in(QStringView first, std::optional<QStringView> second, bool byteOrderMark)

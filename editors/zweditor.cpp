@@ -565,10 +565,14 @@ void ZWEditor::watch(const QString &path)
     d->declinedModified = QDateTime();
 }
 
-// Text the editor cannot show as it is stored: the user hears of it before editing.
+// Text the editor cannot show as it is stored, or Python refuses: the user hears of it
+// before editing.
 void ZWEditor::warnAboutFormat(const QString &path, const zwwidgets::TextFileFormat &format)
 {
     QString text;
+    const QString complaint = format.byteOrderMark && !format.binary && !format.isUtf16()
+        ? CodingLine::of(d->document, true).coding.complaint()
+        : QString();
     if (format.binary) {
         text = tr("The file\n%1\nlooks like a binary file: it holds NUL bytes.\n"
                   "Editing and saving it may damage it.");
@@ -577,6 +581,9 @@ void ZWEditor::warnAboutFormat(const QString &path, const zwwidgets::TextFileFor
     } else if (format.isUtf16()) {
         text = tr("The file\n%1\nlooks like UTF-16 without a byte order mark and is read as such.\n"
                   "It is saved the same way again.");
+    } else if (!complaint.isEmpty()) {
+        text = tr("The file\n%1\nstarts with a UTF-8 byte order mark and declares another coding, which Python "
+                  "refuses:\n") + complaint;
     } else {
         return;
     }
@@ -618,7 +625,7 @@ bool ZWEditor::confirmEncoding(const QString &path)
     } else if (declared.kind() == PythonCoding::Unknown) {
         question = tr("The coding line of the file\n%1\ndeclares %2, in which Python does not read it.\n"
                       "Would you like to save it as UTF-8?");
-    } else if (declared.kind() == PythonCoding::SingleByte) {
+    } else if (declared.kind() == PythonCoding::SingleByte || declared.kind() == PythonCoding::Converted) {
         question = tr("The coding line of the file\n%1\ndeclares %2, which cannot hold every character of the "
                       "text now.\nWould you like to save it as UTF-8?");
     } else if (declared.kind() == PythonCoding::AsciiOnly) {

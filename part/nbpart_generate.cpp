@@ -184,15 +184,21 @@ void refuseCoding(const QString &path, const PythonCoding &coding, bool adding)
         break;
     case PythonCoding::Utf8:
     case PythonCoding::SingleByte:
+    case PythonCoding::Converted:
         why = adding ? NBPart::tr("its coding line declares <b>'%2'</b>, which cannot hold every character of the "
                                   "text to add.")
-                     : NBPart::tr("its bytes are not text in <b>'%2'</b>, the coding Python reads it in.");
+            : coding.kind() == PythonCoding::Converted
+            ? NBPart::tr("its bytes are not text the code generators read in <b>'%2'</b> as Python reads it.")
+            : NBPart::tr("its bytes are not text in <b>'%2'</b>, the coding Python reads it in.");
         break;
     case PythonCoding::AsciiOnly:
-        why = NBPart::tr("its coding line declares <b>'%2'</b>, in which the code generators write only ASCII text.");
+        why = adding ? NBPart::tr("its coding line declares <b>'%2'</b>, in which the code generators write only "
+                                  "ASCII text.")
+                     : NBPart::tr("its coding line declares <b>'%2'</b>, in which the code generators read only "
+                                  "ASCII text.");
         break;
     default:
-        why = NBPart::tr("its coding line declares <b>'%2'</b>, which the code generators cannot write.");
+        why = NBPart::tr("its coding line declares <b>'%2'</b>, which the code generators cannot read or write.");
         break;
     }
     Utils::information(NBPart::tr("Error"),

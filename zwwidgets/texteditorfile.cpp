@@ -6,6 +6,7 @@
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/textline.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
@@ -76,8 +77,10 @@ char *appendUtf16(char *out, QStringView text, bool big)
 // The document's lines in the file's encoding, each followed by its own line end (the
 // last one's only when the file ended with one), encoded line by line into room taken
 // once: a text of the whole file first would cost twice its size in memory on top,
-// and every page of it a fault on the first write.
-QByteArray encodeLines(const TextDocument *document, const TextFileFormat &format)
+// and every page of it a fault on the first write. A converted coding takes the whole
+// text at once, as its shifts (ISO-2022's) run across line ends. False where the
+// coding cannot hold the text.
+bool encodeLines(const TextDocument *document, const TextFileFormat &format, QByteArray *encoded)
 {
     static constexpr QStringView ends[] = {u"\n", u"\r\n", u"\r"};
     const bool utf16 = format.isUtf16();
@@ -85,9 +88,22 @@ QByteArray encodeLines(const TextDocument *document, const TextFileFormat &forma
     QByteArray bytes;
     if (format.byteOrderMark)
         bytes = utf16 ? (big ? utf16BeBom : utf16LeBom) : utf8Bom;
+    const int last = document->lastLine();
+    const auto endOf = [&](int i) {
+        return i < last || format.finalLineBreak ? ends[int(document->line(i)->end())] : QStringView();
+    };
+    if (format.coding.kind() == ravo::PythonCoding::Converted) {
+        QString whole;
+        for (int i = 0; i <= last; ++i)
+            whole.append(document->line(i)->text()).append(endOf(i));
+        QByteArray text;
+        if (!format.coding.encoded(whole, &text))
+            return false;
+        *encoded = bytes + text;
+        return true;
+    }
     const bool declared = format.coding.kind() != ravo::PythonCoding::None;
     QStringEncoder encoder(utf16 ? QStringConverter::Utf8 : format.encoding, QStringConverter::Flag::Stateless);
-    const int last = document->lastLine();
     qsizetype characters = 0;
     for (int i = 0; i <= last; ++i)
         characters += document->line(i)->length() + 2;
@@ -96,8 +112,7 @@ QByteArray encodeLines(const TextDocument *document, const TextFileFormat &forma
     bytes.resize(start + (utf16 ? 2 * characters : declared ? characters : encoder.requiredSpace(characters)));
     char *out = bytes.data() + start;
     for (int i = 0; i <= last; ++i) {
-        const TextLine *line = document->line(i);
-        for (const QStringView part : {line->text(), i < last || format.finalLineBreak ? ends[int(line->end())] : QStringView()}) {
+        for (const QStringView part : {document->line(i)->text(), endOf(i)}) {
             if (utf16)
                 out = appendUtf16(out, part, big);
             else
@@ -105,42 +120,57 @@ QByteArray encodeLines(const TextDocument *document, const TextFileFormat &forma
         }
     }
     bytes.truncate(out - bytes.constData());
-    return bytes;
+    *encoded = std::move(bytes);
+    return true;
 }
 
-// The single-byte coding a coding line declares, when the bytes are in it (the coding
-// lines of binary files are none); else UTF-8 when the bytes are valid UTF-8 (a leading
-// mark taken off), else Latin-1.
-void decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format)
+// The coding a coding line declares, when the bytes are in it (the coding lines of
+// binary files are none); else UTF-8 when the bytes are valid UTF-8, else Latin-1, a
+// leading UTF-8 mark kept off the text either way. After a mark, which makes Python
+// refuse any coding line but UTF-8's, bytes of valid UTF-8 are read as that, others as
+// the line means them. False, with nothing read, for bytes the editor cannot read as
+// Python does in the coding declared: a converted coding's where its converter does not
+// read them as Python, another coding's that are not all ASCII (in which they are the
+// same text), and a coding's whose ASCII is not.
+bool decode8Bit(const QByteArray &data, QString *text, TextFileFormat *format, QString *refusal)
 {
-    const ravo::PythonCoding declared =
-        format->binary ? ravo::PythonCoding() : ravo::CodingDeclaration::inFile(data).coding;
-    if (declared.kind() == ravo::PythonCoding::SingleByte) {
-        if (declared.decode(data, text)) {
-            format->encoding = QStringConverter::Latin1;
-            if (!declared.isLatin1())
-                format->coding = declared;
-            return;
-        }
-        format->outsideDeclared = true;
-    }
-    QByteArrayView bytes(data);
+    using Coding = ravo::PythonCoding;
+    const QByteArrayView bytes(data);
     const bool bom = bytes.startsWith(utf8Bom);
-    if (bom)
-        bytes = bytes.sliced(3);
+    const QByteArrayView body = bom ? bytes.sliced(3) : bytes;
     // Keeps any further mark as a character: only the one removed here is written back.
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString decoded = utf8(bytes);
-    if (utf8.hasError()) {
-        *text = QString::fromLatin1(data);
+    QString decoded = utf8(body);
+    const bool isUtf8 = !utf8.hasError();
+    const Coding declared = format->binary ? Coding() : ravo::CodingDeclaration::inFile(data).coding.withoutMark();
+    const Coding::Kind kind = bom && isUtf8 ? Coding::Utf8 : declared.kind();
+    format->byteOrderMark = bom;
+    if ((kind == Coding::SingleByte || kind == Coding::Converted) && declared.decode(body, text)) {
         format->encoding = QStringConverter::Latin1;
-        format->outsideDeclared = format->outsideDeclared || declared.kind() == ravo::PythonCoding::Utf8;
-    } else {
+        if (!declared.isLatin1())
+            format->coding = declared;
+        return true;
+    }
+    // ASCII is the same text in an ASCII-only coding; any other text of a coding not read
+    // here would be other text than Python reads.
+    if (kind == Coding::Converted || kind == Coding::Other
+        || (kind == Coding::AsciiOnly && !QtPrivate::isAscii(QLatin1StringView(body)))) {
+        *refusal = QCoreApplication::translate("zwwidgets::TextFileFormat",
+                                               "Its coding line declares %1, in which the editor cannot show the "
+                                               "text Python reads from it.")
+                       .arg(declared.name());
+        return false;
+    }
+    format->outsideDeclared = kind == Coding::SingleByte || (kind == Coding::Utf8 && !isUtf8);
+    if (isUtf8) {
         *text = std::move(decoded);
         format->encoding = QStringConverter::Utf8;
-        format->byteOrderMark = bom;
+    } else {
+        *text = QString::fromLatin1(body);
+        format->encoding = QStringConverter::Latin1;
     }
+    return true;
 }
 
 } // namespace
@@ -155,7 +185,7 @@ void TextFileFormat::follow(const ravo::PythonCoding &declared)
     outsideDeclared = false;
     QStringConverter::Encoding wanted = QStringConverter::Utf8;
     ravo::PythonCoding single;
-    if (declared.kind() == ravo::PythonCoding::SingleByte) {
+    if (declared.kind() == ravo::PythonCoding::SingleByte || declared.kind() == ravo::PythonCoding::Converted) {
         wanted = QStringConverter::Latin1;
         if (!declared.isLatin1())
             single = declared;
@@ -189,8 +219,6 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format, ra
         return false;
     }
     const QByteArray data = std::move(read.bytes);
-    if (version)
-        *version = read.version;
 
     TextFileFormat found;
     const QByteArrayView bytes(data);
@@ -198,19 +226,25 @@ bool readTextFile(const QString &path, QString *text, TextFileFormat *format, ra
         found.encoding = bytes.startsWith(utf16LeBom) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
         found.byteOrderMark = true;
         *text = decodeUtf16(bytes.sliced(2), found.encoding);
-    } else if (data.contains('\0')) {
-        found.encoding = utf16Pattern(bytes, data.size());
+    } else {
+        const bool nul = data.contains('\0');
+        found.encoding = nul ? utf16Pattern(bytes, data.size()) : QStringConverter::Utf8;
         if (found.isUtf16()) {
             *text = decodeUtf16(bytes, found.encoding);
         } else {
-            found.binary = true;
-            decode8Bit(data, text, &found);
+            found.binary = nul;
+            QString refusal;
+            if (!decode8Bit(data, text, &found, &refusal)) {
+                if (error)
+                    *error = refusal;
+                return false;
+            }
         }
-    } else {
-        decode8Bit(data, text, &found);
     }
     found.finalLineBreak = TextDocument::endsWithLineEnd(*text);
     *format = found;
+    if (version)
+        *version = read.version;
     return true;
 }
 
@@ -247,7 +281,10 @@ bool writeTextFile(const QString &path, TextDocument *document, const TextFileFo
     // Checked before the file is opened, so a read-only document never touches it.
     if (document->isReadOnly() || !formatHoldsText(document, format))
         return false;
-    *result = ravo::writeFileBytes(path, encodeLines(document, format), expected);
+    QByteArray bytes;
+    if (!encodeLines(document, format, &bytes))
+        return false;
+    *result = ravo::writeFileBytes(path, bytes, expected);
     if (!result->ok())
         return false;
     document->setModified(false);

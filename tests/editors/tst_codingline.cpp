@@ -104,6 +104,7 @@ class TestCodingLine : public QObject
 
     QTemporaryDir *dir = nullptr;
     ModalAnswers modal;
+    NbTest::PythonReader reader;
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -224,11 +225,12 @@ private Q_SLOTS:
             "    except SyntaxError:\n"
             "        return 'refused'\n"
             "    codec = codecs.lookup(name)\n"
-            "    return codec.name if codec._is_text_encoding else 'refused'\n"
+            "    # utf-8-sig reads a file with no mark (one makes the name refused) as UTF-8.\n"
+            "    return ('utf-8' if codec.name == 'utf-8-sig' else codec.name) if codec._is_text_encoding else 'refused'\n"
             "for name in sys.stdin.read().split():\n"
             "    plain = reads(b'# coding: ' + name.encode() + b'\\n')\n"
             "    marked = reads(b'\\xef\\xbb\\xbf# coding: ' + name.encode() + b'\\n')\n"
-            "    print(name, plain, 'utf-8' if marked == 'utf-8-sig' else marked)\n";
+            "    print(name, plain, marked)\n";
         const QStringList python =
             QString::fromUtf8(runPython(script, {}, names.join(QLatin1Char('\n')).toLatin1())).split(QLatin1Char('\n'));
         QCOMPARE(python.size(), names.size() + 1);
@@ -247,7 +249,7 @@ private Q_SLOTS:
     {
         QStringList modules;
         for (std::size_t i = 0; i < PythonCodingTables::codecCount; ++i) {
-            if (PythonCodingTables::codecs[i].table >= 0)
+            if (PythonCodingTables::codecs[i].kind == PythonCodingTables::Kind::SingleByte)
                 modules.append(QString::fromLatin1(PythonCodingTables::codecs[i].module));
         }
         QVERIFY(modules.size() > 50);
@@ -343,6 +345,169 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(textPythonReads(file)), editor.text());
     }
 
+    // Every coding of Python's codecs, a file declaring it with text in it that the
+    // coding holds (but ASCII where that text would hold a NUL): shown as Python reads
+    // it, or refused with a box naming the coding where the editor does not read it as
+    // Python does (a coding the C library's converter does not read as Python, and any
+    // other but ASCII text in an ASCII-only one). Where shown, a character typed that the
+    // coding holds is saved without a question, Python reading the text; one it cannot
+    // hold makes the save ask, and "No" leaves the file as it was.
+    void everyCodingReadAndWrittenAsPythonDoes_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("held"); // a character the coding holds, empty for none
+        QTest::addColumn<QString>("unheld"); // one it cannot hold, empty for none
+        QTest::addColumn<QByteArray>("python"); // the text Python reads, as UTF-8
+        QStringList modules;
+        for (std::size_t i = 0; i < PythonCodingTables::codecCount; ++i) {
+            if (PythonCodingTables::codecs[i].kind != PythonCodingTables::Kind::Refused)
+                modules.append(QString::fromLatin1(PythonCodingTables::codecs[i].module));
+        }
+        static const char *const script =
+            "import codecs, io, sys, tokenize\n"
+            "CANDIDATES = '\\u65e5\\u672c\\u8a9e\\u4e2d\\u6587\\ud55c\\uad6d\\u00e9\\u0416\\u03a9\\u0627\\u20ac\\u00df'\n"
+            "def holds(c, name):\n"
+            "    try:\n"
+            "        return c.encode(name).decode(name) == c\n"
+            "    except (UnicodeError, LookupError):\n"
+            "        return False\n"
+            "def reads(data):\n"
+            "    try:\n"
+            "        name, _ = tokenize.detect_encoding(io.BytesIO(data).readline)\n"
+            "        text = data.decode(name)\n"
+            "        compile(data, 'row', 'exec')\n"
+            "        return text.encode('utf-8', 'surrogateescape')\n"
+            "    except (SyntaxError, LookupError, UnicodeError, ValueError):\n"
+            "        return b'refused'\n"
+            "for name in sys.argv[1:]:\n"
+            "    sample = ''.join(c for c in CANDIDATES if holds(c, name))[:4]\n"
+            "    unheld = next((c for c in CANDIDATES + '\\U0001f600' if not holds(c, name)), '')\n"
+            "    head = '# -*- coding: %s -*-\\n' % name\n"
+            "    body = \"S = '%s'\" % sample\n"
+            "    try:\n"
+            "        # The coding line in ASCII (after a UTF-8 mark or none), else the body alone in the coding.\n"
+            "        data = (head + body).encode(name)\n"
+            "        if not data.lstrip(codecs.BOM_UTF8).startswith(head.encode()):\n"
+            "            data = head.encode() + body.encode(name)\n"
+            "    except (UnicodeError, LookupError):\n"
+            "        data = b'\\0'\n"
+            "    if b'\\0' in data:\n"
+            "        sample = ''\n"
+            "        data = head.encode() + b\"S = ''\"\n"
+            "    print(name, data.hex(), sample[:1].encode().hex() or '-', unheld.encode().hex() or '-',\n"
+            "          reads(data).hex())\n";
+        const QStringList lines = QString::fromUtf8(runPython(script, modules)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), modules.size() + 1);
+        const auto text = [](const QString &hex) {
+            return hex == QLatin1String("-") ? QString() : QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
+        };
+        for (int i = 0; i < modules.size(); ++i) {
+            const QStringList fields = lines.at(i).split(QLatin1Char(' '));
+            QCOMPARE(fields.size(), 5);
+            QTest::newRow(qPrintable(fields.at(0)))
+                << fields.at(0) << QByteArray::fromHex(fields.at(1).toLatin1()) << text(fields.at(2))
+                << text(fields.at(3)) << QByteArray::fromHex(fields.at(4).toLatin1());
+        }
+    }
+    void everyCodingReadAndWrittenAsPythonDoes()
+    {
+        QFETCH(QString, module);
+        QFETCH(QByteArray, original);
+        QFETCH(QString, held);
+        QFETCH(QString, unheld);
+        QFETCH(QByteArray, python);
+        const QString file = write(QStringLiteral("coded.py"), original);
+        const PythonCoding coding = PythonCoding::named(module);
+        const PythonCoding::Kind kind = coding.kind();
+        const bool ascii = std::all_of(original.begin(), original.end(), [](char c) { return uchar(c) < 0x80; });
+        const bool readHere = kind == PythonCoding::Utf8 || kind == PythonCoding::SingleByte
+            || kind == PythonCoding::Converted || (kind == PythonCoding::AsciiOnly && ascii);
+        ZWEditor editor(nullptr, "ZWEditor");
+        QCOMPARE(editor.load(file), readHere);
+        if (!readHere) {
+            QCOMPARE(modal.boxes.size(), 1);
+            QCOMPARE(modal.boxes.at(0).text, "Can not open file\n" + file + "\nIts coding line declares " + coding.name()
+                                                 + ", in which the editor cannot show the text Python reads from it.\n");
+            QCOMPARE(editor.text(), QString());
+            modal.clear();
+            return;
+        }
+        QCOMPARE(editor.text().toUtf8(), python);
+        widgetOf(&editor)->appendText("\n# " + held);
+        QVERIFY(editor.save());
+        QVERIFY(modal.boxes.isEmpty());
+        QCOMPARE(reader.textRead(file), editor.text().toUtf8());
+        if (unheld.isEmpty())
+            return;
+        const QByteArray saved = read(QStringLiteral("coded.py"));
+        widgetOf(&editor)->appendText("\n# " + unheld);
+        modal.boxAnswers = {QMessageBox::No};
+        QVERIFY(!editor.save());
+        QCOMPARE(modal.boxes.size(), 1);
+        QVERIFY2(modal.boxes.at(0).text.startsWith("The coding line of the file\n" + file + "\ndeclares " + coding.name()),
+                 qPrintable(modal.boxes.at(0).text));
+        QCOMPARE(read(QStringLiteral("coded.py")), saved);
+        modal.clear();
+    }
+
+    // A UTF-8 byte order mark before another coding line: Python refuses the file with
+    // its own complaint, which a box at open tells. The text is shown as UTF-8 where its
+    // bytes are that, else as the coding line means it; a save asks first, writes nothing
+    // after "No", and after "Yes" UTF-8 that Python reads as the text shown.
+    void markBeforeAnotherCodingLine_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("name"); // as the coding line names it
+        const QString cafe = QString::fromUtf8("s = 'caf\xc3\xa9'");
+        QTest::newRow("Latin-1, bytes of UTF-8")
+            << QByteArray("\xef\xbb\xbf# coding: latin-1\ns = 'caf\xc3\xa9'") << "# coding: latin-1\n" + cafe << "latin-1";
+        QTest::newRow("Latin-1") << QByteArray("\xef\xbb\xbf# coding: latin-1\ns = 'caf\xe9'")
+                                 << "# coding: latin-1\n" + cafe << "latin-1";
+        QTest::newRow("cp1252, vim's form")
+            << QByteArray("\xef\xbb\xbf#!/usr/bin/python3\n# vim: fileencoding=cp1252\ns = '\x80'")
+            << QString::fromUtf8("#!/usr/bin/python3\n# vim: fileencoding=cp1252\ns = '\xe2\x82\xac'") << "cp1252";
+        QTest::newRow("euc-jp") << QByteArray("\xef\xbb\xbf# -*- coding: euc-jp -*-\nS = '\xc6\xfc\xcb\xdc'")
+                                << QString::fromUtf8("# -*- coding: euc-jp -*-\nS = '\xe6\x97\xa5\xe6\x9c\xac'")
+                                << "euc-jp";
+    }
+    void markBeforeAnotherCodingLine()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QString, shown);
+        QFETCH(QString, name);
+        const QString file = write(QStringLiteral("marked.py"), original);
+        static const char *const complaint =
+            "import sys\n"
+            "try:\n"
+            "    compile(open(sys.argv[1], 'rb').read(), sys.argv[1], 'exec')\n"
+            "except SyntaxError as e:\n"
+            "    print(e.msg)\n";
+        const QString python = QString::fromUtf8(runPython(complaint, {file})).trimmed();
+        QVERIFY2(python.startsWith("encoding problem: "), qPrintable(python));
+        ZWEditor editor(nullptr, "ZWEditor");
+        QVERIFY(editor.load(file));
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, "The file\n" + file + "\nstarts with a UTF-8 byte order mark and declares "
+                                                               "another coding, which Python refuses:\n" + python);
+        QCOMPARE(editor.text(), shown);
+        widgetOf(&editor)->appendText(QString::fromUtf8("\n# \xc3\xa9"));
+        for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+            modal.clear();
+            modal.boxAnswers = {answer};
+            QCOMPARE(editor.save(), answer == QMessageBox::Yes);
+            QCOMPARE(modal.boxes.size(), 1);
+            QCOMPARE(modal.boxes.at(0).text, "The coding line of the file\n" + file + "\ndeclares " + name
+                                                 + ", in which Python does not read it.\nWould you like to save it as UTF-8?");
+            if (answer == QMessageBox::No)
+                QCOMPARE(read(QStringLiteral("marked.py")), original);
+        }
+        modal.clear();
+        QCOMPARE(QString::fromUtf8(reader.textRead(file)), editor.text());
+        QCOMPARE(editor.text(), QString(shown).replace(name, QStringLiteral("utf-8")) + QString::fromUtf8("\n# \xc3\xa9"));
+    }
+
     // Each coding line with "é€" typed below it: saved without a question where the
     // coding holds the text, Python reading the text shown; else the question, which
     // writes nothing after "No" and the text in UTF-8 (its coding line too) after "Yes".
@@ -360,14 +525,11 @@ private Q_SLOTS:
         QTest::newRow("koi8-r") << QByteArray("# -*- coding: koi8-r -*-") << cannotHold.arg("koi8-r");
         QTest::newRow("koi8-r after a tab") << QByteArray("# coding:\tkoi8-r") << cannotHold.arg("koi8-r");
         QTest::newRow("ascii") << QByteArray("# -*- coding: ascii -*-") << cannotHold.arg("ascii");
+        QTest::newRow("a multibyte coding") << QByteArray("# coding: euc-jp") << cannotHold.arg("euc_jp");
+        QTest::newRow("an ASCII-only coding") << QByteArray("# coding: gb18030")
+                                              << "declares gb18030, in which the editor writes only ASCII text.";
         QTest::newRow("an unknown name") << QByteArray("# -*- coding: no-such-coding -*-")
                                          << "declares no-such-coding, in which Python does not read it.";
-        QTest::newRow("Latin-1 after a UTF-8 mark") << QByteArray("\xef\xbb\xbf# coding: latin-1")
-                                                    << "declares latin-1, in which Python does not read it.";
-        QTest::newRow("a multi-byte coding") << QByteArray("# coding: shift_jis")
-                                             << "declares shift_jis, in which the editor writes only ASCII text.";
-        QTest::newRow("a coding of no ASCII") << QByteArray("# coding: utf-16")
-                                              << "declares utf-16, which the editor cannot write.";
     }
     void typedTextInTheDeclaredCoding()
     {

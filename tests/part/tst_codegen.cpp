@@ -1032,6 +1032,14 @@ private Q_SLOTS:
         QTest::newRow("koi8-r") << QByteArray("koi8-r") << QString::fromUtf8("\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5")
                                 << QByteArray("\xeb\xc1\xc6\xc5") << true << false;
         QTest::newRow("ascii") << QByteArray("ascii") << QString("Plain") << QByteArray("Plain") << true << false;
+        const QString nihon = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
+        QTest::newRow("euc-jp") << QByteArray("euc-jp") << nihon << QByteArray("\xc6\xfc\xcb\xdc") << true << true;
+        QTest::newRow("shift_jis") << QByteArray("shift_jis") << nihon << QByteArray("\x93\xfa\x96\x7b") << true
+                                   << false;
+        QTest::newRow("gbk") << QByteArray("gbk") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")
+                             << QByteArray("\xd6\xd0\xce\xc4") << true << true;
+        QTest::newRow("a coding read only in ASCII") << QByteArray("gb18030") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")
+                                                     << QByteArray("\xd6\xd0\xce\xc4") << false << false;
         QTest::newRow("an unknown name") << QByteArray("no-such-coding") << QString("Plain") << QByteArray("Plain")
                                          << false << false;
     }

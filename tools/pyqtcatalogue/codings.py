@@ -2,11 +2,13 @@
 
 The source holds the names of the modules of the `encodings` package that Python finds a
 codec in, each with what it is: no text codec (Python refuses a file that declares it),
-UTF-8, a single-byte coding (with the character each byte decodes to), or another coding,
-told apart by whether it reads and writes ASCII as ASCII. Then the aliases of
-`encodings.aliases`. base/pythoncoding.cpp looks a declared name up in them as Python's
-codec search does, and decodes and encodes with the single-byte tables: what each coding
-is comes from Python's own codecs, byte by byte, not from its name.
+UTF-8, a single-byte coding (with the character each byte decodes to), a coding the C
+library's converter reads and writes as Python does (with its name there and the
+characters Python's codec reads), or another coding, told apart by whether it reads and
+writes ASCII as ASCII. Then the aliases of `encodings.aliases`. base/pythoncoding.cpp
+looks a declared name up in them as Python's codec search does, and decodes and encodes
+with the single-byte tables and the converter: what each coding is comes from Python's
+own codecs, byte by byte, not from its name.
 """
 
 import codecs
@@ -19,7 +21,44 @@ import sys
 # A byte that a single-byte coding does not decode (Python's charmap codecs use it so).
 UNDECODED = 0xFFFE
 
-REFUSED, UTF8, SINGLE_BYTE, ASCII_ONLY, OTHER = 'Refused', 'Utf8', 'SingleByte', 'AsciiOnly', 'Other'
+REFUSED, UTF8, SINGLE_BYTE, CONVERTED, ASCII_ONLY, OTHER = (
+    'Refused', 'Utf8', 'SingleByte', 'Converted', 'AsciiOnly', 'Other')
+
+# The converter of the C library (glibc's iconv) that reads and writes each coding as
+# Python's codec does, where one does: tests/editors/tst_convertedcodings.cpp compares
+# them over every sequence of one and two bytes and every character Python reads. The
+# editors take a converter's text only in the characters Python's codec reads, and only
+# where the converter writes the same bytes back, so where a converter reads more than
+# Python (C1 controls in EUC-JP, the euro sign in GBK, vendor rows in CP932 standing in
+# for shift_jis) the file is refused, not misread. Left out: gb18030 (glibc maps 25
+# two-byte sequences to other characters), iso2022_kr (glibc writes a header Python's
+# files lack), utf_7 (glibc reads "+" runs Python refuses), hz (no converter), and the
+# codings whose ASCII is other text (EBCDIC, utf_16, utf_32), which no coding line can
+# be written in.
+CONVERTERS = {
+    'big5': 'BIG5',
+    'big5hkscs': 'BIG5-HKSCS',
+    'cp864': 'CP864',
+    'cp932': 'CP932',
+    'cp949': 'CP949',
+    'cp950': 'CP950',
+    'euc_jis_2004': 'EUC-JISX0213',
+    'euc_jisx0213': 'EUC-JISX0213',
+    'euc_jp': 'EUC-JP',
+    'euc_kr': 'EUC-KR',
+    'gb2312': 'GB2312',
+    'gbk': 'GBK',
+    'iso2022_jp': 'ISO-2022-JP',
+    'iso2022_jp_1': 'ISO-2022-JP',
+    'iso2022_jp_2': 'ISO-2022-JP',
+    'iso2022_jp_2004': 'ISO-2022-JP',
+    'iso2022_jp_3': 'ISO-2022-JP-3',
+    'iso2022_jp_ext': 'ISO-2022-JP',
+    'johab': 'JOHAB',
+    'shift_jis': 'CP932',
+    'shift_jis_2004': 'SHIFT_JISX0213',
+    'shift_jisx0213': 'SHIFT_JISX0213',
+}
 
 _EVERY_CHARACTER = ''.join(chr(c) for c in range(0x110000) if not 0xD800 <= c <= 0xDFFF)
 
@@ -64,6 +103,12 @@ def single_byte_table(name):
     return [ord(decoded[b]) if b in decoded else UNDECODED for b in range(256)]
 
 
+def characters_read(name):
+    """The characters Python's codec reads from the bytes its encoder writes, every
+    character tried: a coding's characters, but those it writes and cannot read back."""
+    return sorted(set(_EVERY_CHARACTER.encode(name, 'ignore').decode(name, 'ignore')))
+
+
 def reads_ascii_as_ascii(name):
     """Whether every ASCII byte, alone and in pairs, decodes to itself, and ASCII text
     encodes to the same bytes: text and bytes that are all ASCII are the same then."""
@@ -97,8 +142,12 @@ def codec_modules():
         info = codecs.lookup(module)
         if not info._is_text_encoding:
             found.append((module, info.name, REFUSED, None))
-        elif info.name == 'utf-8':
+        elif info.name in ('utf-8', 'utf-8-sig'):
+            # A file in utf-8-sig starts with no mark (one would make Python refuse the
+            # name): it is UTF-8.
             found.append((module, info.name, UTF8, None))
+        elif module in CONVERTERS:
+            found.append((module, info.name, CONVERTED, characters_read(module)))
         else:
             table = single_byte_table(module)
             if table is not None:
@@ -113,16 +162,44 @@ def _table_lines(table):
     return '\n'.join('        ' + ', '.join(values[i:i + 12]) + ',' for i in range(0, 256, 12))
 
 
+def _plane_words(characters):
+    """The basic plane as 1024 words of 64 bits, bit c % 64 of word c / 64 set for each
+    character c."""
+    words = [0] * 1024
+    for c in characters:
+        if ord(c) < 0x10000:
+            words[ord(c) >> 6] |= 1 << (ord(c) & 63)
+    return words
+
+
+def _converted_rows(converted):
+    """The characters read of each converted coding: its basic plane's words, then the
+    characters beyond it, as arrays; and the table rows naming them."""
+    arrays = []
+    rows = []
+    for i, (module, characters) in enumerate(converted):
+        words = ['0x%XULL' % w for w in _plane_words(characters)]
+        astral = ['0x%X' % ord(c) for c in characters if ord(c) >= 0x10000]
+        arrays.append('const unsigned long long plane%d[] = {\n%s\n};\n' % (
+            i, '\n'.join('    ' + ', '.join(words[j:j + 8]) + ',' for j in range(0, 1024, 8))))
+        arrays.append('const char32_t astral%d[] = {%s};\n' % (i, ', '.join(astral + ['0'])))
+        rows.append('    {"%s", plane%d, astral%d, %d},' % (CONVERTERS[module], i, i, len(astral)))
+    return ''.join(arrays), '\n'.join(rows)
+
+
 def source():
     modules = codec_modules()
-    tables = [m for m in modules if m[3] is not None]
-    table_index = {m[0]: i for i, m in enumerate(tables)}
+    byte_tables = [m for m in modules if m[2] == SINGLE_BYTE]
+    converted = [(m[0], m[3]) for m in modules if m[2] == CONVERTED]
+    table_index = {m[0]: i for i, m in enumerate(byte_tables)}
+    table_index.update({module: i for i, (module, _) in enumerate(converted)})
     aliases = sorted(encodings.aliases.aliases.items())
     version = '%d.%d.%d' % sys.version_info[:3]
     codec_rows = '\n'.join('    {"%s", "%s", Kind::%s, %d},' % (module, name, kind, table_index.get(module, -1))
                            for module, name, kind, _ in modules)
     alias_rows = '\n'.join('    {"%s", "%s"},' % (alias, module) for alias, module in aliases)
-    table_rows = '\n'.join('    {{\n%s\n    }},' % _table_lines(m[3]) for m in tables)
+    table_rows = '\n'.join('    {{\n%s\n    }},' % _table_lines(m[3]) for m in byte_tables)
+    converted_arrays, converted_rows = _converted_rows(converted)
     return ('// Made at build time by tools/pyqtcatalogue (codings) from Python %s.\n'
             '#include "base/pythoncodingtables.h"\n\n'
             'namespace PythonCodingTables {\n\n'
@@ -131,5 +208,7 @@ def source():
             'const Alias aliases[] = {\n%s\n};\n'
             'const std::size_t aliasCount = sizeof aliases / sizeof *aliases;\n\n'
             'const ByteTable byteTables[] = {\n%s\n};\n\n'
+            'namespace {\n%s} // namespace\n\n'
+            'const ConvertedTable convertedTables[] = {\n%s\n};\n\n'
             '} // namespace PythonCodingTables\n'
-            % (version, codec_rows, alias_rows, table_rows))
+            % (version, codec_rows, alias_rows, table_rows, converted_arrays, converted_rows))

@@ -1,0 +1,247 @@
+// The codings the C library's converter reads and writes for the editors and the code
+// generators (ravo::ConvertedCoding) read every sequence of one and two bytes as
+// Python's codec does, or refuse it, and write every character they hold, and a text of
+// all of them, as bytes Python reads as that text. Debian's python3 judges, in one run
+// for every coding.
+
+#include "tests/common/testmain.h"
+
+#include "base/pythoncoding.h"
+#include "base/pythoncodingtables.h"
+
+#include <QProcess>
+#include <QtEndian>
+
+using ravo::PythonCoding;
+
+namespace ConvertedTest {
+
+constexpr int sequences = 256 + 65536;
+
+// The sequence of one byte, then of two, that `i` counts.
+QByteArray sequence(int i)
+{
+    return i < 256 ? QByteArray(1, char(i)) : QByteArray(1, char((i - 256) >> 8)).append(char(i - 256));
+}
+
+// What Python made of some bytes: nothing, or text.
+struct Reading
+{
+    bool read = false;
+    QString text;
+};
+
+// What this coding writes, for Python to read: each character it holds alone, then a
+// text of them all in lines of 64, where letters stand beside combining marks, which
+// some codings write with the letter as one.
+struct Written
+{
+    QString module;
+    QList<char32_t> held;
+    QList<QByteArray> bytes;
+    QString all;
+};
+
+// The characters Python's codec reads, as the tables store them.
+QList<char32_t> charactersRead(int table)
+{
+    const PythonCodingTables::ConvertedTable &read = PythonCodingTables::convertedTables[table];
+    QList<char32_t> characters;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if ((read.basicPlane[c >> 6] >> (c & 63) & 1) != 0)
+            characters.append(c);
+    }
+    characters.append(QList<char32_t>(read.astral, read.astral + read.astralCount));
+    return characters;
+}
+
+Written writtenIn(const QString &module, int table)
+{
+    const PythonCoding coding = PythonCoding::named(module);
+    Written written;
+    written.module = module;
+    for (const char32_t c : charactersRead(table)) {
+        const QString text = QString::fromUcs4(&c, 1);
+        QByteArray bytes;
+        if (!coding.encoded(text, &bytes))
+            continue;
+        written.held.append(c);
+        written.bytes.append(bytes);
+        written.all += text;
+        if (written.held.size() % 64 == 0)
+            written.all += QLatin1Char('\n');
+    }
+    QByteArray all;
+    if (coding.encoded(written.all, &all))
+        written.bytes.append(all);
+    return written;
+}
+
+// For each coding, Python's readings of every sequence of one byte and of two, then of
+// each of its bytes written; empty, with `failure` saying why, where python3 fails.
+QHash<QString, QList<Reading>> pythonReadings(const QList<Written> &codings, QString *failure)
+{
+    // In: each coding's name and count of byte strings, a line each, then the strings,
+    // each after its size. Out: each reading's count of characters plus one (0 where
+    // Python refuses the bytes), then the characters of all, in UTF-32.
+    static const char *const script =
+        "import codecs, sys\n"
+        "from array import array\n"
+        "given = sys.stdin.buffer\n"
+        "sequences = [bytes([v]) for v in range(256)] + [bytes((v >> 8, v & 255)) for v in range(65536)]\n"
+        "counts = array('I')\n"
+        "texts = []\n"
+        "def read(decode, data):\n"
+        "    try:\n"
+        "        text = decode(data)[0]\n"
+        "    except UnicodeError:\n"
+        "        counts.append(0)\n"
+        "        return\n"
+        "    counts.append(len(text) + 1)\n"
+        "    texts.append(text)\n"
+        "for line in iter(given.readline, b''):\n"
+        "    name, count = line.split()\n"
+        "    decode = codecs.getdecoder(name.decode())\n"
+        "    for data in sequences:\n"
+        "        read(decode, data)\n"
+        "    for _ in range(int(count)):\n"
+        "        read(decode, given.read(int.from_bytes(given.read(4), 'little')))\n"
+        "if sys.byteorder != 'little':\n"
+        "    counts.byteswap()\n"
+        "sys.stdout.buffer.write(counts.tobytes() + ''.join(texts).encode('utf-32-le', 'surrogatepass'))\n";
+    QByteArray input;
+    qsizetype readings = 0;
+    for (const Written &coding : codings) {
+        input += coding.module.toLatin1() + ' ' + QByteArray::number(coding.bytes.size()) + '\n';
+        for (const QByteArray &bytes : coding.bytes) {
+            char size[4];
+            qToLittleEndian(quint32(bytes.size()), size);
+            input.append(size, 4).append(bytes);
+        }
+        readings += sequences + coding.bytes.size();
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script)});
+    python.write(input);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        *failure = "python3 failed: " + QString::fromUtf8(python.readAllStandardError());
+        return {};
+    }
+    const QByteArray out = python.readAllStandardOutput();
+    const char *counts = out.constData();
+    const char *characters = counts + 4 * readings;
+    QHash<QString, QList<Reading>> found;
+    qsizetype at = 0;
+    for (const Written &coding : codings) {
+        QList<Reading> &list = found[coding.module];
+        for (qsizetype i = 0; i < sequences + coding.bytes.size(); ++i, counts += 4) {
+            const qsizetype count = qFromLittleEndian<quint32>(counts);
+            Reading reading;
+            reading.read = count > 0;
+            if (reading.read) {
+                QList<char32_t> text(count - 1);
+                for (qsizetype c = 0; c < count - 1; ++c, ++at)
+                    text[c] = qFromLittleEndian<quint32>(characters + 4 * at);
+                reading.text = QString::fromUcs4(text.constData(), text.size());
+            }
+            list.append(reading);
+        }
+    }
+    if (characters + 4 * at != out.constData() + out.size())
+        *failure = QStringLiteral("python3 gave %1 bytes, not the readings asked for").arg(out.size());
+    return found;
+}
+
+QString hex(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.toByteArray().toHex(' '));
+}
+
+QString codePoints(const Reading &reading)
+{
+    if (!reading.read)
+        return QStringLiteral("refused");
+    QStringList points;
+    for (const char32_t c : reading.text.toUcs4())
+        points.append(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+    return points.join(QLatin1Char(' '));
+}
+
+} // namespace ConvertedTest
+
+using namespace ConvertedTest;
+
+class TestConvertedCodings : public QObject
+{
+    Q_OBJECT
+
+    QList<Written> m_written;
+    QHash<QString, QList<Reading>> m_python;
+    QString m_failure;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (std::size_t i = 0; i < PythonCodingTables::codecCount; ++i) {
+            const PythonCodingTables::Codec &codec = PythonCodingTables::codecs[i];
+            if (codec.kind == PythonCodingTables::Kind::Converted)
+                m_written.append(writtenIn(QString::fromLatin1(codec.module), codec.table));
+        }
+        m_python = pythonReadings(m_written, &m_failure);
+
+    }
+
+    void readAndWrittenAsPythonDoes_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < m_written.size(); ++i)
+            QTest::newRow(qPrintable(m_written.at(i).module)) << i;
+    }
+    void readAndWrittenAsPythonDoes()
+    {
+        QFETCH(int, index);
+        QCOMPARE(m_failure, QString());
+        const Written &written = m_written.at(index);
+        const PythonCoding coding = PythonCoding::named(written.module);
+        QCOMPARE(coding.kind(), PythonCoding::Converted);
+        QVERIFY2(written.held.size() > 100, qPrintable(written.module));
+        // Every character held was written, then the text of them all.
+        QCOMPARE(written.bytes.size(), written.held.size() + 1);
+        const QList<Reading> &python = m_python.value(written.module);
+        QCOMPARE(python.size(), sequences + written.bytes.size());
+
+        for (int i = 0; i < sequences; ++i) {
+            const QByteArray bytes = sequence(i);
+            const Reading &expected = python.at(i);
+            Reading here;
+            here.read = coding.decode(bytes, &here.text);
+            QByteArray ours;
+            // Refused here only where Python refuses too, or reads text written otherwise
+            // here (another sequence of Python's for the character, which the converter
+            // reads as another).
+            const bool agrees = here.read ? expected.read && here.text == expected.text
+                                          : !expected.read || !coding.encoded(expected.text, &ours) || ours != bytes;
+            if (!agrees) {
+                QFAIL(qPrintable(written.module + ' ' + hex(bytes) + ": Python " + codePoints(expected) + ", here "
+                                 + codePoints(here)));
+            }
+        }
+        for (int i = 0; i < written.held.size(); ++i) {
+            const Reading &read = python.at(sequences + i);
+            if (!read.read || read.text != QString::fromUcs4(&written.held[i], 1)) {
+                QFAIL(qPrintable(QStringLiteral("%1 writes U+%2 as %3, which Python reads as %4")
+                                     .arg(written.module)
+                                     .arg(uint(written.held[i]), 4, 16, QLatin1Char('0'))
+                                     .arg(hex(written.bytes.at(i)), codePoints(read))));
+            }
+        }
+        QCOMPARE(python.last().text, written.all);
+        QString again;
+        QVERIFY(coding.decode(written.bytes.last(), &again));
+        QCOMPARE(again, written.all);
+    }
+};
+
+NB_TEST_MAIN(TestConvertedCodings)
+#include "tst_convertedcodings.moc"
