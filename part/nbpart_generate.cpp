@@ -173,8 +173,8 @@ public:
 };
 
 // The box of a generator that leaves the file at `path` unchanged for `coding`, the
-// coding Python reads it in: its bytes are not text in that coding, or (`adding`) the
-// text to add has characters the coding cannot hold.
+// coding Python reads it in: its bytes are not text the generators read in that coding
+// as Python does, or (`adding`) the text to add has characters the coding cannot hold.
 void refuseCoding(const QString &path, const PythonCoding &coding, bool adding)
 {
     QString why;
@@ -185,11 +185,14 @@ void refuseCoding(const QString &path, const PythonCoding &coding, bool adding)
     case PythonCoding::Utf8:
     case PythonCoding::SingleByte:
     case PythonCoding::Converted:
-        why = adding ? NBPart::tr("its coding line declares <b>'%2'</b>, which cannot hold every character of the "
-                                  "text to add.")
-            : coding.kind() == PythonCoding::Converted
-            ? NBPart::tr("its bytes are not text the code generators read in <b>'%2'</b> as Python reads it.")
-            : NBPart::tr("its bytes are not text in <b>'%2'</b>, the coding Python reads it in.");
+        if (adding) {
+            why = NBPart::tr("its coding line declares <b>'%2'</b>, which cannot hold every character of the text "
+                             "to add.");
+        } else if (coding.kind() == PythonCoding::Converted) {
+            why = NBPart::tr("its bytes are not text that the code generators read in <b>'%2'</b> as Python does.");
+        } else {
+            why = NBPart::tr("its bytes are not text in <b>'%2'</b>, the coding Python reads it in.");
+        }
         break;
     case PythonCoding::AsciiOnly:
         why = adding ? NBPart::tr("its coding line declares <b>'%2'</b>, in which the code generators write only "
