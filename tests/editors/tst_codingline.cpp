@@ -18,6 +18,7 @@
 #include "zwwidgets/texteditorfile.h"
 #include "zwwidgets/texteditormanager.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -118,6 +119,22 @@ class TestCodingLine : public QObject
     {
         QFile file(dir->filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    // Saves the editor's text twice, the one box asking `question` each time: "No"
+    // writes nothing, the file keeping its `original` bytes; "Yes" saves.
+    void saveAskedNoThenYes(ZWEditor *editor, const QString &question, const QByteArray &original)
+    {
+        for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+            modal.clear();
+            modal.boxAnswers = {answer};
+            QCOMPARE(editor->save(), answer == QMessageBox::Yes);
+            QCOMPARE(modal.boxes.size(), 1);
+            QCOMPARE(modal.boxes.at(0).text, question);
+            if (answer == QMessageBox::No)
+                QCOMPARE(read(QFileInfo(editor->fileName()).fileName()), original);
+        }
+        modal.clear();
     }
 
 private Q_SLOTS:
@@ -493,17 +510,11 @@ private Q_SLOTS:
                                                                "another coding, which Python refuses:\n" + python);
         QCOMPARE(editor.text(), shown);
         widgetOf(&editor)->appendText(QString::fromUtf8("\n# \xc3\xa9"));
-        for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
-            modal.clear();
-            modal.boxAnswers = {answer};
-            QCOMPARE(editor.save(), answer == QMessageBox::Yes);
-            QCOMPARE(modal.boxes.size(), 1);
-            QCOMPARE(modal.boxes.at(0).text, "The coding line of the file\n" + file + "\ndeclares " + name
-                                                 + ", in which Python does not read it.\nWould you like to save it as UTF-8?");
-            if (answer == QMessageBox::No)
-                QCOMPARE(read(QStringLiteral("marked.py")), original);
-        }
-        modal.clear();
+        saveAskedNoThenYes(&editor, "The coding line of the file\n" + file + "\ndeclares " + name
+                                        + ", in which Python does not read it.\nWould you like to save it as UTF-8?",
+                           original);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QString::fromUtf8(reader.textRead(file)), editor.text());
         QCOMPARE(editor.text(), QString(shown).replace(name, QStringLiteral("utf-8")) + QString::fromUtf8("\n# \xc3\xa9"));
     }
@@ -569,16 +580,11 @@ private Q_SLOTS:
         QVERIFY(editor.load(file));
         QCOMPARE(editor.text(), QString::fromLatin1(original));
         widgetOf(&editor)->setText(QString::fromUtf8("# coding: cp1252\n# \xc3\xa9\xe2\x82\xac"));
-        for (const int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
-            modal.clear();
-            modal.boxAnswers = {answer};
-            QCOMPARE(editor.save(), answer == QMessageBox::Yes);
-            QCOMPARE(modal.boxes.size(), 1);
-            QCOMPARE(modal.boxes.at(0).text, "The file\n" + file + "\nwas read as Latin-1, but its coding line declares "
-                                                                    "cp1252.\nWould you like to save it as cp1252?");
-            if (answer == QMessageBox::No)
-                QCOMPARE(read(QStringLiteral("outside.py")), original);
-        }
+        saveAskedNoThenYes(&editor, "The file\n" + file + "\nwas read as Latin-1, but its coding line declares "
+                                                           "cp1252.\nWould you like to save it as cp1252?",
+                           original);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(read(QStringLiteral("outside.py")), QByteArray("# coding: cp1252\n# \xe9\x80"));
         QCOMPARE(QString::fromUtf8(textPythonReads(file)), editor.text());
     }
