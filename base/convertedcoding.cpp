@@ -36,37 +36,56 @@ public:
     }
     Q_DISABLE_COPY_MOVE(Conversion)
 
-    // All of `size` bytes at `in`, from the initial state and back to it, into `out`;
-    // false where a sequence has no conversion, the input ends inside one, or the
-    // converter made one it cannot undo (or is missing from the system).
-    bool convert(const char *in, size_t size, QByteArray *out) const
+    // Converts all of `size` bytes at `in`, from the initial state and back to it,
+    // handing the bytes made to `take` a piece at a time, each whole characters (false
+    // from it stops). False where a sequence has no conversion, the input ends inside
+    // one, the converter made one it cannot undo (or is missing from the system), or
+    // `take` stopped.
+    template<typename Take>
+    bool convert(QByteArrayView in, Take take) const
     {
         if (m_converter == iconv_t(-1))
             return false;
         iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
-        out->resize(std::max<qsizetype>(16, qsizetype(size) * 2));
-        char *input = const_cast<char *>(in);
-        size_t inputLeft = size;
-        qsizetype used = 0;
+        char piece[4096];
+        char *input = const_cast<char *>(in.data());
+        size_t inputLeft = size_t(in.size());
         bool returning = false; // all input taken: back to the initial state
         for (;;) {
-            char *output = out->data() + used;
-            size_t outputLeft = size_t(out->size() - used);
+            char *output = piece;
+            size_t outputLeft = sizeof piece;
             const size_t done = returning ? iconv(m_converter, nullptr, nullptr, &output, &outputLeft)
                                           : iconv(m_converter, &input, &inputLeft, &output, &outputLeft);
-            used = output - out->constData();
-            if (done == 0 && returning)
-                break;
-            if (done == 0) {
-                returning = true;
-            } else if (done != size_t(-1) || errno != E2BIG) {
+            const bool full = done == size_t(-1) && errno == E2BIG;
+            if ((done != 0 && !full) || !take(QByteArrayView(piece, output - piece)))
                 return false;
-            } else {
-                out->resize(out->size() * 2);
-            }
+            if (done == 0 && returning)
+                return true;
+            returning = returning || done == 0;
         }
-        out->truncate(used);
-        return true;
+    }
+
+    // The bytes all of `in` converts to, in `out`.
+    bool convert(QByteArrayView in, QByteArray *out) const
+    {
+        out->truncate(0);
+        return convert(in, [out](QByteArrayView made) {
+            out->append(made);
+            return true;
+        });
+    }
+
+    // Whether all of `in` converts to `expected`, stopping at the first difference.
+    bool convertsTo(QByteArrayView in, QByteArrayView expected) const
+    {
+        return convert(in,
+                       [&expected](QByteArrayView made) {
+                           if (!expected.startsWith(made))
+                               return false;
+                           expected = expected.sliced(made.size());
+                           return true;
+                       })
+            && expected.isEmpty();
     }
 
 private:
@@ -77,8 +96,11 @@ private:
 // thread: opening one costs more than converting a line.
 const Conversion &conversionOf(int table, bool writing)
 {
-    thread_local std::map<std::pair<int, bool>, std::unique_ptr<Conversion>> open;
-    std::unique_ptr<Conversion> &conversion = open[{table, writing}];
+    thread_local std::vector<std::unique_ptr<Conversion>> open; // two per table
+    const std::size_t index = 2 * std::size_t(table) + writing;
+    if (open.size() <= index)
+        open.resize(index + 1);
+    std::unique_ptr<Conversion> &conversion = open[index];
     if (!conversion) {
         const char *converter = PythonCodingTables::convertedTables[table].converter;
         conversion = writing ? std::make_unique<Conversion>(converter, unitsName)
@@ -100,9 +122,9 @@ struct Held
     }
 };
 
-QString unitsOf(char32_t c)
+QByteArrayView unitsOf(QStringView text)
 {
-    return QString::fromUcs4(&c, 1);
+    return QByteArrayView(reinterpret_cast<const char *>(text.data()), text.size() * 2);
 }
 
 // Of the characters Python's codec reads, those the converter writes and reads back as
@@ -113,12 +135,11 @@ Held heldOf(int table)
     const Conversion &writing = conversionOf(table, true);
     const Conversion &reading = conversionOf(table, false);
     QByteArray bytes;
-    QByteArray back;
     const auto writtenBack = [&](char32_t c) {
-        const QString units = unitsOf(c);
-        return writing.convert(reinterpret_cast<const char *>(units.constData()), units.size() * 2, &bytes)
-            && reading.convert(bytes.constData(), bytes.size(), &back)
-            && back == QByteArrayView(reinterpret_cast<const char *>(units.constData()), units.size() * 2);
+        const bool pair = QChar::requiresSurrogates(c);
+        const char16_t units[2] = {pair ? QChar::highSurrogate(c) : char16_t(c), QChar::lowSurrogate(c)};
+        const QStringView character(units, pair ? 2 : 1);
+        return writing.convert(unitsOf(character), &bytes) && reading.convertsTo(bytes, unitsOf(character));
     };
     Held held;
     for (char32_t c = 0; c < 0x10000; ++c) {
@@ -164,12 +185,15 @@ bool ConvertedCoding::holds(QStringView text) const
 
 bool ConvertedCoding::decode(QByteArrayView bytes, QString *text) const
 {
-    QByteArray units;
-    if (!conversionOf(m_table, false).convert(bytes.data(), size_t(bytes.size()), &units))
+    QString decoded;
+    decoded.reserve(bytes.size());
+    if (!conversionOf(m_table, false).convert(bytes, [&decoded](QByteArrayView made) {
+            decoded.append(reinterpret_cast<const QChar *>(made.data()), made.size() / 2);
+            return true;
+        })) {
         return false;
-    QString decoded(reinterpret_cast<const QChar *>(units.constData()), units.size() / 2);
-    QByteArray again;
-    if (!encode(decoded, &again) || again != bytes)
+    }
+    if (!holds(decoded) || !conversionOf(m_table, true).convertsTo(unitsOf(decoded), bytes))
         return false;
     *text = std::move(decoded);
     return true;
@@ -177,9 +201,7 @@ bool ConvertedCoding::decode(QByteArrayView bytes, QString *text) const
 
 bool ConvertedCoding::encode(QStringView text, QByteArray *bytes) const
 {
-    return holds(text)
-        && conversionOf(m_table, true).convert(reinterpret_cast<const char *>(text.data()), size_t(text.size()) * 2,
-                                               bytes);
+    return holds(text) && conversionOf(m_table, true).convert(unitsOf(text), bytes);
 }
 
 } // namespace ravo

@@ -18,17 +18,43 @@ namespace ConvertedTest {
 
 constexpr int sequences = 256 + 65536;
 
-// The sequence of one byte, then of two, that `i` counts.
-QByteArray sequence(int i)
-{
-    return i < 256 ? QByteArray(1, char(i)) : QByteArray(1, char((i - 256) >> 8)).append(char(i - 256));
-}
-
-// What Python made of some bytes: nothing, or text.
+// What Python made of some bytes: nothing (a count of -1), or the characters at
+// `start` of all it read.
 struct Reading
 {
-    bool read = false;
-    QString text;
+    qsizetype start = 0;
+    qsizetype count = -1;
+};
+
+// Python's readings of the bytes given to it, and the characters of all.
+struct Readings
+{
+    QList<Reading> each;
+    QList<char32_t> characters;
+
+    bool read(int i) const { return each.at(i).count >= 0; }
+    QString text(int i) const
+    {
+        return read(i) ? QString::fromUcs4(characters.constData() + each.at(i).start, each.at(i).count) : QString();
+    }
+    // Whether Python read `text` from the bytes of reading `i`.
+    bool readAs(int i, QStringView text) const
+    {
+        if (!read(i))
+            return false;
+        const char32_t *c = characters.constData() + each.at(i).start;
+        const char32_t *end = c + each.at(i).count;
+        for (qsizetype u = 0; u < text.size(); ++u, ++c) {
+            char32_t unit = text[u].unicode();
+            if (text[u].isHighSurrogate() && u + 1 < text.size() && text[u + 1].isLowSurrogate()) {
+                unit = QChar::surrogateToUcs4(text[u], text[u + 1]);
+                ++u;
+            }
+            if (c == end || *c != unit)
+                return false;
+        }
+        return c == end;
+    }
 };
 
 // What this coding writes, for Python to read: each character it holds alone, then a
@@ -79,7 +105,7 @@ Written writtenIn(const QString &module, int table)
 
 // For each coding, Python's readings of every sequence of one byte and of two, then of
 // each of its bytes written; empty, with `failure` saying why, where python3 fails.
-QHash<QString, QList<Reading>> pythonReadings(const QList<Written> &codings, QString *failure)
+QHash<QString, Readings> pythonReadings(const QList<Written> &codings, QString *failure)
 {
     // In: each coding's name and count of byte strings, a line each, then the strings,
     // each after its size. Out: each reading's count of characters plus one (0 where
@@ -129,27 +155,28 @@ QHash<QString, QList<Reading>> pythonReadings(const QList<Written> &codings, QSt
         return {};
     }
     const QByteArray out = python.readAllStandardOutput();
-    const char *counts = out.constData();
-    const char *characters = counts + 4 * readings;
-    QHash<QString, QList<Reading>> found;
-    qsizetype at = 0;
+    const qsizetype characters = (out.size() - 4 * readings) / 4;
+    if (characters < 0) {
+        *failure = QStringLiteral("python3 gave %1 bytes, fewer than the readings asked for").arg(out.size());
+        return {};
+    }
+    const char *count = out.constData();
+    const char *character = count + 4 * readings;
+    QHash<QString, Readings> found;
+    qsizetype used = 0;
     for (const Written &coding : codings) {
-        QList<Reading> &list = found[coding.module];
-        for (qsizetype i = 0; i < sequences + coding.bytes.size(); ++i, counts += 4) {
-            const qsizetype count = qFromLittleEndian<quint32>(counts);
+        Readings &python = found[coding.module];
+        for (qsizetype i = 0; i < sequences + coding.bytes.size(); ++i, count += 4) {
             Reading reading;
-            reading.read = count > 0;
-            if (reading.read) {
-                QList<char32_t> text(count - 1);
-                for (qsizetype c = 0; c < count - 1; ++c, ++at)
-                    text[c] = qFromLittleEndian<quint32>(characters + 4 * at);
-                reading.text = QString::fromUcs4(text.constData(), text.size());
-            }
-            list.append(reading);
+            reading.start = python.characters.size();
+            reading.count = qsizetype(qFromLittleEndian<quint32>(count)) - 1;
+            for (qsizetype c = 0; c < reading.count; ++c, ++used, character += 4)
+                python.characters.append(qFromLittleEndian<quint32>(character));
+            python.each.append(reading);
         }
     }
-    if (characters + 4 * at != out.constData() + out.size())
-        *failure = QStringLiteral("python3 gave %1 bytes, not the readings asked for").arg(out.size());
+    if (used != characters)
+        *failure = QStringLiteral("python3 gave %1 characters, not %2").arg(characters).arg(used);
     return found;
 }
 
@@ -158,12 +185,12 @@ QString hex(QByteArrayView bytes)
     return QString::fromLatin1(bytes.toByteArray().toHex(' '));
 }
 
-QString codePoints(const Reading &reading)
+QString codePoints(const QString &text, bool read = true)
 {
-    if (!reading.read)
+    if (!read)
         return QStringLiteral("refused");
     QStringList points;
-    for (const char32_t c : reading.text.toUcs4())
+    for (const char32_t c : text.toUcs4())
         points.append(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
     return points.join(QLatin1Char(' '));
 }
@@ -177,7 +204,7 @@ class TestConvertedCodings : public QObject
     Q_OBJECT
 
     QList<Written> m_written;
-    QHash<QString, QList<Reading>> m_python;
+    QHash<QString, Readings> m_python;
     QString m_failure;
 
 private Q_SLOTS:
@@ -208,35 +235,34 @@ private Q_SLOTS:
         QVERIFY2(written.held.size() > 100, qPrintable(written.module));
         // Every character held was written, then the text of them all.
         QCOMPARE(written.bytes.size(), written.held.size() + 1);
-        const QList<Reading> &python = m_python.value(written.module);
-        QCOMPARE(python.size(), sequences + written.bytes.size());
+        const Readings &python = m_python[written.module];
+        QCOMPARE(python.each.size(), sequences + written.bytes.size());
 
         for (int i = 0; i < sequences; ++i) {
-            const QByteArray bytes = sequence(i);
-            const Reading &expected = python.at(i);
-            Reading here;
-            here.read = coding.decode(bytes, &here.text);
+            const char pair[2] = {char(i < 256 ? i : (i - 256) >> 8), char(i - 256)};
+            const QByteArrayView bytes(pair, i < 256 ? 1 : 2);
+            QString text;
+            const bool read = coding.decode(bytes, &text);
             QByteArray ours;
             // Refused here only where Python refuses too, or reads text written otherwise
             // here (another sequence of Python's for the character, which the converter
             // reads as another).
-            const bool agrees = here.read ? expected.read && here.text == expected.text
-                                          : !expected.read || !coding.encoded(expected.text, &ours) || ours != bytes;
+            const bool agrees = read ? python.readAs(i, text)
+                                     : !python.read(i) || !coding.encoded(python.text(i), &ours) || ours != bytes;
             if (!agrees) {
-                QFAIL(qPrintable(written.module + ' ' + hex(bytes) + ": Python " + codePoints(expected) + ", here "
-                                 + codePoints(here)));
+                QFAIL(qPrintable(written.module + ' ' + hex(bytes) + ": Python "
+                                 + codePoints(python.text(i), python.read(i)) + ", here " + codePoints(text, read)));
             }
         }
         for (int i = 0; i < written.held.size(); ++i) {
-            const Reading &read = python.at(sequences + i);
-            if (!read.read || read.text != QString::fromUcs4(&written.held[i], 1)) {
-                QFAIL(qPrintable(QStringLiteral("%1 writes U+%2 as %3, which Python reads as %4")
-                                     .arg(written.module)
-                                     .arg(uint(written.held[i]), 4, 16, QLatin1Char('0'))
-                                     .arg(hex(written.bytes.at(i)), codePoints(read))));
+            const QString text = QString::fromUcs4(&written.held[i], 1);
+            if (!python.readAs(sequences + i, text)) {
+                QFAIL(qPrintable(written.module + " writes " + codePoints(text) + " as " + hex(written.bytes.at(i))
+                                 + ", which Python reads as "
+                                 + codePoints(python.text(sequences + i), python.read(sequences + i))));
             }
         }
-        QCOMPARE(python.last().text, written.all);
+        QCOMPARE(python.text(python.each.size() - 1), written.all);
         QString again;
         QVERIFY(coding.decode(written.bytes.last(), &again));
         QCOMPARE(again, written.all);
