@@ -36,9 +36,8 @@ public:
     }
     Q_DISABLE_COPY_MOVE(Conversion)
 
-    // Converts all of `size` bytes at `in`, from the initial state and back to it,
-    // handing the bytes made to `take` a piece at a time, each whole characters (false
-    // from it stops). False where a sequence has no conversion, the input ends inside
+    // Converts all of `in`, from the initial state and back to it, handing the bytes
+    // made to `take` a piece at a time, each of whole characters (false from it stops). False where a sequence has no conversion, the input ends inside
     // one, the converter made one it cannot undo (or is missing from the system), or
     // `take` stopped.
     template<typename Take>
