@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 using EditorsTest::widgetOf;
+using NbTest::pythonOutput;
 using NbTest::textPythonReads;
 using ravo::CodingDeclaration;
 using ravo::CodingLine;
@@ -32,19 +33,6 @@ using ravo::ZWEditor;
 namespace {
 
 const QString python3 = QStringLiteral("/usr/bin/python3");
-
-// The standard output of python3 running `script` with `arguments` and `input`; the
-// error output, marked, where it fails.
-QByteArray runPython(const char *script, const QStringList &arguments = {}, const QByteArray &input = {})
-{
-    QProcess python;
-    python.start(python3, QStringList{QStringLiteral("-c"), QLatin1String(script)} + arguments);
-    python.write(input);
-    python.closeWriteChannel();
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return "python3 failed: " + python.readAllStandardError();
-    return python.readAllStandardOutput();
-}
 
 // The codec Python reads a file in by its first lines, as Python names it, "refused"
 // (an unknown name, a codec that decodes no text, another name after a UTF-8 mark), then
@@ -66,7 +54,7 @@ QString pythonReads(const QString &path)
         "    print('utf-8 -1')\n"
         "else:\n"
         "    print(codec.name, len(lines) - 1)\n";
-    return QString::fromUtf8(runPython(script, {path})).trimmed();
+    return QString::fromUtf8(pythonOutput(script, {path})).trimmed();
 }
 
 // Python's name of a coding the editors found.
@@ -249,7 +237,7 @@ private Q_SLOTS:
             "    marked = reads(b'\\xef\\xbb\\xbf# coding: ' + name.encode() + b'\\n')\n"
             "    print(name, plain, marked)\n";
         const QStringList python =
-            QString::fromUtf8(runPython(script, {}, names.join(QLatin1Char('\n')).toLatin1())).split(QLatin1Char('\n'));
+            QString::fromUtf8(pythonOutput(script, {}, names.join(QLatin1Char('\n')).toLatin1())).split(QLatin1Char('\n'));
         QCOMPARE(python.size(), names.size() + 1);
         for (int i = 0; i < names.size(); ++i) {
             const QString editors = names.at(i) + ' ' + pythonName(PythonCoding::named(names.at(i))) + ' '
@@ -294,7 +282,7 @@ private Q_SLOTS:
             "    print(name, ','.join('%x' % ord(c) if c else '-' for c in decoded), holds)\n"
             "    print(characters.encode(name).hex())\n";
         const QStringList python =
-            QString::fromUtf8(runPython(script, QStringList{probes.join(QString())} + modules)).split(QLatin1Char('\n'));
+            QString::fromUtf8(pythonOutput(script, QStringList{probes.join(QString())} + modules)).split(QLatin1Char('\n'));
         QCOMPARE(python.size(), 2 * modules.size() + 1);
         for (int i = 0; i < modules.size(); ++i) {
             const PythonCoding coding = PythonCoding::named(modules.at(i));
@@ -414,7 +402,7 @@ private Q_SLOTS:
             "        data = head.encode() + b\"S = ''\"\n"
             "    print(name, data.hex(), sample[:1].encode().hex() or '-', unheld.encode().hex() or '-',\n"
             "          reads(data).hex())\n";
-        const QStringList lines = QString::fromUtf8(runPython(script, modules)).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromUtf8(pythonOutput(script, modules)).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), modules.size() + 1);
         const auto text = [](const QString &hex) {
             return hex == QLatin1String("-") ? QString() : QString::fromUtf8(QByteArray::fromHex(hex.toLatin1()));
@@ -501,7 +489,7 @@ private Q_SLOTS:
             "    compile(open(sys.argv[1], 'rb').read(), sys.argv[1], 'exec')\n"
             "except SyntaxError as e:\n"
             "    print(e.msg)\n";
-        const QString python = QString::fromUtf8(runPython(complaint, {file})).trimmed();
+        const QString python = QString::fromUtf8(pythonOutput(complaint, {file})).trimmed();
         QVERIFY2(python.startsWith("encoding problem: "), qPrintable(python));
         ZWEditor editor(nullptr, "ZWEditor");
         QVERIFY(editor.load(file));

@@ -4,12 +4,12 @@
 // all of them, as bytes Python reads as that text. Debian's python3 judges, in one run
 // for every coding.
 
+#include "tests/common/python.h"
 #include "tests/common/testmain.h"
 
 #include "base/pythoncoding.h"
 #include "base/pythoncodingtables.h"
 
-#include <QProcess>
 #include <QtEndian>
 
 using ravo::PythonCoding;
@@ -146,15 +146,11 @@ QHash<QString, Readings> pythonReadings(const QList<Written> &codings, QString *
         }
         readings += sequences + coding.bytes.size();
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script)});
-    python.write(input);
-    python.closeWriteChannel();
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        *failure = "python3 failed: " + QString::fromUtf8(python.readAllStandardError());
+    const QByteArray out = NbTest::pythonOutput(script, {}, input);
+    if (out.startsWith("python3 failed: ")) {
+        *failure = QString::fromUtf8(out);
         return {};
     }
-    const QByteArray out = python.readAllStandardOutput();
     const qsizetype characters = (out.size() - 4 * readings) / 4;
     if (characters < 0) {
         *failure = QStringLiteral("python3 gave %1 bytes, fewer than the readings asked for").arg(out.size());
