@@ -30,7 +30,9 @@ REFUSED, UTF8, SINGLE_BYTE, CONVERTED, ASCII_ONLY, OTHER = (
 # editors take a converter's text only in the characters Python's codec reads, and only
 # where the converter writes the same bytes back, so where a converter reads more than
 # Python (C1 controls in EUC-JP, the euro sign in GBK, vendor rows in CP932 standing in
-# for shift_jis) the file is refused, not misread. Left out: gb18030 (glibc maps 25
+# for shift_jis) the file is refused, not misread. iso2022_jp_2 and iso2022_jp_2004 go
+# through ISO-2022-JP, in its characters: glibc's ISO-2022-JP-2 and -3 write
+# designations those codecs do not read. Left out: gb18030 (glibc maps 25
 # two-byte sequences to other characters), iso2022_kr (glibc writes a header Python's
 # files lack), utf_7 (glibc reads "+" runs Python refuses), hz (no converter), and the
 # codings whose ASCII is other text (EBCDIC, utf_16, utf_32), which no coding line can
