@@ -1,8 +1,8 @@
 // The codings the C library's converter reads and writes for the editors and the code
 // generators (ravo::ConvertedCoding) read every sequence of one and two bytes as
 // Python's codec does, or refuse it, and write every character they hold, and a text of
-// all of them, as bytes Python reads as that text. Debian's python3 judges, in one run
-// for every coding.
+// all of them, as bytes Python reads as that text. Debian's python3 judges, one run per
+// coding.
 
 #include "tests/common/python.h"
 #include "tests/common/testmain.h"
@@ -191,6 +191,14 @@ QString codePoints(const QString &text, bool read = true)
     return points.join(QLatin1Char(' '));
 }
 
+// Whether Python's codec `module` is one of the Japanese codings: their test and the
+// others' run apart, side by side.
+bool japanese(const QString &module)
+{
+    return module == QLatin1String("cp932") || module.startsWith(QLatin1String("euc_j"))
+        || module.startsWith(QLatin1String("shift_jis")) || module.startsWith(QLatin1String("iso2022_jp"));
+}
+
 } // namespace ConvertedTest
 
 using namespace ConvertedTest;
@@ -199,39 +207,32 @@ class TestConvertedCodings : public QObject
 {
     Q_OBJECT
 
-    QList<Written> m_written;
-    QHash<QString, Readings> m_python;
-    QString m_failure;
-
-private Q_SLOTS:
-    void initTestCase()
+    // A row for each converted coding, of the Japanese ones or of the others.
+    static void addCodings(bool ofJapan)
     {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<int>("table");
         for (std::size_t i = 0; i < PythonCodingTables::codecCount; ++i) {
             const PythonCodingTables::Codec &codec = PythonCodingTables::codecs[i];
-            if (codec.kind == PythonCodingTables::Kind::Converted)
-                m_written.append(writtenIn(QString::fromLatin1(codec.module), codec.table));
+            const QString module = QString::fromLatin1(codec.module);
+            if (codec.kind == PythonCodingTables::Kind::Converted && japanese(module) == ofJapan)
+                QTest::newRow(codec.module) << module << int(codec.table);
         }
-        m_python = pythonReadings(m_written, &m_failure);
-
     }
 
-    void readAndWrittenAsPythonDoes_data()
+    static void readAndWrittenAsPythonDoes()
     {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < m_written.size(); ++i)
-            QTest::newRow(qPrintable(m_written.at(i).module)) << i;
-    }
-    void readAndWrittenAsPythonDoes()
-    {
-        QFETCH(int, index);
-        QCOMPARE(m_failure, QString());
-        const Written &written = m_written.at(index);
-        const PythonCoding coding = PythonCoding::named(written.module);
+        QFETCH(QString, module);
+        QFETCH(int, table);
+        const PythonCoding coding = PythonCoding::named(module);
         QCOMPARE(coding.kind(), PythonCoding::Converted);
-        QVERIFY2(written.held.size() > 100, qPrintable(written.module));
+        const Written written = writtenIn(module, table);
+        QVERIFY2(written.held.size() > 100, qPrintable(module));
         // Every character held was written, then the text of them all.
         QCOMPARE(written.bytes.size(), written.held.size() + 1);
-        const Readings &python = m_python[written.module];
+        QString failure;
+        const Readings python = pythonReadings({written}, &failure).value(module);
+        QCOMPARE(failure, QString());
         QCOMPARE(python.each.size(), sequences + written.bytes.size());
 
         for (int i = 0; i < sequences; ++i) {
@@ -263,6 +264,13 @@ private Q_SLOTS:
         QVERIFY(coding.decode(written.bytes.last(), &again));
         QCOMPARE(again, written.all);
     }
+
+private Q_SLOTS:
+    void japaneseCodings_data() { addCodings(true); }
+    void japaneseCodings() { readAndWrittenAsPythonDoes(); }
+
+    void otherCodings_data() { addCodings(false); }
+    void otherCodings() { readAndWrittenAsPythonDoes(); }
 };
 
 NB_TEST_MAIN(TestConvertedCodings)
