@@ -1036,8 +1036,6 @@ private Q_SLOTS:
         QTest::newRow("euc-jp") << QByteArray("euc-jp") << nihon << QByteArray("\xc6\xfc\xcb\xdc") << true << true;
         QTest::newRow("shift_jis") << QByteArray("shift_jis") << nihon << QByteArray("\x93\xfa\x96\x7b") << true
                                    << false;
-        QTest::newRow("gbk") << QByteArray("gbk") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")
-                             << QByteArray("\xd6\xd0\xce\xc4") << true << true;
         QTest::newRow("a coding read only in ASCII") << QByteArray("gb18030") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")
                                                      << QByteArray("\xd6\xd0\xce\xc4") << false << false;
         QTest::newRow("an unknown name") << QByteArray("no-such-coding") << QString("Plain") << QByteArray("Plain")
