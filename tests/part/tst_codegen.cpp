@@ -1019,37 +1019,42 @@ private Q_SLOTS:
     // Python does not read the file in it, a box says why and the file stays as it was.
     void generatorsWriteTheDeclaredCoding_data()
     {
+        QTest::addColumn<QByteArray>("mark"); // before the coding line
         QTest::addColumn<QByteArray>("coding");
         QTest::addColumn<QString>("className"); // a class of the file, which Inherit fills
         QTest::addColumn<QByteArray>("inCoding"); // its name in the coding
         QTest::addColumn<bool>("merges"); // Inherit's stubs are written
         QTest::addColumn<bool>("adds"); // Add Class "Crème" is written
+        const auto row = [](const char *name, const QByteArray &coding, const QString &className,
+                            const QByteArray &inCoding, bool merges, bool adds, const QByteArray &mark = QByteArray()) {
+            QTest::newRow(name) << mark << coding << className << inCoding << merges << adds;
+        };
         const QString cafe = QString::fromUtf8("Caf\xc3\xa9");
-        QTest::newRow("utf-8") << QByteArray("utf-8") << cafe << QByteArray("Caf\xc3\xa9") << true << true;
-        QTest::newRow("latin-1") << QByteArray("latin-1") << cafe << QByteArray("Caf\xe9") << true << true;
-        QTest::newRow("cp1252") << QByteArray("cp1252") << cafe << QByteArray("Caf\xe9") << true << true;
-        QTest::newRow("iso-8859-15") << QByteArray("iso-8859-15") << cafe << QByteArray("Caf\xe9") << true << true;
-        QTest::newRow("koi8-r") << QByteArray("koi8-r") << QString::fromUtf8("\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5")
-                                << QByteArray("\xeb\xc1\xc6\xc5") << true << false;
-        QTest::newRow("ascii") << QByteArray("ascii") << QString("Plain") << QByteArray("Plain") << true << false;
+        row("utf-8", "utf-8", cafe, "Caf\xc3\xa9", true, true);
+        row("latin-1", "latin-1", cafe, "Caf\xe9", true, true);
+        row("cp1252", "cp1252", cafe, "Caf\xe9", true, true);
+        row("iso-8859-15", "iso-8859-15", cafe, "Caf\xe9", true, true);
+        row("koi8-r", "koi8-r", QString::fromUtf8("\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5"), "\xeb\xc1\xc6\xc5", true, false);
+        row("ascii", "ascii", "Plain", "Plain", true, false);
         const QString nihon = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac");
-        QTest::newRow("euc-jp") << QByteArray("euc-jp") << nihon << QByteArray("\xc6\xfc\xcb\xdc") << true << true;
-        QTest::newRow("shift_jis") << QByteArray("shift_jis") << nihon << QByteArray("\x93\xfa\x96\x7b") << true
-                                   << false;
-        QTest::newRow("a coding read only in ASCII") << QByteArray("gb18030") << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")
-                                                     << QByteArray("\xd6\xd0\xce\xc4") << false << false;
-        QTest::newRow("an unknown name") << QByteArray("no-such-coding") << QString("Plain") << QByteArray("Plain")
-                                         << false << false;
+        row("euc-jp", "euc-jp", nihon, "\xc6\xfc\xcb\xdc", true, true);
+        row("shift_jis", "shift_jis", nihon, "\x93\xfa\x96\x7b", true, false);
+        row("a coding read only in ASCII", "gb18030", QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87"), "\xd6\xd0\xce\xc4",
+            false, false);
+        row("an unknown name", "no-such-coding", "Plain", "Plain", false, false);
+        // Python refuses any coding line but UTF-8's after a UTF-8 byte order mark.
+        row("a UTF-8 mark before latin-1", "latin-1", cafe, "Caf\xe9", false, false, "\xef\xbb\xbf");
     }
     void generatorsWriteTheDeclaredCoding()
     {
+        QFETCH(QByteArray, mark);
         QFETCH(QByteArray, coding);
         QFETCH(QString, className);
         QFETCH(QByteArray, inCoding);
         QFETCH(bool, merges);
         QFETCH(bool, adds);
         const QByteArray text = "from dialog import Form1\n\nclass " + inCoding + "(Form1):\n    pass\n";
-        const QByteArray original = "# -*- coding: " + coding + " -*-\n" + text;
+        const QByteArray original = mark + "# -*- coding: " + coding + " -*-\n" + text;
         writeFile(m_project + "/coded.py", original);
         writeFile(m_project + "/twin.py", "# -*- coding: utf-8 -*-\n" + QByteArray(text).replace(inCoding, className.toUtf8()));
         const auto generate = [&](const QString &file) {
