@@ -1,15 +1,11 @@
 #include "base/settings.h"
 
-#include "base/filewriting.h"
-#include "base/systemname.h"
 #include "base/utils.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QDebug>
-#include <QEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
 
@@ -22,11 +18,7 @@ struct SettingsState
     QString keyRoot = QStringLiteral("/");
     QString applicationName = QStringLiteral("ravo");
     QString dataDir;
-    // Values were set or removed since the object was made.
-    bool written = false;
-    // Something other than a regular file stands where the store belongs.
-    bool refused = false;
-    // The user heard that the store cannot be written.
+    // The user heard that the store cannot be written, and no write succeeded since.
     bool reported = false;
 };
 
@@ -39,22 +31,13 @@ SettingsState &state()
 // The largest size a widget can have (QWIDGETSIZE_MAX).
 const int maximumSize = (1 << 24) - 1;
 
-// Why the store cannot be replaced, in the system's words: a new file beside it is
-// tried. Empty when that works (a disk that filled up and has room again).
-QString unwritableReason(const QString &path)
+void reportUnwritable(const QString &path, const QString &reason)
 {
-    ReplacingFile probe(path);
-    return probe.open() ? QString() : qt_error_string(probe.error());
-}
-
-void reportUnwritable(const QString &path)
-{
-    qWarning().noquote() << QStringLiteral("Settings: cannot write %1").arg(path);
+    qWarning().noquote() << QStringLiteral("Settings: cannot write %1: %2").arg(path, reason);
     if (state().reported || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     state().reported = true;
     QString text = QCoreApplication::translate("ravo::Settings", "The settings could not be written to\n%1").arg(path);
-    const QString reason = unwritableReason(path);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     Utils::warning(QCoreApplication::translate("ravo::Settings", "Warning"), text, QMessageBox::Ok, 0);
@@ -73,49 +56,19 @@ QString textOf(const QVariant &value)
     return value.toString();
 }
 
-// The store writes a string holding half a surrogate pair alone (a byte that is no
-// UTF-8, as a path may keep it) as another string: such an entry is dropped, from a
-// list only that entry, rather than written back as the name of another file.
-void dropUnwritable(QSettings *store)
+// The lists of the file whose entries go in step, in both programs: a recent project's
+// path and name, a bookmark's name and page (the browser's keys have no root).
+QList<QStringList> inStepLists()
 {
-    const QStringList keys = store->allKeys();
-    for (const QString &key : keys) {
-        const QVariant value = store->value(key);
-        if (value.userType() == QMetaType::QStringList) {
-            QStringList entries = value.toStringList();
-            if (entries.removeIf([](const QString &entry) { return !SystemName::usable(entry); }) > 0)
-                store->setValue(key, entries);
-        } else if (value.userType() == QMetaType::QString && !SystemName::usable(value.toString())) {
-            store->remove(key);
-        }
-    }
-}
-
-// The sync a store makes by itself after a change (its update request) writes every
-// entry too: what it cannot write goes first there as well.
-class UnwritableDropped : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::UpdateRequest)
-            dropUnwritable(static_cast<QSettings *>(watched));
-        return false;
-    }
-};
-
-void dropUnwritableAtEverySync(QSettings *store)
-{
-    store->installEventFilter(new UnwritableDropped(store));
+    return {{fullKey(QStringLiteral("/project/recent")), fullKey(QStringLiteral("/project/recentNames"))},
+            {QStringLiteral("/folian/bookmarks/names"), QStringLiteral("/folian/bookmarks/urls")}};
 }
 
 bool writeValue(const QString &key, const QVariant &value)
 {
     Settings *s = Settings::self();
-    state().written = true;
     s->setValue(fullKey(key), value);
-    return s->status() == QSettings::NoError;
+    return s->failure().isEmpty();
 }
 } // namespace
 
@@ -127,28 +80,9 @@ static QString storePath()
         + QStringLiteral("/Zarnwick/nb.conf");
 }
 
-// The store's path, or none when something other than a regular file stands there:
-// reading a FIFO would block the start for good, and a device is no store. Without a
-// path the settings live in memory only.
-static QString usableStorePath()
-{
-    const QString path = storePath();
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
-        return path;
-    if (!state().refused) {
-        qWarning().noquote()
-            << QStringLiteral("Settings: %1 is not a regular file; the settings are neither read nor written").arg(path);
-        state().refused = true;
-    }
-    return QString();
-}
-
 Settings::Settings()
-    : QSettings(usableStorePath(), QSettings::IniFormat)
+    : SettingsStore(storePath(), inStepLists)
 {
-    state().written = false;
-    dropUnwritableAtEverySync(this);
 }
 
 Settings::~Settings() = default;
@@ -168,33 +102,37 @@ void Settings::flush()
     state().instance = nullptr;
     // The destructor would write too, but silently; a store that cannot be written
     // must not pass unnoticed.
-    if (state().written)
+    if (s->hasChanges())
         syncStore(s);
-    state().written = false;
     delete s;
 }
 
-bool Settings::syncStore(QSettings *store)
+bool Settings::syncStore(SettingsStore *store)
 {
-    dropUnwritable(store);
-    store->sync();
-    if (store->fileName().isEmpty())
+    if (store->sync()) {
+        state().reported = false;
         return true;
-    // A store with lines it does not understand reads as a format error that stays in
-    // the status; only a store that cannot be written failed to write.
-    const QSettings::Status status = store->status();
-    const bool failed = status == QSettings::AccessError
-        || (status == QSettings::FormatError && !QFileInfo(store->fileName()).isWritable());
-    if (failed)
-        reportUnwritable(store->fileName());
-    return !failed;
+    }
+    reportUnwritable(store->fileName(), store->failure());
+    return false;
 }
 
-QSettings *Settings::openStore()
+SettingsStore *Settings::openStore()
 {
-    auto *store = new QSettings(self()->fileName(), QSettings::IniFormat);
-    dropUnwritableAtEverySync(store);
-    return store;
+    return new SettingsStore(self()->fileName(), inStepLists);
+}
+
+void Settings::mergeListEntries(const QStringList &keys, const ListMerge &merge)
+{
+    QStringList full;
+    for (const QString &key : keys)
+        full.append(fullKey(key));
+    self()->mergeLists(full, merge);
+}
+
+void Settings::readAgain()
+{
+    self()->sync();
 }
 
 QString Settings::keyRoot()
@@ -382,9 +320,8 @@ bool Settings::writeEntry(const QString &key, const QStringList &value, QChar se
 bool Settings::removeEntry(const QString &key)
 {
     Settings *s = self();
-    state().written = true;
     s->remove(fullKey(key));
-    return s->status() == QSettings::NoError;
+    return s->failure().isEmpty();
 }
 
 } // namespace ravo

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QSettings>
+#include "base/settingsstore.h"
+
 #include <QStringList>
 
 class QFont;
 
 namespace ravo {
 
-// The one door to the settings store: a single process-wide QSettings object, a key
-// root in front of every key, typed readers with a default at each call and typed
-// writers. Pending values reach the disk when the object is deleted (flush()), or
-// when the store syncs by itself after a change.
-class Settings : public QSettings
+// The one door to the settings store: a single process-wide store object, a key root
+// in front of every key, typed readers with a default at each call and typed writers.
+// Pending values reach the disk when the object is flushed, or when the store syncs by
+// itself after a change; each write reads the file again first and writes only what
+// this program changed (SettingsStore).
+class Settings : public SettingsStore
 {
-    Q_OBJECT
 public:
     static Settings *self();
     static void flush();
@@ -49,6 +50,12 @@ public:
     static bool writeEntry(const QString &key, const QStringList &value);
     static bool writeEntry(const QString &key, const QStringList &value, QChar separator);
     static bool removeEntry(const QString &key);
+    // The lists under `keys` as `merge` makes them from the lists stored when they are
+    // written (SettingsStore::mergeLists).
+    static void mergeListEntries(const QStringList &keys, const ListMerge &merge);
+    // Reads the store again, for what another program wrote since (writing what this
+    // one changed first); quietly.
+    static void readAgain();
 
     // Splitter sizes stored as a list of decimal strings; `defaults` is such a list
     // joined with "," for an absent key. An entry that is no number reads as 0; each is
@@ -57,14 +64,11 @@ public:
     static bool writeSizes(const QString &key, const QList<int> &sizes);
 
     // Writes the pending values of `store` (this one or another on the same file) and
-    // tells the user, once in a process, when that failed; the status also keeps
-    // errors of reading, so a store that was read badly but written well passes.
-    // False when the values did not reach the disk.
-    static bool syncStore(QSettings *store);
-    // Another object on the store's file, for a program that keeps its own (folian);
-    // its syncs, the ones it makes by itself after a change too, drop what the store
-    // cannot write, as this one's do.
-    static QSettings *openStore();
+    // tells the user when that failed, with the reason: once, until a write succeeds
+    // again. False when the values did not reach the disk.
+    static bool syncStore(SettingsStore *store);
+    // Another object on the store's file, for a program that keeps its own (folian).
+    static SettingsStore *openStore();
 
 private:
     Settings();

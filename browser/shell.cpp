@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,7 +54,6 @@ Shell::Shell(QWidget *parent, const char *name)
     theWindow = this;
     setObjectName(QString::fromUtf8(name));
     d->settings = Settings::openStore();
-    d->settings->setAtomicSyncRequired(true);
     setWindowIcon(QIcon(*Utils::icon(QStringLiteral("folian-48"))));
 
     d->form = new MainWidget(this);
@@ -113,7 +111,7 @@ void Shell::prepareViews()
 }
 
 namespace {
-QString readText(QSettings *settings, const QString &key, const QString &def)
+QString readText(const SettingsStore *settings, const QString &key, const QString &def)
 {
     if (!settings->contains(key))
         return def;
@@ -126,7 +124,7 @@ QString readText(QSettings *settings, const QString &key, const QString &def)
 
 const QString fixedFamilyKey = QStringLiteral("/folian/font/fixed");
 
-int readNumber(QSettings *settings, const QString &key, int def)
+int readNumber(const SettingsStore *settings, const QString &key, int def)
 {
     bool ok = false;
     const int value = readText(settings, key, QString()).trimmed().toInt(&ok);
@@ -136,7 +134,7 @@ int readNumber(QSettings *settings, const QString &key, int def)
 
 void Shell::restoreSettings()
 {
-    QSettings *s = d->settings;
+    const SettingsStore *s = d->settings;
     const int x = readNumber(s, QStringLiteral("/folian/geom/x"), 50);
     const int y = readNumber(s, QStringLiteral("/folian/geom/y"), 50);
     const int w = readNumber(s, QStringLiteral("/folian/geom/w"), 900);
@@ -171,11 +169,12 @@ QString Shell::storedFixedFamily() const
 void Shell::storeFixedFamily(const QString &family)
 {
     d->settings->setValue(fixedFamilyKey, family);
+    Settings::syncStore(d->settings);
 }
 
 void Shell::saveSettings()
 {
-    QSettings *s = d->settings;
+    SettingsStore *s = d->settings;
     MainWidget *f = d->form;
     s->setValue(QStringLiteral("/folian/geom/t"), f->leftTabs->currentIndex());
     s->setValue(QStringLiteral("/folian/geom/x"), x());

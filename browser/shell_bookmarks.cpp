@@ -11,7 +11,6 @@
 
 #include <QInputDialog>
 #include <QMenu>
-#include <QSettings>
 
 namespace ravo {
 

@@ -9,12 +9,13 @@
 
 class MainWidget;
 class QMenu;
-class QSettings;
 class QTimer;
 class QToolButton;
 class SearchDialog;
 
 namespace ravo {
+
+class SettingsStore;
 
 // The lines of a list document of the document table; none when the table lacks it.
 QStringList embeddedListLines(const char *name);
@@ -28,7 +29,7 @@ public:
     QTimer *layoutTimer = nullptr;
     QString lastSource;
     QString lastPage;
-    QSettings *settings = nullptr;
+    SettingsStore *settings = nullptr;
     QMenu *bookmarkMenu = nullptr;
     bool anchorRequest = false;
     QHash<QString, int> scrollMemory;

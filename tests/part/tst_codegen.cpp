@@ -168,6 +168,9 @@ private Q_SLOTS:
 
     void init()
     {
+        // What a test set is on disk before the next: the store's own later write would
+        // be one more read of a whole file for the tests that count them.
+        Settings::flush();
         m_answers.clear();
         openProject();
     }

@@ -1,5 +1,8 @@
+#include "tests/common/settingselsewhere.h"
+#include "tests/common/smallfilesystem.h"
 #include "tests/common/testmain.h"
 
+#include "base/filewritefault.h"
 #include "base/settings.h"
 #include "base/utils.h"
 
@@ -7,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QProcess>
+#include <QSettings>
 
 #include <memory>
 
@@ -40,10 +45,15 @@ struct WarningLog
     QtMessageHandler previous;
 };
 
+QByteArray storeBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray storeText()
 {
-    QFile file(storePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return storeBytes(storePath());
 }
 } // namespace
 
@@ -65,7 +75,11 @@ private Q_SLOTS:
     void storeIsTheOneIniFile()
     {
         QCOMPARE(Settings::self()->fileName(), storePath());
-        QCOMPARE(Settings::self()->format(), QSettings::IniFormat);
+        // In the toolkit's INI form, as other programs read it.
+        Settings::writeEntry(QStringLiteral("/fonts/Application"), QStringLiteral("Serif 12"));
+        Settings::flush();
+        QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("nb/fonts/Application").toString(),
+                 QString("Serif 12"));
     }
 
     void flushCycle()
@@ -145,28 +159,162 @@ private Q_SLOTS:
             QVERIFY(storeText().contains("y=2"));
     }
 
-    // A FIFO in the store's place would block the start for good.
-    void storeThatIsNoRegularFileIsNotOpened()
+    // Something other than a regular file where the store belongs: a FIFO, whose read
+    // would block the start for good, or a folder. Neither is read nor written over, and
+    // the user hears once, at the write, why the settings were not kept.
+    void storeThatIsNoRegularFileIsSaidOnce_data()
     {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << false << "It is not a regular file.";
+        QTest::newRow("folder") << true << "Is a directory";
+    }
+    void storeThatIsNoRegularFileIsSaidOnce()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
         Settings::flush();
         QFile::remove(storePath());
-        QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+        if (folder)
+            QVERIFY(QDir().mkdir(storePath()));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+        QStringList boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request.text);
+            return 0;
+        });
         {
             WarningLog log;
             QCOMPARE(Settings::readEntry("/a", "default"), QString("default"));
             Settings::writeEntry("/a", QString("x"));
             QCOMPARE(Settings::readEntry("/a"), QString("x"));
+            // Quitting flushes the store several times.
             Settings::flush();
-            QCOMPARE(WarningLog::messages(),
+            Settings::writeEntry("/b", 1);
+            Settings::flush();
+            QCOMPARE(WarningLog::messages().filter("neither read nor written"),
                      QStringList("Settings: " + storePath()
                                  + " is not a regular file; the settings are neither read nor written"));
         }
+        Utils::setMessageBoxHandler({});
+        QCOMPARE(boxes, QStringList("The settings could not be written to\n" + storePath() + "\n" + reason));
         const QFileInfo info(storePath());
         QVERIFY(info.exists() && !info.isFile());
-        QVERIFY(QFile::remove(storePath()));
+        QVERIFY(folder ? QDir().rmdir(storePath()) : QFile::remove(storePath()));
         QVERIFY(Settings::writeEntry("/a", QString("y")));
         Settings::flush();
         QVERIFY(storeText().contains("a=y"));
+    }
+
+    // A store that cannot be written is said with the system's reason, and stays as it
+    // was. One its owner made read-only keeps its mode and bytes also where the program
+    // could replace it (run by root, or by the owner of the folder).
+    void unwritableStoreIsSaidWithTheReason_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "mode 0444" << "Permission denied";
+        QTest::newRow("full disk, through the seam") << "seam" << "No space left on device";
+        QTest::newRow("full disk") << "full disk" << "No space left on device";
+        QTest::newRow("read-only file system") << "read-only mount" << "Read-only file system";
+    }
+    void unwritableStoreIsSaidWithTheReason()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const bool onDisk = how == "full disk" || how == "read-only mount";
+        const NbTest::SmallFileSystem disk;
+        if (onDisk && !disk.mounted)
+            QSKIP(qPrintable(disk.reason));
+        Settings::flush();
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        if (onDisk)
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.dir.path()));
+        const QString path = Settings::self()->fileName();
+        Settings::flush();
+        const QByteArray before("[nb]\nkept=1\n");
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        }
+        if (how == "mode 0444")
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        QCOMPARE(Settings::readNumEntry("/kept", 0), 1);
+        Settings::writeEntry("/changed", 2);
+        if (how == "seam")
+            ravo::FileWriteFault::setHook([](ravo::FileWriteFault::Step step) { return step == ravo::FileWriteFault::Write ? ENOSPC : 0; });
+        else if (how == "full disk")
+            disk.fill();
+        else if (how == "read-only mount")
+            QVERIFY(disk.makeReadOnly());
+        QStringList boxes;
+        Utils::setMessageBoxHandler([&boxes](const Utils::MessageBoxRequest &request) {
+            boxes.append(request.text);
+            return 0;
+        });
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        const mode_t mode = info.st_mode;
+        Settings::flush();
+        ravo::FileWriteFault::setHook({});
+        Utils::setMessageBoxHandler({});
+        QCOMPARE(boxes, QStringList("The settings could not be written to\n" + path + "\n" + reason));
+        QCOMPARE(storeBytes(path), before);
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode, mode);
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+        qputenv("XDG_CONFIG_HOME", config);
+    }
+
+    // Another program's write to the store, made before this program's write or during
+    // it, stays: a write reads the file again just before it and puts only this
+    // program's changes on top, and reads it once more when it changed meanwhile.
+    void anotherProgramsWriteStays_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before, by the toolkit's own settings in another process") << "before";
+        QTest::newRow("during the write, the file replaced") << "during";
+        QTest::newRow("during the write, a store made where there was none") << "made";
+    }
+    void anotherProgramsWriteStays()
+    {
+        QFETCH(QString, when);
+        Settings::flush();
+        QFile::remove(storePath());
+        if (when != "made") {
+            QVERIFY(Settings::writeEntry("/shared", QString("old")));
+            Settings::flush();
+        }
+        // This program has read the store, and changes one key.
+        QCOMPARE(Settings::readEntry("/shared", "none"), when == "made" ? QString("none") : QString("old"));
+        Settings::writeEntry("/mine", 2);
+        if (when == "before") {
+            QProcess python;
+            python.start("/usr/bin/python3", {"-c", "import sys\n"
+                                                    "from PyQt6.QtCore import QSettings\n"
+                                                    "s = QSettings(sys.argv[1], QSettings.Format.IniFormat)\n"
+                                                    "s.setValue('nb/shared', 'theirs')\n"
+                                                    "s.sync()\n"
+                                                    "sys.exit(s.status() != QSettings.Status.NoError)\n",
+                                              storePath()});
+            QVERIFY(python.waitForFinished(60000));
+            QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        } else {
+            ravo::FileWriteFault::setHook([done = false](ravo::FileWriteFault::Step step) mutable {
+                if (step == ravo::FileWriteFault::Commit && !done) {
+                    done = true;
+                    if (!NbTest::storeElsewhere("/shared", QString("theirs")))
+                        qFatal("another program could not write the store");
+                }
+                return 0;
+            });
+        }
+        Settings::flush();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(NbTest::storedElsewhere("/shared").toString(), QString("theirs"));
+        QCOMPARE(NbTest::storedElsewhere("/mine").toString(), QString("2"));
     }
 
     void fontSizesAreKeptInRange_data()
@@ -262,7 +410,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[nb]\npaths\\python=/x/py\\xdcff\nrecent\\files=/x/a\\xdcff.py, /x/kept.py, /x/b.py\n");
         file.close();
-        const std::unique_ptr<QSettings> other(another ? Settings::openStore() : nullptr);
+        const std::unique_ptr<ravo::SettingsStore> other(another ? Settings::openStore() : nullptr);
         if (other)
             other->setValue(QStringLiteral("nb/test/changed"), 1);
         else

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -33,11 +32,11 @@ inline void clearStore()
     QFile::remove(storeFile());
 }
 
-// The browser's keys as they reach the store.
+// The browser's keys as they reach the store, read as another program reads it.
 inline QVariant stored(const QString &key)
 {
-    QSettings store(storeFile(), QSettings::IniFormat);
-    return store.value(key);
+    const std::unique_ptr<ravo::SettingsStore> store(ravo::Settings::openStore());
+    return store->value(key);
 }
 
 template <typename T>

@@ -215,9 +215,9 @@ private Q_SLOTS:
     void unequalBookmarkListsFollowTheNames()
     {
         {
-            QSettings store(storeFile(), QSettings::IniFormat);
-            store.setValue(QStringLiteral("folian/bookmarks/names"), QStringList{"one", "two"});
-            store.setValue(QStringLiteral("folian/bookmarks/urls"), QStringList{"qwidget.html"});
+            const std::unique_ptr<ravo::SettingsStore> store(ravo::Settings::openStore());
+            store->setValue(QStringLiteral("folian/bookmarks/names"), QStringList{"one", "two"});
+            store->setValue(QStringLiteral("folian/bookmarks/urls"), QStringList{"qwidget.html"});
         }
         auto shell = makeShell(false);
         auto *bookmarks = child<QTreeWidget>(shell.get(), "bookmarksView");
@@ -367,8 +367,8 @@ private Q_SLOTS:
     void fixedFontIsQuotedAndStoredAtOnce()
     {
         {
-            QSettings store(storeFile(), QSettings::IniFormat);
-            store.setValue(QStringLiteral("folian/font/fixed"), QStringLiteral("Evil\"; } a { color: red"));
+            const std::unique_ptr<ravo::SettingsStore> store(ravo::Settings::openStore());
+            store->setValue(QStringLiteral("folian/font/fixed"), QStringLiteral("Evil\"; } a { color: red"));
         }
         auto shell = makeShell(false);
         const QString sheet = view(shell.get())->document()->defaultStyleSheet();

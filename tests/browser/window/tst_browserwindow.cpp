@@ -141,10 +141,10 @@ private Q_SLOTS:
     void badStoredValuesGiveTheDefaults()
     {
         {
-            QSettings store(storeFile(), QSettings::IniFormat);
-            store.setValue(QStringLiteral("folian/geom/t"), 7);
-            store.setValue(QStringLiteral("folian/geom/w"), QStringLiteral("wide"));
-            store.setValue(QStringLiteral("folian/font/f"), QString());
+            const std::unique_ptr<ravo::SettingsStore> store(ravo::Settings::openStore());
+            store->setValue(QStringLiteral("folian/geom/t"), 7);
+            store->setValue(QStringLiteral("folian/geom/w"), QStringLiteral("wide"));
+            store->setValue(QStringLiteral("folian/font/f"), QString());
         }
         auto shell = makeShell(false);
         QCOMPARE(child<QTabWidget>(shell.get(), "leftTabs")->currentIndex(), 0);
@@ -158,10 +158,10 @@ private Q_SLOTS:
     void hugeStoredGeometryIsClampedToTheScreen()
     {
         {
-            QSettings store(storeFile(), QSettings::IniFormat);
-            store.setValue(QStringLiteral("folian/geom/w"), 2147483647);
-            store.setValue(QStringLiteral("folian/geom/h"), 2147483647);
-            store.setValue(QStringLiteral("folian/geom/s1"), 2147483647);
+            const std::unique_ptr<ravo::SettingsStore> store(ravo::Settings::openStore());
+            store->setValue(QStringLiteral("folian/geom/w"), 2147483647);
+            store->setValue(QStringLiteral("folian/geom/h"), 2147483647);
+            store->setValue(QStringLiteral("folian/geom/s1"), 2147483647);
         }
         auto shell = makeShell();
         QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
@@ -192,11 +192,11 @@ private Q_SLOTS:
         QFETCH(QRect, stored);
         QFETCH(QRect, placed);
         {
-            QSettings store(storeFile(), QSettings::IniFormat);
-            store.setValue(QStringLiteral("folian/geom/x"), stored.x());
-            store.setValue(QStringLiteral("folian/geom/y"), stored.y());
-            store.setValue(QStringLiteral("folian/geom/w"), stored.width());
-            store.setValue(QStringLiteral("folian/geom/h"), stored.height());
+            const std::unique_ptr<ravo::SettingsStore> store(ravo::Settings::openStore());
+            store->setValue(QStringLiteral("folian/geom/x"), stored.x());
+            store->setValue(QStringLiteral("folian/geom/y"), stored.y());
+            store->setValue(QStringLiteral("folian/geom/w"), stored.width());
+            store->setValue(QStringLiteral("folian/geom/h"), stored.height());
         }
         auto shell = makeShell(false);
         QCOMPARE(QRect(shell->pos(), shell->size()), placed);
