@@ -4,6 +4,7 @@
 #include "base/filetypemanager.h"
 #include "base/movedpath.h"
 #include "base/pathlength.h"
+#include "base/recentlist.h"
 #include "base/settings.h"
 #include "base/shellinterface.h"
 #include "base/shownname.h"
@@ -21,18 +22,9 @@
 namespace ravo {
 
 namespace {
-// The number of entries of each list kept in the settings.
-const int keptEntries = 10;
-
 const QString filesKey = QStringLiteral("/recent/files");
 const QString projectsKey = QStringLiteral("/project/recent");
 const QString projectNamesKey = QStringLiteral("/project/recentNames");
-
-// The name a project is listed under when it has none, or none that fits.
-QString nameOfFile(const QString &path)
-{
-    return QFileInfo(path).completeBaseName();
-}
 
 // An entry showing `path` as it is, on one line and with no mnemonic; a byte that is no
 // UTF-8 written out, so that it never looks like the name holding U+FFFD.
@@ -64,9 +56,8 @@ public:
     QPointer<QMenu> toolButtonMenu;
     QMenu *recentFilesMenu = nullptr;
     QMenu *recentProjectsMenu = nullptr;
-    QStringList files;
-    QStringList projects;
-    QStringList projectNames;
+    RecentList files{false};
+    RecentList projects{true};
 };
 
 RecentFiles::RecentFiles(QObject *parent)
@@ -76,25 +67,8 @@ RecentFiles::RecentFiles(QObject *parent)
     Singleton<RecentFiles>::set(this);
 
     // Only the kept entries: an edited store may hold any number, and every menu shows all.
-    d->files = Settings::readListEntry(filesKey).mid(0, keptEntries);
-    d->projects = Settings::readListEntry(projectsKey).mid(0, keptEntries);
-    d->projectNames = Settings::readListEntry(projectNamesKey).mid(0, keptEntries);
-    // Lists of unequal length come only from an edited store: drop names without a
-    // project and name a project without one after its file.
-    while (d->projectNames.size() > d->projects.size())
-        d->projectNames.removeLast();
-    while (d->projectNames.size() < d->projects.size())
-        d->projectNames.append(nameOfFile(d->projects.at(d->projectNames.size())));
-    // Nor what is longer than a path, which names no file.
-    d->files.removeIf([](const QString &path) { return !PathLength::fits(path); });
-    for (qsizetype i = d->projects.size() - 1; i >= 0; --i) {
-        if (!PathLength::fits(d->projects.at(i))) {
-            d->projects.removeAt(i);
-            d->projectNames.removeAt(i);
-        } else if (!PathLength::fits(d->projectNames.at(i))) {
-            d->projectNames[i] = nameOfFile(d->projects.at(i));
-        }
-    }
+    d->files.read({Settings::readListEntry(filesKey)});
+    d->projects.read({Settings::readListEntry(projectsKey), Settings::readListEntry(projectNamesKey)});
 
     QWidget *window = ShellInterface::self()->widget();
     d->recentFilesMenu = new QMenu(window);
@@ -107,17 +81,15 @@ RecentFiles::RecentFiles(QObject *parent)
 
 RecentFiles::~RecentFiles()
 {
-    // The store drops a project whose name is no UTF-8 (Settings::syncStore): its name
-    // goes with it, so that the others keep theirs.
-    for (qsizetype i = d->projects.size() - 1; i >= 0; --i) {
-        if (!SystemName::usable(d->projects.at(i))) {
-            d->projects.removeAt(i);
-            d->projectNames.removeAt(i);
-        }
-    }
-    Settings::writeEntry(projectsKey, d->projects.mid(0, keptEntries));
-    Settings::writeEntry(projectNamesKey, d->projectNames.mid(0, keptEntries));
-    Settings::writeEntry(filesKey, d->files.mid(0, keptEntries));
+    // Each list goes as this program's changes over the list stored then, which the
+    // write reads again: another program's entries stay, and a list read wrong is never
+    // put back.
+    Settings::mergeListEntries({filesKey}, [files = d->files](const QList<QStringList> &stored) {
+        return files.mergedOver(stored);
+    });
+    Settings::mergeListEntries({projectsKey, projectNamesKey}, [projects = d->projects](const QList<QStringList> &stored) {
+        return projects.mergedOver(stored);
+    });
     Settings::flush();
     Singleton<RecentFiles>::release(this);
     delete d;
@@ -160,12 +132,12 @@ QMenu *RecentFiles::recentProjectsMenu() const
 
 QStringList RecentFiles::recentProjects() const
 {
-    return d->projects;
+    return d->projects.paths();
 }
 
 QStringList RecentFiles::recentProjectNames() const
 {
-    return d->projectNames;
+    return d->projects.names();
 }
 
 void RecentFiles::updateRecentMenu()
@@ -177,14 +149,16 @@ void RecentFiles::updateRecentMenu()
         d->toolButtonMenu->clear();
 
     const QIcon projectIcon(*Utils::icon(QStringLiteral("16x16_Project")));
-    for (const QString &project : std::as_const(d->projects)) {
+    const QStringList projects = d->projects.paths();
+    for (const QString &project : projects) {
         if (d->toolButtonMenu)
             addEntry(d->toolButtonMenu, project, projectIcon);
         addEntry(d->recentProjectsMenu, project);
     }
     if (d->toolButtonMenu)
         d->toolButtonMenu->addSeparator();
-    for (const QString &file : std::as_const(d->files)) {
+    const QStringList files = d->files.paths();
+    for (const QString &file : files) {
         if (d->toolButtonMenu)
             addEntry(d->toolButtonMenu, file);
         addEntry(d->recentFilesMenu, file);
@@ -195,60 +169,31 @@ void RecentFiles::updateRecentMenu()
 void RecentFiles::addRecent(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!PathLength::fits(absolute))
-        return;
-    removeRecent(path);
-    d->files.prepend(absolute);
+    if (PathLength::fits(absolute))
+        d->files.add(absolute);
 }
 
 void RecentFiles::removeRecent(const QString &path)
 {
-    d->files.removeOne(QFileInfo(path).absoluteFilePath());
+    d->files.remove(QFileInfo(path).absoluteFilePath());
 }
 
 void RecentFiles::addRecentProject(const QString &path, const QString &name)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!PathLength::fits(absolute))
-        return;
-    removeRecentProject(path);
-    d->projects.prepend(absolute);
-    d->projectNames.prepend(PathLength::fits(name) ? name : nameOfFile(absolute));
+    if (PathLength::fits(absolute))
+        d->projects.add(absolute, name);
 }
 
 void RecentFiles::removeRecentProject(const QString &path)
 {
-    const qsizetype at = d->projects.indexOf(QFileInfo(path).absoluteFilePath());
-    if (at < 0)
-        return;
-    d->projects.removeAt(at);
-    d->projectNames.removeAt(at);
+    d->projects.remove(QFileInfo(path).absoluteFilePath());
 }
 
 void RecentFiles::followMove(const QString &from, const QString &to)
 {
-    // An entry already naming the new place stays once, at the better of its two places.
-    for (QStringList *list : {&d->files, &d->projects}) {
-        for (qsizetype i = 0; i < list->size(); ++i) {
-            const QString moved = MovedPath::after(list->at(i), from, to);
-            if (moved.isNull() || !PathLength::fits(moved))
-                continue;
-            const qsizetype other = list->indexOf(moved);
-            if (other >= 0 && other < i) {
-                list->removeAt(i);
-                if (list == &d->projects)
-                    d->projectNames.removeAt(i);
-                --i;
-                continue;
-            }
-            if (other > i) {
-                list->removeAt(other);
-                if (list == &d->projects)
-                    d->projectNames.removeAt(other);
-            }
-            (*list)[i] = moved;
-        }
-    }
+    d->files.followMove(from, to);
+    d->projects.followMove(from, to);
 }
 
 void RecentFiles::openInternal(QAction *item)

@@ -1,3 +1,4 @@
+#include "tests/common/settingselsewhere.h"
 #include "tests/common/testmain.h"
 
 #include "tests/editors/fakeeditor.h"
@@ -6,18 +7,21 @@
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
 #include "base/recentfiles.h"
+#include "base/recentlist.h"
 #include "base/settings.h"
 #include "shell/shell.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolButton>
+
+#include <memory>
 
 using ravo::Action;
 using ravo::Editors;
@@ -155,6 +159,112 @@ private Q_SLOTS:
         }
         QFile store(Settings::self()->fileName());
         QVERIFY2(store.size() < 4096, qPrintable(QString::number(store.size())));
+    }
+
+    // Two programs side by side, each with its own recent lists, quit one after the
+    // other: each writes its own changes over the lists the other one stored, so both
+    // keep their entries (the last to quit on top), a removal, a new name and a move
+    // hold, and ten entries are kept.
+    void twoProgramsKeepEachOthersEntries_data()
+    {
+        QTest::addColumn<bool>("thisOneFirst");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("projects");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("this one quits first")
+            << true << QStringList({"/b1", "/a2", "/a1", "/s8", "/s7", "/s6", "/m/s5", "/s4", "/s3", "/s1"})
+            << QStringList({"/q.pro", "/p2.pro", "/a.pro", "/p1.pro"}) << QStringList({"Q", "Second", "A", "P1"});
+        QTest::newRow("the other one quits first")
+            << false << QStringList({"/a2", "/a1", "/b1", "/s8", "/s7", "/s6", "/m/s5", "/s4", "/s3", "/s1"})
+            << QStringList({"/a.pro", "/q.pro", "/p2.pro", "/p1.pro"}) << QStringList({"A", "Q", "Second", "P1"});
+    }
+    void twoProgramsKeepEachOthersEntries()
+    {
+        QFETCH(bool, thisOneFirst);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, projects);
+        QFETCH(QStringList, names);
+        const QStringList filesKeys = {"/recent/files"};
+        const QStringList projectsKeys = {"/project/recent", "/project/recentNames"};
+        Settings::writeEntry(filesKeys.at(0), numbered("/s", 8, 1));
+        Settings::writeEntry(projectsKeys.at(0), QStringList({"/p1.pro", "/p2.pro", "/p3.pro"}));
+        Settings::writeEntry(projectsKeys.at(1), QStringList({"P1", "P2", "P3"}));
+        Settings::flush();
+
+        // The other program, started before this one quits: its lists as it read them.
+        const std::unique_ptr<ravo::SettingsStore> other(Settings::openStore());
+        const auto read = [&other](const QStringList &keys) {
+            QList<QStringList> lists;
+            for (const QString &key : keys)
+                lists.append(other->value(Settings::keyRoot() + key).toStringList());
+            return lists;
+        };
+        ravo::RecentList otherFiles(false);
+        ravo::RecentList otherProjects(true);
+        otherFiles.read(read(filesKeys));
+        otherProjects.read(read(projectsKeys));
+        otherFiles.add("/b1");
+        otherFiles.remove("/s2");
+        otherProjects.add("/p2.pro", "Second");
+        otherProjects.add("/q.pro", "Q");
+        const auto otherQuits = [&] {
+            for (const auto &[list, keys] : {std::pair{otherFiles, filesKeys}, std::pair{otherProjects, projectsKeys}}) {
+                QStringList full;
+                for (const QString &key : keys)
+                    full.append(Settings::keyRoot() + key);
+                other->mergeLists(full, [list = list](const QList<QStringList> &stored) { return list.mergedOver(stored); });
+            }
+            QVERIFY(other->sync());
+        };
+
+        {
+            Shell shell;
+            RecentFiles *recent = RecentFiles::self();
+            recent->addRecent("/a1");
+            recent->addRecent("/a2");
+            recent->addRecentProject("/a.pro", "A");
+            recent->removeRecentProject("/p3.pro");
+            recent->followMove("/s5", "/m/s5");
+            if (!thisOneFirst)
+                otherQuits();
+        }
+        if (thisOneFirst)
+            otherQuits();
+        QCOMPARE(NbTest::storedElsewhere(filesKeys.at(0)).toStringList(), files);
+        QCOMPARE(NbTest::storedElsewhere(projectsKeys.at(0)).toStringList(), projects);
+        QCOMPARE(NbTest::storedElsewhere(projectsKeys.at(1)).toStringList(), names);
+    }
+
+    // A section that sorts between "[nb]" and the keys in it ("[nb/../../z]") hid the
+    // lists from the toolkit's lookup of a single key: they showed empty, and a quit wrote
+    // "@Invalid()" in their place. They show, and a quit that changed nothing keeps them.
+    void listsBesideASectionSortedBeforeThemAreKept()
+    {
+        const QString root = Settings::keyRoot();
+        Settings::flush();
+        Settings::setKeyRoot("/nb");
+        const auto restore = qScopeGuard([&root] { Settings::setKeyRoot(root); });
+        const QString store = Settings::self()->fileName();
+        Settings::flush();
+        const QByteArray text = "[nb]\nproject\\recent=/p.pro\nproject\\recentNames=P\nrecent\\files=/a.py, /b.py\n\n"
+                                "[nb/../../z]\ny=2\n";
+        {
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        }
+        {
+            Shell shell;
+            RecentFiles *recent = RecentFiles::self();
+            QCOMPARE(shownEntries(recent->recentFilesMenu()), QStringList({"/a.py", "/b.py"}));
+            QCOMPARE(recent->recentProjects(), QStringList{"/p.pro"});
+            QCOMPARE(recent->recentProjectNames(), QStringList{"P"});
+        }
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        for (const QByteArray &line :
+             {QByteArray("project\\recent=/p.pro\n"), QByteArray("project\\recentNames=P\n"), QByteArray("recent\\files=/a.py, /b.py\n")})
+            QVERIFY2(written.contains(line), written.constData());
     }
 
     void projectNamesFollowTheirPaths()
