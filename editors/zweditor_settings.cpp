@@ -91,20 +91,36 @@ int ZWEditor::tabWidth() const
 
 void ZWEditor::configure()
 {
+    // What another program changed since shows, and stays unless changed here.
+    Settings::readAgain();
     QPointer<ZWEditorSettingsDialog> dialog = new ZWEditorSettingsDialog(this);
     for (const Option &option : options)
         (dialog->*option.box)->setChecked(Settings::readBoolEntry(QLatin1String(option.key), option.defaultValue));
     dialog->lTabWidth->setText(QString::number(Settings::readNumEntry(tabWidthKey, defaultTabWidth)));
     dialog->fontViewLabel->setFont(Settings::withMonospaceFallback(Settings::readFontEntry(fontKey, dialogDefaultFont)));
+    QList<bool> shownBoxes;
+    for (const Option &option : options)
+        shownBoxes.append((dialog->*option.box)->isChecked());
+    const QString shownTabWidth = dialog->lTabWidth->text();
+    const QString shownFont = dialog->fontViewLabel->font().toString();
 
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog)
         return;
     if (accepted) {
-        for (const Option &option : options)
-            Settings::writeEntry(QLatin1String(option.key), (dialog->*option.box)->isChecked());
-        Settings::writeEntry(tabWidthKey, boundedTabWidth(dialog->lTabWidth->text().toInt(nullptr, 10)));
-        Settings::writeEntry(fontKey, dialog->fontViewLabel->font().toString());
+        // Only the fields the user changed: the others keep what the store holds.
+        qsizetype shown = 0;
+        for (const Option &option : options) {
+            const bool checked = (dialog->*option.box)->isChecked();
+            if (checked != shownBoxes.at(shown++))
+                Settings::writeEntry(QLatin1String(option.key), checked);
+        }
+        if (dialog->lTabWidth->text() != shownTabWidth)
+            Settings::writeEntry(tabWidthKey, boundedTabWidth(dialog->lTabWidth->text().toInt(nullptr, 10)));
+        if (dialog->fontViewLabel->font().toString() != shownFont)
+            Settings::writeEntry(fontKey, dialog->fontViewLabel->font().toString());
+        // Written at once over the file as it is now; the editors take what it holds.
+        Settings::readAgain();
         applySettings();
     }
     delete dialog;

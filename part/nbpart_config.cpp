@@ -22,17 +22,22 @@ const QString styleKey = QStringLiteral("/qt/style");
 
 void NBPart::configure()
 {
+    // What another program changed since shows, and stays unless changed here.
+    Settings::readAgain();
     NBConfigDialog dialog(ShellInterface::self()->widget());
     dialog.optionsListBox->setCurrentRow(0);
-    dialog.setAppFont(Startup::applicationFont());
+    const QFont shownFont = Startup::applicationFont();
+    dialog.setAppFont(shownFont);
     dialog.lineNBProjects->setText(ProjectsFolder::path());
     dialog.linePython->setText(pythonPath());
     dialog.linePyuic->setText(pyuicPath());
+    const QStringList shown = {dialog.lineNBProjects->text(), dialog.linePython->text(), dialog.linePyuic->text()};
     if (dialog.exec() != QDialog::Accepted)
         return;
 
+    // Only the fields the user changed: the others keep what the store holds.
     QFont font;
-    if (dialog.appFont(&font)) {
+    if (dialog.appFont(&font) && font.toString() != shownFont.toString()) {
         // The main window was given the font of its start as its own, which the
         // application's font does not reach: it takes the new one too.
         QApplication::setFont(font);
@@ -40,9 +45,14 @@ void NBPart::configure()
             window->setFont(font);
         Startup::storeApplicationFont(font);
     }
-    ProjectsFolder::setPath(dialog.lineNBProjects->text());
-    setPythonPath(dialog.linePython->text());
-    setPyuicPath(dialog.linePyuic->text());
+    if (dialog.lineNBProjects->text() != shown.at(0))
+        ProjectsFolder::setPath(dialog.lineNBProjects->text());
+    if (dialog.linePython->text() != shown.at(1))
+        setPythonPath(dialog.linePython->text());
+    if (dialog.linePyuic->text() != shown.at(2))
+        setPyuicPath(dialog.linePyuic->text());
+    // Written at once over the file as it is now, and read again.
+    Settings::readAgain();
 }
 
 void NBPart::createStyleMenu()

@@ -1,6 +1,7 @@
 // The editor settings dialog as the text editor's configure runs it: the form, the
 // keys it shows and writes, and the options reaching every open editor at once.
 
+#include "tests/common/settingselsewhere.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/editorhelpers.h"
 #include "tests/editors/modalanswers.h"
@@ -242,20 +243,38 @@ private Q_SLOTS:
         QCOMPARE(manager->baseFont(), font);
     }
 
-    // OK without a change stores all fourteen keys, the dialog's font among them.
-    void okStoresEveryKey()
+    // Another program (the IDE beside this one) turns an option on while the dialog is
+    // open. OK writes only what was changed here, over the file as it is then: the other
+    // program's option stays, on disk and, read again, in the editors here; OK alone
+    // writes nothing.
+    void okWritesOnlyItsChangesOverAnotherPrograms_data()
     {
+        QTest::addColumn<QString>("tabWidth");
+        QTest::newRow("a change of its own") << "6";
+        QTest::newRow("no change") << "";
+    }
+    void okWritesOnlyItsChangesOverAnotherPrograms()
+    {
+        QFETCH(QString, tabWidth);
         ZWEditor *editor = newEditor();
         TextEditorManager *manager = widgetOf(editor)->manager();
+        configure(editor, [&tabWidth](QDialog *dialog) {
+            QVERIFY(!box(dialog, "bSelectionMargin")->isChecked());
+            QVERIFY(NbTest::storeElsewhere("/zweditor/SelectionMargin", true));
+            if (!tabWidth.isEmpty())
+                child<QLineEdit>(dialog, "lTabWidth")->setText(tabWidth);
+            pressOk(dialog);
+        });
+        Settings::flush();
+        QCOMPARE(NbTest::storedElsewhere("/zweditor/SelectionMargin").toString(), QString("true"));
+        QCOMPARE(NbTest::storedElsewhere("/zweditor/TabWidth").toString(), tabWidth);
+        for (const QString &key : boolKeys + QStringList{"Font"}) {
+            if (key != "SelectionMargin")
+                QVERIFY2(!NbTest::storedElsewhere("/zweditor/" + key).isValid(), qPrintable(key));
+        }
+        QVERIFY(manager->selectionMarginVisible);
+        QCOMPARE(widgetOf(editor)->document()->tabWidth(), tabWidth.isEmpty() ? 4 : tabWidth.toInt());
         QCOMPARE(manager->baseFont().family(), QString("Luxi Mono [Zwc]"));
-        configure(editor, pressOk);
-        for (const QString &key : boolKeys + QStringList{"TabWidth", "Font"})
-            QVERIFY2(stored(key), qPrintable(key));
-        QVERIFY(Settings::readBoolEntry("/zweditor/AutoIndent", false));
-        QVERIFY(!Settings::readBoolEntry("/zweditor/RemoveSpacer", true));
-        QCOMPARE(Settings::readNumEntry("/zweditor/TabWidth"), 4);
-        QCOMPARE(manager->baseFont().family(), QString("Fixed [Misc]"));
-        QCOMPARE(manager->baseFont().pointSize(), 14);
         QCOMPARE(manager->currentLineColor, QColor("#efefff"));
     }
 
@@ -380,11 +399,13 @@ private Q_SLOTS:
         QWidget *parent = nullptr;
         NbTest::answerNextModal([&parent](QWidget *dialog) {
             parent = dialog->parentWidget();
+            box(dialog, "bAutoIndent")->setChecked(false);
             child<QPushButton>(dialog, "buttonOk")->click();
         });
         command->trigger();
         QCOMPARE(parent, current);
         QVERIFY(stored("AutoIndent"));
+        QVERIFY(!Settings::readBoolEntry("/zweditor/AutoIndent", true));
         QVERIFY(modal.boxes.isEmpty());
     }
 };

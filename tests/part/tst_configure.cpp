@@ -1,5 +1,6 @@
 // "&Configure" with its dialog and keys, and the "Select &style" menu.
 #include "tests/common/applicationfontsize.h"
+#include "tests/common/settingselsewhere.h"
 #include "tests/common/testmain.h"
 
 #include "base/action.h"
@@ -122,8 +123,9 @@ private Q_SLOTS:
         const QFont before = QApplication::font();
         configure([](NBConfigDialog *dialog) { dialog->lineAppFont->setText("Sans,not,a,font"); }, true);
         QCOMPARE(QApplication::font(), before);
-        QVERIFY(!stored("/fonts/Application"));
-        QVERIFY(stored("/project/projectsDir"));
+        // Nor is anything else, which the user did not change.
+        for (const QString &key : configKeys)
+            QVERIFY2(!stored(key), qPrintable(key));
 
         // The open main window, given the font of its start as the program does, and
         // its children take the new font at once.
@@ -151,7 +153,9 @@ private Q_SLOTS:
         QVERIFY(list->viewport()->rect().contains(entry.adjusted(0, 0, -1, -1)));
     }
 
-    // The field reads "family, size"; the stored description behind it keeps the rest.
+    // The field reads "family, size"; the description behind it keeps the rest: OK
+    // alone leaves the stored one as it is, and a font chosen with "..." keeps its
+    // weight and style, also of the family and size shown.
     void fontShowsFamilyAndSizeAndKeepsTheRest()
     {
         Shell shell;
@@ -163,15 +167,51 @@ private Q_SLOTS:
         QString shown;
         configure([&](NBConfigDialog *dialog) { shown = dialog->lineAppFont->text(); }, true);
         QCOMPARE(shown, QString("Unifont, 17"));
-        QVERIFY(QApplication::font().bold());
-        QVERIFY(QApplication::font().italic());
+        QCOMPARE(QApplication::font(), before);
         QCOMPARE(Settings::readEntry("/fonts/Application"), bold.toString());
+
+        QFont chosen(QStringLiteral("Unifont"), 17);
+        chosen.setBold(true);
+        configure([&](NBConfigDialog *dialog) { dialog->setAppFont(chosen); }, true);
+        QCOMPARE(QApplication::font().family(), QString("Unifont"));
+        QVERIFY(QApplication::font().bold());
+        QVERIFY(!QApplication::font().italic());
+        QCOMPARE(Settings::readEntry("/fonts/Application"), chosen.toString());
 
         configure([](NBConfigDialog *dialog) { dialog->lineAppFont->setText("Serif, 21"); }, true);
         QCOMPARE(QApplication::font().family(), QString("Serif"));
         QCOMPARE(QApplication::font().pointSize(), 21);
         QVERIFY(!QApplication::font().bold());
         QApplication::setFont(before);
+    }
+
+    // Another program (the IDE beside this one) sets the interpreter while the dialog is
+    // open. OK writes only what was changed here, over the file as it is then: the other
+    // program's interpreter stays, and this one reads it again; OK alone writes nothing.
+    void okWritesOnlyItsChangesOverAnotherPrograms_data()
+    {
+        QTest::addColumn<QString>("pyuic");
+        QTest::newRow("a change of its own") << "/opt/bin/pyuic";
+        QTest::newRow("no change") << "";
+    }
+    void okWritesOnlyItsChangesOverAnotherPrograms()
+    {
+        QFETCH(QString, pyuic);
+        Shell shell;
+        configure(
+            [&pyuic](NBConfigDialog *dialog) {
+                QCOMPARE(dialog->linePython->text(), QString("/usr/bin/python"));
+                QVERIFY(NbTest::storeElsewhere("/paths/python", QString("/opt/bin/python3")));
+                if (!pyuic.isEmpty())
+                    dialog->linePyuic->setText(pyuic);
+            },
+            true);
+        QCOMPARE(NBPart::pythonPath(), QString("/opt/bin/python3"));
+        Settings::flush();
+        QCOMPARE(NbTest::storedElsewhere("/paths/python").toString(), QString("/opt/bin/python3"));
+        QCOMPARE(NbTest::storedElsewhere("/paths/pyuic").toString(), pyuic);
+        for (const char *key : {"/fonts/Application", "/project/projectsDir"})
+            QVERIFY2(!NbTest::storedElsewhere(QString::fromLatin1(key)).isValid(), key);
     }
 
     void styleMenuStandsBelowConfigureAndAppliesTheStyle()
