@@ -152,6 +152,7 @@ void Shell::restoreSettings()
     } else {
         zoomIn();
     }
+    d->shownPageFont = d->form->browser->font().toString();
     setFixedFamily(storedFixedFamily());
 
     Utils::placeWindow(this, x, y, w, h, Utils::Placement::Whole);
@@ -184,7 +185,8 @@ void Shell::saveSettings()
     const QList<int> sizes = f->splitter->sizes();
     s->setValue(QStringLiteral("/folian/geom/s1"), sizes.value(0));
     s->setValue(QStringLiteral("/folian/geom/s2"), sizes.value(1));
-    s->setValue(QStringLiteral("/folian/font/f"), f->browser->font().toString());
+    if (f->browser->font().toString() != d->shownPageFont)
+        s->setValue(QStringLiteral("/folian/font/f"), f->browser->font().toString());
     setBookmarkValues();
     // The store is replaced as a whole (a new file renamed over the old one), so a
     // failed or interrupted write leaves the earlier settings, bookmarks included.

@@ -30,6 +30,9 @@ public:
     QString lastSource;
     QString lastPage;
     SettingsStore *settings = nullptr;
+    // The page font as the window showed it first: only a font the user chose is
+    // written back, over one another browser may have stored meanwhile.
+    QString shownPageFont;
     QMenu *bookmarkMenu = nullptr;
     bool anchorRequest = false;
     QHash<QString, int> scrollMemory;

@@ -138,6 +138,30 @@ private Q_SLOTS:
         QCOMPARE(child<QSplitter>(shell.get(), "splitter")->sizes(), sizes);
     }
 
+    // Another browser beside this one stores its page font meanwhile. This one's quit
+    // keeps that font, unless the page font was changed here.
+    void pageFontIsWrittenOnlyWhenChangedHere_data()
+    {
+        QTest::addColumn<int>("zooms");
+        QTest::newRow("not changed here") << 0;
+        QTest::newRow("zoomed in here") << 2;
+    }
+    void pageFontIsWrittenOnlyWhenChangedHere()
+    {
+        QFETCH(int, zooms);
+        const QString theirs = QFont(QStringLiteral("Serif"), 30).toString();
+        QString mine;
+        {
+            auto shell = makeShell(false);
+            for (int i = 0; i < zooms; ++i)
+                shell->zoomIn();
+            mine = view(shell.get())->font().toString();
+            const std::unique_ptr<ravo::SettingsStore> other(ravo::Settings::openStore());
+            other->setValue(QStringLiteral("folian/font/f"), theirs);
+        }
+        QCOMPARE(stored(QStringLiteral("folian/font/f")).toString(), zooms ? mine : theirs);
+    }
+
     void badStoredValuesGiveTheDefaults()
     {
         {
