@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QMenu>
 #include <QSignalSpy>
@@ -248,6 +249,7 @@ private Q_SLOTS:
         Settings::flush();
         const QByteArray text = "[nb]\nproject\\recent=/p.pro\nproject\\recentNames=P\nrecent\\files=/a.py, /b.py\n\n"
                                 "[nb/../../z]\ny=2\n";
+        QVERIFY(QDir().mkpath(QFileInfo(store).path()));
         {
             QFile file(store);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
