@@ -187,7 +187,6 @@ void Shell::saveSettings()
     s->setValue(QStringLiteral("/folian/geom/s2"), sizes.value(1));
     if (f->browser->font().toString() != d->shownPageFont)
         s->setValue(QStringLiteral("/folian/font/f"), f->browser->font().toString());
-    setBookmarkValues();
     // The store is replaced as a whole (a new file renamed over the old one), so a
     // failed or interrupted write leaves the earlier settings, bookmarks included.
     Settings::syncStore(s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 
@@ -68,11 +69,15 @@ private:
     void makeConnections();
     void makeCommands();
     void fillLists();
-    void restoreBookmarks();
+    // The bookmark rows as the settings hold them, the one of that caption and page
+    // made the current one.
+    void restoreBookmarks(const QString &currentName = QString(), const QString &currentPage = QString());
     void saveSettings();
-    // The bookmark rows as the settings values; storeBookmarks() writes them too.
-    void setBookmarkValues();
-    void storeBookmarks();
+    // Writes one change of this browser's bookmarks, made to the lists as the settings
+    // file holds them then, and shows the lists written (see restoreBookmarks()).
+    using BookmarkEdit = std::function<void(QStringList &names, QStringList &pages)>;
+    void storeBookmarks(const BookmarkEdit &edit, const QString &currentName = QString(),
+                        const QString &currentPage = QString());
     // The text kept under "/folian/font/fixed": a family, or a font description whose
     // first part is the family.
     QString storedFixedFamily() const;

@@ -1,5 +1,6 @@
 // The bookmarks of the browser's main window: rows of the bookmarks list, kept in the
-// settings as soon as they change, so a store that cannot take them is known at once.
+// settings as soon as they change, so a store that cannot take them is known at once,
+// each change made to the lists the settings file holds when it is written.
 #include "browser/shell.h"
 
 #include "base/settings.h"
@@ -12,6 +13,9 @@
 #include <QInputDialog>
 #include <QMenu>
 
+#include <algorithm>
+#include <numeric>
+
 namespace ravo {
 
 void Shell::addBookmarkRow(const QString &caption, const QString &page)
@@ -22,32 +26,66 @@ void Shell::addBookmarkRow(const QString &caption, const QString &page)
     item->setIcon(0, QIcon(*Utils::icon(QStringLiteral("bookmark"))));
 }
 
-void Shell::restoreBookmarks()
-{
-    // The names decide the number of rows; a name without a page gets an empty one.
-    const QStringList names = d->settings->value(QStringLiteral("/folian/bookmarks/names")).toStringList();
-    const QStringList urls = d->settings->value(QStringLiteral("/folian/bookmarks/urls")).toStringList();
-    for (int i = 0; i < names.size(); ++i)
-        addBookmarkRow(names.at(i), urls.value(i));
-}
+namespace {
 
-void Shell::setBookmarkValues()
+const QString namesKey = QStringLiteral("/folian/bookmarks/names");
+const QString pagesKey = QStringLiteral("/folian/bookmarks/urls");
+
+// The first bookmark of that caption and page, or -1.
+qsizetype bookmarkAt(const QStringList &names, const QStringList &pages, const QString &name,
+                     const QString &page)
 {
-    QStringList names;
-    QStringList urls;
-    for (int row = 0; row < d->form->bookmarksView->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem *item = d->form->bookmarksView->topLevelItem(row);
-        names.append(item->text(0));
-        urls.append(item->text(1));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i) == name && pages.at(i) == page)
+            return i;
     }
-    d->settings->setValue(QStringLiteral("/folian/bookmarks/names"), names);
-    d->settings->setValue(QStringLiteral("/folian/bookmarks/urls"), urls);
+    return -1;
 }
 
-void Shell::storeBookmarks()
+} // namespace
+
+void Shell::restoreBookmarks(const QString &currentName, const QString &currentPage)
 {
-    setBookmarkValues();
+    QTreeWidget *view = d->form->bookmarksView;
+    view->clear();
+    // The names decide the number of rows; a name without a page gets an empty one.
+    const QStringList names = d->settings->value(namesKey).toStringList();
+    const QStringList pages = d->settings->value(pagesKey).toStringList();
+    for (int i = 0; i < names.size(); ++i)
+        addBookmarkRow(names.at(i), pages.value(i));
+    for (int row = 0; row < view->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = view->topLevelItem(row);
+        if (item->text(0) == currentName && item->text(1) == currentPage) {
+            view->setCurrentItem(item);
+            break;
+        }
+    }
+}
+
+void Shell::storeBookmarks(const BookmarkEdit &edit, const QString &currentName, const QString &currentPage)
+{
+    // Another browser beside this one may have stored bookmarks since this one read
+    // them: the edit goes over the lists as stored when they are written, so theirs stay.
+    d->settings->mergeLists({namesKey, pagesKey}, [edit](const QList<QStringList> &stored) {
+        QStringList names = stored.value(0);
+        QStringList pages = stored.value(1);
+        pages.resize(names.size());
+        edit(names, pages);
+        // Stored in the order the list shows them, by caption.
+        QList<qsizetype> order(names.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&names](qsizetype a, qsizetype b) { return names.at(a) < names.at(b); });
+        QStringList sortedNames;
+        QStringList sortedPages;
+        for (const qsizetype i : order) {
+            sortedNames.append(names.at(i));
+            sortedPages.append(pages.at(i));
+        }
+        return QList<QStringList>{sortedNames, sortedPages};
+    });
     Settings::syncStore(d->settings);
+    restoreBookmarks(currentName, currentPage);
 }
 
 void Shell::addBookmark()
@@ -57,9 +95,11 @@ void Shell::addBookmark()
     const QString anchor = PageView::anchorOf(source);
     if (!anchor.isEmpty())
         caption += QStringLiteral(" #") + anchor;
-    addBookmarkRow(caption, source);
+    storeBookmarks([caption, source](QStringList &names, QStringList &pages) {
+        names.append(caption);
+        pages.append(source);
+    }, caption, source);
     d->form->leftTabs->setCurrentIndex(2);
-    storeBookmarks();
 }
 
 void Shell::itemRBClicked(QTreeWidgetItem *item, const QPoint &pos, int)
@@ -76,16 +116,27 @@ void Shell::renameBookmark()
     bool accepted = false;
     const QString text = QInputDialog::getText(this, QStringLiteral("Folian"), tr("Enter new Label:"),
                                                QLineEdit::Normal, item->text(0), &accepted);
-    if (accepted) {
-        item->setText(0, text);
-        storeBookmarks();
-    }
+    if (!accepted)
+        return;
+    storeBookmarks([name = item->text(0), page = item->text(1), text](QStringList &names, QStringList &pages) {
+        const qsizetype i = bookmarkAt(names, pages, name, page);
+        if (i >= 0)
+            names[i] = text;
+    }, text, item->text(1));
 }
 
 void Shell::deleteBookmark()
 {
-    delete d->form->bookmarksView->currentItem();
-    storeBookmarks();
+    const QTreeWidgetItem *item = d->form->bookmarksView->currentItem();
+    if (!item)
+        return;
+    storeBookmarks([name = item->text(0), page = item->text(1)](QStringList &names, QStringList &pages) {
+        const qsizetype i = bookmarkAt(names, pages, name, page);
+        if (i >= 0) {
+            names.removeAt(i);
+            pages.removeAt(i);
+        }
+    });
 }
 
 } // namespace ravo

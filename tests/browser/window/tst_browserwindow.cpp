@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -160,6 +161,63 @@ private Q_SLOTS:
             other->setValue(QStringLiteral("folian/font/f"), theirs);
         }
         QCOMPARE(stored(QStringLiteral("folian/font/f")).toString(), zooms ? mine : theirs);
+    }
+
+    // Another browser beside this one stores a bookmark while this one adds, renames or
+    // deletes one of its own: both changes are kept, in the file and in this window's
+    // list, at once and after this one quits.
+    void bookmarksOfAnotherBrowserStay_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("added here") << "add" << QStringList{"Mine", "QWidget Class Reference", "Theirs"}
+                                    << QStringList{"mine.html", "qwidget.html", "theirs.html"};
+        QTest::newRow("renamed here") << "rename" << QStringList{"Renamed", "Theirs"}
+                                      << QStringList{"mine.html", "theirs.html"};
+        QTest::newRow("deleted here") << "delete" << QStringList{"Theirs"} << QStringList{"theirs.html"};
+    }
+    void bookmarksOfAnotherBrowserStay()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, pages);
+        const auto storeElsewhere = [](const QStringList &names, const QStringList &pages) {
+            const std::unique_ptr<ravo::SettingsStore> other(ravo::Settings::openStore());
+            other->setValue(QStringLiteral("folian/bookmarks/names"), names);
+            other->setValue(QStringLiteral("folian/bookmarks/urls"), pages);
+            QVERIFY(other->sync());
+        };
+        storeElsewhere({"Mine"}, {"mine.html"});
+        {
+            auto shell = makeShell(false);
+            auto *bookmarks = child<QTreeWidget>(shell.get(), "bookmarksView");
+            QCOMPARE(bookmarks->topLevelItemCount(), 1);
+            storeElsewhere({"Mine", "Theirs"}, {"mine.html", "theirs.html"});
+            bookmarks->setCurrentItem(bookmarks->topLevelItem(0));
+            if (edit == QLatin1String("add")) {
+                shell->load(QStringLiteral("qwidget.html"));
+                shell->addBookmark();
+            } else if (edit == QLatin1String("rename")) {
+                NbTest::answerNextModal([](QWidget *modal) {
+                    auto *input = qobject_cast<QInputDialog *>(modal);
+                    QVERIFY(input);
+                    input->setTextValue(QStringLiteral("Renamed"));
+                    input->accept();
+                });
+                shell->renameBookmark();
+            } else {
+                shell->deleteBookmark();
+            }
+            QCOMPARE(stored(QStringLiteral("folian/bookmarks/names")).toStringList(), names);
+            QCOMPARE(stored(QStringLiteral("folian/bookmarks/urls")).toStringList(), pages);
+            QStringList shown;
+            for (int i = 0; i < bookmarks->topLevelItemCount(); ++i)
+                shown.append(bookmarks->topLevelItem(i)->text(0));
+            QCOMPARE(shown, names);
+        }
+        QCOMPARE(stored(QStringLiteral("folian/bookmarks/names")).toStringList(), names);
+        QCOMPARE(stored(QStringLiteral("folian/bookmarks/urls")).toStringList(), pages);
     }
 
     void badStoredValuesGiveTheDefaults()
