@@ -116,10 +116,10 @@ QString mainScript(const QString &mainClass, const QString &module)
 
 QByteArray lineEndOf(const QByteArray &text)
 {
-    const qsizetype lf = text.indexOf('\n');
-    if (lf < 0)
-        return text.contains('\r') ? "\r" : "\n";
-    return lf > 0 && text.at(lf - 1) == '\r' ? "\r\n" : "\n";
+    const qsizetype end = PythonTokens::nextLine(text, 0);
+    if (end > 1 && text.at(end - 2) == '\r' && text.at(end - 1) == '\n')
+        return "\r\n";
+    return end > 0 && text.at(end - 1) == '\r' ? "\r" : "\n";
 }
 
 QByteArray withLineEndsOf(const QByteArray &text, const QByteArray &lines)

@@ -41,8 +41,8 @@ QString addedClassText(const QString &unit, bool newFile, const QString &classNa
 // (no import when it is empty).
 QString mainScript(const QString &mainClass, const QString &module);
 
-// The line end of a file's lines: that of its first line (LF or CRLF); a lone CR where
-// the file has no LF but a CR (old Mac files, whose lines the editor splits there).
+// The line end of a file's lines: that of its first line (LF, CRLF or a lone CR, each
+// of which ends a line for Python and the editor); LF when it has none.
 QByteArray lineEndOf(const QByteArray &text);
 // `lines`, ended by LF, with the line ends of `text` instead: text added to a file
 // keeps its line ends.

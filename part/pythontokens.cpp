@@ -1,5 +1,9 @@
 #include "part/pythontokens.h"
 
+#include "zwwidgets/textlines.h"
+
+#include <algorithm>
+
 namespace PythonTokens {
 
 namespace {
@@ -56,6 +60,12 @@ public:
         : m_text(text)
         , m_size(text.size())
     {
+        // The lines are counted as the editor and Python count them.
+        const QByteArrayView view(text);
+        zwwidgets::forEachEndedLine(view, [this, &view](QByteArrayView line, zwwidgets::TextLine::End end) {
+            m_lineEnds.append(line.data() - view.data() + line.size()
+                              + (end == zwwidgets::TextLine::End::CrLf ? 2 : 1));
+        });
     }
 
     QList<LogicalLine> lines()
@@ -160,21 +170,16 @@ private:
         return at;
     }
 
-    // Line starts come in order, so the count goes on from the one before. Every LF
-    // and every CR but that of a CRLF ends a line.
-    int lineNumber(qsizetype start)
+    // The number of line ends before `start`, a line's start.
+    int lineNumber(qsizetype start) const
     {
-        for (; m_countedTo < start; ++m_countedTo) {
-            const char c = m_text.at(m_countedTo);
-            m_line += c == '\n' || (c == '\r' && (m_countedTo + 1 == m_size || m_text.at(m_countedTo + 1) != '\n'));
-        }
-        return m_line;
+        return int(std::upper_bound(m_lineEnds.cbegin(), m_lineEnds.cend(), start) - m_lineEnds.cbegin());
     }
 
     const QByteArray &m_text;
     const qsizetype m_size;
-    qsizetype m_countedTo = 0;
-    int m_line = 0;
+    // The offset past each line end.
+    QList<qsizetype> m_lineEnds;
 };
 } // namespace
 

@@ -27,8 +27,8 @@ struct LogicalLine
 };
 
 // Every logical line of `text`; a line of blanks or a comment alone is none. Physical
-// lines end, and are counted, as Python ends them: at LF, CRLF and a lone CR, as the
-// outline counts them. A UTF-8 byte order mark is skipped.
+// lines are counted as the editor and Python count them: every LF, CRLF and lone CR
+// ends one (zwwidgets::forEachEndedLine). A UTF-8 byte order mark is skipped.
 QList<LogicalLine> logicalLines(const QByteArray &text);
 
 // The column where the text of the physical line starting at `at` begins, as Python

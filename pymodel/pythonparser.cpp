@@ -216,14 +216,16 @@ public:
     Walk &operator=(const Walk &) = delete;
     ~Walk() { delete m_first; }
 
-    // One line of the text, without its "\n". Python ends a line at every CR too (but
-    // the CR of a CRLF): a CR inside it ends one of Python's lines.
+    // One line of the text, without its "\n". Python ends a line at every CR too, as
+    // the editor does: a CR inside it ends one of Python's lines, and one at its end is
+    // that of a CRLF, read with the line.
     void read(QStringView line)
     {
-        qsizetype from = 0;
-        for (qsizetype cr; (cr = line.indexOf(u'\r', from)) >= 0 && cr + 1 < line.size(); from = cr + 1)
-            readPythonLine(line.sliced(from, cr - from));
-        readPythonLine(line.sliced(from));
+        const bool crlf = line.endsWith(u'\r');
+        const QStringView rest = zwwidgets::forEachEndedLine(
+            crlf ? line.chopped(1) : line,
+            [this](QStringView pythonLine, zwwidgets::TextLine::End) { readPythonLine(pythonLine); });
+        readPythonLine(crlf ? QStringView(rest.data(), rest.size() + 1) : rest);
     }
 
     // The outline read so far, which the caller owns from now on.

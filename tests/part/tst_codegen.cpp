@@ -397,8 +397,7 @@ private Q_SLOTS:
         QTest::newRow("CRLF lines")
             << QByteArray("class A:\r\n    pass\r\nx = 1\r\n") << 0
             << "class A:\r\n    pass\r\n\r\n" + QByteArray(stub).replace("\n", "\r\n") + "x = 1\r\n";
-        // Lone CRs end the lines of a file without LF: the stubs take them too, since an
-        // LF would make the editor read the whole file as lines of LF.
+        // Lone CRs end the lines of a file without LF: the stubs take them too.
         QTest::newRow("lone CR lines")
             << QByteArray("class A:\r    def f(self):\r        pass\rclass B(A):\r    pass\r") << 0
             << "class A:\r    def f(self):\r        pass\r\r" + QByteArray(stub).replace('\n', '\r')
@@ -410,6 +409,10 @@ private Q_SLOTS:
         QTest::newRow("lone CRs among LF lines, second class")
             << QByteArray("class A:\n    x = 1\r    y = 2\nclass B:\r    pass\n") << 3
             << "class A:\n    x = 1\r    y = 2\nclass B:\r    pass\n\n" + stub;
+        // A lone CR among LF lines ends a line too, for Python and the editor.
+        QTest::newRow("a lone CR ends the line before a class")
+            << QByteArray("import os\nx = 1\rclass A:\n    y = 2\r    z = 3\nw = 4\n") << 2
+            << "import os\nx = 1\rclass A:\n    y = 2\r    z = 3\n\n" + stub + "w = 4\n";
     }
 
     void stubInsertion()
@@ -456,6 +459,9 @@ private Q_SLOTS:
             << QByteArray("class A(QDialog):\n  x = 1\n  def f(self):\n    pass\nz = 3\n") << true;
         QTest::newRow("a class inside a block")
             << QByteArray("if True:\n    class A(QDialog):\n        x = 1\n\nz = 3\n") << true;
+        QTest::newRow("lone CRs among LF lines, before the class and in it")
+            << QByteArray("x = 1\rclass A(QDialog):\n    y = 2\r    def f(self):\r        return [\n1]\nz = 3\n")
+            << true;
         QTest::newRow("CRLF, a string and a bracket continued at column 0")
             << QByteArray("class A(QDialog):\r\n    HELP = '''\r\nat column 0\r\n'''\r\n    def f(self):\r\n"
                           "        return [\r\n1]\r\nx = 1\r\n")
