@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The names of a form (a ".ui" file) that pyuic writes into Python code as they are:
-// the form's class (Ui_ + it), its top widget's name (the class of our adaptor and the
+// the form's class (Ui_ + it, and the class of our adaptor), its top widget's name (the
 // argument of setupUi) and the names of its widgets, layouts, actions, action groups and
 // button groups (attributes of the Ui object). Unnamed ones, which pyuic names itself,
 // are left out.
@@ -13,7 +13,7 @@ namespace FormNames {
 
 struct Names
 {
-    QString formClass;   // empty when the form names none
+    QString formClass;   // its <class>, else its top widget's name, as pyuic takes it; empty for none
     QStringList objects; // the widgets' and the others', in the order they come
 };
 

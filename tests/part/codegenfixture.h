@@ -48,6 +48,17 @@ inline void check(SubClassingDialog *dialog, const QStringList &methods)
     }
 }
 
+// Accepts the dialog; one that refuses what it was given is cancelled, and the test fails.
+inline void acceptOrFail(SubClassingDialog *dialog)
+{
+    dialog->accept();
+    if (dialog->isVisible()) {
+        dialog->reject();
+        QFAIL(qPrintable("the dialog refused " + dialog->lineClass->text() + " in "
+                         + dialog->comboFileName->currentText()));
+    }
+}
+
 // Runs Inherit on the form at `form`; `answer` fills the dialog, which is then accepted.
 inline void inherit(const QString &form, std::function<void(SubClassingDialog *)> answer)
 {
@@ -56,7 +67,7 @@ inline void inherit(const QString &form, std::function<void(SubClassingDialog *)
         auto *dialog = qobject_cast<SubClassingDialog *>(modal);
         QVERIFY(dialog);
         answer(dialog);
-        dialog->accept();
+        acceptOrFail(dialog);
     });
     ravo::NBPart::self()->openUiSubClass();
 }
@@ -76,7 +87,7 @@ inline void addClass(const QString &projectPath, const QString &name, const QStr
         dialog->comboFileName->setEditText(file);
         check(dialog, methods);
         QVERIFY(dialog->buttonOk->isEnabled());
-        dialog->accept();
+        acceptOrFail(dialog);
     });
     ravo::NBPart::self()->addClass();
 }

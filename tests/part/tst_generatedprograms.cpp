@@ -287,6 +287,10 @@ private Q_SLOTS:
         QTest::newRow("Inherit, non-ASCII top widget")
             << "inheritWidget" << "Fen\u00EAtre" << "Fen\u00EAtre"
             << "it holds \u201c\u00EA\u201d, and the module pyuic writes hands Qt the form's class in ASCII";
+        // Without a <class>, pyuic names the form's class by its top widget.
+        QTest::newRow("Inherit, non-ASCII top widget, no class element")
+            << "inheritWidgetOnly" << "Fen\u00EAtre" << "Fen\u00EAtre"
+            << "it holds \u201c\u00EA\u201d, and the module pyuic writes hands Qt the form's class in ASCII";
         QTest::newRow("Inherit, non-ASCII layout") << "inheritLayout" << "dispos\u00E9" << "" << "";
         QTest::newRow("Inherit, class with a space") << "inheritClass" << "my impl" << "my impl" << space;
         QTest::newRow("Inherit, non-ASCII class") << "inheritClass" << "Gr\u00F6\u00DFe" << "" << "";
@@ -331,9 +335,12 @@ private Q_SLOTS:
         if (generator == "inheritFolder") {
             form = "/" + name + "/d.ui";
             addFile(form, dialogForm);
-        } else if (generator == "inheritWidget") {
+        } else if (generator == "inheritWidget" || generator == "inheritWidgetOnly") {
             form = "/d.ui";
-            addFile(form, QByteArray(dialogForm).replace("Form1", name.toUtf8()));
+            QByteArray text = dialogForm;
+            if (generator == "inheritWidgetOnly")
+                text.replace("<class>Form1</class>", "");
+            addFile(form, text.replace("Form1", name.toUtf8()));
         } else if (generator == "inheritLayout") {
             form = "/d.ui";
             addFile(form, QByteArray(dialogForm).replace("Form1Layout", name.toUtf8()));
@@ -599,6 +606,27 @@ private Q_SLOTS:
         QCOMPARE(got, results);
         const QByteArray said = "Child." + slot.toUtf8() + "(): Not implemented yet";
         QVERIFY2(output.count(said) == results.size(), output.constData());
+        Project::self()->close();
+    }
+
+    // A form whose <class> is not its top widget's name (Designer writes them alike, an
+    // editor may not): the module names the form's classes by <class>, as PyQt6's pyuic
+    // does, builds its dialog, whose buttons reach it, and Inherit's subclass of it runs.
+    void formClassOtherThanItsTopWidget()
+    {
+        newProject();
+        const QByteArray form = readFile(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui");
+        addFile("/d.ui", QByteArray(form).replace("<class>Form1</class>", "<class>HelpDialog</class>"));
+        QStringList offered;
+        CodegenTest::inherit("/d.ui", [&offered](SubClassingDialog *dialog) {
+            for (int i = 0; i < dialog->comboSuperClass->count(); ++i)
+                offered.append(dialog->comboSuperClass->itemText(i));
+            offered.append(dialog->lineClass->text() + " in " + dialog->comboFileName->currentText());
+        });
+        QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+        QCOMPARE(offered, QStringList({"HelpDialog", "Ui_HelpDialog", "HelpDialogImpl in dimpl.py"}));
+        QCOMPARE(run({fixture("drive.py"), "dimpl", "HelpDialogImpl"}),
+                 QStringList({"shown HelpDialogImpl", "after buttonHelp shown", "after buttonOk hidden"}));
         Project::self()->close();
     }
 

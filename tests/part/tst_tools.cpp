@@ -64,6 +64,28 @@ const char *const namedForm = R"(<?xml version="1.0" encoding="UTF-8"?>
 </ui>
 )";
 
+// A dialog with a text of each place where pyuic writes a text of the form into its
+// module as code; a test puts the text it tries in place of one of the capitals.
+const char *const codeForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>CLASS</class>
+ <widget class="QDialog" name="Form1">
+  <property name="PROPERTY"><string>Title</string></property>
+  <property name="layoutDirection"><enum>ENUM</enum></property>
+  <widget class="QLabel" name="label">
+   <property name="alignment"><set>SET</set></property>
+   <property name="sizePolicy"><sizepolicy hsizetype="POLICY" vsizetype="Fixed"><horstretch>0</horstretch><verstretch>0</verstretch></sizepolicy></property>
+   <property name="buddy"><cstring>BUDDY</cstring></property>
+  </widget>
+  <widget class="QPushButton" name="CHILD"/>
+  <widget class="Custom" name="custom"/>
+ </widget>
+ <customwidgets><customwidget><class>Custom</class><extends>QWidget</extends><header>HEADER</header></customwidget></customwidgets>
+ <tabstops><tabstop>TABSTOP</tabstop><tabstop>custom</tabstop></tabstops>
+ <connections><connection><sender>custom</sender><signal>destroyed()</signal><receiver>Form1</receiver><slot>SLOT()</slot></connection></connections>
+</ui>
+)";
+
 // Whether PyQt6's own compiler makes a module of the form that compiles: "compiles",
 // or the syntax error.
 const char *const pyuicCompiles = R"(
@@ -218,7 +240,8 @@ private Q_SLOTS:
         adaptor.start("/usr/bin/python3", {pyuic, path("names/form.ui"), "-o", path("names/form.py")});
         QVERIFY(adaptor.waitForFinished(30000));
         QCOMPARE(adaptor.exitCode(), 1);
-        QVERIFY(adaptor.readAllStandardError().contains("would not compile"));
+        const QString said = QString::fromUtf8(adaptor.readAllStandardError());
+        QVERIFY2(said.contains("'" + name + "' is not a Python name: "), qPrintable(said));
         QCOMPARE(read(path("names/form.py")), old);
     }
 
@@ -281,6 +304,112 @@ private Q_SLOTS:
                  QStringList("form.ui"));
         if (fifo)
             QVERIFY(!fifo->wasOpened());
+    }
+
+    // Our adaptor run by hand on a form with a text that pyuic writes into the module as
+    // code and that Python does not read as a name: it writes nothing (no file, nothing
+    // on standard output), exits 1 and says which text and why. Most of these texts,
+    // written as they are, make a module that runs a command once the form is built.
+    // The class is the form's <class> (else its top widget's name), as pyuic names it.
+    void adaptorRefusesCodeForNames_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said"); // empty: the module is written and builds its dialog
+        const QString command = "__import__('os').system('touch PWNED')";
+        QTest::newRow("every text a name") << "" << "" << "";
+        QTest::newRow("no class element") << "CLASS" << "" << "";
+        QTest::newRow("widget") << "CHILD" << "b = 1; " + command + "; x"
+                                << "the widget name 'b = 1; " + command + "; x' is not a Python name: it holds a space";
+        QTest::newRow("property") << "PROPERTY" << "windowTitle(''); " + command + "; Form1.setWindowTitle"
+                                  << "the property name 'windowTitle(''); " + command
+                                         + "; Form1.setWindowTitle' is not a Python name: it holds \u201c(\u201d";
+        QTest::newRow("enum") << "ENUM" << "Qt::LeftToRight); " + command + "; (0"
+                              << "in the value 'Qt::LeftToRight); " + command + "; (0', the name 'LeftToRight); "
+                                     + command + "; (0' is not a Python name: it holds \u201c)\u201d";
+        QTest::newRow("set") << "SET" << "Qt::AlignLeft|Qt::Align Top"
+                             << "in the value 'Qt::AlignLeft|Qt::Align Top', the name 'Align Top' is not a Python "
+                                "name: it holds a space";
+        QTest::newRow("size policy") << "POLICY" << "Expanding, 0); " + command + "; (0"
+                                     << "the value 'Expanding, 0); " + command
+                                            + "; (0' is not a Python name: it holds \u201c,\u201d";
+        QTest::newRow("buddy") << "BUDDY" << "button); " + command + "; (0"
+                               << "a buddy 'button); " + command + "; (0' is not a Python name: it holds \u201c)\u201d";
+        QTest::newRow("custom widget's header")
+            << "HEADER" << "os import system; system('touch PWNED'); from custom import Custom #"
+            << "a custom widget's header 'os import system; system('touch PWNED'); from custom import Custom #' is "
+               "not a Python name: it holds a space";
+        QTest::newRow("tab stop") << "TABSTOP" << "button); " + command + "; (0"
+                                  << "a tab stop 'button); " + command + "; (0' is not a Python name: it holds \u201c)\u201d";
+        QTest::newRow("slot") << "SLOT" << "close; x"
+                              << "a connection's slot 'close; x' is not a Python name: it holds \u201c;\u201d";
+        QTest::newRow("form's class, a keyword") << "CLASS" << "lambda"
+                                                 << "the form's class 'lambda' is not a Python name: it is a keyword of Python";
+        QTest::newRow("form's class beyond ASCII")
+            << "CLASS" << "Fen\u00EAtre"
+            << "the form's class 'Fen\u00EAtre' is not a Python name: it holds \u201c\u00EA\u201d, and the module pyuic "
+               "writes hands Qt the form's class in ASCII";
+    }
+
+    void adaptorRefusesCodeForNames()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        NB_REQUIRE_PYTHON(QStringLiteral("/usr/bin/python3"), "PyQt6.QtWidgets, PyQt6.uic");
+        const QMap<QString, QString> names = {{"CLASS", "Form1"},
+                                              {"PROPERTY", "windowTitle"},
+                                              {"ENUM", "Qt::LeftToRight"},
+                                              {"SET", "Qt::AlignLeft|Qt::AlignTop"},
+                                              {"POLICY", "Expanding"},
+                                              {"BUDDY", "button"},
+                                              {"CHILD", "button"},
+                                              {"HEADER", "custom.h"},
+                                              {"TABSTOP", "button"},
+                                              {"SLOT", "close"}};
+        QString form = QString::fromUtf8(codeForm);
+        if (mark == "CLASS" && text.isEmpty())
+            form.remove(" <class>CLASS</class>\n");
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            // A buddy and a tab stop name the button, unless the button's name is tried.
+            const bool namesButton = it.key() == "BUDDY" || it.key() == "TABSTOP";
+            const QString value = it.key() == mark ? text : mark == "CHILD" && namesButton ? "label" : it.value();
+            form.replace(it.key(), value.toHtmlEscaped());
+        }
+        const QString folder = path("code/" + QString(QTest::currentDataTag()).replace(' ', '_'));
+        writeFile(folder + "/form.ui", form.toUtf8());
+        writeFile(folder + "/custom.py", "from PyQt6.QtWidgets import QWidget\nclass Custom(QWidget):\n    pass\n");
+        const QString pyuic = ravo::InstallPaths::dataDir() + "bin/pyuic";
+        for (const bool toFile : {true, false}) {
+            QProcess adaptor;
+            adaptor.setWorkingDirectory(folder);
+            adaptor.start(pyuic, toFile ? QStringList{"form.ui", "-o", "form.py"} : QStringList{"form.ui"});
+            QVERIFY(adaptor.waitForFinished(30000));
+            const QString error = QString::fromUtf8(adaptor.readAllStandardError());
+            const QByteArray output = adaptor.readAllStandardOutput();
+            if (said.isEmpty()) {
+                QVERIFY2(adaptor.exitCode() == 0, qPrintable(error));
+                continue;
+            }
+            QCOMPARE(adaptor.exitCode(), 1);
+            QCOMPARE(error, "pyuic: form.ui: " + said + "; no module is written\n");
+            QCOMPARE(output, QByteArray());
+            QVERIFY(!QFileInfo::exists(folder + "/form.py"));
+        }
+        if (!said.isEmpty())
+            return;
+        // The module builds its dialog as the class pyuic names.
+        QProcess python;
+        python.setWorkingDirectory(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        python.setProcessEnvironment(environment);
+        python.start("/usr/bin/python3", {"-B", "-c", "from PyQt6.QtWidgets import QApplication\napp = QApplication([])\n"
+                                                      "import form\nw = form.Form1()\n"
+                                                      "print(type(w).__mro__[1].__name__, w.windowTitle(), w.label.buddy() is w.button)\n"});
+        QVERIFY(python.waitForFinished(30000));
+        QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+        QCOMPARE(python.readAllStandardOutput(), QByteArray("QDialog Title True\n"));
     }
 
     void launcherMakesWizardFormsWithoutOverwriting()
