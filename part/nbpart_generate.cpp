@@ -168,6 +168,10 @@ public:
             Utils::information(NBPart::tr("Error"), PythonName::refusal(fault));
             return;
         }
+        if (PythonCode::mainClassHidesUsedName(textValue())) {
+            Utils::information(NBPart::tr("Error"), PythonName::hidingRefusal(textValue()));
+            return;
+        }
         QInputDialog::accept();
     }
 };

@@ -114,6 +114,18 @@ QString mainScript(const QString &mainClass, const QString &module)
     return text;
 }
 
+bool classHidesUsedName(const QString &className, const QString &superClass)
+{
+    return className == QLatin1String("print") || className == QLatin1String("super")
+        || className == QLatin1String("pyqtSlot") || className == superClass;
+}
+
+bool mainClassHidesUsedName(const QString &className)
+{
+    return className == QLatin1String("sys") || className == QLatin1String("QApplication")
+        || className == QLatin1String("a");
+}
+
 QByteArray lineEndOf(const QByteArray &text)
 {
     const qsizetype end = PythonTokens::nextLine(text, 0);

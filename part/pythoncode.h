@@ -41,6 +41,15 @@ QString addedClassText(const QString &unit, bool newFile, const QString &classNa
 // (no import when it is empty).
 QString mainScript(const QString &mainClass, const QString &module);
 
+// Whether the code written for a class named `className` over `superClass` calls a
+// name that would stand for the class once its module binds the class's name: print and
+// super (every stub), the decorator pyqtSlot, the super class (the constructor). The
+// stubs would call the class.
+bool classHidesUsedName(const QString &className, const QString &superClass);
+// The same for the class a start script shows, imported into it: the script's sys,
+// QApplication and its application `a`.
+bool mainClassHidesUsedName(const QString &className);
+
 // The line end of a file's lines: that of its first line (LF, CRLF or a lone CR, each
 // of which ends a line for Python and the editor); LF when it has none.
 QByteArray lineEndOf(const QByteArray &text);

@@ -122,4 +122,11 @@ Utils::RichText refusal(const Fault &fault)
     return Utils::richText(translated("<b>'%1'</b> is not a Python name: %2."), fault.name, fault.why);
 }
 
+Utils::RichText hidingRefusal(const QString &className)
+{
+    return Utils::richText(translated("<b>'%1'</b> cannot be the class's name: the code written for it uses "
+                                      "<b>'%1'</b>, and would get the class instead."),
+                           className);
+}
+
 } // namespace PythonName

@@ -42,5 +42,8 @@ QStringList modulePath(const QString &path, const QString &suffix);
 // The text of the box that refuses a typed name: "'my form' is not a Python name:
 // it holds a space."
 Utils::RichText refusal(const Fault &fault);
+// The text of the box that refuses a class named like a name its generated code uses
+// (PythonCode::classHidesUsedName).
+Utils::RichText hidingRefusal(const QString &className);
 
 } // namespace PythonName

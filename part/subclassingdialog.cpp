@@ -241,6 +241,10 @@ void SubClassingDialog::accept()
         Utils::information(tr("Error"), PythonName::refusal(fault));
         return;
     }
+    if (PythonCode::classHidesUsedName(lineClass->text(), superClass)) {
+        Utils::information(tr("Error"), PythonName::hidingRefusal(lineClass->text()));
+        return;
+    }
     QDialog::accept();
 }
 

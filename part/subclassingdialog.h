@@ -40,8 +40,8 @@ public:
     PythonCode::Decorators decorators() const;
 
     // Accepts Python names (the class, the super class, the file and its folders, which
-    // the class is imported through), else says which is not and why, and stays with
-    // what was typed.
+    // the class is imported through) and a class that hides no name its code uses, else
+    // says which is not and why, and stays with what was typed.
     void accept() override;
 
 public Q_SLOTS:

@@ -265,6 +265,14 @@ private Q_SLOTS:
         QTest::newRow("Add Class, ligature") << "addClass" << "\uFB01le" << "\uFB01le" << ligature;
         QTest::newRow("Add Class, __debug__") << "addClass" << "__debug__" << "__debug__" << debug;
         QTest::newRow("Add Class, soft keyword") << "addClass" << "case" << "" << "";
+        // A class named like what its stubs call would be called instead: print() would
+        // make one (TypeError at the first event), super() would recurse.
+        const QString hides = "the code written for it uses";
+        QTest::newRow("Add Class, print") << "addClass" << "print" << "print" << hides;
+        QTest::newRow("Add Class, super") << "addClass" << "super" << "super" << hides;
+        QTest::newRow("Add Class, pyqtSlot") << "addClass" << "pyqtSlot" << "pyqtSlot" << hides;
+        QTest::newRow("Add Class, its super class's name") << "addClass" << "QWidget" << "QWidget" << hides;
+        QTest::newRow("Add Class, Print") << "addClass" << "Print" << "" << "";
         QTest::newRow("Add Class, __debug__ file") << "addClassFile" << "__debug__.py" << "__debug__" << debug;
         QTest::newRow("Add Class, file with a dash") << "addClassFile" << "my-class.py" << "my-class" << dash;
         QTest::newRow("Add Class, folder with a space") << "addClassFile" << "pkg \u00E9/c.py" << "pkg \u00E9"
@@ -296,6 +304,7 @@ private Q_SLOTS:
         QTest::newRow("Inherit, non-ASCII class") << "inheritClass" << "Gr\u00F6\u00DFe" << "" << "";
         QTest::newRow("Inherit, ligature class") << "inheritClass" << "\uFB01le" << "\uFB01le" << ligature;
         QTest::newRow("Inherit, __debug__ class") << "inheritClass" << "__debug__" << "__debug__" << debug;
+        QTest::newRow("Inherit, super class") << "inheritClass" << "super" << "super" << hides;
         QTest::newRow("Inherit, __debug__ top widget") << "inheritWidget" << "__debug__" << "__debug__" << debug;
         // Add main.py: the folder of the user's main class, or the class typed.
         QTest::newRow("Add main.py, folder with a dash") << "mainFolder" << "ui-forms" << "ui-forms" << dash;
@@ -306,6 +315,8 @@ private Q_SLOTS:
         QTest::newRow("Add main.py, class with a space") << "mainClass" << "my window" << "my window" << space;
         QTest::newRow("Add main.py, ligature class") << "mainClass" << "\uFB01le" << "\uFB01le" << ligature;
         QTest::newRow("Add main.py, __debug__ class") << "mainClass" << "__debug__" << "__debug__" << debug;
+        QTest::newRow("Add main.py, sys class") << "mainClass" << "sys" << "sys" << hides;
+        QTest::newRow("Add main.py, class a") << "mainClass" << "a" << "a" << hides;
     }
 
     void namesInImportsAndClasses()
