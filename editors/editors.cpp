@@ -377,6 +377,11 @@ void Editors::save()
         saveEditor(d->current, true);
 }
 
+bool Editors::saveText(Editor *editor)
+{
+    return editor && d->editorList.contains(editor) && saveEditor(editor, true);
+}
+
 void Editors::saveAs()
 {
     if (d->current)

@@ -95,6 +95,9 @@ public Q_SLOTS:
     // True when the editor is closed. It stays open after Cancel, and after "Yes" when
     // its text could not be written.
     bool close(Editor *editor);
+    // Writes the text of `editor` to its file as Save does, with Save's questions (Save
+    // As for an untitled one); true when the file holds the text.
+    bool saveText(Editor *editor);
 
     // The IDE moved or renamed the entry at `from` (a file, or a folder with all it
     // holds) to `to`, absolute and clean paths: every editor on it or on a file below it

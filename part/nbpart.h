@@ -185,6 +185,14 @@ private:
     enum class Merge { NoClass, Merged, Failed };
     Merge mergeStubs(const QString &path, const QString &className, const QStringList &methods,
                      const QHash<QString, QStringList> &decorators);
+    // A generator or pyuic is about to read and write the file at `path` (`writing` says
+    // so, as the end of a sentence: "Add Class writes into it"): an editor showing it with
+    // changes not saved yet has them saved first, when the user says so. False when they
+    // stay unsaved (Cancel, or a save that failed): nothing is to be written then.
+    bool saveEditorOf(const QString &path, const QString &writing);
+    // The file at `path` was just written: an editor showing it, unmodified, reads it
+    // again, its cursor and its breakpoints going with their lines.
+    void reloadEditorOf(const QString &path);
     // Puts a copy of the template `form` in place of `destination`; false, after a box
     // saying why, when it could not.
     bool copyTemplate(const QString &form, const QString &destination);

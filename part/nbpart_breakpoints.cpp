@@ -328,6 +328,20 @@ void NBPart::keepReloadedBreakpoints(Editor *editor)
 // The lines of the text as it was are matched to the reloaded text's, as a project
 // loaded over an unsaved text matches the file's. The text is the file's now: what its
 // breakpoints became is stored.
+QList<int> followLines(const Editor::LineSource &before, const Editor::LineSource &after)
+{
+    QList<int> moved;
+    runOffGuiThread([&] { moved = LineMatch::follow(lineKeys(before), lineKeys(after)); });
+    return moved;
+}
+
+int placeOf(const QList<int> &moved, int line)
+{
+    while (line >= 0 && line < moved.size() && moved.at(line) < 0)
+        ++line;
+    return line >= 0 && line < moved.size() ? moved.at(line) : -1;
+}
+
 bool NBPart::followReload(Editor *editor)
 {
     const auto at = std::find_if(d->reloads.begin(), d->reloads.end(),
@@ -336,23 +350,16 @@ bool NBPart::followReload(Editor *editor)
         return false;
     const Private::Reload reload = *at;
     d->reloads.erase(at);
-    const Editor::LineSource after = editor->linesSnapshot();
     QList<int> kept;
     // Each line gone, and where its place is in the new text.
     QList<QPair<int, int>> gone;
-    runOffGuiThread([&] {
-        const QList<int> moved = LineMatch::follow(lineKeys(reload.before), lineKeys(after));
-        for (int line : reload.breakpoints) {
-            if (line < moved.size() && moved.at(line) >= 0) {
-                kept.append(moved.at(line));
-                continue;
-            }
-            int place = line + 1;
-            while (place < moved.size() && moved.at(place) < 0)
-                ++place;
-            gone.append({line, place < moved.size() ? moved.at(place) : -1});
-        }
-    });
+    const QList<int> moved = followLines(reload.before, editor->linesSnapshot());
+    for (int line : reload.breakpoints) {
+        if (line < moved.size() && moved.at(line) >= 0)
+            kept.append(moved.at(line));
+        else
+            gone.append({line, placeOf(moved, line)});
+    }
     if (!reload.editor)
         return true;
     editor->clearBreakpoints();

@@ -359,6 +359,7 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
                                + FileWriteResult::richText(written.message()));
         return false;
     }
+    reloadEditorOf(path);
     return true;
 }
 
@@ -495,7 +496,7 @@ void NBPart::openUiSubClass()
     const PythonCode::Decorators decorators = dialog->decorators();
     delete dialog;
     const QDomNode formNode = formElementAgain(projectFile, formPath);
-    if (formNode.isNull())
+    if (formNode.isNull() || !saveEditorOf(target, tr("Inherit writes into it")))
         return;
 
     const bool exists = QFileInfo::exists(target);
@@ -602,7 +603,8 @@ void NBPart::addClass()
     QString superModule = superFile.isEmpty() || QFileInfo(superFile) == QFileInfo(target)
         ? QString()
         : moduleOfFile(superFile);
-    if (!superModule.isEmpty() && !importable(superFile, superFile))
+    if ((!superModule.isEmpty() && !importable(superFile, superFile))
+        || !saveEditorOf(target, tr("Add Class writes into it")))
         return;
     const bool exists = QFileInfo::exists(target);
     // A class the file holds already gets only the stubs it lacks: a second class of
@@ -678,7 +680,8 @@ void NBPart::addMainpy()
         return;
     }
     // An existing start script is the user's work: it is replaced only when they say so.
-    if (QFileInfo::exists(target) && !askRewrite(tr("File: %1\nalready exist.").arg(target)))
+    if (!saveEditorOf(target, tr("Add main.py writes over it"))
+        || (QFileInfo::exists(target) && !askRewrite(tr("File: %1\nalready exist.").arg(target))))
         return;
     if (writeGenerated(target, PythonCode::mainScript(chosen, module).toUtf8(), false))
         project->addFiles({target}, project->pathOfNode(project->projectNode()), QDomNode());

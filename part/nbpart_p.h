@@ -26,6 +26,13 @@ QDomNode formElementAgain(const QString &projectFile, const QString &formPath);
 // the project's for none.
 QDomNode folderElementOf(const QDomNode &node);
 
+// Where the lines of `before` went in `after` (LineMatch::follow), worked out off the GUI
+// thread: a reload moves breakpoints and the cursor by it.
+QList<int> followLines(const Editor::LineSource &before, const Editor::LineSource &after);
+// The line that `line` became by `moved`, or the place where it stood: the line that the
+// first line after it kept became; -1 past the last one kept.
+int placeOf(const QList<int> &moved, int line);
+
 // Asks whether to write over an existing file; "Cancel", which keeps it, is the
 // default answer, so Return never destroys a file. True for "Rewrite".
 bool askRewrite(const QString &text);

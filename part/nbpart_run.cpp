@@ -308,7 +308,7 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
                                            form, fault.name, fault.why));
         return false;
     }
-    if (!mayReplaceModule(output))
+    if (!saveEditorOf(output, tr("pyuic writes the form's module over it")) || !mayReplaceModule(output))
         return false;
 
     QProcess *process = newChild();
@@ -321,8 +321,11 @@ bool NBPart::runPyuic(const QString &form, const QString &formPath)
     const QString projectFile = project->projectFile();
     connect(process, &QProcess::finished, this,
             [this, projectFile, formPath, output](int code, QProcess::ExitStatus status) {
+                if (status != QProcess::NormalExit || code != 0 || !QFileInfo(output).isFile())
+                    return;
+                reloadEditorOf(output);
                 Project *project = Project::self();
-                if (status != QProcess::NormalExit || code != 0 || !QFileInfo(output).isFile() || !project)
+                if (!project)
                     return;
                 project->whenIdle(this, [projectFile, formPath, output] {
                     addBelowForm(output, formElementAgain(projectFile, formPath));
