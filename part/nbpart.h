@@ -13,6 +13,8 @@ class QProcess;
 
 namespace ravo {
 
+struct FormClass;
+
 class Editor;
 struct Node;
 
@@ -181,10 +183,13 @@ private:
     // the top, which Python binds the name to) the stubs of those of `methods`
     // ("accept()") it lacks, with `decorators` (see PythonCode::Decorators). NoClass
     // when the file defines nothing of that name; Failed, after a box saying why, when
-    // that definition is a function or the file cannot be read or written.
+    // that definition is a function or the file cannot be read or written. Given the
+    // `form` class it is to derive from (Inherit), a class that derives from another, or
+    // a file importing names the form's module no longer has, has its base and imports
+    // changed when the user says so, and the message pane says what became of them.
     enum class Merge { NoClass, Merged, Failed };
     Merge mergeStubs(const QString &path, const QString &className, const QStringList &methods,
-                     const QHash<QString, QStringList> &decorators);
+                     const QHash<QString, QStringList> &decorators, const FormClass *form = nullptr);
     // A generator or pyuic is about to read and write the file at `path` (`writing` says
     // so, as the end of a sentence: "Add Class writes into it"): an editor showing it with
     // changes not saved yet has them saved first, when the user says so. False when they

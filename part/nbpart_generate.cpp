@@ -95,6 +95,23 @@ bool importsGoneName(const QString &path, const QString &module, const Node *fir
     return false;
 }
 
+// The class `superClass` of the form's module `module` (at `path`) and the names the
+// module defines at its top: its classes and functions, and the Qt modules pyuic's
+// module imports.
+FormClass formClassOf(const QString &path, const QString &module, const QString &superClass)
+{
+    FormClass form{module, superClass, {}};
+    const QByteArray bytes = PythonCode::bytesOfFile(path);
+    const PythonParser::Outline outline =
+        PythonParser::self()->parseShared(PythonParser::editorText(QString::fromUtf8(bytes)), path);
+    for (const Node *node = outline.data(); node; node = node->next)
+        form.defined.insert(node->name.toUtf8());
+    const QList<PythonImports::Imported> imported = PythonImports::importedFrom(bytes, "PyQt6");
+    for (const PythonImports::Imported &name : imported)
+        form.defined.insert(name.boundAs);
+    return form;
+}
+
 QStringList plainNames(const QStringList &methods)
 {
     QStringList names;
@@ -364,7 +381,7 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
 }
 
 NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, const QStringList &methods,
-                                 const QHash<QString, QStringList> &decorators)
+                                 const QHash<QString, QStringList> &decorators, const FormClass *form)
 {
     // The classes are found in the bytes the stubs go into: a second read could find
     // the file changed meanwhile, the class on another line.
@@ -372,16 +389,37 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
     FileVersion version;
     if (!readUserText(path, &old, &version))
         return Merge::Failed;
-    const PythonParser::Outline existing =
+    PythonParser::Outline existing =
         PythonParser::self()->parseShared(PythonParser::editorText(QString::fromUtf8(old)), path);
     // The last definition of the name is the one Python binds it to.
-    const Node *node = nullptr;
-    for (const Node *top = existing.data(); top; top = top->next) {
-        if (top->name == className)
-            node = top;
-    }
+    const auto definitionIn = [&className](const PythonParser::Outline &outline) {
+        const Node *found = nullptr;
+        for (const Node *top = outline.data(); top; top = top->next) {
+            if (top->name == className)
+                found = top;
+        }
+        return found;
+    };
+    const Node *node = definitionIn(existing);
     if (!node)
         return Merge::NoClass;
+    // The base and imports are changed in the bytes read, and the stubs go into those.
+    SubclassBase::Change change;
+    bool rebase = false;
+    if (form && node->kind == Node::Class) {
+        change = SubclassBase::rebased(old, node->line, form->module.toUtf8(), form->superClass.toUtf8(),
+                                       form->defined);
+        if (!change.lines.isEmpty() && (rebase = askToRebase(path, className, *form, change))) {
+            old = change.text;
+            existing = PythonParser::self()->parseShared(PythonParser::editorText(QString::fromUtf8(old)), path);
+            node = definitionIn(existing);
+            if (!node)
+                return Merge::Failed;
+        }
+        // What became of the lines is said once the file is as it stays.
+        if (!change.lines.isEmpty() && !rebase)
+            sayRebased(path, className, *form, change, false, node->line);
+    }
     // Stubs go only into a class body; a function of that name is left alone.
     if (node->kind != Node::Class) {
         Utils::information(tr("Error"),
@@ -398,13 +436,21 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
         if (!defined)
             missing.append(method);
     }
-    // A run that adds no stub leaves the file as it is, byte for byte.
-    if (missing.isEmpty())
+    // A run that adds no stub leaves the file as it is, byte for byte, but for the
+    // lines the user had changed.
+    if (missing.isEmpty() && !rebase)
         return Merge::Merged;
+    const int classLine = node->line;
+    if (missing.isEmpty()) {
+        if (!writeGenerated(path, old, false, version))
+            return Merge::Failed;
+        sayRebased(path, className, *form, change, true, classLine);
+        return Merge::Merged;
+    }
     const QString added = stubs(className, missing, decoratorsFor(old, decorators, node->line));
     const QByteArray indented =
-        PythonCode::indentedAsClassBody(old, node->line, added.toUtf8(), indentString(1).toUtf8());
-    QByteArray changed = PythonCode::insertAtEndOfClass(old, node->line, indented);
+        PythonCode::indentedAsClassBody(old, classLine, added.toUtf8(), indentString(1).toUtf8());
+    QByteArray changed = PythonCode::insertAtEndOfClass(old, classLine, indented);
     if (changed.isNull()) {
         // Plain blanks, so that the box can break the sentence into lines.
         Utils::information(tr("Error"),
@@ -414,9 +460,18 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
                                            className, path));
         return Merge::Failed;
     }
-    if (added.contains(QLatin1String("@pyqtSlot")))
-        changed = PythonCode::withSlotImport(changed, node->line);
-    return writeGenerated(path, changed, false, version) ? Merge::Merged : Merge::Failed;
+    // The decorator's import, when it goes in, is a line above the class.
+    int lineNow = classLine;
+    if (added.contains(QLatin1String("@pyqtSlot"))) {
+        const qsizetype size = changed.size();
+        changed = PythonCode::withSlotImport(changed, classLine);
+        lineNow += changed.size() != size;
+    }
+    if (!writeGenerated(path, changed, false, version))
+        return Merge::Failed;
+    if (rebase)
+        sayRebased(path, className, *form, change, true, lineNow);
+    return Merge::Merged;
 }
 
 void NBPart::openUiSubClass()
@@ -500,15 +555,16 @@ void NBPart::openUiSubClass()
         return;
 
     const bool exists = QFileInfo::exists(target);
+    const QString superModule = moduleOfFile(module);
     if (exists) {
-        const Merge merge = mergeStubs(target, className, methods, decorators);
+        const FormClass formClass = formClassOf(module, superModule, superClass);
+        const Merge merge = mergeStubs(target, className, methods, decorators, &formClass);
         if (merge == Merge::Merged)
             addBelowForm(target, formNode);
         if (merge != Merge::NoClass)
             return;
     }
     // A file importing the super class already is not given the import again.
-    const QString superModule = moduleOfFile(module);
     const bool imported = exists
         && PythonImports::givesName(PythonCode::bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,

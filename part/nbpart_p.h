@@ -3,10 +3,12 @@
 #include "part/nbpart.h"
 
 #include "editors/editor.h"
+#include "part/subclassbase.h"
 
 #include <QDomNode>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 
 class HelpBrowserBase;
 class QMenu;
@@ -32,6 +34,24 @@ QList<int> followLines(const Editor::LineSource &before, const Editor::LineSourc
 // The line that `line` became by `moved`, or the place where it stood: the line that the
 // first line after it kept became; -1 past the last one kept.
 int placeOf(const QList<int> &moved, int line);
+
+// The class of the form's module that Inherit's subclass is to derive from: the module's
+// dotted name, the class, and the names the module defines at its top.
+struct FormClass
+{
+    QString module;
+    QString superClass;
+    QSet<QByteArray> defined;
+};
+
+// Asks whether to change the lines of `change` in the subclass file `path`, whose class
+// `className` is to derive from `form`'s class; true for "Change".
+bool askToRebase(const QString &path, const QString &className, const FormClass &form,
+                 const SubclassBase::Change &change);
+// Says in the message pane what became of those lines: changed (the class stands on the
+// 0-based `line` of the file then), or left as they were.
+void sayRebased(const QString &path, const QString &className, const FormClass &form,
+                const SubclassBase::Change &change, bool changed, int line);
 
 // Asks whether to write over an existing file; "Cancel", which keeps it, is the
 // default answer, so Return never destroys a file. True for "Rewrite".

@@ -218,15 +218,21 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
     return QByteArray(text).insert(insertAt, insert);
 }
 
+QPair<qsizetype, QByteArray> importLine(const QByteArray &text, const QByteArray &statement)
+{
+    const qsizetype at = PythonImports::importPlace(text);
+    QByteArray line = statement + lineEndOf(text);
+    if (at == text.size() && !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
+        line.prepend(lineEndOf(text));
+    return {at, line};
+}
+
 QByteArray withSlotImport(const QByteArray &text, int classLine)
 {
     if (PythonImports::givesName(text, "PyQt6.QtCore", "pyqtSlot", classLine))
         return text;
-    const qsizetype at = PythonImports::importPlace(text);
-    QByteArray import = withLineEndsOf(text, "from PyQt6.QtCore import pyqtSlot\n");
-    if (at == text.size() && !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
-        import.prepend(lineEndOf(text));
-    return QByteArray(text).insert(at, import);
+    const QPair<qsizetype, QByteArray> line = importLine(text, "from PyQt6.QtCore import pyqtSlot");
+    return QByteArray(text).insert(line.first, line.second);
 }
 
 bool isPyuicModule(const QByteArray &text)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,10 @@ QByteArray insertAtEndOfClass(const QByteArray &text, int classLine, const QByte
 // the 0-based `classLine` runs (see PythonImports::givesName): the stubs added to a
 // hand-written file, in the class on that line, use the decorator.
 QByteArray withSlotImport(const QByteArray &text, int classLine = std::numeric_limits<int>::max());
+
+// Where the import statement `statement` goes in `text` on a line of its own
+// (PythonImports::importPlace), and the bytes to put there, with the file's line ends.
+QPair<qsizetype, QByteArray> importLine(const QByteArray &text, const QByteArray &statement);
 
 // Whether `text`, the start of a Python file, is a module pyuic wrote: its opening
 // comment says it was generated from a ui file.

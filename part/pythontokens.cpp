@@ -117,21 +117,21 @@ private:
                 if (end < m_size && (m_text.at(end) == '"' || m_text.at(end) == '\'') && isStringPrefix(name)) {
                     at = readString(at, end, tokens);
                 } else {
-                    tokens->append({Token::Name, name});
+                    tokens->append({Token::Name, name, at});
                     at = end;
                 }
             } else if (isDigit(c) || (c == '.' && at + 1 < m_size && isDigit(m_text.at(at + 1)))) {
                 qsizetype end = at + 1;
                 while (end < m_size && (isNameByte(m_text.at(end)) || m_text.at(end) == '.'))
                     ++end;
-                tokens->append({Token::Other, m_text.mid(at, end - at)});
+                tokens->append({Token::Other, m_text.mid(at, end - at), at});
                 at = end;
             } else {
                 if (c == '(' || c == '[' || c == '{')
                     ++depth;
                 else if ((c == ')' || c == ']' || c == '}') && depth > 0)
                     --depth;
-                tokens->append({Token::Other, QByteArray(1, c)});
+                tokens->append({Token::Other, QByteArray(1, c), at});
                 ++at;
             }
         }
@@ -159,7 +159,7 @@ private:
                 ++at;
             }
         }
-        tokens->append({Token::String, m_text.mid(start, at - start)});
+        tokens->append({Token::String, m_text.mid(start, at - start), start});
         return at;
     }
 

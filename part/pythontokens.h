@@ -15,6 +15,7 @@ struct Token
     enum Kind { Name, String, Other }; // Other: numbers and operators (one byte each)
     Kind kind = Other;
     QByteArray text; // a string with its prefix and quotes
+    qsizetype at = 0; // the offset of its first byte in the text read
 };
 
 struct LogicalLine

@@ -9,6 +9,7 @@
 #include "tests/part/partfixture.h"
 
 #include "base/installpaths.h"
+#include "base/messageoutput.h"
 #include "base/settings.h"
 #include "part/nbpart.h"
 #include "part/newformdialog.h"
@@ -664,6 +665,71 @@ private Q_SLOTS:
                             "print('result:', helpdialogimpl.HelpDialogImpl.__mro__[1].__name__)\n"}),
                  QStringList{"HelpDialog"});
         QVERIFY(!Project::self()->nodeForPath("/dbb.ui/helpdialogimpl.py").isNull());
+        Project::self()->close();
+    }
+
+    // Inherit onto the subclass made before the form's top widget was renamed, with the
+    // renamed class chosen as its super class: the user is asked whether to change the
+    // import and the class line. Changed, only those lines differ and the subclass
+    // runs; kept, the file is as it was. The message pane says which, either way.
+    void inheritOntoASubclassOfTheOldClass_data()
+    {
+        QTest::addColumn<int>("answer"); // 0 Change, 1 Keep
+        QTest::newRow("changed") << 0;
+        QTest::newRow("kept") << 1;
+    }
+
+    void inheritOntoASubclassOfTheOldClass()
+    {
+        QFETCH(int, answer);
+        newProject();
+        const QByteArray form = readFile(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui");
+        addFile("/dlg1.ui", form);
+        CodegenTest::inherit("/dlg1.ui", [](SubClassingDialog *) {});
+        // The user's own lines, which stay byte for byte.
+        QByteArray before = readFile(m_project + "/dlg1impl.py");
+        QVERIFY(before.contains("from dlg1 import Form1\n"));
+        before += "\n# the user's\nAFTER = \"Form1\"\n";
+        writeFile(m_project + "/dlg1impl.py", before);
+
+        writeFile(m_project + "/dlg1.ui", QByteArray(form).replace("Form1", "MainDlg"));
+        ravo::MessageOutput::self()->clear();
+        m_answers.boxAnswers.append(answer);
+        CodegenTest::inherit("/dlg1.ui", [](SubClassingDialog *dialog) {
+            dialog->comboSuperClass->setCurrentText("MainDlg");
+            dialog->createContents();
+            dialog->lineClass->setText("Form1Impl");
+            dialog->comboFileName->setEditText("dlg1impl.py");
+        });
+        QCOMPARE(m_answers.boxes.size(), 1);
+        const QString path = m_project + "/dlg1impl.py";
+        QCOMPARE(m_answers.boxes.at(0).text,
+                 "In the file\n" + path
+                     + "\nclass Form1Impl derives from Form1, which the form's module dlg1 no longer has.\n"
+                       "Change these lines so that class Form1Impl derives from MainDlg of the form's module dlg1? "
+                       "Nothing else of the file changes.\n"
+                       "- from dlg1 import Form1\n+ from dlg1 import MainDlg\n"
+                       "- class Form1Impl(Form1):\n+ class Form1Impl(MainDlg):\n"
+                       "-         Form1.__init__(self, *args)\n+         MainDlg.__init__(self, *args)");
+        QStringList said;
+        for (int row = 0; row < ravo::MessageOutput::self()->count(); ++row)
+            said.append(ravo::MessageOutput::self()->item(row)->text());
+        const QByteArray after = readFile(path);
+        if (answer == 1) {
+            QCOMPARE(after, before);
+            QCOMPARE(said, QStringList("Inherit left the lines of " + path + " as they were: class Form1Impl derives "
+                                       "from Form1, which the form's module dlg1 no longer has."));
+            QVERIFY(run({"-c", "import dlg1impl"}).value(0).contains("ImportError"));
+        } else {
+            QCOMPARE(after, QByteArray(before)
+                                .replace("from dlg1 import Form1\n", "from dlg1 import MainDlg\n")
+                                .replace("class Form1Impl(Form1):", "class Form1Impl(MainDlg):")
+                                .replace("Form1.__init__(self", "MainDlg.__init__(self"));
+            QCOMPARE(said, QStringList("Inherit changed the lines of " + path + " that import and name the base of "
+                                       "class Form1Impl: it derives from MainDlg of the form's module dlg1 now."));
+            QCOMPARE(run({fixture("drive.py"), "dlg1impl", "Form1Impl"}).join(" | "),
+                     QString("shown Form1Impl | after buttonHelp shown | after buttonOk hidden"));
+        }
         Project::self()->close();
     }
 };
