@@ -307,6 +307,11 @@ int warning(const QString &caption, const RichText &text, const QString &button0
                    {button0Text, button1Text, button2Text}, defaultButton, escapeButton);
 }
 
+int critical(const QString &caption, const RichText &text)
+{
+    return textBox(MessageBoxRequest::Critical, caption, text.html, Qt::RichText, {QString()}, 0, -1);
+}
+
 int critical(const QString &caption, const QString &text, const QString &button0Text,
              const QString &button1Text, const QString &button2Text, int defaultButton, int escapeButton)
 {

@@ -52,7 +52,7 @@ inline RichText operator+(RichText text, const QString &html)
     return text;
 }
 
-// Message boxes on the main window. The two-argument information box shows one "OK"
+// Message boxes on the main window. The two-argument boxes show one "OK"
 // button. The text forms show a button per non-empty text (an empty first text gives
 // "OK") and return the index of the pressed one; `defaultButton` and `escapeButton`
 // are indexes, -1 for none. The code form takes QMessageBox::StandardButton codes,
@@ -70,6 +70,7 @@ int warning(const QString &caption, const QString &text, const QString &button0T
 int warning(const QString &caption, const RichText &text, const QString &button0Text,
             const QString &button1Text = QString(), const QString &button2Text = QString(),
             int defaultButton = 0, int escapeButton = -1);
+int critical(const QString &caption, const RichText &text);
 int critical(const QString &caption, const QString &text, const QString &button0Text,
              const QString &button1Text = QString(), const QString &button2Text = QString(),
              int defaultButton = 0, int escapeButton = -1);

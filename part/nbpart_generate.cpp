@@ -729,10 +729,10 @@ void NBPart::addMainpy()
     const QString formModule = project->projectDir() + QStringLiteral("/main.ui");
     if ((!file.isEmpty() && QFileInfo(file) == QFileInfo(target)) || project->files().contains(formModule)) {
         // Plain blanks, so that the box can break the sentence into lines.
-        Utils::information(tr("Error"), Utils::richText(tr("<b>'%1'</b> is the module of your main form: a start "
-                                                           "script there would replace it. Rename the form or move "
-                                                           "it into a folder."),
-                                                        target));
+        Utils::critical(tr("Error"), Utils::richText(tr("<b>'%1'</b> is the module of your main form: a start "
+                                                        "script there would replace it. Rename the form or move "
+                                                        "it into a folder."),
+                                                     target));
         return;
     }
     // An existing start script is the user's work: it is replaced only when they say so.
