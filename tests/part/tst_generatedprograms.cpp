@@ -14,8 +14,10 @@
 #include "part/nbpart.h"
 #include "part/newformdialog.h"
 #include "project/project.h"
+#include "project/selecttargetdialog.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -730,6 +732,81 @@ private Q_SLOTS:
             QCOMPARE(run({fixture("drive.py"), "dlg1impl", "Form1Impl"}).join(" | "),
                      QString("shown Form1Impl | after buttonHelp shown | after buttonOk hidden"));
         }
+        Project::self()->close();
+    }
+
+    // The Sub-classing help page's worked example, followed step by step through the
+    // IDE's commands with the names the page gives: each step succeeds without a box,
+    // the page's code runs as it says (one item per click), and the program runs.
+    void helpPageExampleRuns()
+    {
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(readFile(ravo::InstallPaths::dataDir() + "docs/NB/subclassing.html")));
+        const QString text = page.toPlainText();
+        const auto named = [&text](const QString &pattern) {
+            return QRegularExpression(pattern).match(text).captured(1);
+        };
+        const QString form = named("For the form (\\w+\\.ui)");
+        const QString module = named("writes\\s+the module (\\w+)\\.py");
+        const QString implFile = named("in the file\\s+(\\w+\\.py)");
+        QVERIFY2(!form.isEmpty() && module == form.chopped(3), qPrintable(form + " " + module));
+        const qsizetype from = text.indexOf("from PyQt6.QtCore import pyqtSlot");
+        const qsizetype to = text.indexOf("The widgets of the form are attributes");
+        QVERIFY(from >= 0 && to > from);
+        const QByteArray code = text.mid(from, to - from).toUtf8();
+
+        newProject();
+        addFile("/" + form, readFile(fixture("namedialog.ui")));
+        // 1. Generate py with pyuic.
+        QVERIFY(NBPart::self()->runPyuic(m_project + "/" + form, "/" + form));
+        PartTest::waitForChildren(NBPart::self());
+        QVERIFY(!Project::self()->nodeForPath("/" + form + "/" + module + ".py").isNull());
+        // 2. Inherit, as proposed.
+        QString proposed;
+        CodegenTest::inherit("/" + form, [&proposed](SubClassingDialog *dialog) {
+            proposed = dialog->lineClass->text() + " in " + dialog->comboFileName->currentText();
+        });
+        QCOMPARE(proposed, "Form1Impl in " + implFile);
+        QVERIFY(readFile(m_project + "/" + implFile).contains("from " + module.toUtf8() + " import Form1\n"));
+        // 3. The stubs filled in with the page's code.
+        writeFile(m_project + "/" + implFile, code);
+        QCOMPARE(run({"-c", "from PyQt6.QtWidgets import QApplication\napp = QApplication([])\nimport "
+                                + implFile.chopped(3) + "\nw = " + implFile.chopped(3)
+                                + ".Form1Impl()\nw.nameEdit.setText('Ann')\nw.addButton.click()\n"
+                                  "print('result:', w.listWidget.count(), w.listWidget.item(0).text())\n"}),
+                 QStringList("1 Ann"));
+        // 4. Add main.py showing Form1Impl, made the target.
+        CodegenTest::addMainpy([](QInputDialog *ask) { ask->setTextValue("Form1Impl"); });
+        NbTest::answerNextModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<SelectTargetDialog *>(modal);
+            QVERIFY(dialog);
+            const QList<QTreeWidgetItem *> rows = dialog->targetListView->findItems("main.py", Qt::MatchExactly);
+            QCOMPARE(rows.size(), 1);
+            dialog->targetListView->setCurrentItem(rows.first());
+            dialog->accept();
+        });
+        NBPart::self()->selectTarget();
+        QCOMPARE(Project::self()->attribute("target"), QString("/main.py"));
+        QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+        QCOMPARE(run({fixture("drive.py"), "main.py"}), QStringList("shown Form1Impl"));
+        Project::self()->close();
+    }
+
+    // Add main.py where a form main.ui at the top has main.py for its module: refused in
+    // an error box, with the icon its caption says.
+    void startScriptOverAFormModuleIsAnError()
+    {
+        newProject();
+        addFile("/main.ui", readFile(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui"));
+        QVERIFY(NBPart::self()->runPyuic(m_project + "/main.ui", "/main.ui"));
+        PartTest::waitForChildren(NBPart::self());
+        const QByteArray module = readFile(m_project + "/main.py");
+        QVERIFY(module.contains("class Form1("));
+        CodegenTest::addMainpy([](QInputDialog *) {});
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+        QCOMPARE(m_answers.boxes.at(0).kind, Utils::MessageBoxRequest::Critical);
+        QCOMPARE(readFile(m_project + "/main.py"), module);
         Project::self()->close();
     }
 };
