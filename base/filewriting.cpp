@@ -363,6 +363,7 @@ QString FileWriteResult::richText(const QString &message)
 
 ReplacingFile::ReplacingFile(const QString &path)
     : m_target(PathGate::writeTarget(path))
+    , m_refusal(PathGate::refusalOf(path))
 {
     struct stat info;
     if (!m_target.isEmpty() && ::stat(m_target.constData(), &info) == 0) {
@@ -392,7 +393,7 @@ bool ReplacingFile::open()
 {
     cancel();
     if (m_target.isEmpty())
-        return fail(PathGate::refused, m_target);
+        return fail(m_refusal, m_target);
     const QByteArray folder = PathGate::folderOf(m_target);
     const QByteArray name = fileNameOf(m_target);
     // A name the folder cannot take fails here, before anything is written.

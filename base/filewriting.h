@@ -84,6 +84,8 @@ private:
     bool fail(int error, const QByteArray &path);
 
     QByteArray m_target;
+    // Why `m_target` is empty: the path was refused (PathGate::refusalOf).
+    int m_refusal = 0;
     QByteArray m_temporary;
     HeldRecord m_record;
     QByteArray m_errorPath;

@@ -2,6 +2,7 @@
 
 #include "base/filewriting.h"
 #include "base/systemname.h"
+#include "base/utils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,12 @@ QByteArray resolvedName(const QByteArray &path, bool *whole = nullptr)
     }
 }
 
+// `text` with each U+0000 written out as the byte it is ("\\x00").
+QString withNulShown(const QString &text)
+{
+    return QString(text).replace(QChar(0), QLatin1String("\\x00"));
+}
+
 // The bytes of `path` when they are its own and lead through no link to a name that is
 // no UTF-8; else empty, with the refused name in `*shownAs`. `*canonical`: the path
 // passed with its links, "." and ".." resolved, empty when it names nothing.
@@ -63,6 +70,8 @@ QByteArray passedName(const QString &path, QString *shownAs, QByteArray *canonic
     QString refusedAs;
     if (!SystemName::usable(path))
         refusedAs = SystemName::shownPath(path);
+    else if (path.contains(QChar(0)))
+        refusedAs = withNulShown(path);
     else
         refusedAs = SystemName::hiddenBehind(path);
     QByteArray bytes;
@@ -89,6 +98,19 @@ int errorOf(bool done)
     return done ? 0 : errno;
 }
 
+// The box that refuses `path`, shown as `shownAs`.
+void refuseBox(const QString &path, const QString &shownAs)
+{
+    if (refusalOf(path) == refused) {
+        SystemName::refuse(shownAs);
+        return;
+    }
+    Utils::information(QCoreApplication::translate("ravo::PathGate", "Files"),
+                       Utils::richText(QCoreApplication::translate("ravo::PathGate",
+                                                                   "Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>%2"),
+                                       shownAs, reason(refusedNul)));
+}
+
 } // namespace
 
 QByteArray folderOf(const QByteArray &name)
@@ -102,12 +124,17 @@ QByteArray nameOf(const QString &path, QString *shownAs)
     return path.isEmpty() ? QByteArray() : passedName(path, shownAs);
 }
 
+int refusalOf(const QString &path)
+{
+    return SystemName::usable(path) && path.contains(QChar(0)) ? refusedNul : refused;
+}
+
 bool checked(const QString &path)
 {
     QString shownAs;
     if (path.isEmpty() || !nameOf(path, &shownAs).isEmpty())
         return true;
-    SystemName::refuse(shownAs);
+    refuseBox(path, shownAs);
     return false;
 }
 
@@ -115,6 +142,10 @@ QString reason(int error)
 {
     if (error == refused)
         return QCoreApplication::translate("ravo::PathGate", "Its name is not UTF-8, so it would be taken for another name.");
+    if (error == refusedNul)
+        return QCoreApplication::translate("ravo::PathGate",
+                                           "Its name holds the character U+0000, where the system ends a name, so it "
+                                           "would be taken for another name.");
     return qt_error_string(error);
 }
 
@@ -150,7 +181,7 @@ bool readLink(const QString &path, QByteArray *text)
 {
     const QByteArray name = nameOf(path);
     if (name.isEmpty()) {
-        errno = refused;
+        errno = refusalOf(path);
         return false;
     }
     for (size_t size = 256;; size *= 2) {
@@ -168,26 +199,26 @@ bool readLink(const QString &path, QByteArray *text)
 int remove(const QString &path)
 {
     const QByteArray name = nameOf(path);
-    return name.isEmpty() ? refused : errorOf(::unlink(name.constData()) == 0);
+    return name.isEmpty() ? refusalOf(path) : errorOf(::unlink(name.constData()) == 0);
 }
 
 int removeFolder(const QString &path)
 {
     const QByteArray name = nameOf(path);
-    return name.isEmpty() ? refused : errorOf(::rmdir(name.constData()) == 0);
+    return name.isEmpty() ? refusalOf(path) : errorOf(::rmdir(name.constData()) == 0);
 }
 
 int makeFolder(const QString &path)
 {
     const QByteArray name = nameOf(path);
-    return name.isEmpty() ? refused : errorOf(::mkdir(name.constData(), 0777) == 0);
+    return name.isEmpty() ? refusalOf(path) : errorOf(::mkdir(name.constData(), 0777) == 0);
 }
 
 int makeFolders(const QString &path)
 {
     const QByteArray name = nameOf(QDir::cleanPath(path));
     if (name.isEmpty())
-        return refused;
+        return refusalOf(path);
     struct stat info;
     if (::stat(name.constData(), &info) == 0)
         return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
@@ -204,21 +235,25 @@ int makeFolders(const QString &path)
 int makeLink(const QByteArray &text, const QString &path)
 {
     const QByteArray name = nameOf(path);
-    return name.isEmpty() ? refused : errorOf(::symlink(text.constData(), name.constData()) == 0);
+    return name.isEmpty() ? refusalOf(path) : errorOf(::symlink(text.constData(), name.constData()) == 0);
 }
 
 int rename(const QString &from, const QString &to)
 {
     const QByteArray source = nameOf(from);
     const QByteArray target = nameOf(to);
-    return source.isEmpty() || target.isEmpty() ? refused : renameWithoutReplacing(source, target);
+    if (source.isEmpty() || target.isEmpty())
+        return refusalOf(source.isEmpty() ? from : to);
+    return renameWithoutReplacing(source, target);
 }
 
 int renameOver(const QString &from, const QString &to)
 {
     const QByteArray source = nameOf(from);
     const QByteArray target = nameOf(to);
-    return source.isEmpty() || target.isEmpty() ? refused : errorOf(::rename(source.constData(), target.constData()) == 0);
+    if (source.isEmpty() || target.isEmpty())
+        return refusalOf(source.isEmpty() ? from : to);
+    return errorOf(::rename(source.constData(), target.constData()) == 0);
 }
 
 bool watch(QFileSystemWatcher *watcher, const QString &path)
@@ -228,25 +263,30 @@ bool watch(QFileSystemWatcher *watcher, const QString &path)
 
 bool start(QProcess *process, const QString &program, const QStringList &arguments)
 {
-    // A name without a folder is looked up on PATH by the system's rules; only its
-    // characters can be judged here.
-    const bool named = program.contains(QLatin1Char('/'));
+    QString refusedPath;
     QString refusedAs;
-    if (named ? nameOf(program, &refusedAs).isEmpty() : !SystemName::usable(program))
-        refusedAs = named ? refusedAs : SystemName::shownPath(program);
-    const QString folder = process->workingDirectory();
-    if (refusedAs.isEmpty() && !folder.isEmpty())
-        nameOf(folder, &refusedAs);
-    for (const QString &argument : arguments) {
+    // A name without a folder is looked up on PATH by the system's rules, and an
+    // argument that is no absolute path is the program's to read: only their characters
+    // can be judged here.
+    const auto judge = [&](const QString &text, bool isPath) {
         if (!refusedAs.isEmpty())
-            break;
-        if (argument.startsWith(QLatin1Char('/')))
-            nameOf(argument, &refusedAs);
-        else if (!SystemName::usable(argument))
-            refusedAs = SystemName::shownPath(argument);
-    }
+            return;
+        if (isPath)
+            nameOf(text, &refusedAs);
+        else if (!SystemName::usable(text))
+            refusedAs = SystemName::shownPath(text);
+        else if (text.contains(QChar(0)))
+            refusedAs = withNulShown(text);
+        if (!refusedAs.isEmpty())
+            refusedPath = text;
+    };
+    judge(program, program.contains(QLatin1Char('/')));
+    if (!process->workingDirectory().isEmpty())
+        judge(process->workingDirectory(), true);
+    for (const QString &argument : arguments)
+        judge(argument, argument.startsWith(QLatin1Char('/')));
     if (!refusedAs.isEmpty()) {
-        SystemName::refuse(refusedAs);
+        refuseBox(refusedPath, refusedAs);
         return false;
     }
     process->start(program, arguments);

@@ -17,11 +17,17 @@ class QProcess;
 // every road meets. A path is refused when it holds half a surrogate pair alone (the
 // program's own form for a byte that is no UTF-8), or U+FFFD where a folder on its way
 // holds a name that is no UTF-8 shown the same way, or when a link on its way leads to a
-// name that is no UTF-8: links are resolved by their bytes.
+// name that is no UTF-8: links are resolved by their bytes. A path holding U+0000 is
+// refused too: the system would end the name there and take the file named by its start.
 namespace ravo::PathGate {
 
 // The error number of a refused path.
 constexpr int refused = EILSEQ;
+// The error number of a path refused for holding U+0000 (none of the system's).
+constexpr int refusedNul = -2;
+
+// The error number that refuses `path`: refusedNul or refused.
+int refusalOf(const QString &path);
 
 // The folder part of the system name `name`: "." for a name without one, "/" for one
 // in the root.

@@ -35,7 +35,7 @@ int openDescriptor(const QString &path, QString *reason, qint64 *size)
 {
     const QByteArray name = PathGate::nameOf(path);
     if (name.isEmpty())
-        return refusedWith(reason, PathGate::reason(PathGate::refused));
+        return refusedWith(reason, PathGate::reason(PathGate::refusalOf(path)));
     return openDescriptor(name, reason, size);
 }
 

@@ -86,7 +86,7 @@ bool readWholeFile(const QString &path, WholeFileRead *read)
 {
     const QByteArray name = PathGate::nameOf(path);
     if (name.isEmpty()) {
-        read->error = PathGate::reason(PathGate::refused);
+        read->error = PathGate::reason(PathGate::refusalOf(path));
         return false;
     }
     for (int attempt = 1;; ++attempt) {

@@ -9,6 +9,7 @@
 
 #include "base/filewriting.h"
 #include "base/pathgate.h"
+#include "base/wholefileread.h"
 
 #include <QDir>
 #include <QFileSystemWatcher>
@@ -66,6 +67,7 @@ QByteArrayList snapshotOf(const QByteArray &folder)
 }
 
 const QString loneFF = QString(QChar(char16_t(0xdcff)));
+const QString nul = QString(QChar(0));
 
 } // namespace
 
@@ -118,6 +120,9 @@ private Q_SLOTS:
         QTest::newRow("a link to a plain file to come") << "danglingplain.py" << "" << "newplain.py";
         QTest::newRow("a byte in the program's form") << "bad" + loneFF + ".py" << "bad\\xFF.py" << "";
         QTest::newRow("a look-alike beside it") << "bad" + look + ".py" << "bad\\xFF.py" << "";
+        // The system would end the name at U+0000 and take plain.py.
+        QTest::newRow("U+0000 after a name") << "plain.py" + nul + "shown.py" << "plain.py\\x00shown.py" << "";
+        QTest::newRow("U+0000 in a folder's name") << "plain" + nul + "x/new.py" << "plain\\x00x/new.py" << "";
         QTest::newRow("//, /./ and .. spellings") << "d" + look + "//.././bad" + look + ".py" << "bad\\xFF.py" << "";
         QTest::newRow("a link to it") << "link.py" << "bad\\xFF.py" << "";
         QTest::newRow("a link to its folder") << "dirlink/a.py" << "d\\xFF/a.py" << "";
@@ -171,6 +176,29 @@ private Q_SLOTS:
         QVERIFY(PathGate::reason(PathGate::refused).contains("not UTF-8"));
     }
 
+    // A name holding U+0000 reaches nothing: no read, write, removal or rename takes the
+    // file its start names, and each says why.
+    void nulReachesNoFile()
+    {
+        const QByteArrayList before = snapshotOf(root);
+        const QString refused = at("plain.py" + nul + "shown.py");
+        ravo::WholeFileRead read;
+        QVERIFY(!ravo::readWholeFile(refused, &read));
+        QCOMPARE(read.error, PathGate::reason(PathGate::refusedNul));
+        QVERIFY(read.error.contains("U+0000"));
+        QCOMPARE(ravo::writeFileBytes(refused, "written = 1\n").error, PathGate::refusedNul);
+        QCOMPARE(PathGate::remove(refused), PathGate::refusedNul);
+        QCOMPARE(PathGate::rename(refused, at("plain/moved.py")), PathGate::refusedNul);
+        QCOMPARE(PathGate::renameOver(at("plainlink.py"), refused), PathGate::refusedNul);
+        QCOMPARE(snapshotOf(root), before);
+        ModalAnswers modal;
+        modal.install();
+        QVERIFY(!PathGate::checked(refused));
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.first().text, "Can't&nbsp;use&nbsp;<b>'" + at("plain.py\\x00shown.py").toHtmlEscaped()
+                                               + "'</b>:<br>" + PathGate::reason(PathGate::refusedNul).toHtmlEscaped());
+    }
+
     // A program by a refused name, or with a refused path among its arguments or as its
     // folder, is not started: the box names it.
     void startRefusesTheName_data()
@@ -180,10 +208,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("shown");
         const QString look = QString(QChar::ReplacementCharacter);
-        QTest::newRow("the program, in the program's form") << at("py" + loneFF) << QStringList() << "" << "py\\xFF";
-        QTest::newRow("the program's look-alike") << at("py" + look) << QStringList() << "" << "py\\xFF";
-        QTest::newRow("a script through a link") << "/bin/cat" << QStringList{"-u", at("link.py")} << "" << "bad\\xFF.py";
-        QTest::newRow("the folder") << "/bin/true" << QStringList() << at("dirlink") << "d\\xFF";
+        QTest::newRow("the program, in the program's form") << at("py" + loneFF) << QStringList() << "" << at("py\\xFF");
+        QTest::newRow("the program's look-alike") << at("py" + look) << QStringList() << "" << at("py\\xFF");
+        QTest::newRow("a script through a link") << "/bin/cat" << QStringList{"-u", at("link.py")} << "" << at("bad\\xFF.py");
+        QTest::newRow("the folder") << "/bin/true" << QStringList() << at("dirlink") << at("d\\xFF");
+        QTest::newRow("a script with U+0000") << "/bin/cat" << QStringList{at("plain.py" + nul + "x")} << ""
+                                              << at("plain.py\\x00x");
+        QTest::newRow("an argument with U+0000") << "/bin/echo" << QStringList{"a" + nul + "b"} << "" << "a\\x00b";
     }
 
     void startRefusesTheName()
@@ -199,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(!PathGate::start(&process, program, arguments));
         QCOMPARE(process.state(), QProcess::NotRunning);
         QCOMPARE(modal.boxes.size(), 1);
-        QVERIFY2(modal.boxes.first().text.contains(at(shown)), qPrintable(modal.boxes.first().text));
+        QVERIFY2(modal.boxes.first().text.contains(shown), qPrintable(modal.boxes.first().text));
     }
 
     void startRunsAPlainProgram()
