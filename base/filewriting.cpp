@@ -72,8 +72,10 @@ QByteArray shortenedName(const QByteArray &name, int limit)
 // The chunk each write call hands over, so the seam sees a long text in several steps.
 constexpr qint64 chunkSize = 65536;
 
-// Writes all of `bytes` from `offset` on; the error number, or 0.
-int writeAt(int fd, const char *data, qint64 size, qint64 offset, FileWriteFault::Step step)
+// Writes all of `bytes` from `offset` on; the error number, or 0. With `sizeBefore`, the
+// file's size before the write, the file is looked at after each piece: any other size
+// than the write makes is another program's append or cut (fileChangedMeanwhile).
+int writeAt(int fd, const char *data, qint64 size, qint64 offset, FileWriteFault::Step step, qint64 sizeBefore = -1)
 {
     qint64 done = 0;
     while (done < size) {
@@ -87,6 +89,11 @@ int writeAt(int fd, const char *data, qint64 size, qint64 offset, FileWriteFault
         if (n == 0)
             return EIO;
         done += n;
+        struct stat info;
+        if (sizeBefore >= 0 && ::fstat(fd, &info) != 0)
+            return errno;
+        if (sizeBefore >= 0 && info.st_size != qMax(sizeBefore, offset + done))
+            return fileChangedMeanwhile;
     }
     return 0;
 }
@@ -129,6 +136,65 @@ int replaceContent(int fd, const QByteArray &bytes)
     if (::ftruncate(fd, off_t(bytes.size())) != 0)
         return errno;
     return syncAndMeasure(fd, bytes.size());
+}
+
+// Reads the open file `fd` from its start, up to one byte more than `size`.
+int readBack(int fd, qint64 size, QByteArray *bytes)
+{
+    bytes->resize(size + 1);
+    qint64 got = 0;
+    while (got < bytes->size()) {
+        const ssize_t n = ::pread(fd, bytes->data() + got, size_t(bytes->size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes->truncate(got);
+    return 0;
+}
+
+// Writes `bytes` over the contents of the open file `fd`, which held `old` and stands at
+// `target`, gives it back `mode` (writing cleared the set-id bits, which the owner may
+// set again), and makes sure that no other program wrote it meanwhile: the file has
+// the size the writes make after each of them and before the cut, reads back as `bytes`
+// once everything is written, kept its version since, and is still the file `target`
+// names (not one renamed over it). The error number, fileChangedMeanwhile, or 0; `*written`: the
+// version written.
+int rewriteChecked(int fd, const QByteArray &target, const QByteArray &old, const QByteArray &bytes, mode_t mode,
+                   FileVersion *written)
+{
+    if (const int error = writeAt(fd, bytes.constData(), bytes.size(), 0, FileWriteFault::Rewrite, old.size()))
+        return error;
+    // Longer: another program appended; shorter: it cut the file.
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    if (info.st_size != qMax(old.size(), bytes.size()))
+        return fileChangedMeanwhile;
+    if (const int error = injected(FileWriteFault::Truncate))
+        return error;
+    if (::ftruncate(fd, off_t(bytes.size())) != 0)
+        return errno;
+    if (const int error = injected(FileWriteFault::Sync))
+        return error;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    ::fchmod(fd, mode);
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    const FileVersion version = FileVersion::of(info);
+    QByteArray back;
+    if (const int error = readBack(fd, bytes.size(), &back))
+        return error;
+    if (back != bytes || ::fstat(fd, &info) != 0 || FileVersion::of(info) != version
+        || FileVersion::ofPath(target) != version)
+        return fileChangedMeanwhile;
+    *written = version;
+    return 0;
 }
 
 // Takes the disk space of a longer text before the old text is touched, so a full disk
@@ -266,15 +332,15 @@ FileWriteResult rewriteInPlace(const QByteArray &target, const QByteArray &bytes
     if (!result.error && bytes.size() > old.size())
         result.error = reserve(fd, bytes.size());
     if (!result.error) {
-        result.error = replaceContent(fd, bytes);
-        if (result.error) {
+        result.error = rewriteChecked(fd, target, old, bytes, info.st_mode & 07777, &result.written);
+        // Another program's bytes are in the file now: nothing is put back over them.
+        if (result.error && result.error != fileChangedMeanwhile) {
             replaceContent(fd, old);
-            result.keptCopy = copy;
+            ::fchmod(fd, info.st_mode & 07777);
         }
-        // Writing cleared the set-id bits, which the owner may set again.
-        ::fchmod(fd, info.st_mode & 07777);
-        if (!result.error && ::fstat(fd, &info) == 0)
-            result.written = FileVersion::of(info);
+        // The copy holds the old contents until the new ones are known to be whole.
+        if (result.error)
+            result.keptCopy = copy;
     } else if (!copy.isEmpty()) {
         QFile::remove(copy);
         record.remove();
@@ -320,6 +386,11 @@ QString FileWriteResult::reason() const
 {
     if (!error)
         return QString();
+    // A file rewritten in place is written before it is found changed.
+    if (error == fileChangedMeanwhile && !keptCopy.isEmpty())
+        return QCoreApplication::translate("ravo::FileWriteResult",
+                                           "Another program changed the file while it was written in place, so it "
+                                           "may hold parts of both versions.");
     if (error == fileChangedMeanwhile)
         return QCoreApplication::translate("ravo::FileWriteResult",
                                            "Another program changed the file while it was saved; its version was "
@@ -585,13 +656,8 @@ FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes, const F
     if (writable && (FileAccess::writeProtected(old, me) || !FileAccess::ownershipKeepable(old, me)))
         return rewriteInPlace(file.target(), bytes, expected);
     file.setExpected(expected);
-    const bool opened = file.open();
-    if (opened && file.write(bytes))
-        file.commit();
-    result.error = file.error();
-    result.written = file.written();
-    if (result.error == ENAMETOOLONG)
-        result.refusedName = QFile::decodeName(file.errorPath());
+    bool opened = false;
+    const FileWriteResult result = writeThrough(file, bytes, &opened);
     // The folder refused the new file; a file we may write is rewritten in place.
     const bool folderRefused = result.error == EACCES || result.error == EPERM || result.error == EROFS;
     if (!opened && folderRefused && file.errorPath() != file.target() && writable)

@@ -120,7 +120,10 @@ int replaceWithLink(const QByteArray &path, const QByteArray &text);
 // folder: a failed rewrite puts the old contents back and leaves the copy, which is
 // removed once the new contents are complete, so even a crash keeps the old text. With
 // `expected`, the file is looked at again just before it is replaced or rewritten, and
-// left as it is when it has another version (see ReplacingFile::setExpected).
+// left as it is when it has another version (see ReplacingFile::setExpected). A file
+// rewritten in place is looked at after the last write too: another program's append,
+// cut or rename over it meanwhile fails the write with fileChangedMeanwhile, writes
+// nothing back over that program's bytes and keeps the copy of the old contents.
 FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes,
                                const FileVersion &expected = FileVersion());
 

@@ -770,6 +770,54 @@ private Q_SLOTS:
         QCOMPARE(again.written, FileVersion::ofPath(QFile::encodeName(target)));
     }
 
+    // Another program changes a file while it is rewritten in place, between two of
+    // its writes, after the last look before the first: a cut (which left NUL bytes
+    // where the rewrite went on), an append (which the cut at the end removed) or a new
+    // file renamed over it (which took the name from the inode written). The save fails
+    // once it has written, with the true reason and the copy of the old contents kept
+    // and named, and puts nothing back over that program's bytes.
+    void changeDuringAnInPlaceRewriteIsFound_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("size");
+        for (const char *change : {"append", "truncate", "rename"}) {
+            QTest::addRow("%s, as long as the old text", change) << QString(change) << 0;
+            QTest::addRow("%s, longer", change) << QString(change) << 1;
+            QTest::addRow("%s, shorter", change) << QString(change) << -1;
+        }
+    }
+    void changeDuringAnInPlaceRewriteIsFound()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, size);
+        const QByteArray old = QByteArray("old line\n").repeated(40000);
+        put(target, old);
+        const QByteArray mine = QByteArray("my line!\n").repeated(40000 + size * 5000);
+        const FileVersion read = FileVersion::ofPath(QFile::encodeName(target));
+        QByteArray theirs;
+        FileWriteFault::setHook([&, writes = 0](Step now) mutable {
+            if (now == FileWriteFault::Open)
+                return EACCES;
+            if (now == FileWriteFault::Rewrite && ++writes == 2)
+                theirs = NbTest::changeAsAnotherProgram(target, change);
+            return 0;
+        });
+        const FileWriteResult result = writeFileBytes(target, mine, read);
+        FileWriteFault::setHook({});
+        QVERIFY(!theirs.isEmpty());
+        QCOMPARE(result.error, fileChangedMeanwhile);
+        QVERIFY(!result.keptCopy.isEmpty());
+        QCOMPARE(contentOf(result.keptCopy), old);
+        QCOMPARE(result.message(), "Another program changed the file while it was written in place, so it may hold "
+                                   "parts of both versions.\nThe old contents were kept in\n"
+                                       + result.keptCopy);
+        if (change == "rename")
+            QCOMPARE(contentOf(target), theirs);
+        QVERIFY(contentOf(target) != mine);
+        QCOMPARE(newFilesBeside(target, {"other.tmp"}), QStringList());
+        QCOMPARE(keptCopies().size(), 1);
+    }
+
     // The version a rewrite in place tells is the file's as it wrote it.
     void inPlaceRewriteTellsTheVersionWritten()
     {
