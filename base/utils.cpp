@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QWidget>
@@ -109,8 +110,16 @@ int showMessageBox(const MessageBoxRequest &request)
     return request.buttonCodes.at(index);
 }
 
+// The boxes waiting for their answers.
+int &boxesShown()
+{
+    static int shown = 0;
+    return shown;
+}
+
 int ask(const MessageBoxRequest &request)
 {
+    const QScopedValueRollback<int> shown(boxesShown(), boxesShown() + 1);
     const MessageBoxHandler &handler = messageBoxHandler();
     return handler ? handler(request) : showMessageBox(request);
 }
@@ -322,6 +331,11 @@ int critical(const QString &caption, const QString &text, const QString &button0
 void setMessageBoxHandler(MessageBoxHandler handler)
 {
     messageBoxHandler() = std::move(handler);
+}
+
+bool boxShown()
+{
+    return boxesShown() > 0;
 }
 
 QStringList getOpenFileNames(const QString &filter, const QString &folder, const QString &caption)

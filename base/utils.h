@@ -106,6 +106,10 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 // handler brings the real boxes back.
 void setMessageBoxHandler(MessageBoxHandler handler);
 
+// True while a message box waits for its answer (timers still run meanwhile): a
+// question of one's own waits for it, so that one question shows at a time.
+bool boxShown();
+
 // File dialogs on the main window, answered through the same kind of seam. The open
 // dialog picks any number of existing files; the save dialog takes any name and asks
 // nothing about existing files itself (its caller does). Both give nothing when

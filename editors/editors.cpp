@@ -835,7 +835,8 @@ bool Editors::writeToName(Editor *editor)
     // program made meanwhile stays, and is asked about as one made before.
     bool saved = editor->save();
     while (!saved && editor->saveFoundChange()) {
-        if (!overwriteAgreed(path))
+        // What the save found, and where the old contents went if it had begun to write.
+        if (!overwriteAgreed(path, editor->saveError()))
             return false;
         editor->allowOverwrite();
         saved = editor->save();
@@ -849,11 +850,13 @@ bool Editors::writeToName(Editor *editor)
     return false;
 }
 
-bool Editors::overwriteAgreed(const QString &path)
+bool Editors::overwriteAgreed(const QString &path, const QString &detail)
 {
-    return yes(Utils::warning(
-        tr("Warning"), tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path),
-        QMessageBox::Yes, QMessageBox::No | QMessageBox::Default | QMessageBox::Escape));
+    const QString text = detail.isEmpty()
+        ? tr("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?").arg(path)
+        : tr("The file\n%1\nwas changed outside of the editor!\n%2\nWould you like to overwrite it?").arg(path, detail);
+    return yes(Utils::warning(tr("Warning"), text, QMessageBox::Yes,
+                              QMessageBox::No | QMessageBox::Default | QMessageBox::Escape));
 }
 
 void Editors::reportFailedWrite(const Editor *editor, const QString &path)

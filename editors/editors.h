@@ -185,7 +185,7 @@ private:
     bool writeTextAs(Editor *editor, const QString &path);
     bool writeToName(Editor *editor);
     // The question before writing over a file another program changed: true for "Yes".
-    bool overwriteAgreed(const QString &path);
+    bool overwriteAgreed(const QString &path, const QString &detail = QString());
     void reportFailedWrite(const Editor *editor, const QString &path);
     void deleteEditor(Editor *editor);
     // Opens the next slice of the files chosen in File > Open.

@@ -428,8 +428,9 @@ bool ZWEditor::isModified() const
 
 bool ZWEditor::fileChangedOnDisk() const
 {
-    const FileVersion disk = d->diskVersion();
-    return !disk.isNull() && disk != d->textEditor->fileVersion();
+    // A file moved or removed since is changed too: a save would make it anew.
+    const FileVersion known = d->textEditor->fileVersion();
+    return !d->watchedFile.isEmpty() && !known.isNull() && d->diskVersion() != known;
 }
 
 int ZWEditor::cursorLine() const
@@ -528,7 +529,8 @@ void ZWEditor::changedStatus(int code)
 
 void ZWEditor::updateFileInfo()
 {
-    if (!hasFocus())
+    // Asked once the question showing (a save's about this very file) is answered.
+    if (!hasFocus() || Utils::boxShown())
         return;
     const QDateTime time = d->diskVersion().modified();
     if (!later(time, d->textEditor->fileVersion().modified()) || !later(time, d->declinedModified))

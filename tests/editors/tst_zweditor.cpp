@@ -59,6 +59,9 @@ const QString reloadQuestion =
     QStringLiteral("The file\n%1\nwas changed outside of the editor! Would you like to reloadit?");
 const QString overwriteQuestion =
     QStringLiteral("The file\n%1\nwas changed outside of the editor! Would you like to overwrite it?");
+// The same question once a save found the change, with what it found.
+const QString foundQuestion =
+    QStringLiteral("The file\n%1\nwas changed outside of the editor!\n%2\nWould you like to overwrite it?");
 
 TextEditorManager *managerOf(ZWEditor *editor)
 {
@@ -1115,7 +1118,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(file));
         fileCheck(editor);
         QVERIFY(modal.boxes.isEmpty());
-        QVERIFY(!editor->fileChangedOnDisk());
+        // Nothing to reload, but a save would make the file anew: it asks first.
+        QVERIFY(editor->fileChangedOnDisk());
     }
 
     void markLineKeepsOneMark()
@@ -1425,12 +1429,135 @@ private Q_SLOTS:
         editors->save();
         ravo::FileWriteFault::setHook({});
         QCOMPARE(modal.boxes.size(), 1);
-        QCOMPARE(modal.boxes.at(0).text, overwriteQuestion.arg(file));
+        QCOMPARE(modal.boxes.at(0).text, foundQuestion.arg(file, "Another program changed the file while it was "
+                                                                 "saved; its version was left as it is."));
         const bool yes = answer == QMessageBox::Yes;
         QCOMPARE(readBytes("a.py"), yes ? QByteArray("mine\n") : theirs);
         QCOMPARE(editor->isModified(), !yes);
         QCOMPARE(editor->fileChangedOnDisk(), !yes);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.py"});
+    }
+
+    // Another program changes the file while Ctrl+S rewrites it in place, after the
+    // save's last look before it began: the question says what became of the file and
+    // names the copy of its old contents. "Yes" writes the text over it; "No" leaves it
+    // and the copy, which the next save names.
+    void changeDuringAnInPlaceRewriteIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+    }
+    void changeDuringAnInPlaceRewriteIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        const QByteArray old = QByteArray("old line\n").repeated(40000);
+        const QString file = makeBytes("a.py", old);
+        editors->open(file);
+        auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+        QVERIFY(editor);
+        const QString mine = QString("my line!\n").repeated(40000).chopped(1);
+        editor->setText(mine);
+        ravo::FileWriteFault::setHook([&, writes = 0](ravo::FileWriteFault::Step step) mutable {
+            if (step == ravo::FileWriteFault::Open)
+                return EACCES;
+            if (step == ravo::FileWriteFault::Rewrite && ++writes == 2)
+                NbTest::changeAsAnotherProgram(file, "truncate");
+            return 0;
+        });
+        modal.boxAnswers << answer;
+        editors->save();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(modal.boxes.size(), 1);
+        const QString keptIn = "\nThe old contents were kept in\n";
+        const QString copy = modal.boxes.at(0).text.section(keptIn, 1).section('\n', 0, 0);
+        QVERIFY(copy.startsWith(ravo::keptCopiesFolder()));
+        QCOMPARE(modal.boxes.at(0).text,
+                 foundQuestion.arg(file, "Another program changed the file while it was written in place, so it may "
+                                         "hold parts of both versions." + keptIn + copy));
+        const bool yes = answer == QMessageBox::Yes;
+        QCOMPARE(readBytes("a.py") == mine.toUtf8() + "\n", yes);
+        QCOMPARE(editor->isModified(), !yes);
+        // Until the text is written whole, the copy is the old contents' only whole version.
+        QCOMPARE(ravo::KeptCopies::onlyWholeVersions(file), yes ? QStringList() : QStringList{copy});
+        if (!yes)
+            QCOMPARE(readFile(copy).toUtf8(), old);
+        QDir(ravo::keptCopiesFolder()).removeRecursively();
+    }
+
+    // Another program moved the file away: Ctrl+S asks before it writes anything, so
+    // that "No" leaves no trace beside the name, not even a new file made and removed.
+    void saveOfAFileMovedAwayAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+    }
+    void saveOfAFileMovedAwayAsksFirst()
+    {
+        QFETCH(int, answer);
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        const QString file = makeFile("a.py", "original\n");
+        editors->open(file);
+        ravo::Editor *editor = editors->currentEditor();
+        QVERIFY(editor);
+        editor->setText("mine\n");
+        QVERIFY(QFile::rename(file, path("moved.py")));
+        QStringList opened;
+        ravo::FileWriteFault::setHook([&](ravo::FileWriteFault::Step step) {
+            if (step == ravo::FileWriteFault::Open)
+                opened.append(modal.boxes.isEmpty() ? "before the question" : "after the question");
+            return 0;
+        });
+        modal.boxAnswers << answer;
+        editors->save();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(modal.boxes.size(), 1);
+        QCOMPARE(modal.boxes.at(0).text, overwriteQuestion.arg(file));
+        const bool yes = answer == QMessageBox::Yes;
+        QCOMPARE(opened, yes ? QStringList{"after the question"} : QStringList());
+        QCOMPARE(QFile::exists(file), yes);
+        QCOMPARE(readBytes("moved.py"), QByteArray("original\n"));
+        QCOMPARE(editor->isModified(), !yes);
+    }
+
+    // A save that finds the file changed asks whether to write over it; the file check
+    // that comes meanwhile waits with its reload question until that one is answered.
+    void oneQuestionAtATime()
+    {
+        ravo::Shell shell(nullptr, "ravo::Shell");
+        Editors *editors = Editors::self();
+        const QString file = makeFile("a.txt", "original");
+        editors->open(file);
+        auto *editor = qobject_cast<ZWEditor *>(editors->currentEditor());
+        QVERIFY(editor);
+        shell.show();
+        shell.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        editor->setText("mine");
+        writeOutside(file, "outside");
+
+        QStringList shown;
+        int open = 0;
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            shown.append((open ? "over another: " : "") + request.text);
+            ++open;
+            // The file check's timer fires while the box waits.
+            if (request.text == overwriteQuestion.arg(file))
+                fileCheck(editor);
+            --open;
+            return request.text == overwriteQuestion.arg(file) ? int(QMessageBox::No) : 0;
+        });
+        editors->save();
+        fileCheck(editor);
+        modal.install();
+        QCOMPARE(shown, QStringList({overwriteQuestion.arg(file), reloadQuestion.arg(file)}));
+        QCOMPARE(readBytes("a.txt"), QByteArray("outside"));
     }
 };
 
