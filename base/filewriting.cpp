@@ -642,9 +642,25 @@ void removeCrashedTemporaries(const QByteArray &folder)
     }
 }
 
-FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes, const FileVersion &expected)
+// Writes `bytes` to the new file and commits it; the result of that. `*opened`: whether
+// the new file was made.
+FileWriteResult writeThrough(ReplacingFile &file, const QByteArray &bytes, bool *opened = nullptr)
 {
     FileWriteResult result;
+    const bool made = file.open();
+    if (made && file.write(bytes))
+        file.commit();
+    if (opened)
+        *opened = made;
+    result.error = file.error();
+    result.written = file.written();
+    if (result.error == ENAMETOOLONG)
+        result.refusedName = QFile::decodeName(file.errorPath());
+    return result;
+}
+
+FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes, const FileVersion &expected)
+{
     // A new file would be a new inode, and one that could not be given the old owner
     // and group would change them: a file made read-only (written over only after the
     // user said so), or one whose owner and group a new file could not keep, is
@@ -663,6 +679,14 @@ FileWriteResult writeWhole(ReplacingFile &file, const QByteArray &bytes, const F
     if (!opened && folderRefused && file.errorPath() != file.target() && writable)
         return rewriteInPlace(file.target(), bytes, expected);
     return result;
+}
+
+// After a whole write of the file `target`: what crashed saves of it left behind goes,
+// but a copy that holds other text stays, as it may be the only whole version.
+void dropLeftovers(const QString &path, const QByteArray &target, const QByteArray &bytes)
+{
+    KeptCopies::dropWhole(path, bytes);
+    removeCrashedTemporaries(PathGate::folderOf(target));
 }
 
 } // namespace
@@ -716,12 +740,18 @@ FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes, con
 {
     ReplacingFile file(path);
     const FileWriteResult result = writeWhole(file, bytes, expected);
-    if (result.ok()) {
-        // The file is whole now: what crashed saves of it left behind goes, but a copy
-        // that holds other text stays, as it may be the only whole version.
-        KeptCopies::dropWhole(path, bytes);
-        removeCrashedTemporaries(PathGate::folderOf(file.target()));
-    }
+    if (result.ok())
+        dropLeftovers(path, file.target(), bytes);
+    return result;
+}
+
+FileWriteResult writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    ReplacingFile file(path);
+    file.setNoReplace();
+    const FileWriteResult result = writeThrough(file, bytes);
+    if (result.ok())
+        dropLeftovers(path, file.target(), bytes);
     return result;
 }
 

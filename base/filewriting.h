@@ -127,6 +127,11 @@ int replaceWithLink(const QByteArray &path, const QByteArray &text);
 FileWriteResult writeFileBytes(const QString &path, const QByteArray &bytes,
                                const FileVersion &expected = FileVersion());
 
+// Makes the new file `path` (a link that leads nowhere: the file it names) holding
+// `bytes`, as writeFileBytes() writes, but never over a file: where one stands at `path`,
+// or comes to stand there meanwhile, the write fails with EEXIST and leaves it.
+FileWriteResult writeNewFile(const QString &path, const QByteArray &bytes);
+
 // The folder the copies of rewritten files are kept in.
 QString keptCopiesFolder();
 

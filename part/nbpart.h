@@ -172,24 +172,25 @@ private:
     bool followReload(Editor *editor);
     void restoreSortMode();
     void writeSortMode();
-    // Writes generated text (UTF-8) to `path`, after what it holds (with its line ends)
-    // when `append`, in the coding the file declares; tells the user when it cannot.
-    // Every generator's write into a file goes through here. `read`: the version of the
-    // file the text was made from (an appending write reads its own), which another
-    // program's change since keeps: nothing is written then.
-    bool writeGenerated(const QString &path, const QByteArray &text, bool append,
-                        const FileVersion &read = FileVersion());
-    // Adds to the class `className` of the existing file `path` (its last definition at
-    // the top, which Python binds the name to) the stubs of those of `methods`
-    // ("accept()") it lacks, with `decorators` (see PythonCode::Decorators). NoClass
-    // when the file defines nothing of that name; Failed, after a box saying why, when
-    // that definition is a function or the file cannot be read or written. Given the
-    // `form` class it is to derive from (Inherit), a class that derives from another, or
-    // a file importing names the form's module no longer has, has its base and imports
-    // changed when the user says so, and the message pane says what became of them.
+    // Writes generated text (UTF-8), the whole of the file `path`, in the coding it
+    // declares; tells the user when it cannot. Every generator's write into a file goes
+    // through here. `read`: the version of the file the text was made from, which
+    // another program's change since keeps (nothing is written then); with none, the
+    // file is new and replaces none that comes meanwhile.
+    bool writeGenerated(const QString &path, const QByteArray &text, const FileVersion &read);
+    // Adds to the class `className` of the existing file `path`, read as `old` (UTF-8)
+    // in its version `read` (its last definition at the top, which Python binds the
+    // name to), the stubs of those of `methods` ("accept()") it lacks, with `decorators`
+    // (see PythonCode::Decorators). NoClass when the file defines nothing of that name;
+    // Failed, after a box saying why, when that definition is a function or the file
+    // cannot be written. Given the `form` class it is to derive from (Inherit), a class
+    // that derives from another, or a file importing names the form's module no longer
+    // has, has its base and imports changed when the user says so, and the message pane
+    // says what became of them.
     enum class Merge { NoClass, Merged, Failed };
-    Merge mergeStubs(const QString &path, const QString &className, const QStringList &methods,
-                     const QHash<QString, QStringList> &decorators, const FormClass *form = nullptr);
+    Merge mergeStubs(const QString &path, QByteArray old, const FileVersion &read, const QString &className,
+                     const QStringList &methods, const QHash<QString, QStringList> &decorators,
+                     const FormClass *form = nullptr);
     // A generator or pyuic is about to read and write the file at `path` (`writing` says
     // so, as the end of a sentence: "Add Class writes into it"): an editor showing it with
     // changes not saved yet has them saved first, when the user says so. False when they
@@ -198,9 +199,10 @@ private:
     // The file at `path` was just written: an editor showing it, unmodified, reads it
     // again, its cursor and its breakpoints going with their lines.
     void reloadEditorOf(const QString &path);
-    // Puts a copy of the template `form` in place of `destination`; false, after a box
-    // saying why, when it could not.
-    bool copyTemplate(const QString &form, const QString &destination);
+    // Puts a copy of the template `form` in place of `destination` (`replacing`: over
+    // the file there, which the user agreed to; otherwise over none that comes
+    // meanwhile); false, after a box saying why, when it could not.
+    bool copyTemplate(const QString &form, const QString &destination, bool replacing);
 
     class Private;
     Private *d;

@@ -41,7 +41,7 @@ bool askRewrite(const QString &text)
         == 0;
 }
 
-bool NBPart::copyTemplate(const QString &form, const QString &destination)
+bool NBPart::copyTemplate(const QString &form, const QString &destination, bool replacing)
 {
     // The copy lands under the template's name in a folder of its own beside the
     // target, made new so that nothing of the user's is in it; the rename gives the
@@ -62,10 +62,12 @@ bool NBPart::copyTemplate(const QString &form, const QString &destination)
     } else {
         const QString stagingPath = staging.path();
         auto *job = new FileCopyJob({NewFormDialog::templatesDir() + form}, stagingPath, this);
-        connect(job, &FileCopyJob::copied, this, [destination, outcome](const QString &, const QString &copy) {
+        connect(job, &FileCopyJob::copied, this, [destination, replacing, outcome](const QString &, const QString &copy) {
             // One rename over the target: the old form stays until the new one takes
-            // its place, and a refused rename leaves it and no copy.
-            const int error = PathGate::renameOver(copy, destination);
+            // its place, and a refused rename leaves it and no copy. A new form takes
+            // no file's place.
+            const int error =
+                replacing ? PathGate::renameOver(copy, destination) : PathGate::rename(copy, destination);
             if (error == 0) {
                 outcome->done = true;
                 return;
@@ -102,11 +104,11 @@ void NBPart::newForm()
     delete dialog;
     if (!destination.endsWith(QLatin1String(".ui")))
         destination += QStringLiteral(".ui");
-    if (QFileInfo::exists(destination)
-        && !askRewrite(tr("File: ") + destination + tr("\nalready exist.")))
+    const bool exists = QFileInfo::exists(destination);
+    if (exists && !askRewrite(tr("File: ") + destination + tr("\nalready exist.")))
         return;
     d->formFolder = QFileInfo(destination).absolutePath();
-    if (copyTemplate(form, destination))
+    if (copyTemplate(form, destination, exists))
         runDesigner(destination);
 }
 
@@ -134,11 +136,11 @@ void NBPart::addForm()
     delete dialog;
     if (!destination.endsWith(QLatin1String(".ui")))
         destination += QStringLiteral(".ui");
-    if (QFileInfo::exists(destination)
-        && !askRewrite(tr("File:\n") + destination + tr("\nalready exist.")))
+    const bool exists = QFileInfo::exists(destination);
+    if (exists && !askRewrite(tr("File:\n") + destination + tr("\nalready exist.")))
         return;
     Utils::mkdirPath(QFileInfo(destination).absolutePath());
-    if (!copyTemplate(form, destination))
+    if (!copyTemplate(form, destination, exists))
         return;
     project->addFiles({destination}, formFolder, QDomNode());
     runDesigner(destination);

@@ -247,6 +247,15 @@ bool readUserText(const QString &path, QByteArray *text, FileVersion *version)
     return false;
 }
 
+// The user's text `old` with generated `text` after it, in its line ends, and the
+// decorator's import where the file's imports are when stubs need it.
+QByteArray appended(const QByteArray &old, const QString &text)
+{
+    const QByteArray added = text.toUtf8();
+    const QByteArray contents = old + PythonCode::withLineEndsOf(old, added);
+    return added.contains("@pyqtSlot") ? PythonCode::withSlotImport(contents) : contents;
+}
+
 // The file of the first of `classes` named `className`, or an empty text.
 QString fileOfClass(const QList<ProjectClasses::Definition> &classes, const QString &className)
 {
@@ -352,24 +361,15 @@ QStringList NBPart::projectFormList() const
     return entries;
 }
 
-bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool append, const FileVersion &read)
+bool NBPart::writeGenerated(const QString &path, const QByteArray &text, const FileVersion &read)
 {
-    QByteArray contents;
-    FileVersion version = read;
-    if (append && !readUserText(path, &contents, &version))
-        return false;
-    contents += append ? PythonCode::withLineEndsOf(contents, text) : text;
-    // Stubs appended to a file of the user's need the decorator's name, imported where
-    // the file's imports are.
-    if (append && text.contains("@pyqtSlot"))
-        contents = PythonCode::withSlotImport(contents);
     // Every write of Python text: in the coding the file declares, or none.
     QByteArray bytes;
-    if (!PythonCoding::utf8AsFile(contents, &bytes)) {
-        refuseCoding(path, PythonCoding::ofFile(contents), true);
+    if (!PythonCoding::utf8AsFile(text, &bytes)) {
+        refuseCoding(path, PythonCoding::ofFile(text), true);
         return false;
     }
-    const FileWriteResult written = writeFileBytes(path, bytes, version);
+    const FileWriteResult written = read.isNull() ? writeNewFile(path, bytes) : writeFileBytes(path, bytes, read);
     if (!written.ok()) {
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;writing."), path)
@@ -380,15 +380,12 @@ bool NBPart::writeGenerated(const QString &path, const QByteArray &text, bool ap
     return true;
 }
 
-NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, const QStringList &methods,
+NBPart::Merge NBPart::mergeStubs(const QString &path, QByteArray old, const FileVersion &read,
+                                 const QString &className, const QStringList &methods,
                                  const QHash<QString, QStringList> &decorators, const FormClass *form)
 {
     // The classes are found in the bytes the stubs go into: a second read could find
     // the file changed meanwhile, the class on another line.
-    QByteArray old;
-    FileVersion version;
-    if (!readUserText(path, &old, &version))
-        return Merge::Failed;
     PythonParser::Outline existing =
         PythonParser::self()->parseShared(PythonParser::editorText(QString::fromUtf8(old)), path);
     // The last definition of the name is the one Python binds it to.
@@ -442,7 +439,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
         return Merge::Merged;
     const int classLine = node->line;
     if (missing.isEmpty()) {
-        if (!writeGenerated(path, old, false, version))
+        if (!writeGenerated(path, old, read))
             return Merge::Failed;
         sayRebased(path, className, *form, change, true, classLine);
         return Merge::Merged;
@@ -467,7 +464,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, const QString &className, 
         changed = PythonCode::withSlotImport(changed, classLine);
         lineNow += changed.size() != size;
     }
-    if (!writeGenerated(path, changed, false, version))
+    if (!writeGenerated(path, changed, read))
         return Merge::Failed;
     if (rebase)
         sayRebased(path, className, *form, change, true, lineNow);
@@ -554,23 +551,28 @@ void NBPart::openUiSubClass()
     if (formNode.isNull() || !saveEditorOf(target, tr("Inherit writes into it")))
         return;
 
+    // The file is read once: the stubs, the import and the decorators come from what
+    // the write replaces.
     const bool exists = QFileInfo::exists(target);
     const QString superModule = moduleOfFile(module);
+    QByteArray old;
+    FileVersion version;
     if (exists) {
+        if (!readUserText(target, &old, &version))
+            return;
         const FormClass formClass = formClassOf(module, superModule, superClass);
-        const Merge merge = mergeStubs(target, className, methods, decorators, &formClass);
+        const Merge merge = mergeStubs(target, old, version, className, methods, decorators, &formClass);
         if (merge == Merge::Merged)
             addBelowForm(target, formNode);
         if (merge != Merge::NoClass)
             return;
     }
     // A file importing the super class already is not given the import again.
-    const bool imported = exists
-        && PythonImports::givesName(PythonCode::bytesOfFile(target), superModule.toUtf8(), superClass.toUtf8());
+    const bool imported = exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8());
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
                                                   imported ? QString() : superModule, plainNames(methods),
-                                                  forStarImports(decorators));
-    if (writeGenerated(target, text.toUtf8(), exists))
+                                                  exists ? decoratorsFor(old, decorators) : forStarImports(decorators));
+    if (writeGenerated(target, exists ? appended(old, text) : text.toUtf8(), version))
         addBelowForm(target, formNode);
 }
 
@@ -662,17 +664,22 @@ void NBPart::addClass()
     if ((!superModule.isEmpty() && !importable(superFile, superFile))
         || !saveEditorOf(target, tr("Add Class writes into it")))
         return;
+    // The file is read once: the stubs, the import and the decorators come from what
+    // the write replaces.
     const bool exists = QFileInfo::exists(target);
+    QByteArray old;
+    FileVersion version;
     // A class the file holds already gets only the stubs it lacks: a second class of
     // its name would hide the first, and the user's code in it.
     if (exists) {
-        const Merge merge = mergeStubs(target, className, methods, decorators);
+        if (!readUserText(target, &old, &version))
+            return;
+        const Merge merge = mergeStubs(target, old, version, className, methods, decorators);
         if (merge == Merge::Merged)
             project->addFiles({target}, dest, QDomNode());
         if (merge != Merge::NoClass)
             return;
     }
-    const QByteArray old = exists ? PythonCode::bytesOfFile(target) : QByteArray();
     if (exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8()))
         superModule.clear();
     // A new file star-imports the PyQt6 modules.
@@ -685,7 +692,7 @@ void NBPart::addClass()
     const QString made = madeFolders(folder);
     if (made.isNull())
         return;
-    if (!writeGenerated(target, text.toUtf8(), exists)) {
+    if (!writeGenerated(target, exists ? appended(old, text) : text.toUtf8(), version)) {
         removeFolders(folder, made);
         return;
     }
@@ -735,11 +742,14 @@ void NBPart::addMainpy()
                                                      target));
         return;
     }
-    // An existing start script is the user's work: it is replaced only when they say so.
-    if (!saveEditorOf(target, tr("Add main.py writes over it"))
-        || (QFileInfo::exists(target) && !askRewrite(tr("File: %1\nalready exist.").arg(target))))
+    // An existing start script is the user's work: it is replaced only when they say so,
+    // and only as it was when they did; where none was, none is replaced.
+    if (!saveEditorOf(target, tr("Add main.py writes over it")))
         return;
-    if (writeGenerated(target, PythonCode::mainScript(chosen, module).toUtf8(), false))
+    const FileVersion asked = FileVersion::ofPath(PathGate::nameOf(target));
+    if (!asked.isNull() && !askRewrite(tr("File: %1\nalready exist.").arg(target)))
+        return;
+    if (writeGenerated(target, PythonCode::mainScript(chosen, module).toUtf8(), asked))
         project->addFiles({target}, project->pathOfNode(project->projectNode()), QDomNode());
 }
 

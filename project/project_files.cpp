@@ -24,6 +24,8 @@
 #include <QInputDialog>
 #include <QMainWindow>
 
+#include <cerrno>
+
 namespace ravo {
 
 namespace {
@@ -328,9 +330,9 @@ bool Project::createPackageFolders(const QString &path)
         bool present = QFileInfo::exists(init);
         if (!present) {
             // A package marker that cannot be written is reported and gets no element;
-            // the folder stands.
-            const FileWriteResult written = writeFileBytes(init, "\n");
-            present = written.ok();
+            // the folder stands. One another program made meanwhile is kept as it is.
+            const FileWriteResult written = writeNewFile(init, "\n");
+            present = written.ok() || written.error == EEXIST;
             if (!present)
                 Utils::information(tr("Error"), cannotWriteMessage(init, written.message()));
         }

@@ -677,10 +677,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("className");
         QTest::addColumn<int>("settled");
-        // Stubs are made from one read, classes and bytes alike.
+        // Stubs and a class appended are made from one read, classes and bytes alike.
         QTest::newRow("its classes and bytes, for stubs") << "Mine" << 0;
-        QTest::newRow("its classes, for a class appended") << "Other" << 0;
-        QTest::newRow("its bytes, for a class appended") << "Other" << 1;
+        QTest::newRow("its classes and bytes, for a class appended") << "Other" << 0;
     }
     void generatorsNeverWriteBackATornRead()
     {
@@ -706,6 +705,83 @@ private Q_SLOTS:
         QCOMPARE(m_answers.boxes.size(), 1);
         QCOMPARE(m_answers.boxes.at(0).text, "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + file
                                                  + "'</b>&nbsp;for&nbsp;reading.<br>It kept changing while it was read.");
+    }
+
+    // Another program takes the base's import out of the user's file after the
+    // generator's read: the class appended goes into the text that read gave, with the
+    // import decided on it, and runs. Another read would have found the import, taken
+    // the text without it and appended a class whose base is no name.
+    void appendedClassImportsFromTheReadItGoesInto()
+    {
+        const QString base = m_project + "/src/base.py";
+        writeFile(base, "from PyQt6.QtWidgets import QDialog\n\n\nclass Base(QDialog):\n    pass\n");
+        Project::self()->addFiles({base}, "/src");
+        const QString file = m_project + "/src/mine.py";
+        const QByteArray mine = "from src.base import Base\n\n\nclass Mine(Base):\n    pass\n";
+        writeFile(file, mine);
+        int reads = 0;
+        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
+            if (QThread::currentThread() == qApp->thread() && bytesRead == mine.size() && ++reads == 2)
+                writeFile(file, "class Mine:\n    pass\n");
+        });
+        addClass("/src", "Other", "mine.py", "Base", {"accept()"});
+        ravo::FileReadPause::setHook({});
+        QVERIFY2(m_answers.boxes.isEmpty(), qPrintable(m_answers.boxes.value(0).text));
+        QVERIFY(readFile(file).contains(mine));
+        runPython("from PyQt6.QtWidgets import QApplication\n"
+                  "app = QApplication([])\n"
+                  "from src.mine import Other\n"
+                  "from src.base import Base\n"
+                  "print(issubclass(Other, Base))\n",
+                  "True\n");
+    }
+
+    // A file another program makes where a generator makes a new one, once the
+    // generator looked (Add main.py: once the user agreed to replace the file there,
+    // another version of it): the generated text goes in no file, the other program's
+    // stays, and the box says why.
+    void generatedFilesReplaceNoFileMadeMeanwhile_data()
+    {
+        QTest::addColumn<QString>("generator");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("reason");
+        const QString exists = qt_error_string(EEXIST);
+        const QString changed = "Another program changed the file while it was saved; its version was left as it is.";
+        QTest::newRow("Add Class") << "class" << "/src/fresh.py" << QByteArray() << exists;
+        QTest::newRow("Inherit") << "inherit" << "/dialogimpl.py" << QByteArray() << exists;
+        QTest::newRow("Add main.py") << "main" << "/main.py" << QByteArray() << exists;
+        QTest::newRow("Add main.py over the user's") << "main" << "/main.py" << QByteArray("print('mine')\n") << changed;
+    }
+    void generatedFilesReplaceNoFileMadeMeanwhile()
+    {
+        QFETCH(QString, generator);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, reason);
+        const QString file = m_project + target;
+        if (!before.isEmpty())
+            writeFile(file, before);
+        m_answers.boxAnswers = {0}; // "Rewrite"
+        const QByteArray theirs = "# another program's file\n";
+        ravo::FileWriteFault::setHook([&](ravo::FileWriteFault::Step step) {
+            // The new file is whole, about to take its name.
+            if (step == ravo::FileWriteFault::Commit && readFile(file) != theirs)
+                writeFile(file, theirs);
+            return 0;
+        });
+        if (generator == "class")
+            addClass("/src", "Fresh", "fresh.py", "QDialog", {"accept()"});
+        else if (generator == "inherit")
+            inherit("/dialog.ui", [](SubClassingDialog *) {});
+        else
+            addMainpy("Fresh");
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(readFile(file), theirs);
+        QCOMPARE(m_answers.boxes.last().text,
+                 "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + file + "'</b>&nbsp;for&nbsp;writing.<br>" + reason);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")),
+                 QStringList());
     }
 
     // Another program puts a class above the user's class once the generator has read
