@@ -25,7 +25,7 @@ FileReadPause::Hook &pauseHook()
     return hook;
 }
 
-enum class ReadOutcome { Whole, Changed, Failed };
+enum class ReadOutcome { Whole, Changed, Failed, Refused };
 
 ReadOutcome failedWith(WholeFileRead *read, int error)
 {
@@ -33,8 +33,9 @@ ReadOutcome failedWith(WholeFileRead *read, int error)
     return ReadOutcome::Failed;
 }
 
-// One read of the file into `read`, its version the one it began with.
-ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
+// One read of the file into `read`, its version the one it began with, each piece handed
+// to `check` as it comes.
+ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read, const PieceCheck &check)
 {
     const int fd = ReadableFile::openDescriptor(name, &read->error);
     if (fd < 0)
@@ -51,7 +52,8 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
     // A byte beyond the size, so that the read which finds the end needs no more room.
     QByteArray bytes(before.size + 1, Qt::Uninitialized);
     qint64 got = 0;
-    for (;;) {
+    bool refused = false;
+    while (!refused) {
         if (got == bytes.size())
             bytes.resize(got + qMax(got / 2, readPiece));
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(qMin(bytes.size() - got, readPiece)));
@@ -67,6 +69,7 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
         got += n;
         if (const FileReadPause::Hook &hook = pauseHook())
             hook(got);
+        refused = check && !check(QByteArrayView(bytes.constData() + got - n, n), got - n);
     }
     // The open file still as it began, and still the one under the name (not replaced
     // by a rename). More bytes than the size with nothing changed is a file whose size
@@ -74,6 +77,9 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
     const bool steady = ::fstat(fd, &status) == 0 && FileVersion::of(status) == before;
     ::close(fd);
     const bool named = ::stat(name.constData(), &status) == 0 && FileVersion::of(status) == before;
+    // What the check refused is the file's only when it held still meanwhile.
+    if (refused)
+        return steady && named ? ReadOutcome::Refused : ReadOutcome::Changed;
     bytes.truncate(got);
     read->bytes = std::move(bytes);
     read->version = before;
@@ -84,15 +90,25 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read)
 
 bool readWholeFile(const QString &path, WholeFileRead *read)
 {
+    return readWholeFile(path, read, PieceCheck());
+}
+
+bool readWholeFile(const QString &path, WholeFileRead *read, const PieceCheck &check)
+{
     const QByteArray name = PathGate::nameOf(path);
     if (name.isEmpty()) {
         read->error = PathGate::reason(PathGate::refusalOf(path));
         return false;
     }
     for (int attempt = 1;; ++attempt) {
-        const ReadOutcome outcome = readOnce(name, read);
+        const ReadOutcome outcome = readOnce(name, read, check);
         if (outcome == ReadOutcome::Whole)
             return true;
+        if (outcome == ReadOutcome::Refused) {
+            read->bytes.clear();
+            read->version = FileVersion();
+            return false;
+        }
         if (outcome == ReadOutcome::Changed && attempt == readAttempts)
             read->error = QCoreApplication::translate("ravo::WholeFileRead", "It kept changing while it was read.");
         if (outcome == ReadOutcome::Failed || attempt == readAttempts) {

@@ -3,6 +3,7 @@
 #include "base/fileversion.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,16 @@ struct WholeFileRead
 // False, with `error` set and no bytes, when the file cannot be opened or read, or
 // changed during every read tried.
 bool readWholeFile(const QString &path, WholeFileRead *read);
+
+// A check of a file's bytes as they are read: each piece in turn, with where it starts
+// in the file (0: the start of a new read of the whole, after the file changed during
+// the last); false refuses the file, and the read stops there.
+using PieceCheck = std::function<bool(QByteArrayView piece, qint64 from)>;
+
+// readWholeFile(), the bytes handed to `check` as they come: false, with `error` empty
+// and no bytes, when it refused them (and the file held still meanwhile), so that a file
+// refused early is neither read nor held whole.
+bool readWholeFile(const QString &path, WholeFileRead *read, const PieceCheck &check);
 
 // A seam for tests: the hook is called on the reading thread after each piece of a
 // read, with the bytes read so far, and may change the file before the read goes on.

@@ -10,7 +10,6 @@
 
 #include "project/projectformat.h"
 
-#include <QBuffer>
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QStringList>
@@ -195,11 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkBuilt(data + 1, size - 1);
         return 0;
     }
-    QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    QBuffer file(&input);
-    file.open(QIODevice::ReadOnly);
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     QDomDocument document;
-    if (!ravo::ProjectFormat::read(&file, &document))
+    if (!ravo::ProjectFormat::read(input, &document))
         return 0;
     if (readUnits(document) > qsizetype(size))
         FuzzSupport::fail("a project file reads as more than it holds", QString::number(size),

@@ -254,10 +254,11 @@ Project::~Project()
     d->view = nullptr;
     if (isOpen()) {
         // Quitting closed the project already, asking when it could not be written; a
-        // window destroyed without quitting still writes it.
-        QString error;
-        if (!d->write(this, d->projectFile, &error))
-            qWarning().noquote() << "Project: cannot write" << d->projectFile << error;
+        // window destroyed without quitting still writes it, but over no other program's
+        // change, which there is nobody left to ask about.
+        const ProjectFormat::Written written = d->write(this, d->projectFile);
+        if (!written.ok())
+            qWarning().noquote() << "Project: cannot write" << d->projectFile << written.error;
         closeDocument();
     }
     Settings::writeEntry(lastAddDirKey, d->lastAddDir);

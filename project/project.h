@@ -143,11 +143,27 @@ Q_SIGNALS:
     void targetSelectionRequested();
 
 private:
+    // What became of a write that may find the project's file changed by another program.
+    enum class Written { Done, Failed, Left, Reloaded };
+    struct ReadFile;
+
     // The commands' work, without the busy check.
     void loadFile(const QString &path);
-    bool saveTo(const QString &path);
+    // `ask`: a change another program made to the project's file is asked about;
+    // otherwise the write fails on it with a box.
+    bool saveTo(const QString &path, bool ask = true);
     bool closeOpen();
-    bool readDocument(const QString &path);
+    // Writes the document to `path`, asking first when another program changed the
+    // project's file since the project read or wrote it: the user may write over it,
+    // reload the project from it, or leave it (`closing`: close without writing).
+    Written writeAsked(const QString &path, bool closing, QString *error);
+    // Reads the project file whole into `read`; false after the box that says why.
+    bool readFile(const QString &path, ReadFile *read);
+    // Makes `read` the open project's document, with its tree, and says it is loaded.
+    void takeDocument(const QString &path, const ReadFile &read);
+    // Reads the open project's file again, dropping the document in memory; false,
+    // the project as it was, after the box that says why it could not be read.
+    bool reloadOpen();
     void closeDocument();
     void createCommands();
     void createContextMenus();

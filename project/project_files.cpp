@@ -95,6 +95,16 @@ bool holdable(const QString &name, const QString &file = QString())
     return false;
 }
 
+// The box of a file command that would give the project's own file, which the project
+// writes itself, to something else: `what` in markup, the file's path for its "%1".
+void refuseProjectFile(const char *what, const QString &path)
+{
+    Utils::information(Project::tr("Error"),
+                       Utils::richText(Project::tr(what), path)
+                           + FileWriteResult::richText(Project::tr("It is the file of the open project, which the "
+                                                                   "project writes itself.")));
+}
+
 void refuseOutside(const QString &path)
 {
     Utils::information(Project::tr("Error"),
@@ -172,7 +182,14 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
             files.append(resolved.isEmpty() ? file : resolved);
         }
     }
-    files.removeIf([](const QString &file) { return !holdable(QFileInfo(file).fileName(), file); });
+    files.removeIf([this](const QString &file) {
+        // Listed, it could be deleted from the tree; the project writes it back at its close.
+        if (isProjectFile(file)) {
+            refuseProjectFile("Can't&nbsp;add&nbsp;<b>'%1'</b>&nbsp;to&nbsp;the&nbsp;project.", file);
+            return true;
+        }
+        return !holdable(QFileInfo(file).fileName(), file);
+    });
     if (files.isEmpty())
         return;
 
@@ -208,6 +225,11 @@ void Project::addFiles(const QStringList &chosen, const QString &destination, co
         if (QDir::cleanPath(info.absolutePath()) == target)
             continue;
         const QString landing = target + QLatin1Char('/') + info.fileName();
+        if (isProjectFile(landing)) {
+            names.removeLast();
+            refuseProjectFile("Can't&nbsp;copy&nbsp;a&nbsp;file&nbsp;over&nbsp;<b>'%1'</b>.", landing);
+            continue;
+        }
         if (QFileInfo::exists(landing)
             && (sameContents(file, landing)
                 || Utils::warning(tr("Warning"),
@@ -458,6 +480,10 @@ void Project::deleteFile(const QString &given)
     // Only a file of the project's own folder goes, and only once the user agrees.
     if (element.isNull() || safePath(relative).isNull() || isBroken(element)) {
         refuseOutside(disk);
+        return;
+    }
+    if (isProjectFile(disk)) {
+        refuseProjectFile("Can't&nbsp;delete&nbsp;file:&nbsp;<b>'%1'</b>.", disk);
         return;
     }
     // The elements below a form (its module, its subclass) go with its element; their

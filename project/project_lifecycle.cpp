@@ -36,16 +36,81 @@ Utils::RichText cannotWriteMessage(const QString &path, const QString &reason)
         + FileWriteResult::richText(reason);
 }
 
-bool Project::Private::write(Project *project, const QString &path, QString *error)
+ProjectFormat::Written Project::Private::write(Project *project, const QString &path)
 {
     Q_EMIT project->message(Project::tr("Saving project file: ") + path);
-    bool written = false;
+    // Another file the caller names is written over as it is now; none there, made new.
+    const FileVersion expected = project->isProjectFile(path) ? version : FileVersion::ofPath(PathGate::nameOf(path));
+    ProjectFormat::Written written;
     // Only read there: the project is busy, nothing changes the document meanwhile.
-    runOffGuiThread([&] { written = ProjectFormat::write(path, document, error); });
-    if (!written)
-        return false;
+    runOffGuiThread([&] { written = ProjectFormat::write(path, document, expected); });
+    if (!written.ok())
+        return written;
+    if (project->isProjectFile(path))
+        version = written.version;
     Q_EMIT project->saved();
-    return true;
+    return written;
+}
+
+namespace {
+enum class Answer { Overwrite, Reload, Leave };
+
+// What to do with the project's file that another program changed, or removed
+// (`removed`), since the project read or wrote it. Leaving it writes nothing; in a close
+// (`closing`) the project then closes without writing.
+Answer askAboutChange(const QString &path, bool removed, bool closing)
+{
+    const QString leave = closing ? Project::tr("Close &without writing") : Project::tr("&Leave it");
+    if (removed)
+        return Utils::warning(Project::tr("Warning"),
+                              boxed("The&nbsp;project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;was&nbsp;removed&nbsp;or&nbsp;"
+                                    "renamed&nbsp;by&nbsp;another&nbsp;program.<br>Write&nbsp;the&nbsp;project&nbsp;"
+                                    "there&nbsp;again?",
+                                    path),
+                              Project::tr("&Write it"), leave, QString(), 1, 1)
+                       == 0
+                   ? Answer::Overwrite
+                   : Answer::Leave;
+    switch (Utils::warning(Project::tr("Warning"),
+                           boxed("The&nbsp;project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;was&nbsp;changed&nbsp;by&nbsp;another&nbsp;"
+                                 "program&nbsp;since&nbsp;the&nbsp;project&nbsp;read&nbsp;or&nbsp;wrote&nbsp;it.<br>"
+                                 "Write&nbsp;the&nbsp;project&nbsp;over&nbsp;it,&nbsp;or&nbsp;reload&nbsp;the&nbsp;"
+                                 "project&nbsp;from&nbsp;it?",
+                                 path),
+                           Project::tr("&Overwrite"), Project::tr("&Reload"), leave, 2, 2)) {
+    case 0:
+        return Answer::Overwrite;
+    case 1:
+        return Answer::Reload;
+    default:
+        return Answer::Leave;
+    }
+}
+} // namespace
+
+Project::Written Project::writeAsked(const QString &path, bool closing, QString *error)
+{
+    for (;;) {
+        const ProjectFormat::Written written = d->write(this, path);
+        if (written.ok())
+            return Written::Done;
+        if (!written.changedOnDisk || !isProjectFile(path)) {
+            *error = written.error;
+            return Written::Failed;
+        }
+        // Asked about the file as it is now, which a write over it must still find.
+        const FileVersion now = FileVersion::ofPath(PathGate::nameOf(path));
+        switch (askAboutChange(path, now.isNull(), closing)) {
+        case Answer::Overwrite:
+            d->version = now;
+            break;
+        case Answer::Reload:
+            reloadOpen();
+            return Written::Reloaded;
+        case Answer::Leave:
+            return Written::Left;
+        }
+    }
 }
 
 Project::Private::Busy::Busy(Private *d)
@@ -99,7 +164,9 @@ void Project::create()
         Utils::information(tr("Error"), boxed("Can't&nbsp;create&nbsp;directory:&nbsp;<b>'%1'</b>.", directory));
         return;
     }
-    if (QFileInfo::exists(file)
+    // The file replaced is the one asked about; where none was, none is replaced.
+    const FileVersion asked = FileVersion::ofPath(PathGate::nameOf(file));
+    if (!asked.isNull()
         && Utils::warning(tr("Warning"),
                           boxed("The&nbsp;file&nbsp;<b>'%1'</b>&nbsp;already&nbsp;exists.&nbsp;Replace&nbsp;it?", file),
                           tr("&Replace"), tr("&Cancel"), QString(), 1, 1)
@@ -108,10 +175,11 @@ void Project::create()
 
     const QString absolute = QFileInfo(file).absoluteFilePath();
     d->projectFile = absolute;
+    d->version = asked;
     d->document = QDomDocument();
     d->document.setContent(ProjectFormat::skeleton(name));
     d->projectNode = d->document.firstChild().firstChild();
-    if (!saveTo(absolute)) {
+    if (!saveTo(absolute, false)) {
         d->projectFile.clear();
         d->document = QDomDocument();
         d->projectNode = QDomNode();
@@ -148,6 +216,12 @@ void Project::load(const QString &requested)
     loadFile(path);
 }
 
+struct Project::ReadFile
+{
+    ProjectFormat::Read file;
+    QDomElement projectNode;
+};
+
 void Project::loadFile(const QString &path)
 {
     d->lastLoadDir = QFileInfo(path).path();
@@ -161,10 +235,52 @@ void Project::loadFile(const QString &path)
     // Read only after the close: it may have just rewritten this very file.
     if (isOpen() && !closeOpen())
         return;
-    if (!readDocument(path)) {
+    ReadFile read;
+    if (!readFile(path, &read)) {
         d->document = QDomDocument();
         d->projectNode = QDomNode();
         return;
+    }
+    takeDocument(path, read);
+}
+
+bool Project::readFile(const QString &path, ReadFile *read)
+{
+    // A big project file takes seconds to parse: the window goes on answering.
+    runOffGuiThread([&] { read->file = ProjectFormat::readFile(path); });
+    if (!read->file.unreadable.isEmpty()) {
+        Utils::information(tr("Error"),
+                           boxed("Can't&nbsp;open&nbsp;project&nbsp;file:&nbsp;<b>'%1'</b>&nbsp;for&nbsp;reading.", path)
+                               + FileWriteResult::richText(read->file.unreadable));
+        return false;
+    }
+    if (!read->file.ok) {
+        Utils::information(tr("Error"),
+                           boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path)
+                               + FileWriteResult::richText(read->file.fault));
+        return false;
+    }
+    read->projectNode = ProjectFormat::projectElement(read->file.document);
+    if (read->projectNode.isNull()) {
+        Utils::information(tr("Error"),
+                           boxed("XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
+        return false;
+    }
+    return true;
+}
+
+void Project::takeDocument(const QString &path, const ReadFile &read)
+{
+    d->document = read.file.document;
+    d->projectNode = read.projectNode;
+    d->version = read.file.version;
+    // Known before the tree is filled: it tells which paths stay inside the project.
+    d->projectFile = QFileInfo(path).absoluteFilePath();
+    if (d->view) {
+        d->view->clear();
+        d->view->setRootNode(d->projectNode);
+        if (auto *item = static_cast<DomListViewItem *>(d->view->topLevelItem(0)))
+            item->setOpen(true);
     }
 
     bool number = false;
@@ -183,39 +299,14 @@ void Project::loadFile(const QString &path)
     makeVisible();
 }
 
-bool Project::readDocument(const QString &path)
+bool Project::reloadOpen()
 {
-    QDomDocument document;
-    bool parsed = false;
-    QString reason;
-    // A big project file takes seconds to parse: the window goes on answering.
-    runOffGuiThread([&] {
-        QFile file;
-        parsed = ReadableFile::open(&file, path) && ProjectFormat::read(&file, &document, &reason);
-    });
-    if (!parsed) {
-        Utils::information(tr("Error"),
-                           boxed("Project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path)
-                               + FileWriteResult::richText(reason));
+    const QString path = d->projectFile;
+    ReadFile read;
+    if (!readFile(path, &read))
         return false;
-    }
-    const QDomElement projectNode = ProjectFormat::projectElement(document);
-    if (projectNode.isNull()) {
-        Utils::information(tr("Error"),
-                           boxed("XML&nbsp;file&nbsp;<b>'%1'</b>&nbsp;have&nbsp;wrong&nbsp;contents.", path));
-        return false;
-    }
-
-    d->document = document;
-    d->projectNode = projectNode;
-    // Known before the tree is filled: it tells which paths stay inside the project.
-    d->projectFile = QFileInfo(path).absoluteFilePath();
-    if (d->view) {
-        d->view->clear();
-        d->view->setRootNode(d->projectNode);
-        if (auto *item = static_cast<DomListViewItem *>(d->view->topLevelItem(0)))
-            item->setOpen(true);
-    }
+    closeDocument();
+    takeDocument(path, read);
     return true;
 }
 
@@ -227,14 +318,22 @@ bool Project::save(const QString &path)
     return saveTo(path);
 }
 
-bool Project::saveTo(const QString &path)
+bool Project::saveTo(const QString &path, bool ask)
 {
     const QString target = path.isEmpty() ? d->projectFile : path;
     if (d->projectNode.isNull() || target.isEmpty())
         return false;
     QString error;
-    if (d->write(this, target, &error))
-        return true;
+    if (ask) {
+        const Written written = writeAsked(target, false, &error);
+        if (written != Written::Failed)
+            return written == Written::Done;
+    } else {
+        const ProjectFormat::Written written = d->write(this, target);
+        if (written.ok())
+            return true;
+        error = written.error;
+    }
     Utils::information(tr("Error"), cannotWriteMessage(target, error));
     return false;
 }
@@ -252,7 +351,11 @@ bool Project::closeOpen()
     if (!isOpen())
         return true;
     QString error;
-    if (!d->write(this, d->projectFile, &error)) {
+    const Written written = writeAsked(d->projectFile, true, &error);
+    // Reloaded, the project stays open: the user looks at what the other program wrote.
+    if (written == Written::Reloaded)
+        return false;
+    if (written == Written::Failed) {
         // Closing would lose every change since the last save.
         const int answer = Utils::warning(
             tr("Error"),
@@ -271,6 +374,7 @@ void Project::closeDocument()
     if (d->view)
         d->view->clear();
     d->projectFile.clear();
+    d->version = FileVersion();
     d->projectNode = QDomNode();
     // Freeing the nodes of a big project takes long too; the allocator keeps what they
     // took until it is asked to give it back.

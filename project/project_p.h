@@ -1,6 +1,9 @@
 #pragma once
 
 #include "project/project.h"
+#include "project/projectformat.h"
+
+#include "base/fileversion.h"
 
 #include <QList>
 #include <QMap>
@@ -35,6 +38,10 @@ public:
     QString lastAddFilesDir;
     QMap<QString, FileType *> tagTypes;
     QString formMask;
+    // The version of `projectFile` the document was read from or last written as: a
+    // write replaces only that one, so that another program's change is asked about.
+    // Null for a file not made yet (a new project's).
+    FileVersion version;
 
     // Above zero while an operation of the project (load, create, save, close) runs.
     // Its file is read, written and freed on a thread while the window waits in a
@@ -45,8 +52,9 @@ public:
     QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;
 
     // Writes the document to `path` on a thread, with the message and saved signals
-    // around it. False with `error` set when writing failed.
-    bool write(Project *project, const QString &path, QString *error);
+    // around it: over the version of the project's file the project knows, or over the
+    // file another path names now.
+    ProjectFormat::Written write(Project *project, const QString &path);
 
     // Marks the project busy for one operation; the changes that waited run when the
     // outermost one ends.

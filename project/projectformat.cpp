@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace ravo {
 namespace ProjectFormat {
@@ -253,22 +254,22 @@ QByteArray serialize(const QDomDocument &document, QString *fault)
     return writer.out.toUtf8();
 }
 
-bool write(const QString &path, const QDomDocument &document, QString *error)
+Written write(const QString &path, const QDomDocument &document, const FileVersion &expected)
 {
     // The old file stays when the new one would not open again.
-    QString fault;
-    const QByteArray written = serialize(document, &fault);
-    if (fault.isEmpty())
-        fault = readBackFault(written, document);
-    if (!fault.isEmpty()) {
-        if (error)
-            *error = fault;
-        return false;
+    Written outcome;
+    const QByteArray bytes = serialize(document, &outcome.error);
+    if (outcome.error.isEmpty())
+        outcome.error = readBackFault(bytes, document);
+    if (!outcome.error.isEmpty())
+        return outcome;
+    const FileWriteResult result = expected.isNull() ? writeNewFile(path, bytes) : writeFileBytes(path, bytes, expected);
+    if (!result.ok()) {
+        outcome.error = result.message();
+        outcome.changedOnDisk = result.error == fileChangedMeanwhile || (expected.isNull() && result.error == EEXIST);
     }
-    const FileWriteResult result = writeFileBytes(path, written);
-    if (!result.ok() && error)
-        *error = result.message();
-    return result.ok();
+    outcome.version = result.written;
+    return outcome;
 }
 
 } // namespace ProjectFormat

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/fileversion.h"
+
 #include <QByteArray>
+#include <QDomDocument>
 #include <QString>
 
-class QDomDocument;
 class QDomElement;
 class QDomNode;
-class QIODevice;
 
 namespace ravo {
 
@@ -34,21 +35,48 @@ QString unwritable(const QString &text);
 // "a name of 5000 bytes, longer than a path can be (4096 bytes)"; empty when it fits.
 QString overlong(QStringView attribute, QStringView value);
 
-// Reads the project file open in `device` into `document`: false, with `reason` set to
-// the file's first fault with its line (a file that ends too soon aside), for a file that
+// Reads the bytes of a project file into `document`: false, with `reason` set to the
+// file's first fault with its line (a file that ends too soon aside), for a file that
 // is no well-formed XML (an undefined entity, a reference to a control character), that
-// reads as more than it holds, or that holds what no project file does. Refused are the
-// declarations of entities (named by the line of the first) and of attributes' defaults
-// in the document type (a project file never holds them; expanded, a few kilobytes make
-// gigabytes), a name, url or target longer than a path, elements nested deeper than a
-// path of one-character names could be (PathLength::maxBytes / 2, which keeps the walks
-// over the document within the stack), and any start tag (its names and values), text,
+// reads as more than it holds, or that holds what no project file does. The bytes are
+// checked before they are parsed, the same bytes: the caller reads the file once
+// (readWholeFile), so that what another program writes meanwhile is never parsed
+// unchecked. Refused are the declarations of entities (named by the line of the first)
+// and of attributes' defaults in the document type (a project file never holds them;
+// expanded, a few kilobytes make gigabytes), a name, url or target longer than a path,
+// elements nested deeper than a path of one-character names could be
+// (PathLength::maxBytes / 2, which keeps the walks over the document within the stack),
+// an element of more than attributeBound attributes (the toolkit's reader checks each
+// against all before it, and its document reaches them by index, walking them from the
+// first each time, so a tag of thousands of them took minutes to read and to write; they
+// are counted before the reader parses the tag, AttributeCount), and any start tag (its names and values), text,
 // CDATA, comment, processing instruction or document type holding more than pieceBound
-// bytes in UTF-8, or spread over more than four times that in the file (the file is
-// read in pieces, so a longer one costs no more). What is read is then no longer than
-// the file.
+// bytes in UTF-8, or spread over more than four times that in the file (the bytes are
+// given to the checking reader in pieces, so a longer one costs no more). What is read
+// is then no longer than the file.
 constexpr qint64 pieceBound = 1024 * 1024;
-bool read(QIODevice *device, QDomDocument *document, QString *reason = nullptr);
+constexpr int attributeBound = 64;
+bool read(const QByteArray &bytes, QDomDocument *document, QString *reason = nullptr);
+
+// A project file read from disk.
+struct Read
+{
+    bool ok = false;
+    QDomDocument document;
+    // The version of the file the document was read from.
+    FileVersion version;
+    // Why the file could not be read whole (it could not be opened, or kept changing).
+    QString unreadable;
+    // Why its contents are no project file, as read() says; empty for a file that is no
+    // well-formed XML or ends too soon.
+    QString fault;
+};
+
+// Reads the project file `path` as read() reads its bytes, in one settled read
+// (readWholeFile): the bytes are checked as they are read, so a file refused early is
+// never read whole, and the document is parsed from the bytes checked. A file another
+// program changes meanwhile is read again, never taken torn.
+Read readFile(const QString &path);
 
 // What lives only in memory below the project element and is never written: the
 // elements whose "type" is "temp" (the outline), with everything under them, and every
@@ -69,10 +97,26 @@ QByteArray serialize(const QDomDocument &document, QString *fault = nullptr);
 // keeps them, without what lives only in memory), or empty.
 QString readBackFault(const QByteArray &written, const QDomDocument &document);
 
+// What became of a write of a project file.
+struct Written
+{
+    // Why nothing was written; empty when the file was.
+    QString error;
+    // Another program changed the file (or made it) since the version the write was
+    // given: its file was left as it is.
+    bool changedOnDisk = false;
+    // The version of the file as written.
+    FileVersion version;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
 // Writes through writeFileBytes: the old file stays whole unless the new one is complete,
 // and stays as it is when the document cannot be written or what is written would not
-// read back as it. False with `error` set to the reason when anything failed.
-bool write(const QString &path, const QDomDocument &document, QString *error = nullptr);
+// read back as it. `expected` is the version of the file the write replaces, which must
+// still be there (writeFileBytes' look just before the rename); a null one stands for
+// no file, which the write makes without ever replacing one (writeNewFile).
+Written write(const QString &path, const QDomDocument &document, const FileVersion &expected);
 
 } // namespace ProjectFormat
 } // namespace ravo

@@ -5,11 +5,15 @@
 // 754 KB gave a name of a billion characters.
 #include "project/projectformat.h"
 
+#include "project/attributecount.h"
+
 #include "base/pathlength.h"
+#include "base/wholefileread.h"
 
 #include <QDomDocument>
-#include <QIODevice>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace ravo {
 namespace ProjectFormat {
@@ -122,71 +126,109 @@ QString elementFault(const QXmlStreamReader &reader)
     return QString();
 }
 
-// Goes over the file as a stream; false with `reason` set for what read() refuses, and
-// with it empty for a file that is no well-formed XML.
-bool vetted(QIODevice *device, QString *reason)
+// Goes over a project file's bytes as a stream as they come, a piece at a time, and
+// refuses what read() refuses.
+class Vetting
 {
-    QXmlStreamReader reader;
-    // As the document is built: names with a colon are names.
-    reader.setNamespaceProcessing(false);
-    qint64 given = 0;
-    qint64 givenAtLastToken = 0;
-    // Where the token being read begins: where the last one ended.
-    qint64 tokenLine = 1;
-    int depth = 0;
-    for (;;) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-            // Each piece of markup is read whole: it spreads over all that was given since the last.
-            if (given - givenAtLastToken > spreadBound) {
-                *reason = tooLong(tokenLine);
+public:
+    Vetting()
+    {
+        // As the document is built: names with a colon are names.
+        m_reader.setNamespaceProcessing(false);
+    }
+
+    // Takes the next bytes of the file; false once the file is refused, with `reason`
+    // set, or found to be no well-formed XML, with it empty.
+    bool add(QByteArrayView bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size(); at += readPiece) {
+            const QByteArrayView piece = bytes.sliced(at, qMin(readPiece, bytes.size() - at));
+            // Counted before the reader parses a tag of them.
+            if (!m_attributes.add(piece)) {
+                reason = onLine(m_attributes.refusedLine(),
+                                QStringLiteral("holds an element of more than %1 attributes, which no project file "
+                                               "does.")
+                                    .arg(attributeBound));
                 return false;
             }
-            const QByteArray piece = device->read(readPiece);
-            if (piece.isEmpty())
+            m_given += piece.size();
+            m_reader.addData(piece.toByteArray());
+            if (!walk())
                 return false;
-            given += piece.size();
-            reader.addData(piece);
-            continue;
         }
-        if (reader.hasError()) {
-            *reason = onLine(reader, QStringLiteral("is no well-formed XML: %1").arg(reader.errorString()));
-            return false;
+        return true;
+    }
+
+    // True when the bytes given are the whole of a file that passed.
+    bool passed() const { return m_ended; }
+    qint64 given() const { return m_given; }
+
+    QString reason;
+
+private:
+    // Reads the tokens the bytes given hold; false on a refusal or an error.
+    bool walk()
+    {
+        while (!m_ended) {
+            const QXmlStreamReader::TokenType token = m_reader.readNext();
+            if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                // Each piece of markup is read whole: it spreads over all that was given
+                // since the last.
+                if (m_given - m_givenAtLastToken > spreadBound) {
+                    reason = tooLong(m_tokenLine);
+                    return false;
+                }
+                return true;
+            }
+            if (m_reader.hasError()) {
+                reason = onLine(m_reader, QStringLiteral("is no well-formed XML: %1").arg(m_reader.errorString()));
+                return false;
+            }
+            m_givenAtLastToken = m_given;
+            if (tokenLength(m_reader) > pieceBound) {
+                reason = tooLong(m_tokenLine);
+                return false;
+            }
+            m_tokenLine = m_reader.lineNumber();
+            reason = tokenFault(token);
+            if (!reason.isEmpty())
+                return false;
+            m_ended = token == QXmlStreamReader::EndDocument;
         }
-        givenAtLastToken = given;
-        if (tokenLength(reader) > pieceBound) {
-            *reason = tooLong(tokenLine);
-            return false;
-        }
-        tokenLine = reader.lineNumber();
+        return true;
+    }
+
+    // Why the token just read cannot be in a project file, or empty.
+    QString tokenFault(QXmlStreamReader::TokenType token)
+    {
         switch (token) {
         case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty()) {
-                *reason = onLine(entityLine(reader.text(), reader.lineNumber()),
-                                 QStringLiteral("declares entities, which no project file does."));
-                return false;
-            }
-            break;
+            if (!m_reader.entityDeclarations().isEmpty())
+                return onLine(entityLine(m_reader.text(), m_reader.lineNumber()),
+                              QStringLiteral("declares entities, which no project file does."));
+            return QString();
         case QXmlStreamReader::StartElement:
-            if (++depth > depthBound) {
-                *reason = onLine(reader, QStringLiteral("nests elements more than %1 deep, deeper than a path can be.")
-                                             .arg(depthBound));
-                return false;
-            }
-            *reason = elementFault(reader);
-            if (!reason->isEmpty())
-                return false;
-            break;
+            if (++m_depth > depthBound)
+                return onLine(m_reader, QStringLiteral("nests elements more than %1 deep, deeper than a path can be.")
+                                            .arg(depthBound));
+            return elementFault(m_reader);
         case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        case QXmlStreamReader::EndDocument:
-            return true;
+            --m_depth;
+            return QString();
         default:
-            break;
+            return QString();
         }
     }
-}
+
+    QXmlStreamReader m_reader;
+    AttributeCount m_attributes{attributeBound};
+    qint64 m_given = 0;
+    qint64 m_givenAtLastToken = 0;
+    // Where the token being read begins: where the last one ended.
+    qint64 m_tokenLine = 1;
+    int m_depth = 0;
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -201,13 +243,34 @@ QString overlong(QStringView attribute, QStringView value)
         .arg(PathLength::maxBytes);
 }
 
-bool read(QIODevice *device, QDomDocument *document, QString *reason)
+bool read(const QByteArray &bytes, QDomDocument *document, QString *reason)
 {
-    QString why;
-    const bool readable = vetted(device, &why) && device->seek(0) && bool(document->setContent(device));
+    Vetting vetting;
+    const bool readable = vetting.add(bytes) && vetting.passed() && bool(document->setContent(bytes));
     if (reason)
-        *reason = why;
+        *reason = vetting.reason;
     return readable;
+}
+
+Read readFile(const QString &path)
+{
+    Read read;
+    auto vetting = std::make_unique<Vetting>();
+    WholeFileRead whole;
+    const bool wholeRead = readWholeFile(path, &whole, [&vetting](QByteArrayView piece, qint64 from) {
+        // The file changed during the last read, which begins again.
+        if (from == 0 && vetting->given() > 0)
+            vetting = std::make_unique<Vetting>();
+        return vetting->add(piece);
+    });
+    if (!wholeRead && !whole.error.isEmpty()) {
+        read.unreadable = whole.error;
+        return read;
+    }
+    read.fault = vetting->reason;
+    read.ok = wholeRead && vetting->passed() && bool(read.document.setContent(whole.bytes));
+    read.version = whole.version;
+    return read;
 }
 
 } // namespace ProjectFormat

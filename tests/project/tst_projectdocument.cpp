@@ -5,7 +5,6 @@
 
 #include "project/projectformat.h"
 
-#include <QBuffer>
 #include <QDomDocument>
 #include <QStringEncoder>
 
@@ -317,11 +316,9 @@ private Q_SLOTS:
         QVERIFY2(oddBytes.size() == 1 ? at == 65535 : at < 65536 && at + oddBytes.size() > 65536,
                  qPrintable(QString::number(at)));
 
-        QBuffer file(&bytes);
-        QVERIFY(file.open(QIODevice::ReadOnly));
         QDomDocument document;
         QString reason;
-        QVERIFY2(ravo::ProjectFormat::read(&file, &document, &reason), qPrintable(reason));
+        QVERIFY2(ravo::ProjectFormat::read(bytes, &document, &reason), qPrintable(reason));
         QCOMPARE(ravo::ProjectFormat::projectElement(document).firstChildElement("pyfile").attribute("name"),
                  "a" + odd + "b.py");
     }
@@ -344,12 +341,57 @@ private Q_SLOTS:
         QByteArray bytes = "<ravoproject><project version=\"8.0\" name=\"p\">"
             + QByteArray("<folder name=\"f\">").repeated(folders) + QByteArray("</folder>").repeated(folders)
             + "</project></ravoproject>";
-        QBuffer file(&bytes);
-        QVERIFY(file.open(QIODevice::ReadOnly));
         QDomDocument document;
         QString why;
-        QCOMPARE(ravo::ProjectFormat::read(&file, &document, &why), reason.isEmpty());
+        QCOMPARE(ravo::ProjectFormat::read(bytes, &document, &why), reason.isEmpty());
         QCOMPARE(why, reason);
+    }
+
+    // An element holds as many attributes as the bound, and no more, counted before the
+    // toolkit's reader parses the tag (it checks each attribute against all before it:
+    // a hundred thousand took it a minute), in the file's encoding; what only looks like
+    // attributes (in values, comments, character data, instructions, the document type)
+    // is not counted.
+    void attributesAreBounded_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("attributes");
+        QTest::addColumn<QString>("reason");
+        const QString refused = "Line %1 holds an element of more than 64 attributes, which no project file does.";
+        const QString lookAlikes = "<!DOCTYPE ravoproject [\n<!-- a=1 b=2 \" ]> -->\n<!ATTLIST x y CDATA \"a=b ]>\">\n"
+                                   "<?pi a=1 b=2 ?>\n]>\n<!-- c=3 '--><?pi d=4?>\n";
+        QTest::newRow("as many as the bound") << "UTF-8" << QString() << 64 << QString();
+        QTest::newRow("one more") << "UTF-8" << QString() << 65 << refused.arg(2);
+        QTest::newRow("100,000") << "UTF-8" << QString() << 100000 << refused.arg(2);
+        QTest::newRow("UTF-16, as many as the bound") << "UTF-16LE" << QString() << 64 << QString();
+        QTest::newRow("UTF-16, one more") << "UTF-16LE" << QString() << 65 << refused.arg(2);
+        QTest::newRow("UTF-16BE, one more") << "UTF-16BE" << QString() << 65 << refused.arg(2);
+        QTest::newRow("UTF-32, one more") << "UTF-32LE" << QString() << 65 << refused.arg(2);
+        QTest::newRow("after look-alikes, as many as the bound") << "UTF-8" << lookAlikes << 64 << QString();
+        QTest::newRow("after look-alikes, one more") << "UTF-8" << lookAlikes << 65 << refused.arg(8);
+    }
+
+    void attributesAreBounded()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, before);
+        QFETCH(int, attributes);
+        QFETCH(QString, reason);
+        // Values holding "=", ">" and the other quote.
+        QString text = before + "<ravoproject><project version=\"8.0\" name=\"p\">\n"
+            + (before.isEmpty() ? "" : "<![CDATA[ e=5 <x f=6> ]]><!-- g=7 -->") + "<pyfile url=\"/a=b>'.py\"";
+        for (int i = 1; i < attributes; ++i)
+            text += " a" + QString::number(i) + "='x=\"'";
+        text += "/></project></ravoproject>";
+        QStringEncoder encoder(encoding.toLatin1().constData());
+        const QByteArray bytes = encoder(text);
+        QDomDocument document;
+        QString why;
+        QCOMPARE(ravo::ProjectFormat::read(bytes, &document, &why), reason.isEmpty());
+        QCOMPARE(why, reason);
+        if (reason.isEmpty())
+            QCOMPARE(ravo::ProjectFormat::projectElement(document).firstChildElement().attributes().count(), attributes);
     }
 
     // A tag, text, CDATA, comment or instruction holding up to the bound in UTF-8 is
@@ -409,12 +451,10 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(QByteArray, tail);
         QFETCH(QString, reason);
-        QByteArray content = head + fill.repeated(fill.isEmpty() ? 0 : bytes / fill.size()) + tail;
-        QBuffer file(&content);
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = head + fill.repeated(fill.isEmpty() ? 0 : bytes / fill.size()) + tail;
         QDomDocument document;
         QString why;
-        QCOMPARE(ravo::ProjectFormat::read(&file, &document, &why), reason.isEmpty());
+        QCOMPARE(ravo::ProjectFormat::read(content, &document, &why), reason.isEmpty());
         QCOMPARE(why, reason);
     }
 
@@ -444,9 +484,9 @@ private Q_SLOTS:
         notes.appendChild(kind == "comment" ? QDomNode(document.createComment("a -- b"))
                           : kind == "cdata" ? QDomNode(document.createCDATASection("x ]]> y"))
                                             : QDomNode(document.createProcessingInstruction("pi", "  x")));
-        QString reason;
-        QVERIFY(!ravo::ProjectFormat::write(file, document, &reason));
-        QVERIFY2(reason.startsWith(error), qPrintable(reason));
+        const ravo::ProjectFormat::Written written =
+            ravo::ProjectFormat::write(file, document, ravo::FileVersion::ofPath(QFile::encodeName(file)));
+        QVERIFY2(written.error.startsWith(error), qPrintable(written.error));
         QCOMPARE(f.read(file), QByteArray("old"));
     }
 

@@ -151,6 +151,53 @@ private Q_SLOTS:
         QCOMPARE(ProjectFixture::read(path), QByteArray("typed = 1\n"));
         QCOMPARE(Editors::self()->currentEditor()->fileName(), path);
     }
+
+    // The project's own file is no file of the project: Add files refuses it, by any
+    // name, and a copy of another project file onto it, so that Delete in the tree can
+    // never remove the file the project writes back at its close; an element that names
+    // it (a hand-made project) is not deleted through either.
+    void projectFileIsNeitherAddedNorDeleted_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("refused");
+        const QString own = "Can't&nbsp;add&nbsp;<b>'%1'</b>&nbsp;to&nbsp;the&nbsp;project.";
+        QTest::newRow("its path") << "p/p.pro" << "/" << own;
+        QTest::newRow("a link to it") << "p/link.pro" << "/" << own;
+        QTest::newRow("a hard link") << "hard.pro" << "/" << own;
+        QTest::newRow("another file copied onto it") << "other/p.pro" << "/"
+                                                     << "Can't&nbsp;copy&nbsp;a&nbsp;file&nbsp;over&nbsp;<b>'%1'</b>.";
+    }
+    void projectFileIsNeitherAddedNorDeleted()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, destination);
+        QFETCH(QString, refused);
+        if (chosen.startsWith("other/"))
+            f.write(chosen, "<!DOCTYPE ravoproject>\n");
+        const QByteArray before = ProjectFixture::read(projectFile);
+        f.project->addFiles({f.path(chosen)}, destination);
+        const QString named = chosen.startsWith("other/") ? projectFile : f.path(chosen);
+        QCOMPARE(f.boxTexts(), "Error|" + refused.arg(named)
+                                   + "<br>It is the file of the open project, which the project writes itself.");
+        QVERIFY(f.project->nodeForPath("/p.pro").isNull());
+        QVERIFY(f.project->nodeForPath("/" + QFileInfo(chosen).fileName()).isNull());
+        QCOMPARE(ProjectFixture::read(projectFile), before);
+    }
+
+    void elementNamingTheProjectFileIsNotDeleted()
+    {
+        QVERIFY(f.project->close());
+        projectFile = f.loadProject("<file name=\"p.pro\" type=\"file\"/>");
+        QVERIFY(f.project->isOpen());
+        f.project->view()->setCurrentItem(f.project->view()->topLevelItem(0)->child(0));
+        f.modal.boxAnswers = {QMessageBox::Yes};
+        f.project->deleteFile();
+        QCOMPARE(f.boxTexts(), "Error|Can't&nbsp;delete&nbsp;file:&nbsp;<b>'" + projectFile
+                                   + "'</b>.<br>It is the file of the open project, which the project writes itself.");
+        QVERIFY(QFile::exists(projectFile));
+        QVERIFY(!f.project->nodeForPath("/p.pro").isNull());
+    }
 };
 
 NB_TEST_MAIN(TestProjectFileKept)

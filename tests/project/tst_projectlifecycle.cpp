@@ -8,12 +8,14 @@
 #include "base/filewriting.h"
 #include "base/filetypemanager.h"
 #include "base/recentfiles.h"
+#include "base/wholefileread.h"
 
 #include <QCryptographicHash>
 #include <QMenu>
 #include <cerrno>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using ravo::Project;
 
@@ -232,6 +234,15 @@ private Q_SLOTS:
             << type + "<ravoproject>\n<project version=\"8.0\" name=\"p\">\n" << QByteArray("<folder name=\"f\">")
             << 20000 << QByteArray("</folder>").repeated(20000) + "</project></ravoproject>\n"
             << "Line 4 nests elements more than 2048 deep, deeper than a path can be.";
+        // Once took over five minutes to close: the writer walked an element's
+        // attributes by index, from the first each time.
+        QByteArray attributes;
+        for (int i = 0; i < 100000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("100,000 attributes")
+            << type + "<ravoproject>\n<project version=\"8.0\" name=\"p\">\n<pyfile name=\"a.py\"" + attributes
+            << QByteArray() << 0 << QByteArray("/></project></ravoproject>\n")
+            << "Line 4 holds an element of more than 64 attributes, which no project file does.";
         QTest::newRow("4097-byte target")
             << type + name + "p\" target=\"/" << QByteArray("t") << 4096 << end
             << "Line 3 holds a target of 4097 bytes, longer than a path can be (4096 bytes).";
@@ -296,6 +307,60 @@ private Q_SLOTS:
         QVERIFY2(settings.size() < 64 * 1024, qPrintable(QString::number(settings.size())));
         f.shell = new ravo::Shell(nullptr, "ravo::Shell");
         f.project = Project::self();
+    }
+
+    // Another program rewrites the project file in place while File > Open reads it:
+    // the file is read again and taken whole in the version it holds then, checked as
+    // it is parsed (one with entities declared is refused); one that changes during
+    // every read is not taken at all. Never half of one version and half of the other.
+    void fileRewrittenDuringItsReadIsNeverTakenTorn_data()
+    {
+        QTest::addColumn<QByteArray>("rewritten");
+        QTest::addColumn<int>("rewrites");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("once, another version") << QByteArray("b") << 1 << QString();
+        QTest::newRow("once, entities declared")
+            << QByteArray("e") << 1 << brokenText + "<br>Line 1 declares entities, which no project file does.";
+        QTest::newRow("at every read")
+            << QByteArray("b") << 1000 << missingText + "<br>It kept changing while it was read.";
+    }
+
+    void fileRewrittenDuringItsReadIsNeverTakenTorn()
+    {
+        QFETCH(QByteArray, rewritten);
+        QFETCH(int, rewrites);
+        QFETCH(QString, box);
+        // Over a megabyte, read in more than one piece.
+        const auto version = [](const QByteArray &letter) {
+            QByteArray body;
+            for (int i = 0; i < 40000; ++i)
+                body += "<pyfile name=\"" + letter + QByteArray::number(i) + ".py\" type=\"file\"/>\n";
+            QByteArray text = projectText("version=\"8.0\" name=\"" + letter + "\"", body);
+            if (letter == "e")
+                text.replace("<!DOCTYPE ravoproject>", "<!DOCTYPE ravoproject [<!ENTITY x \"x\">]>");
+            return text;
+        };
+        const QString file = f.write("t/t.pro", version("a"));
+        const QByteArray other = version(rewritten);
+        int done = 0;
+        ravo::FileReadPause::setHook([&](qint64 bytesRead) {
+            if (bytesRead != 1 << 20 || done == rewrites)
+                return;
+            ++done;
+            QFile out(file);
+            if (!out.open(QIODevice::ReadWrite) || !out.resize(0) || out.write(other) != other.size())
+                qFatal("cannot rewrite the project file");
+        });
+        f.project->load(file);
+        ravo::FileReadPause::setHook({});
+        QCOMPARE(f.boxTexts(), box.isEmpty() ? QString() : "Error|" + box.arg(file));
+        QCOMPARE(f.project->isOpen(), box.isEmpty());
+        if (!box.isEmpty())
+            return;
+        const QStringList files = f.project->files();
+        QCOMPARE(files.size(), 40000);
+        QCOMPARE(files.filter(QRegularExpression("/b\\d+\\.py$")).size(), 40000);
+        QCOMPARE(f.project->attribute("name"), QString("b"));
     }
 
     void versionWarning_data()
@@ -446,9 +511,14 @@ private Q_SLOTS:
         for (int i = 0; i < 12; ++i)
             ravo::RecentFiles::self()->addRecentProject("/r" + QString::number(i) + ".pro", "r" + QString::number(i));
         const QString file = f.loadProject("");
+        // Removed by another program, it is written again when the user says so.
         QFile::remove(file);
         QSignalSpy closed(f.project, &Project::closed);
+        f.modal.boxAnswers = {0};
         QVERIFY(f.project->close());
+        QCOMPARE(f.boxTexts(), "Warning|The&nbsp;project&nbsp;file&nbsp;<b>'" + file
+                                   + "'</b>&nbsp;was&nbsp;removed&nbsp;or&nbsp;renamed&nbsp;by&nbsp;another&nbsp;"
+                                     "program.<br>Write&nbsp;the&nbsp;project&nbsp;there&nbsp;again?");
         QVERIFY(QFileInfo::exists(file));
         QCOMPARE(closed.size(), 1);
         QVERIFY(!f.project->isOpen());
