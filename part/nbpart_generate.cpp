@@ -551,8 +551,8 @@ void NBPart::openUiSubClass()
     if (formNode.isNull() || !saveEditorOf(target, tr("Inherit writes into it")))
         return;
 
-    // The file is read once: the stubs, the import and the decorators come from what
-    // the write replaces.
+    // The file is read once: the stubs, the class appended and its import come from
+    // what the write replaces.
     const bool exists = QFileInfo::exists(target);
     const QString superModule = moduleOfFile(module);
     QByteArray old;
@@ -571,7 +571,7 @@ void NBPart::openUiSubClass()
     const bool imported = exists && PythonImports::givesName(old, superModule.toUtf8(), superClass.toUtf8());
     const QString text = PythonCode::subclassText(indentString(1), !exists, className, superClass,
                                                   imported ? QString() : superModule, plainNames(methods),
-                                                  exists ? decoratorsFor(old, decorators) : forStarImports(decorators));
+                                                  forStarImports(decorators));
     if (writeGenerated(target, exists ? appended(old, text) : text.toUtf8(), version))
         addBelowForm(target, formNode);
 }

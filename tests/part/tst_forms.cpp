@@ -180,6 +180,52 @@ private Q_SLOTS:
         }
     }
 
+    // A file another program makes where a new form goes, once the command looked: the
+    // copy of the template takes no file's place, the box says why, and the designer
+    // does not start.
+    void newFormReplacesNoFileMadeMeanwhile_data()
+    {
+        QTest::addColumn<bool>("inProject");
+        QTest::newRow("new form") << false;
+        QTest::newRow("form added to a project") << true;
+    }
+    void newFormReplacesNoFileMadeMeanwhile()
+    {
+        QFETCH(bool, inProject);
+        const QString folder = path(inProject ? "madeproject" : "made");
+        const QString destination = folder + "/new.ui";
+        QDir().mkpath(folder);
+        QFile::remove(destination);
+        if (inProject)
+            QVERIFY(NbTest::openProject(folder + "/m.pro", QByteArray()));
+        designerRuns();
+        QFile::remove(path("record.txt"));
+        answerNewForm("Widget [widget.ui]", inProject ? QString("new") : destination);
+        // The copy of the template is whole, about to be given the form's name.
+        ravo::FileWriteFault::setHook([&](ravo::FileWriteFault::Step step) {
+            if (step == ravo::FileWriteFault::Commit && !QFile::exists(destination))
+                writeFile(destination, "theirs");
+            return 0;
+        });
+        if (inProject)
+            NBPart::self()->addForm();
+        else
+            NBPart::self()->newForm();
+        ravo::FileWriteFault::setHook({});
+        QCOMPARE(readFile(destination), QByteArray("theirs"));
+        QCOMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.at(0).text, "Can't&nbsp;open&nbsp;file:&nbsp;<b>'" + destination
+                                                 + "'</b>&nbsp;for&nbsp;writing.<br>" + qt_error_string(EEXIST));
+        QVERIFY(designerRuns().isEmpty());
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll("m.pro");
+        QCOMPARE(left, QStringList{"new.ui"});
+        if (inProject) {
+            QVERIFY(Project::self()->nodeForPath("/new.ui").isNull());
+            Project::self()->close();
+        }
+    }
+
     void newFormProposesTheLastFolderAndAsksBeforeReplacing()
     {
         QString proposed;

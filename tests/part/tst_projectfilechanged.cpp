@@ -14,7 +14,9 @@
 #include "shell/shell.h"
 #include "zwwidgets/textview.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QTemporaryDir>
 
 using ravo::Editor;
@@ -92,8 +94,13 @@ class TestProjectFileChanged : public QObject
             return Project::self()->save();
         if (how == "close")
             return Project::self()->close();
-        ravo::Shell::self()->exit();
-        return !Project::self()->isOpen();
+        // Quit from the application's loop, which its end leaves (the quit called off,
+        // the test ends it), so that no later local loop ends at once.
+        QTimer::singleShot(0, [] {
+            ravo::Shell::self()->exit();
+            QApplication::exit(Project::self()->isOpen() ? 1 : 0);
+        });
+        return QApplication::exec() == 0;
     }
 
 private Q_SLOTS:
