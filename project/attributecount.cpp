@@ -56,6 +56,16 @@ bool AttributeCount::add(QByteArrayView bytes)
     return !m_refused;
 }
 
+bool AttributeCount::opensQuote(char32_t c)
+{
+    if (c != '"' && c != '\'')
+        return false;
+    m_quote = c;
+    m_outer = m_state;
+    m_state = State::Quoted;
+    return true;
+}
+
 void AttributeCount::unit(char32_t c)
 {
     if (c == '\n')
@@ -111,15 +121,12 @@ void AttributeCount::step(char32_t c)
         return;
     }
     case State::StartTag:
-        if (c == '"' || c == '\'') {
-            m_quote = c;
-            m_outer = State::StartTag;
-            m_state = State::Quoted;
-        } else if (c == '=' && ++m_attributes > m_bound) {
+        if (opensQuote(c))
+            return;
+        if (c == '=' && ++m_attributes > m_bound)
             m_refused = true;
-        } else if (c == '>') {
+        else if (c == '>')
             m_state = State::Text;
-        }
         return;
     case State::Quoted:
         if (c == m_quote)
@@ -145,11 +152,9 @@ void AttributeCount::step(char32_t c)
             m_seen = QByteArray(1, c < 0x80 ? char(c) : '\x01');
         return;
     case State::Declaration:
-        if (c == '"' || c == '\'') {
-            m_quote = c;
-            m_outer = State::Declaration;
-            m_state = State::Quoted;
-        } else if (c == '[') {
+        if (opensQuote(c))
+            return;
+        if (c == '[') {
             ++m_subsetDepth;
         } else if (c == ']') {
             --m_subsetDepth;

@@ -41,6 +41,9 @@ private:
     void unit(char32_t c);
     // Takes `c` in the state the scan is in.
     void step(char32_t c);
+    // A quote opens a value or a literal, which ends at the same quote: true when `c`
+    // is one, the scan then in it.
+    bool opensQuote(char32_t c);
     void takeEncoding(QByteArrayView start);
 
     const int m_bound;
