@@ -49,8 +49,10 @@ ReadOutcome readOnce(const QByteArray &name, WholeFileRead *read, const PieceChe
     const FileVersion before = FileVersion::of(status);
     // The bytes of an earlier read, torn, are not held beside those of this one.
     read->bytes.clear();
-    // A byte beyond the size, so that the read which finds the end needs no more room.
-    QByteArray bytes(before.size + 1, Qt::Uninitialized);
+    // A byte beyond the size, so that the read which finds the end needs no more room;
+    // where a check may refuse the file early, the room grows as the read goes, so that
+    // a file refused is never held whole.
+    QByteArray bytes(check ? qMin(before.size + 1, 4 * readPiece) : before.size + 1, Qt::Uninitialized);
     qint64 got = 0;
     bool refused = false;
     while (!refused) {

@@ -89,7 +89,7 @@ void AttributeCount::step(char32_t c)
             m_seen.clear();
         } else if (c == '?') {
             m_state = State::Instruction;
-            m_seen.clear();
+            m_run = 0;
         } else if (m_outer == State::Declaration) {
             // A declaration of the internal subset, which ends at its own ">".
             m_state = State::Declaration;
@@ -107,10 +107,10 @@ void AttributeCount::step(char32_t c)
         const QByteArrayView section("[CDATA[");
         if (m_seen == comment) {
             m_state = State::Comment;
-            m_seen.clear();
+            m_run = 0;
         } else if (m_outer == State::Text && m_seen == section) {
             m_state = State::CData;
-            m_seen.clear();
+            m_run = 0;
         } else if (!comment.startsWith(m_seen) && (m_outer != State::Text || !section.startsWith(m_seen))) {
             // The document type (or a declaration inside it): the units seen name it.
             m_state = State::Declaration;
@@ -137,20 +137,16 @@ void AttributeCount::step(char32_t c)
             m_state = State::Text;
         return;
     case State::Comment:
-    case State::CData: {
-        const char end = m_state == State::Comment ? '-' : ']';
-        if (c == '>' && m_seen == QByteArrayView(QByteArray(2, end)))
-            m_state = m_state == State::Comment ? m_outer : State::Text;
-        else
-            m_seen = (m_seen + (c < 0x80 ? char(c) : '\x01')).right(2);
+    case State::CData:
+    case State::Instruction: {
+        // Each ends at ">" after its end's run: "--", "]]" or "?".
+        const char32_t end = m_state == State::Comment ? '-' : m_state == State::CData ? ']' : '?';
+        const int run = m_state == State::Instruction ? 1 : 2;
+        if (c == '>' && m_run >= run)
+            m_state = m_state == State::CData ? State::Text : m_outer;
+        m_run = c == end ? m_run + 1 : 0;
         return;
     }
-    case State::Instruction:
-        if (c == '>' && m_seen == "?")
-            m_state = m_outer;
-        else
-            m_seen = QByteArray(1, c < 0x80 ? char(c) : '\x01');
-        return;
     case State::Declaration:
         if (opensQuote(c))
             return;

@@ -54,7 +54,8 @@ private:
     // Where a quoted value, a comment or an instruction goes back to when it ends.
     State m_outer = State::Text;
     char32_t m_quote = 0;
-    QByteArray m_seen;     // the units after "<!", or the last units of a comment's or section's end
+    QByteArray m_seen;     // the units after "<!"
+    int m_run = 0;         // the units of an end's run ("--", "]]", "?") just seen
     int m_subsetDepth = 0; // "[" of the internal subset open
     int m_attributes = 0;
     qint64 m_line = 1;

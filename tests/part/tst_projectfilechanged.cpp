@@ -54,8 +54,8 @@ class TestProjectFileChanged : public QObject
             const QString other = m_dir.filePath("other/demo.pro");
             writeFile(other, theirs);
             m_answers.boxAnswers.prepend(0); // "Replace it?"
-            QPointer<ravo::FileCopyJob> job = ravo::FileCopyJob::copy({other}, m_project, false);
-            job->start();
+            // The explorer's copy, which asks and starts.
+            const QPointer<ravo::FileCopyJob> job = ravo::FileCopyJob::copy({other}, m_project, false);
             QTRY_VERIFY_WITH_TIMEOUT(!job, 10000);
             m_answers.boxes.clear();
         } else if (how == "replaced") {

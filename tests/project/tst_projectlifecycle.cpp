@@ -330,11 +330,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, rewritten);
         QFETCH(int, rewrites);
         QFETCH(QString, box);
-        // Over a megabyte, read in more than one piece.
+        // Over a megabyte, read in more than one piece, its elements on either side of
+        // the first piece's end.
         const auto version = [](const QByteArray &letter) {
             QByteArray body;
-            for (int i = 0; i < 40000; ++i)
+            for (int i = 0; i < 2000; ++i) {
                 body += "<pyfile name=\"" + letter + QByteArray::number(i) + ".py\" type=\"file\"/>\n";
+                if (i % 500 == 0)
+                    body += "<!--" + QByteArray(300 * 1024, ' ') + "-->\n";
+            }
             QByteArray text = projectText("version=\"8.0\" name=\"" + letter + "\"", body);
             if (letter == "e")
                 text.replace("<!DOCTYPE ravoproject>", "<!DOCTYPE ravoproject [<!ENTITY x \"x\">]>");
@@ -358,8 +362,8 @@ private Q_SLOTS:
         if (!box.isEmpty())
             return;
         const QStringList files = f.project->files();
-        QCOMPARE(files.size(), 40000);
-        QCOMPARE(files.filter(QRegularExpression("/b\\d+\\.py$")).size(), 40000);
+        QCOMPARE(files.size(), 2000);
+        QCOMPARE(files.filter(QRegularExpression("/b\\d+\\.py$")).size(), 2000);
         QCOMPARE(f.project->attribute("name"), QString("b"));
     }
 
