@@ -56,9 +56,10 @@ namespace {
 enum class Answer { Overwrite, Reload, Leave };
 
 // What to do with the project's file that another program changed, or removed
-// (`removed`), since the project read or wrote it. Leaving it writes nothing; in a close
+// (`removed`), since the project read or wrote it; `found`, what the write found, when
+// it had begun to write the file in place. Leaving it writes nothing; in a close
 // (`closing`) the project then closes without writing.
-Answer askAboutChange(const QString &path, bool removed, bool closing)
+Answer askAboutChange(const QString &path, bool removed, bool closing, const QString &found)
 {
     const QString leave = closing ? Project::tr("Close &without writing") : Project::tr("&Leave it");
     if (removed)
@@ -73,10 +74,11 @@ Answer askAboutChange(const QString &path, bool removed, bool closing)
                    : Answer::Leave;
     switch (Utils::warning(Project::tr("Warning"),
                            boxed("The&nbsp;project&nbsp;file&nbsp;<b>'%1'</b>&nbsp;was&nbsp;changed&nbsp;by&nbsp;another&nbsp;"
-                                 "program&nbsp;since&nbsp;the&nbsp;project&nbsp;read&nbsp;or&nbsp;wrote&nbsp;it.<br>"
-                                 "Write&nbsp;the&nbsp;project&nbsp;over&nbsp;it,&nbsp;or&nbsp;reload&nbsp;the&nbsp;"
-                                 "project&nbsp;from&nbsp;it?",
-                                 path),
+                                 "program&nbsp;since&nbsp;the&nbsp;project&nbsp;read&nbsp;or&nbsp;wrote&nbsp;it.",
+                                 path)
+                               + FileWriteResult::richText(found) + QStringLiteral("<br>")
+                               + Project::tr("Write&nbsp;the&nbsp;project&nbsp;over&nbsp;it,&nbsp;or&nbsp;reload&nbsp;"
+                                             "the&nbsp;project&nbsp;from&nbsp;it?"),
                            Project::tr("&Overwrite"), Project::tr("&Reload"), leave, 2, 2)) {
     case 0:
         return Answer::Overwrite;
@@ -100,7 +102,7 @@ Project::Written Project::writeAsked(const QString &path, bool closing, QString 
         }
         // Asked about the file as it is now, which a write over it must still find.
         const FileVersion now = FileVersion::ofPath(PathGate::nameOf(path));
-        switch (askAboutChange(path, now.isNull(), closing)) {
+        switch (askAboutChange(path, now.isNull(), closing, written.keptCopy.isEmpty() ? QString() : written.error)) {
         case Answer::Overwrite:
             d->version = now;
             break;

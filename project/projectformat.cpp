@@ -267,6 +267,7 @@ Written write(const QString &path, const QDomDocument &document, const FileVersi
     if (!result.ok()) {
         outcome.error = result.message();
         outcome.changedOnDisk = result.error == fileChangedMeanwhile || (expected.isNull() && result.error == EEXIST);
+        outcome.keptCopy = result.keptCopy;
     }
     outcome.version = result.written;
     return outcome;

@@ -107,6 +107,9 @@ struct Written
     bool changedOnDisk = false;
     // The version of the file as written.
     FileVersion version;
+    // The copy of the old contents, when the file was found changed while it was
+    // rewritten in place (writeFileBytes): `error` then names it too.
+    QString keptCopy;
 
     bool ok() const { return error.isEmpty(); }
 };

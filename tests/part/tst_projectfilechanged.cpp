@@ -10,6 +10,8 @@
 
 #include "editors/editor.h"
 #include "editors/editors.h"
+#include "base/filewritefault.h"
+#include "base/filewriting.h"
 #include "project/filecopyjob.h"
 #include "shell/shell.h"
 #include "zwwidgets/textview.h"
@@ -200,6 +202,50 @@ private Q_SLOTS:
             QCOMPARE(m_answers.boxes.size(), 2);
             QCOMPARE(readFile(file("demo.pro")), onDisk);
         }
+    }
+
+    // Another program appends to the project file while the project rewrites it in
+    // place (its folder takes no new file): the question says what became of the file
+    // and names the copy of its old contents.
+    void changeDuringAnInPlaceWriteNamesTheKeptCopy()
+    {
+        // Longer than the project writes it (blanks it drops), so that the rewrite does
+        // not cover the append again.
+        QVERIFY(Project::self()->close());
+        writeFile(file("demo.pro"), readFile(file("demo.pro")).replace("<breakpoint", QByteArray(4096, ' ') + "<breakpoint"));
+        Project::self()->load(file("demo.pro"));
+        QVERIFY(Project::self()->isOpen());
+        const QByteArray before = readFile(file("demo.pro"));
+        ravo::FileWriteFault::setHook([this, done = false](ravo::FileWriteFault::Step step) mutable {
+            if (step == ravo::FileWriteFault::Open)
+                return EACCES;
+            // Its old contents kept, as the rewrite begins.
+            if (step == ravo::FileWriteFault::Rewrite && !done) {
+                done = true;
+                QFile appended(file("demo.pro"));
+                if (!appended.open(QIODevice::Append) || appended.write("<!-- theirs -->\n") <= 0)
+                    qFatal("cannot append to the project file");
+            }
+            return 0;
+        });
+        m_answers.boxAnswers = {Leave};
+        const bool saved = Project::self()->save();
+        ravo::FileWriteFault::setHook({});
+        QVERIFY(!saved);
+        QCOMPARE(m_answers.boxes.size(), 1);
+        const QString text = m_answers.boxes.first().text;
+        const QString keptIn = "<br>The old contents were kept in<br>";
+        const QString copy = text.section(keptIn, 1).section("<br>", 0, 0);
+        QCOMPARE(text, "The&nbsp;project&nbsp;file&nbsp;<b>'" + file("demo.pro")
+                           + "'</b>&nbsp;was&nbsp;changed&nbsp;by&nbsp;another&nbsp;program&nbsp;since&nbsp;the&nbsp;"
+                             "project&nbsp;read&nbsp;or&nbsp;wrote&nbsp;it.<br>Another program changed the file while "
+                             "it was written in place, so it may hold parts of both versions."
+                           + keptIn + copy
+                           + "<br>Write&nbsp;the&nbsp;project&nbsp;over&nbsp;it,&nbsp;or&nbsp;reload&nbsp;the&nbsp;"
+                             "project&nbsp;from&nbsp;it?");
+        QCOMPARE(readFile(copy), before);
+        QVERIFY(readFile(file("demo.pro")).contains("<!-- theirs -->"));
+        QDir(ravo::keptCopiesFolder()).removeRecursively();
     }
 
     // A file removed or renamed away by another program is made again only when the
