@@ -77,7 +77,8 @@ private:
     qsizetype continueToTheEnd()
     {
         f.debug->continueExecution();
-        QTest::qWaitFor([this] { return !boxes().isEmpty(); }, 20000);
+        if (!QTest::qWaitFor([this] { return !boxes().isEmpty(); }, 20000))
+            return 0;
         return boxes().size();
     }
 
