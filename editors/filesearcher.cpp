@@ -2,6 +2,7 @@
 
 #include "editors/searchinfilesentries.h"
 #include "editors/textblockreader.h"
+#include "zwwidgets/textlines.h"
 #include "base/pathgate.h"
 
 #include <algorithm>
@@ -231,13 +232,11 @@ FileSearcher::FileSearcher(const SearchOptions &options)
     m_rarest = rarestByte(m_required);
 }
 
-// A line's bytes as the search reads them: UTF-8, or Latin-1 where they are not valid
-// UTF-8, so that every byte shows; the "\r" of a "\r\n" line end and a byte order mark
-// at the start of the file left out. Valid until the next call.
+// A line's bytes (without its line end) as the search reads them: UTF-8, or Latin-1
+// where they are not valid UTF-8, so that every byte shows; a byte order mark at the
+// start of the file left out. Valid until the next call.
 QStringView FileSearcher::decoded(QByteArrayView line, bool startsFile)
 {
-    if (line.endsWith('\r'))
-        line.chop(1);
     if (startsFile && line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3);
     if (!line.isValidUtf8()) {
@@ -291,8 +290,23 @@ void FileSearcher::search(const QString &path, const QByteArray &name, const Sin
         }
         return sink(std::move(text), line);
     };
-    bool firstBlock = true;
     int lineNumber = 0; // of the last line counted
+    // Matches the line `lineNumber`; false once the search is to end.
+    const auto matchLine = [&](QByteArrayView lineBytes, bool startsFile) {
+        const QStringView line = decoded(lineBytes, startsFile);
+        LineMatcher::Match match;
+        for (qsizetype at = 0; m_matcher.next(line, at, &match); at = match.position + match.length) {
+            if (!add(SearchInFilesEntries::match(lineNumber, line, match.position, match.length), lineNumber))
+                return false;
+            // A long line with many matches does not hold up a stop.
+            if (stop.load(std::memory_order_relaxed))
+                return false;
+        }
+        // A line the engine gave up on is named, never taken for one without a match.
+        return !m_matcher.gaveUp()
+            || (add(SearchInFilesEntries::gaveUp(lineNumber), lineNumber) && !stop.load(std::memory_order_relaxed));
+    };
+    bool firstBlock = true;
     QByteArray &block = m_block;
     while (m_reader.readBlock(&block)) {
         if (stop.load(std::memory_order_relaxed))
@@ -310,6 +324,24 @@ void FileSearcher::search(const QString &path, const QByteArray &name, const Sin
             } else {
                 everyLine = true;
             }
+        }
+        // The lines are the editor's, as Python counts them: a "\r" ends one too. A block
+        // holding none is cut at "\n" alone, as forEachEndedLine() cuts it, and only the
+        // lines holding the required text are looked at.
+        if (std::memchr(bytes, '\r', size_t(size))) {
+            bool ended = false;
+            zwwidgets::forEachEndedLine(QByteArrayView(block), [&](QByteArrayView lineBytes, zwwidgets::TextLine::End) {
+                ++lineNumber;
+                if (ended)
+                    return;
+                const qsizetype at = lineBytes.data() - bytes;
+                if (everyLine || findRequired(haystack + at, lineBytes.size(), 0) >= 0)
+                    ended = !matchLine(lineBytes, firstBlock && at == 0);
+            });
+            if (ended)
+                return;
+            firstBlock = false;
+            continue;
         }
         qsizetype from = 0;
         qsizetype counted = 0; // line ends before here are counted
@@ -329,20 +361,7 @@ void FileSearcher::search(const QString &path, const QByteArray &name, const Sin
             const char *lineEnd = static_cast<const char *>(std::memchr(lineStart, '\n', size_t(bytes + size - lineStart)));
             counted = lineEnd - bytes + 1;
             from = counted;
-
-            const QStringView line = decoded(QByteArrayView(lineStart, lineEnd - lineStart),
-                                             firstBlock && lineStart == bytes);
-            LineMatcher::Match match;
-            for (qsizetype at = 0; m_matcher.next(line, at, &match); at = match.position + match.length) {
-                if (!add(SearchInFilesEntries::match(lineNumber, line, match.position, match.length), lineNumber))
-                    return;
-                // A long line with many matches does not hold up a stop.
-                if (stop.load(std::memory_order_relaxed))
-                    return;
-            }
-            // A line the engine gave up on is named, never taken for one without a match.
-            if (m_matcher.gaveUp()
-                && (!add(SearchInFilesEntries::gaveUp(lineNumber), lineNumber) || stop.load(std::memory_order_relaxed)))
+            if (!matchLine(QByteArrayView(lineStart, lineEnd - lineStart), firstBlock && lineStart == bytes))
                 return;
         }
         lineNumber += int(lineEnds(bytes + counted, bytes + size));

@@ -23,7 +23,8 @@ struct SearchOptions
 
 // Searches one file for search in files and makes its message pane entries: the header
 // before the first match, then one entry per match. Safe to use on any thread, one
-// object per thread. Lines are looked for in the file's bytes: only lines holding a
+// object per thread. Its lines are the editor's: "\n", "\r\n" and a lone "\r" each end
+// one, as Python counts them. Lines are looked for in the file's bytes: only lines holding a
 // piece of text that every match contains (the search text, or the longest plain run
 // of a regular expression) are decoded and matched, so the hits are those of matching
 // every decoded line.

@@ -11,8 +11,8 @@ namespace zwwidgets {
 
 // How a text, read or pasted, is cut into lines: "\n", "\r\n" and a lone "\r" each end
 // a line, as Python reads a source file, so that the lines shown are the lines Python
-// counts (a traceback's, a breakpoint's, a stop's). The code generators count the lines
-// of a file's bytes by the same rule.
+// counts (a traceback's, a breakpoint's, a stop's). The code generators and search in files
+// count the lines of a file's bytes by the same rule.
 //
 // Calls `ended`(line, end) for each line that a line end closes, in order, and returns
 // the rest after the last line end. A text without "\r" is cut by the search for "\n"

@@ -1,3 +1,4 @@
+#include "tests/common/python.h"
 #include "tests/common/testmain.h"
 #include "tests/editors/searchflags.h"
 
@@ -41,8 +42,9 @@ QStringList searched(const QString &path, const SearchOptions &options)
     return entries;
 }
 
-// The same, the plain way: every line decoded (UTF-8, else Latin-1; no "\r" before the
-// line end; no byte order mark at the start) and matched.
+// The same, the plain way: the lines as Python reads them ("\r\n", "\r" and "\n" each
+// end one), each decoded (UTF-8, else Latin-1; no byte order mark at the start) and
+// matched.
 QStringList everyLineMatched(const QByteArray &content, const QString &path, const SearchOptions &options)
 {
     ravo::LineMatcher matcher;
@@ -50,14 +52,13 @@ QStringList everyLineMatched(const QByteArray &content, const QString &path, con
     matcher.setRegularExpression(options.regularExpression);
     matcher.setWholeWord(options.wholeWord);
     QByteArray bytes = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
+    bytes.replace("\r\n", "\n").replace('\r', '\n');
     if (bytes.endsWith('\n'))
         bytes.chop(1);
     QStringList entries;
     int number = 0;
-    for (QByteArray lineBytes : bytes.split('\n')) {
+    for (const QByteArray &lineBytes : bytes.split('\n')) {
         ++number;
-        if (lineBytes.endsWith('\r'))
-            lineBytes.chop(1);
         const QString line = QUtf8StringView(lineBytes).isValidUtf8() ? QString::fromUtf8(lineBytes)
                                                                       : QString::fromLatin1(lineBytes);
         ravo::LineMatcher::Match match;
@@ -184,8 +185,10 @@ private Q_SLOTS:
         QTest::newRow("folded onto ASCII: kelvin") << mixed << "k" << int(NoOption);
         QTest::newRow("folded onto ASCII: long s") << mixed << "S" << int(NoOption);
         QTest::newRow("Latin-1 line") << mixed << QString::fromUtf8("café") << int(CaseSensitive);
+        // A lone carriage return ends a line: nothing matches across it, or at a line's end.
         QTest::newRow("carriage return") << mixed << "d\rline" << int(CaseSensitive);
         QTest::newRow("carriage return at the line end") << mixed << "n\r" << int(RegularExpression);
+        QTest::newRow("after a carriage return") << mixed << "line return" << int(CaseSensitive);
         QTest::newRow("whole word") << mixed << "import" << int(CaseSensitive | WholeWord);
         QTest::newRow("expression") << mixed << "def [a-z_]+\\(" << int(CaseSensitive | RegularExpression);
         QTest::newRow("expression without case") << mixed << "IMP.RT" << int(RegularExpression);
@@ -218,6 +221,40 @@ private Q_SLOTS:
         file.close();
         const QStringList expected = everyLineMatched(content, path, ::options(text, options));
         QCOMPARE(searched(path, ::options(text, options)), expected);
+    }
+
+    // The rows' line numbers are Python's (a traceback's, the editor's) in a file that
+    // mixes line ends, a hit on each line that holds one, across the reader's blocks.
+    void lineNumbersArePythons_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("CRLF, LF, a lone CR") << QByteArray("a\r\nb hit\nc\rhit d\r\nhit\n");
+        QTest::newRow("CR only") << QByteArray("hit\ra\rb hit\r\rhit");
+        QTest::newRow("CR before CRLF, CR after LF") << QByteArray("a\r\r\nhit\n\rhit\r\n");
+        QTest::newRow("LF CR between lines") << QByteArray("a\n\rhit\n\n\rhit\n\r");
+        QTest::newRow("byte order mark, then CR") << QByteArray("\xEF\xBB\xBFhit\rhit\xe9\r");
+        QByteArray blocks;
+        for (int line = 0; line < 40000; ++line)
+            blocks += line % 997 == 0 ? "x hit\r" : line % 3 ? "filler filler\r\n" : "filler\n";
+        QTest::newRow("across blocks") << blocks;
+    }
+
+    void lineNumbersArePythons()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mixed.py");
+        writeFile(dir, "mixed.py", content);
+        static const char *const script =
+            "import sys\n"
+            "with open(sys.argv[1], encoding='latin-1', newline=None) as file:\n"
+            "    print(' '.join(str(n) for n, line in enumerate(file, 1) for _ in range(line.count('hit'))))\n";
+        const QByteArray python = NbTest::pythonOutput(script, {path}).trimmed();
+        QVERIFY2(!python.startsWith("python3 failed"), python.constData());
+        QStringList found;
+        for (const QString &entry : searched(path, ::options("hit", CaseSensitive)).mid(1))
+            found.append(entry.section(QLatin1Char('|'), 0, 0));
+        QCOMPARE(found.join(QLatin1Char(' ')), QString::fromLatin1(python));
     }
 
     // A whole search gives what the plain way gives, entry for entry and in the same
