@@ -7,12 +7,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <functional>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 using namespace ravo;
 
@@ -87,10 +90,40 @@ const char forking[] = "import os\n"                                   // 1
                        "    os.waitpid(pid, 0)\n"                      // 6
                        "    print('parent after the child')\n";        // 7
 
-// Writes to standard error, then leaves a file "ended" as it ends.
+// Writes to standard error and ends.
 const char lastWords[] = "import sys\n"                          // 1
-                         "sys.stderr.write('last words\\n')\n"   // 2
-                         "open('ended', 'w').close()\n";         // 3
+                         "sys.stderr.write('last words\\n')\n";  // 2
+
+// What the pipe that the process `pid` writes its standard output into holds, unread by
+// this process, which reads it: copied from the pipe (tee), not taken, so that the
+// window's loop still reads it all later, in one go.
+QByteArray unreadOutput(qint64 pid)
+{
+    // A descriptor's link names its pipe ("pipe:[inode]") as it stands.
+    const auto linkOf = [](const QByteArray &path) {
+        char target[64];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+        return n > 0 ? QByteArray(target, int(n)) : QByteArray();
+    };
+    const QByteArray pipe = linkOf("/proc/" + QByteArray::number(pid) + "/fd/1");
+    int readEnd = -1;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files)) {
+        if (pipe.startsWith("pipe:") && linkOf("/proc/self/fd/" + fd.toLatin1()) == pipe)
+            readEnd = fd.toInt();
+    }
+    int copy[2];
+    if (readEnd < 0 || ::pipe2(copy, O_NONBLOCK | O_CLOEXEC) != 0)
+        return QByteArray();
+    QByteArray held;
+    if (::tee(readEnd, copy[1], 1 << 16, SPLICE_F_NONBLOCK) > 0) {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(copy[0], buffer, sizeof buffer)) > 0;)
+            held.append(buffer, n);
+    }
+    ::close(copy[0]);
+    ::close(copy[1]);
+    return held;
+}
 
 const char reading[] = "text = input()\n"  // 1
                        "print(text)\n";    // 2
@@ -461,20 +494,20 @@ private Q_SLOTS:
 
     // What the program writes to standard error before it ends is shown before its
     // end is reported, which stops the interpreter, however late the window's loop
-    // comes to read it: here the loop stands still until the program has ended.
+    // comes to read it: here the loop stands still until both wait in the pipe.
     void standardErrorBeforeTheEnd()
     {
         const QString path = fixture.write(QStringLiteral("words.py"), lastWords);
-        const QString ended = fixture.dir.filePath(QStringLiteral("ended"));
-        QFile::remove(ended);
         startInterpreter();
         QCOMPARE(load(path), QStringLiteral("line %1:1:<module>:0").arg(path));
+        const auto *interpreter = fixture.manager->findChild<QProcess *>();
+        QVERIFY(interpreter);
         fixture.manager->remoteContinue();
         const QDeadlineTimer deadline(20000);
-        while (!QFile::exists(ended) && !deadline.hasExpired())
+        QByteArray unread;
+        while (!(unread = unreadOutput(interpreter->processId())).contains(">Exit<") && !deadline.hasExpired())
             QThread::msleep(10);
-        // The end's report follows the program's end at once.
-        QThread::msleep(200);
+        QVERIFY2(unread.contains("last words\n") && unread.contains(">Exit<"), unread.constData());
         QTRY_COMPARE_WITH_TIMEOUT(fixture.modal.boxes.size(), 1, 20000);
         QVERIFY2(fixture.record.output.contains(QStringLiteral("last words\n")), qPrintable(fixture.record.output));
     }

@@ -438,6 +438,9 @@ private Q_SLOTS:
         QTest::newRow("a bracket continued at column 0")
             << QByteArray("class A(QDialog):\n    X = [\n1,\n2,\n]\n\nn = len(A.X)\n") << true;
         QTest::newRow("a backslash join") << QByteArray("class A(QDialog):\n    Y = 1 + \\\n2\nz = A.Y\n") << true;
+        // A string that the escaped quote would end early opens a bracket that never closes.
+        QTest::newRow("an escaped quote inside a string")
+            << QByteArray("class A(QDialog):\n    s = \"a\\\"(b\"\n    t = 1\n\nz = A.s\n") << true;
         QTest::newRow("a one-line class") << QByteArray("class A(QDialog): pass\n\nx = 1\n") << false;
         QTest::newRow("a one-line class, last in the file") << QByteArray("class A(QDialog): x = 1; y = 2") << false;
         QTest::newRow("followed by a decorated function")

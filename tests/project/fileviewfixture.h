@@ -69,11 +69,13 @@ struct FileViewFixture
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
     }
 
-    // Waits until every job that `owner` started has ended, been handled and gone.
-    static void waitForJobs(QObject *owner)
+    // Waits until every job that `owner` started has ended, been handled and gone; a job
+    // still there after `timeout` ms fails the test, so that no later check of files
+    // "left unchanged" passes while it runs on.
+    static void waitForJobs(QObject *owner, int timeout = 10000)
     {
-        for (int i = 0; i < 1000 && !owner->findChildren<ravo::FileCopyJob *>().isEmpty(); ++i)
-            QTest::qWait(10);
+        QTRY_VERIFY2_WITH_TIMEOUT(owner->findChildren<ravo::FileCopyJob *>().isEmpty(),
+                                  "a file job was still running after the wait", timeout);
     }
 
     // Drags the local paths (or raw URLs) onto `target` of `view` with `action`, as a

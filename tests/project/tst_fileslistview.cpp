@@ -335,6 +335,18 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.size(), 0);
         QVERIFY(view->findChildren<ravo::FileCopyJob *>().isEmpty());
     }
+
+    // The fixture's wait for a view's jobs fails the test while a job is left running,
+    // rather than giving up quietly and letting later checks find the files unchanged.
+    void theWaitForJobsFailsOnAJobLeftAlive()
+    {
+        // A job not started stays until it is deleted.
+        auto *job = new ravo::FileCopyJob({f.file("a.py")}, f.folder("b"), view);
+        QEXPECT_FAIL("", "the job is left alive on purpose", Continue);
+        f.waitForJobs(view, 100);
+        delete job;
+        f.waitForJobs(view, 100);
+    }
 };
 
 NB_TEST_MAIN(TestFilesListView)
