@@ -63,33 +63,33 @@ QString withNulShown(const QString &text)
 }
 
 // The bytes of `path` when they are its own and lead through no link to a name that is
-// no UTF-8; else empty, with the refused name in `*shownAs`. `*canonical`: the path
-// passed with its links, "." and ".." resolved, empty when it names nothing.
-QByteArray passedName(const QString &path, QString *shownAs, QByteArray *canonical = nullptr)
+// no UTF-8; else empty, with why in `*refused`. `*canonical`: the path passed with its
+// links, "." and ".." resolved, empty when it names nothing.
+QByteArray passedName(const QString &path, SystemName::Refusal *refused, QByteArray *canonical = nullptr)
 {
-    QString refusedAs;
+    SystemName::Refusal refusal;
     if (!SystemName::usable(path))
-        refusedAs = SystemName::shownPath(path);
+        refusal.name = SystemName::shownPath(path);
     else if (path.contains(QChar(0)))
-        refusedAs = withNulShown(path);
-    else
-        refusedAs = SystemName::hiddenBehind(path);
+        refusal.name = withNulShown(path);
+    else if (const QString other = SystemName::hiddenBehind(path); !other.isEmpty())
+        refusal = {path, other};
     QByteArray bytes;
-    if (refusedAs.isEmpty()) {
+    if (refusal.isEmpty()) {
         bytes = QFile::encodeName(path);
         // The system follows the links on the way by their bytes; the real name they
         // reach is what every later path of the file (a canonical one, a title) holds.
         bool whole = false;
         const QByteArray real = resolvedName(bytes, &whole);
         if (!real.isValidUtf8())
-            refusedAs = SystemName::shownBytes(real);
+            refusal.name = SystemName::shownBytes(real);
         else if (canonical && whole)
             *canonical = real;
     }
-    if (refusedAs.isEmpty())
+    if (refusal.isEmpty())
         return bytes;
-    if (shownAs)
-        *shownAs = refusedAs;
+    if (refused)
+        *refused = refusal;
     return {};
 }
 
@@ -98,17 +98,17 @@ int errorOf(bool done)
     return done ? 0 : errno;
 }
 
-// The box that refuses `path`, shown as `shownAs`.
-void refuseBox(const QString &path, const QString &shownAs)
+// The box that refuses `path`, as `refusal` names it.
+void refuseBox(const QString &path, const SystemName::Refusal &refusal)
 {
     if (refusalOf(path) == refused) {
-        SystemName::refuse(shownAs);
+        SystemName::refuse(refusal);
         return;
     }
     Utils::information(QCoreApplication::translate("ravo::PathGate", "Files"),
                        Utils::richText(QCoreApplication::translate("ravo::PathGate",
                                                                    "Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>%2"),
-                                       shownAs, reason(refusedNul)));
+                                       refusal.name, reason(refusedNul)));
 }
 
 } // namespace
@@ -119,9 +119,9 @@ QByteArray folderOf(const QByteArray &name)
     return slash < 0 ? QByteArray(".") : name.left(qMax(slash, qsizetype(1)));
 }
 
-QByteArray nameOf(const QString &path, QString *shownAs)
+QByteArray nameOf(const QString &path, SystemName::Refusal *refused)
 {
-    return path.isEmpty() ? QByteArray() : passedName(path, shownAs);
+    return path.isEmpty() ? QByteArray() : passedName(path, refused);
 }
 
 int refusalOf(const QString &path)
@@ -131,17 +131,18 @@ int refusalOf(const QString &path)
 
 bool checked(const QString &path)
 {
-    QString shownAs;
-    if (path.isEmpty() || !nameOf(path, &shownAs).isEmpty())
+    SystemName::Refusal refused;
+    if (path.isEmpty() || !nameOf(path, &refused).isEmpty())
         return true;
-    refuseBox(path, shownAs);
+    refuseBox(path, refused);
     return false;
 }
 
 QString reason(int error)
 {
     if (error == refused)
-        return QCoreApplication::translate("ravo::PathGate", "Its name is not UTF-8, so it would be taken for another name.");
+        return QCoreApplication::translate("ravo::PathGate",
+                                           "Its name, or a name beside it that would be taken for it, is not UTF-8.");
     if (error == refusedNul)
         return QCoreApplication::translate("ravo::PathGate",
                                            "Its name holds the character U+0000, where the system ends a name, so it "
@@ -149,18 +150,18 @@ QString reason(int error)
     return qt_error_string(error);
 }
 
-QString canonical(const QString &path, QString *shownAs)
+QString canonical(const QString &path, SystemName::Refusal *refused)
 {
     QByteArray real;
-    if (path.isEmpty() || passedName(path, shownAs, &real).isEmpty())
+    if (path.isEmpty() || passedName(path, refused, &real).isEmpty())
         return QString();
     return QFile::decodeName(real);
 }
 
-QByteArray writeTarget(const QString &path, QString *shownAs)
+QByteArray writeTarget(const QString &path, SystemName::Refusal *refused)
 {
     QByteArray real;
-    const QByteArray name = path.isEmpty() ? QByteArray() : passedName(path, shownAs, &real);
+    const QByteArray name = path.isEmpty() ? QByteArray() : passedName(path, refused, &real);
     struct stat info;
     if (name.isEmpty() || ::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
         return name;
@@ -172,8 +173,8 @@ QByteArray writeTarget(const QString &path, QString *shownAs)
         target = resolvedName(text.startsWith('/') ? text : folderOf(name) + '/' + text);
     if (target.isValidUtf8())
         return target;
-    if (shownAs)
-        *shownAs = SystemName::shownBytes(target);
+    if (refused)
+        *refused = {SystemName::shownBytes(target), QString()};
     return {};
 }
 
@@ -264,20 +265,20 @@ bool watch(QFileSystemWatcher *watcher, const QString &path)
 bool start(QProcess *process, const QString &program, const QStringList &arguments)
 {
     QString refusedPath;
-    QString refusedAs;
+    SystemName::Refusal refusal;
     // A name without a folder is looked up on PATH by the system's rules, and an
     // argument that is no absolute path is the program's to read: only their characters
     // can be judged here.
     const auto judge = [&](const QString &text, bool isPath) {
-        if (!refusedAs.isEmpty())
+        if (!refusal.isEmpty())
             return;
         if (isPath)
-            nameOf(text, &refusedAs);
+            nameOf(text, &refusal);
         else if (!SystemName::usable(text))
-            refusedAs = SystemName::shownPath(text);
+            refusal.name = SystemName::shownPath(text);
         else if (text.contains(QChar(0)))
-            refusedAs = withNulShown(text);
-        if (!refusedAs.isEmpty())
+            refusal.name = withNulShown(text);
+        if (!refusal.isEmpty())
             refusedPath = text;
     };
     judge(program, program.contains(QLatin1Char('/')));
@@ -285,8 +286,8 @@ bool start(QProcess *process, const QString &program, const QStringList &argumen
         judge(process->workingDirectory(), true);
     for (const QString &argument : arguments)
         judge(argument, argument.startsWith(QLatin1Char('/')));
-    if (!refusedAs.isEmpty()) {
-        refuseBox(refusedPath, refusedAs);
+    if (!refusal.isEmpty()) {
+        refuseBox(refusedPath, refusal);
         return false;
     }
     process->start(program, arguments);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/systemname.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,9 +35,10 @@ int refusalOf(const QString &path);
 // in the root.
 QByteArray folderOf(const QByteArray &name);
 
-// The bytes the system gets for `path`; empty when it is refused, `*shownAs` then the
-// name as the refusal shows it (the bytes that are no UTF-8 written out).
-QByteArray nameOf(const QString &path, QString *shownAs = nullptr);
+// The bytes the system gets for `path`; empty when it is refused, `*refused` then the
+// name as the refusal shows it (the bytes that are no UTF-8 written out), with the name
+// it would be taken for where it is a look-alike.
+QByteArray nameOf(const QString &path, SystemName::Refusal *refused = nullptr);
 
 // True when nameOf() passes `path`; otherwise false, after the box that refuses it.
 bool checked(const QString &path);
@@ -45,11 +48,11 @@ QString reason(int error);
 
 // `path` with its links, "." and ".." resolved on its bytes (realpath); empty when it
 // names nothing or is refused.
-QString canonical(const QString &path, QString *shownAs = nullptr);
+QString canonical(const QString &path, SystemName::Refusal *refused = nullptr);
 
 // The file a write of `path` replaces: `path` with a link at its end followed (one that
 // leads nowhere, to where it points); empty when refused.
-QByteArray writeTarget(const QString &path, QString *shownAs = nullptr);
+QByteArray writeTarget(const QString &path, SystemName::Refusal *refused = nullptr);
 
 // The text the link `path` holds, as it is; false when `path` is no link (errno says
 // why) or is refused.

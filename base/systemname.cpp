@@ -192,20 +192,37 @@ bool checkedPick(const QString &path)
 {
     const QString hidden = hiddenBehind(path);
     if (!hidden.isEmpty())
-        refuse(hidden);
+        refuse(Refusal{path, hidden});
     return hidden.isEmpty();
 }
 
 void refuse(const QString &shownAs)
 {
-    Utils::information(
-        QCoreApplication::translate("SystemName", "Files"),
-        Utils::richText(QCoreApplication::translate("SystemName",
-                                                    "Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;"
-                                                    "UTF-8,&nbsp;so&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;"
-                                                    "another&nbsp;name.<br>Rename&nbsp;it&nbsp;with&nbsp;another&nbsp;"
-                                                    "program."),
-                        shownAs));
+    refuse(Refusal{shownAs, QString()});
+}
+
+void refuse(const Refusal &refusal)
+{
+    const QString caption = QCoreApplication::translate("SystemName", "Files");
+    if (refusal.takenFor.isEmpty()) {
+        Utils::information(caption,
+                           Utils::richText(QCoreApplication::translate(
+                                               "SystemName", "Can't&nbsp;use&nbsp;<b>'%1'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;"
+                                                             "UTF-8,&nbsp;so&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;"
+                                                             "another&nbsp;name.<br>Rename&nbsp;it&nbsp;with&nbsp;another&nbsp;"
+                                                             "program."),
+                                           refusal.name));
+        return;
+    }
+    // The name given is sound: the other one, whose bytes the system would be given in
+    // its place, is what the user renames.
+    Utils::information(caption,
+                       Utils::richText(QCoreApplication::translate(
+                                           "SystemName", "Can't&nbsp;use&nbsp;<b>'%1'</b>:<br><b>'%2'</b>&nbsp;beside&nbsp;it&nbsp;"
+                                                         "would&nbsp;be&nbsp;taken&nbsp;for&nbsp;it,&nbsp;as&nbsp;that&nbsp;"
+                                                         "name&nbsp;is&nbsp;not&nbsp;UTF-8.<br>Rename&nbsp;that&nbsp;one&nbsp;"
+                                                         "with&nbsp;another&nbsp;program."),
+                                       refusal.name, refusal.takenFor));
 }
 
 QString OutputDecoder::decode(QByteArrayView block)

@@ -47,11 +47,23 @@ QString localPathOf(const QUrl &url, QString *shownAs = nullptr);
 // shownBytes() shows it, of such an entry where `path` holds U+FFFD; else empty.
 QString hiddenBehind(const QString &path);
 // True when the dialog's `path` stands for no other name; otherwise false, after
-// refuse() on the name it stands for too.
+// refuse() of it as the look-alike of the name it stands for too.
 bool checkedPick(const QString &path);
+
+// A name refused, as its box names it: `name`, its odd bytes written out (shownPath(),
+// shownBytes()); where it is refused as the look-alike of a name beside it that is no
+// UTF-8 (hiddenBehind()), that other name in `takenFor`, which would be taken for it.
+struct Refusal
+{
+    QString name;
+    QString takenFor;
+
+    bool isEmpty() const { return name.isEmpty(); }
+};
 
 // Tells the user that the name `shownAs` cannot be used, and why.
 void refuse(const QString &shownAs);
+void refuse(const Refusal &refusal);
 
 // `text` with each half of a surrogate pair standing alone (as pathOf() keeps a byte)
 // as U+FFFD, every offset kept: QRegularExpression matches nothing in a text that

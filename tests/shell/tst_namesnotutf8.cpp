@@ -181,33 +181,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("road");
         // The name as the box shows it, relative to the folder of the files.
         QTest::addColumn<QString>("shown");
+        // For a look-alike, the name beside it that the box says would be taken for it.
+        QTest::addColumn<QString>("takenFor");
         for (const char *road : {"command line", "command line, relative", "command line, project"})
-            QTest::newRow(road) << road << (QByteArray(road).endsWith("project") ? "p\\xFF.pro" : "bad\\xFF.py");
-        QTest::newRow("command line, in a folder so named") << "command line, in a folder" << "in\\xFF/a.py";
-        QTest::newRow("search in files, header row") << "search header" << "bad\\xFF.py";
-        QTest::newRow("search in files, match row") << "search match" << "bad\\xFF.py";
-        QTest::newRow("traceback in a program's output") << "traceback" << "bad\\xFF.py";
-        QTest::newRow("debugged program's place") << "debugger" << "bad\\xFF.py";
-        QTest::newRow("recent file") << "recent file" << "bad\\xFF.py";
-        QTest::newRow("recent project of the empty tree") << "recent project" << "p\\xFF.pro";
+            QTest::newRow(road) << road << (QByteArray(road).endsWith("project") ? "p\\xFF.pro" : "bad\\xFF.py") << "";
+        QTest::newRow("command line, in a folder so named") << "command line, in a folder" << "in\\xFF/a.py" << "";
+        QTest::newRow("search in files, header row") << "search header" << "bad\\xFF.py" << "";
+        QTest::newRow("search in files, match row") << "search match" << "bad\\xFF.py" << "";
+        QTest::newRow("traceback in a program's output") << "traceback" << "bad\\xFF.py" << "";
+        QTest::newRow("debugged program's place") << "debugger" << "bad\\xFF.py" << "";
+        QTest::newRow("recent file") << "recent file" << "bad\\xFF.py" << "";
+        QTest::newRow("recent project of the empty tree") << "recent project" << "p\\xFF.pro" << "";
+        // The look-alike chosen by its own name: the box names it, and the name beside
+        // it that would be taken for it.
+        QTest::newRow("command line, the look-alike") << "command line, look-alike" << "bad\uFFFD.py" << "bad\\xFF.py";
+        QTest::newRow("search in files, the look-alike's row") << "search look-alike" << "bad\uFFFD.py"
+                                                              << "bad\\xFF.py";
         // A file dialog lists the name under its look-alike's path, and gives that path
         // for the row of either.
-        QTest::newRow("File > Open") << "open dialog" << "bad\\xFF.py";
-        QTest::newRow("Project > Open project") << "project dialog" << "p\\xFF.pro";
-        QTest::newRow("Save As over it") << "save as dialog" << "bad\\xFF.py";
-        QTest::newRow("File > Open, in a folder so named") << "open dialog, in a folder" << "in\\xFF/a.py";
+        QTest::newRow("File > Open") << "open dialog" << "bad\uFFFD.py" << "bad\\xFF.py";
+        QTest::newRow("Project > Open project") << "project dialog" << "p\uFFFD.pro" << "p\\xFF.pro";
+        QTest::newRow("Save As over it") << "save as dialog" << "bad\uFFFD.py" << "bad\\xFF.py";
+        QTest::newRow("File > Open, in a folder so named") << "open dialog, in a folder" << "in\uFFFD/a.py"
+                                                          << "in\\xFF/a.py";
     }
 
     void everyRoadRefusesTheName()
     {
         QFETCH(QString, road);
         QFETCH(QString, shown);
+        QFETCH(QString, takenFor);
         FolderWatch watch({root, root + "/in\xff", root + "/in" + lookAlike});
         QVERIFY(watch.watching());
         if (road == "command line")
             commandLine({"nimbrel", root + "/bad\xff.py"});
         else if (road == "command line, project")
             commandLine({"nimbrel", root + "/p\xff.pro"});
+        else if (road == "command line, look-alike")
+            commandLine({"nimbrel", root + "/bad" + lookAlike + ".py"});
         else if (road == "command line, relative")
             commandLine({"nimbrel", "names/bad\xff.py"});
         else if (road == "command line, in a folder")
@@ -235,7 +246,7 @@ private Q_SLOTS:
             QVERIFY(dialog);
             dialog->comboDirectory->setEditText(rootPath());
             dialog->comboPattern->setEditText("bad*.py");
-            dialog->comboSearch->setEditText("odd");
+            dialog->comboSearch->setEditText(road == "search look-alike" ? "lookalike" : "odd");
             dialog->buttonSearch->click();
             dialog->hide();
             // The search read the file; what follows must not.
@@ -296,7 +307,7 @@ private Q_SLOTS:
             QVERIFY2(editor->fileName().isEmpty(), qPrintable(editor->fileName()));
         QVERIFY(!ravo::Project::self()->isOpen());
         if (road.startsWith("search"))
-            QCOMPARE(shownThere, " " + rootPath() + "/bad\\xFF.py ");
+            QCOMPARE(shownThere, " " + rootPath() + "/" + shown + " ");
         if (road == "debugger") {
             // Passed over without a box, as a place that is no readable file is, at
             // each step: the call stack names it.
@@ -306,7 +317,10 @@ private Q_SLOTS:
         }
         QCOMPARE(modal.boxes.size(), 1);
         QCOMPARE(modal.boxes.first().caption, QString("Files"));
-        QVERIFY2(modal.boxes.first().text.contains("Can't&nbsp;use&nbsp;<b>'" + rootPath() + "/" + shown + "'</b>"),
+        const QString why = takenFor.isEmpty() ? "its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8"
+                                               : "<b>'" + rootPath() + "/" + takenFor
+                                                     + "'</b>&nbsp;beside&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;it";
+        QVERIFY2(modal.boxes.first().text.startsWith("Can't&nbsp;use&nbsp;<b>'" + rootPath() + "/" + shown + "'</b>:<br>" + why),
                  qPrintable(modal.boxes.first().text));
     }
 

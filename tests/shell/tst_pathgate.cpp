@@ -110,40 +110,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         // The name the refusal shows, below the folder; empty for a path that passes.
         QTest::addColumn<QString>("shown");
+        // For a look-alike, the name beside it that would be taken for it.
+        QTest::addColumn<QString>("takenFor");
         // Where a write of the path lands, below the folder, when it passes.
         QTest::addColumn<QString>("written");
         const QString look = QString(QChar::ReplacementCharacter);
-        QTest::newRow("a plain file") << "plain.py" << "" << "plain.py";
-        QTest::newRow("a new file") << "plain/new.py" << "" << "plain/new.py";
-        QTest::newRow("a look-alike alone") << "alone" + look + ".py" << "" << "alone" + look + ".py";
-        QTest::newRow("a link to a plain file") << "plainlink.py" << "" << "plain.py";
-        QTest::newRow("a link to a plain file to come") << "danglingplain.py" << "" << "newplain.py";
-        QTest::newRow("a byte in the program's form") << "bad" + loneFF + ".py" << "bad\\xFF.py" << "";
-        QTest::newRow("a look-alike beside it") << "bad" + look + ".py" << "bad\\xFF.py" << "";
+        QTest::newRow("a plain file") << "plain.py" << "" << "" << "plain.py";
+        QTest::newRow("a new file") << "plain/new.py" << "" << "" << "plain/new.py";
+        QTest::newRow("a look-alike alone") << "alone" + look + ".py" << "" << "" << "alone" + look + ".py";
+        QTest::newRow("a link to a plain file") << "plainlink.py" << "" << "" << "plain.py";
+        QTest::newRow("a link to a plain file to come") << "danglingplain.py" << "" << "" << "newplain.py";
+        QTest::newRow("a byte in the program's form") << "bad" + loneFF + ".py" << "bad\\xFF.py" << "" << "";
+        // The look-alike is named as it was given, beside the name taken for it.
+        QTest::newRow("a look-alike beside it") << "bad" + look + ".py" << "bad" + look + ".py" << "bad\\xFF.py" << "";
         // The system would end the name at U+0000 and take plain.py.
-        QTest::newRow("U+0000 after a name") << "plain.py" + nul + "shown.py" << "plain.py\\x00shown.py" << "";
-        QTest::newRow("U+0000 in a folder's name") << "plain" + nul + "x/new.py" << "plain\\x00x/new.py" << "";
-        QTest::newRow("//, /./ and .. spellings") << "d" + look + "//.././bad" + look + ".py" << "bad\\xFF.py" << "";
-        QTest::newRow("a link to it") << "link.py" << "bad\\xFF.py" << "";
-        QTest::newRow("a link to its folder") << "dirlink/a.py" << "d\\xFF/a.py" << "";
-        QTest::newRow("a new file through that link") << "dirlink/new.py" << "d\\xFF/new.py" << "";
-        QTest::newRow("a link to such a name to come") << "dangling.py" << "" << "";
+        QTest::newRow("U+0000 after a name") << "plain.py" + nul + "shown.py" << "plain.py\\x00shown.py" << "" << "";
+        QTest::newRow("U+0000 in a folder's name") << "plain" + nul + "x/new.py" << "plain\\x00x/new.py" << "" << "";
+        QTest::newRow("//, /./ and .. spellings") << "d" + look + "//.././bad" + look + ".py"
+                                                  << "d" + look + "//.././bad" + look + ".py" << "bad\\xFF.py" << "";
+        QTest::newRow("a link to it") << "link.py" << "bad\\xFF.py" << "" << "";
+        QTest::newRow("a link to its folder") << "dirlink/a.py" << "d\\xFF/a.py" << "" << "";
+        QTest::newRow("a new file through that link") << "dirlink/new.py" << "d\\xFF/new.py" << "" << "";
+        QTest::newRow("a link to such a name to come") << "dangling.py" << "" << "" << "";
     }
 
     void passesOrRefuses()
     {
         QFETCH(QString, path);
         QFETCH(QString, shown);
+        QFETCH(QString, takenFor);
         QFETCH(QString, written);
-        QString refusedAs;
-        const QByteArray name = PathGate::nameOf(at(path), &refusedAs);
-        QCOMPARE(refusedAs, shown.isEmpty() ? QString() : at(shown));
+        ravo::SystemName::Refusal refused;
+        const QByteArray name = PathGate::nameOf(at(path), &refused);
+        QCOMPARE(refused.name, shown.isEmpty() ? QString() : at(shown));
+        QCOMPARE(refused.takenFor, takenFor.isEmpty() ? QString() : at(takenFor));
         QCOMPARE(name.isEmpty(), !shown.isEmpty());
-        QString targetRefusedAs;
-        const QByteArray target = PathGate::writeTarget(at(path), &targetRefusedAs);
+        ravo::SystemName::Refusal targetRefused;
+        const QByteArray target = PathGate::writeTarget(at(path), &targetRefused);
         QCOMPARE(QFile::decodeName(target), written.isEmpty() ? QString() : at(written));
         if (written.isEmpty())
-            QVERIFY(!targetRefusedAs.isEmpty());
+            QVERIFY(!targetRefused.isEmpty());
         if (QFileInfo::exists(at(path)) && shown.isEmpty())
             QCOMPARE(PathGate::canonical(at(path)), at(written));
         else
