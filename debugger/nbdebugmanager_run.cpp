@@ -130,7 +130,9 @@ bool NBDebugManager::loadProject()
         return false;
     // A target read from the project file runs only inside the project folder.
     if (ProjectLink::targetScript(target).isEmpty()) {
-        Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
+        // A name the system cannot be given had the gate's box: it may lie inside.
+        if (!ProjectLink::targetNameRefused(target))
+            Utils::information(tr("Error"), tr("Can't debug the target\n%1\nIt lies outside the project folder.").arg(target));
         return false;
     }
     const QString folder = ProjectLink::projectDir();

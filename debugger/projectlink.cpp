@@ -38,6 +38,11 @@ QString targetScript(const QString &target)
     return isOpen() ? Project::self()->safePath(target) : QString();
 }
 
+bool targetNameRefused(const QString &target)
+{
+    return isOpen() && Project::self()->refusesName(target);
+}
+
 void selectTarget()
 {
     NBPart *part = NBPart::self();

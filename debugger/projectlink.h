@@ -26,8 +26,11 @@ QStringList files();
 // empty when none was chosen.
 QString target();
 // The absolute path of the script that `target` names, or a null string when it would
-// lead outside the project folder.
+// lead outside the project folder or the system cannot be given its name.
 QString targetScript(const QString &target);
+// True, after the path gate's box, when the system cannot be given the name of the
+// script that `target` names.
+bool targetNameRefused(const QString &target);
 // Lets the user choose the target (a modal dialog).
 void selectTarget();
 // The stored breakpoints as (absolute file path, line from 0), in project file order.

@@ -3,6 +3,7 @@
 #include "editors/filesearcher.h"
 #include "editors/linematcher.h"
 #include "editors/searchinfilesjob.h"
+#include "base/pathgate.h"
 #include "base/settings.h"
 #include "base/systemname.h"
 #include "base/utils.h"
@@ -275,10 +276,14 @@ void SearchInFiles::searchPressed()
     // Found files are named by absolute paths, like every path a message shows.
     const QString root = QFileInfo(folder).absoluteFilePath();
     const QPointer<SearchInFiles> alive(this);
-    if (QFileInfo(root).isDir())
-        processDirectory(root);
-    else
-        Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(root), QMessageBox::Ok, 0);
+    // A folder the system cannot be given by this name (a link to a name that is no
+    // UTF-8, a look-alike of one) would give no rows: the gate's box says why.
+    if (ravo::PathGate::checked(root)) {
+        if (QFileInfo(root).isDir())
+            processDirectory(root);
+        else
+            Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(root), QMessageBox::Ok, 0);
+    }
     if (!alive)
         return;
     d->walking = false;
@@ -296,7 +301,7 @@ void SearchInFiles::selectDirectory()
 {
     const QString folder =
         QFileDialog::getExistingDirectory(this, QString(), comboDirectory->currentText(), QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty() && ravo::SystemName::checkedPick(folder))
+    if (!folder.isEmpty() && ravo::PathGate::checked(folder))
         comboDirectory->setEditText(folder);
 }
 

@@ -214,10 +214,12 @@ void NBPart::runPyProject()
     // A target read from the project file runs only inside the project folder.
     const QString script = project->safePath(target);
     if (script.isEmpty()) {
-        Utils::information(tr("Error"),
-                           Utils::richText(tr("Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'%1'</b>:&nbsp;it&nbsp;lies&nbsp;"
-                                              "outside&nbsp;the&nbsp;project&nbsp;folder."),
-                                           target));
+        // A name the system cannot be given had the gate's box: it may lie inside.
+        if (!project->refusesName(target))
+            Utils::information(tr("Error"),
+                               Utils::richText(tr("Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'%1'</b>:&nbsp;it&nbsp;lies&nbsp;"
+                                                  "outside&nbsp;the&nbsp;project&nbsp;folder."),
+                                               target));
         return;
     }
     startPython(script);

@@ -196,8 +196,8 @@ void DomListView::mouseClick(QTreeWidgetItem *item)
 
 void DomListView::mouseDoubleClick(QTreeWidgetItem *item)
 {
-    if (!item || !item->isDisabled())
-        deferEmit(&DomListView::doubleClick, item);
+    // A double-click on a disabled item is told why it does nothing.
+    deferEmit(item && item->isDisabled() ? &DomListView::refusedDoubleClick : &DomListView::doubleClick, item);
 }
 
 void DomListView::mouseRightClick(QTreeWidgetItem *item, const QPoint &globalPosition)

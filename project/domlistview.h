@@ -43,8 +43,9 @@ public:
     virtual void setSortAttribute(const QString &attribute);
 
     // Elements that must not be acted on (a path that leaves its folder) are shown
-    // disabled with the reason the check gives as their tool tip; an empty reason, or
-    // a null check, says that the element is sound.
+    // disabled, with the reason the check gives (empty for a sound element) as their
+    // tool tip; a double-click on one is reported as refusedDoubleClick. Null check:
+    // every element is sound.
     using NodeCheck = std::function<QString(const QDomNode &)>;
     void setBrokenCheck(NodeCheck check);
     QString brokenReason(const QDomNode &node) const;
@@ -76,6 +77,8 @@ Q_SIGNALS:
     // clear the view (loading another project) without deleting the item under it.
     void click(QDomNode node);
     void doubleClick(QDomNode node);
+    // A double-click on a disabled (broken) element, which starts nothing else.
+    void refusedDoubleClick(QDomNode node);
     void rightClick(QDomNode node);
     void setNodeOpen(QDomNode node, bool open);
 

@@ -136,15 +136,24 @@ void FilesListPanel::newDir(QString dir)
 void FilesListPanel::dirTextChanged(const QString &text)
 {
     const QString dir = tidy(text);
-    if (dir != filesListView->dir() && QFileInfo(dir).isDir())
-        filesListView->setDir(dir);
+    if (dir == filesListView->dir() || dir == refusedDir || !QFileInfo(dir).isDir())
+        return;
+    filesListView->setDir(dir);
+    refusedDir = filesListView->dir() == dir ? QString() : dir;
 }
 
 void FilesListPanel::dirTextPressed()
 {
     const QFileInfo info(dirLine->text());
-    if (info.isDir())
-        dirLine->setText(withSlash(info.absoluteFilePath()));
+    if (!info.isDir())
+        return;
+    // Return asks again for a folder refused while it was typed.
+    refusedDir.clear();
+    const QString dir = withSlash(info.absoluteFilePath());
+    if (dirLine->text() != dir)
+        dirLine->setText(dir);
+    else
+        dirTextChanged(dir);
 }
 
 void FilesListPanel::languageChange()

@@ -42,4 +42,7 @@ public Q_SLOTS:
 
 private:
     Ui::FilesListPanel *ui;
+    // The folder the list refused last while the text named it: typing on in it does not
+    // bring its box back.
+    QString refusedDir;
 };

@@ -2,6 +2,7 @@
 
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
+#include "base/pathgate.h"
 #include "project/filepaths.h"
 #include "project/filestreefile.h"
 
@@ -21,6 +22,13 @@ using FilePaths::withSlash;
 FilesTreeFile *asFile(QTreeWidgetItem *item)
 {
     return item && item->type() == FilesTreeFile::Type ? static_cast<FilesTreeFile *>(item) : nullptr;
+}
+
+// Whether the list may show `dir`: a folder the system cannot be given by that name
+// (one that is no UTF-8, its look-alike, a link to one) is refused in a box.
+bool enterable(const QString &dir)
+{
+    return PathGate::checked(FilePaths::withoutSlash(dir));
 }
 
 } // namespace
@@ -57,6 +65,8 @@ FilesListView::FilesListView(QWidget *parent, const char *name)
 void FilesListView::setDir(QString dir, const QStringList &)
 {
     dir.replace(QLatin1String("//"), QLatin1String("/"));
+    if (!enterable(dir))
+        return;
     m_dir = dir;
     clear();
     readDir(m_dir);
@@ -130,8 +140,10 @@ void FilesListView::slotClicked(QTreeWidgetItem *item)
         return;
     if (file->text(0) == QLatin1String(".."))
         m_dir = parentDir(m_dir);
-    else
+    else if (enterable(file->path))
         m_dir = file->path + QLatin1Char('/');
+    else
+        return;
     QMetaObject::invokeMethod(this, &FilesListView::slotReload, Qt::QueuedConnection);
 }
 
@@ -157,7 +169,7 @@ void FilesListView::slotMenu(QTreeWidgetItem *item, const QPoint &point, int)
 void FilesListView::slotChangeDir()
 {
     const QString answer = QFileDialog::getExistingDirectory(nullptr, QString(), m_dir, QFileDialog::ShowDirsOnly);
-    if (answer.isEmpty())
+    if (answer.isEmpty() || !enterable(answer))
         return;
     m_dir = withSlash(answer);
     slotReload();

@@ -15,7 +15,9 @@ class FilesListView : public FileManage
 public:
     explicit FilesListView(QWidget *parent, const char *name = nullptr);
 
-    // Lists `dir` (which ends with "/"); the filters do not change the listing.
+    // Lists `dir` (which ends with "/"); the filters do not change the listing. A
+    // folder the system cannot be given by that name is refused in a box, and the list
+    // stays as it was.
     void setDir(QString dir, const QStringList &filters = QStringList());
     QString dir() const;
     // The folder that holds `dir`, ending with "/"; the root for the root.

@@ -2,6 +2,7 @@
 
 #include "base/filetype.h"
 #include "base/filetypemanager.h"
+#include "base/pathgate.h"
 #include "base/utils.h"
 #include "project/filecopyjob.h"
 #include "project/filepaths.h"
@@ -143,7 +144,9 @@ void FilesTreeView::itemExpanded(QTreeWidgetItem *item)
     FilesTreeFolder *folder = asFolder(item);
     if (!folder || FilesTreeFolder::isChanging())
         return;
-    if (usable(folder))
+    // A folder the system cannot be given by its path (a link to a name that is no
+    // UTF-8, a look-alike of one) would show empty: it says why instead.
+    if (usable(folder) && PathGate::checked(FilePaths::withoutSlash(folder->fullPath())))
         folder->setOpen(true);
     else
         collapseItem(folder);

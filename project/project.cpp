@@ -152,6 +152,7 @@ Project::Project(QObject *parent, const char *name)
 
     connect(d->view, &DomListView::click, this, &Project::clickInternal);
     connect(d->view, &DomListView::doubleClick, this, &Project::doubleClickInternal);
+    connect(d->view, &DomListView::refusedDoubleClick, this, &Project::refusedClickInternal);
     connect(d->view, &DomListView::itemSelectionChanged, this, &Project::selectionChangedInternal);
     connect(d->view, &DomListView::setNodeOpen, this, &Project::setNodeOpen);
 

@@ -70,10 +70,17 @@ public:
     QStringList selectedPaths() const;
 
     // The absolute path of a project-relative path (such as the "target" attribute),
-    // or a null string when it would lead outside the project folder.
+    // or a null string when it would lead outside the project folder, or the system
+    // cannot be given its name (PathGate: a name that is no UTF-8, its look-alike, a
+    // link to one).
     QString safePath(const QString &path) const;
-    // True when the element's file (its "url", or its chain of names) leaves the
-    // project folder, or is a link that leads nowhere (which a write would follow).
+    // True, after the path gate's box, when the system cannot be given the name of the
+    // project-relative `path`: safePath() refuses it for that, whether or not it also
+    // leads outside the folder.
+    bool refusesName(const QString &path) const;
+    // True when the element's file must not be acted on: it leaves the project folder
+    // (its "url", or its chain of names), is a link that leads nowhere (which a write
+    // would follow), or the system cannot be given its name.
     bool isBroken(const QDomNode &node) const;
     // Why the element is broken, as its item's tool tip says it; empty when it is not.
     QString brokenReason(const QDomNode &node) const;
@@ -123,6 +130,8 @@ public Q_SLOTS:
     void openRemoveRecentInternal();
     void clickInternal(const QDomNode &node);
     void doubleClickInternal(const QDomNode &node);
+    // Says why the broken element cannot be acted on.
+    void refusedClickInternal(const QDomNode &node);
 
 Q_SIGNALS:
     void enabled(bool on);

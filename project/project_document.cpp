@@ -284,12 +284,20 @@ QStringList Project::selectedPaths() const
     return out;
 }
 
+namespace {
+// The absolute path of the project-relative `path` below the folder `dir`.
+QString absoluteBelow(const QString &dir, const QString &path)
+{
+    return dir + (path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+}
+} // namespace
+
 QString Project::safePath(const QString &path) const
 {
     const QString dir = projectDir();
     if (dir.isEmpty())
         return QString();
-    const QString absolute = dir + (path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+    const QString absolute = absoluteBelow(dir, path);
     // By the text first (".." and names with separators), then through links on disk.
     if (!within(QDir::cleanPath(absolute), QDir::cleanPath(dir)))
         return QString();
@@ -300,35 +308,46 @@ QString Project::safePath(const QString &path) const
     return absolute;
 }
 
-bool Project::isBroken(const QDomNode &node) const
+bool Project::refusesName(const QString &path) const
 {
-    if (d->projectNode.isNull() || node.isNull() || node == d->projectNode)
-        return false;
-    // Only elements of the open project carry paths of it.
-    bool below = false;
-    for (QDomNode up = node.parentNode(); !up.isNull() && !below; up = up.parentNode())
-        below = up == d->projectNode;
-    if (!below)
-        return false;
-    const QString url = node.toElement().attribute(urlKey);
-    if (url.isEmpty() && node.toElement().attribute(nameKey).contains(QLatin1Char('/')))
-        return true;
     const QString dir = projectDir();
-    const QString absolute = urlOfNode(node);
-    // Plain concatenation: a "url" without its leading separator names a sibling folder.
-    if (!absolute.startsWith(dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/')))
-        return true;
-    return safePath(absolute.mid(dir.size())).isNull();
+    return !dir.isEmpty() && !PathGate::checked(absoluteBelow(dir, path));
 }
 
 QString Project::brokenReason(const QDomNode &node) const
 {
-    if (!isBroken(node))
+    if (d->projectNode.isNull() || node.isNull() || node == d->projectNode)
         return QString();
-    const QFileInfo file(urlOfNode(node));
+    // Only elements of the open project carry paths of it.
+    bool inProject = false;
+    for (QDomNode up = node.parentNode(); !up.isNull() && !inProject; up = up.parentNode())
+        inProject = up == d->projectNode;
+    if (!inProject)
+        return QString();
+    const QString outside =
+        tr("This element's path leads outside the project folder: it is not opened, run, written or deleted.");
+    const QString url = node.toElement().attribute(urlKey);
+    if (url.isEmpty() && node.toElement().attribute(nameKey).contains(QLatin1Char('/')))
+        return outside;
+    const QString dir = projectDir();
+    const QString absolute = urlOfNode(node);
+    // Plain concatenation: a "url" without its leading separator names a sibling folder.
+    if (!absolute.startsWith(dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/')))
+        return outside;
+    if (!safePath(absolute.mid(dir.size())).isNull())
+        return QString();
+    if (PathGate::nameOf(absolute).isEmpty())
+        return tr("This element's name, or a name beside it that would be taken for it, is not UTF-8: it is not "
+                  "opened, run, written or deleted.");
+    const QFileInfo file(absolute);
     if (file.isSymLink() && !file.exists())
         return tr("This element's file is a link that leads nowhere: it is not opened, run, written or deleted.");
-    return tr("This element's path leads outside the project folder: it is not opened, run, written or deleted.");
+    return outside;
+}
+
+bool Project::isBroken(const QDomNode &node) const
+{
+    return !brokenReason(node).isEmpty();
 }
 
 } // namespace ravo

@@ -112,6 +112,14 @@ void refuseOutside(const QString &path)
                                                    "project&nbsp;folder."),
                                        path));
 }
+
+// Tells why the project's `path`, which Project::safePath() refused, is not acted on:
+// the gate's box for a name the system cannot be given, else that it leads outside.
+void refuseUnsafe(const QString &path)
+{
+    if (PathGate::checked(path))
+        refuseOutside(path);
+}
 } // namespace
 
 QString Project::checkedDestination(const QString &typed)
@@ -124,7 +132,8 @@ QString Project::checkedDestination(const QString &typed)
     dest = normalised(dest);
     const bool climbs = dest.split(QLatin1Char('/')).contains(QStringLiteral(".."));
     if (climbs || safePath(dest).isNull()) {
-        refuseOutside(dest);
+        if (climbs || !refusesName(dest))
+            refuseOutside(dest);
         return QString();
     }
     return holdable(dest) ? dest : QString();
@@ -479,7 +488,7 @@ void Project::deleteFile(const QString &given)
 
     // Only a file of the project's own folder goes, and only once the user agrees.
     if (element.isNull() || safePath(relative).isNull() || isBroken(element)) {
-        refuseOutside(disk);
+        refuseUnsafe(disk);
         return;
     }
     if (isProjectFile(disk)) {
@@ -518,7 +527,7 @@ void Project::openFileInternal()
     const QString relative = url.isEmpty() ? pathOfNode(node) : url;
     const QString path = safePath(relative);
     if (path.isNull() || isBroken(node)) {
-        refuseOutside(projectDir() + relative);
+        refuseUnsafe(projectDir() + relative);
         return;
     }
     FileTypeManager::open(path);
@@ -534,7 +543,7 @@ void Project::openTempInternal()
     // An outline element names a file of this project; anything else is not opened.
     const QString dir = projectDir();
     if (dir.isEmpty() || !file.startsWith(dir + QLatin1Char('/')) || safePath(file.mid(dir.size())).isNull()) {
-        refuseOutside(file);
+        refuseUnsafe(file);
         return;
     }
     bool number = false;
@@ -562,6 +571,17 @@ void Project::clickInternal(const QDomNode &node)
 {
     if (node.toElement().attribute(typeKey) == QLatin1String("temp"))
         openTempInternal();
+}
+
+void Project::refusedClickInternal(const QDomNode &node)
+{
+    const QString reason = brokenReason(node);
+    const QString path = urlOfNode(node);
+    // A name the system cannot be given gets the gate's box; any other reason is the
+    // element's own.
+    if (!reason.isEmpty() && PathGate::checked(path))
+        Utils::information(tr("Error"), Utils::richText(tr("Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1'</b>."), path)
+                                            + FileWriteResult::richText(reason));
 }
 
 void Project::doubleClickInternal(const QDomNode &node)

@@ -13,11 +13,15 @@
 #include "project/project.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <QStackedWidget>
 #include <QToolButton>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ravo;
 
@@ -690,16 +694,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("runs");
-        QTest::newRow("inside") << "/main.py" << true;
-        QTest::newRow("outside") << "/../prog.py" << false;
+        // The refusal's box, the project folder written as %1.
+        QTest::addColumn<QString>("box");
+        QTest::newRow("inside") << "/main.py" << true << QString();
+        QTest::newRow("outside") << "/../prog.py" << false
+                                 << "Can't debug the target\n/../prog.py\nIt lies outside the project folder.";
+        // Inside, but the look-alike of a name that is no UTF-8 beside it.
+        QTest::newRow("a look-alike inside")
+            << "/bad\uFFFD.py" << false
+            << "Can't&nbsp;use&nbsp;<b>'%1/bad\uFFFD.py'</b>:<br><b>'%1/bad\\xFF.py'</b>&nbsp;beside&nbsp;it&nbsp;would"
+               "&nbsp;be&nbsp;taken&nbsp;for&nbsp;it,&nbsp;as&nbsp;that&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8.<br>Rename"
+               "&nbsp;that&nbsp;one&nbsp;with&nbsp;another&nbsp;program.";
     }
 
     void projectRunsDebugTheTarget()
     {
         QFETCH(QString, target);
         QFETCH(bool, runs);
+        QFETCH(QString, box);
         const QString folder = f.fixture.dir.filePath(QStringLiteral("demo"));
         QVERIFY(QDir().mkpath(folder));
+        const QByteArray odd = QFile::encodeName(folder) + "/bad\xff.py";
+        const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        // The name the toolkit's removal leaves.
+        const auto removed = qScopeGuard([&odd] { ::unlink(odd.constData()); });
+        f.write(QStringLiteral("demo/bad\uFFFD.py"), "x = 2\n");
         const QString main = f.write(QStringLiteral("demo/main.py"), "x = 1\n");
         const QString project = f.write(
             QStringLiteral("demo/demo.pro"),
@@ -718,8 +739,7 @@ private Q_SLOTS:
         f.debug->singleStep();
         if (!runs) {
             QCOMPARE(f.fixture.modal.boxes.size(), 1);
-            QCOMPARE(f.fixture.modal.boxes.at(0).text,
-                     QStringLiteral("Can't debug the target\n/../prog.py\nIt lies outside the project folder."));
+            QCOMPARE(f.fixture.modal.boxes.at(0).text, box.contains("%1") ? box.arg(folder) : box);
             QVERIFY(!f.debug->isDebugging());
             QVERIFY(f.fixture.roundTrip(QStringLiteral("marker")));
             QCOMPARE(sent(), QByteArray("marker\n"));

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <utility>
@@ -731,6 +732,55 @@ private Q_SLOTS:
         QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
         // The settings were written before.
         QCOMPARE(Settings::readEntry("/SearchInFiles/Last Dir"), QString("/no/such/folder"));
+    }
+
+    // A folder the system cannot be given by its path, a link to a folder whose name is
+    // no UTF-8 or the look-alike of one, gives no silent empty search: a box says why.
+    void aFolderThatCannotBeUsedSaysWhy_data()
+    {
+        QTest::addColumn<QString>("folder");
+        // The box's text, the temporary folder written as %1.
+        QTest::addColumn<QString>("box");
+        QTest::newRow("a link") << "link"
+                                << "Can't&nbsp;use&nbsp;<b>'%1/d\\xFF'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,"
+                                   "&nbsp;so&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>"
+                                   "Rename&nbsp;it&nbsp;with&nbsp;another&nbsp;program.";
+        QTest::newRow("the look-alike") << "d\uFFFD"
+                                        << "Can't&nbsp;use&nbsp;<b>'%1/d\uFFFD'</b>:<br><b>'%1/d\\xFF'</b>&nbsp;beside"
+                                           "&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;it,&nbsp;as&nbsp;that"
+                                           "&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8.<br>Rename&nbsp;that&nbsp;one&nbsp;"
+                                           "with&nbsp;another&nbsp;program.";
+    }
+
+    void aFolderThatCannotBeUsedSaysWhy()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, box);
+        Tree tree;
+        tree.write("d\uFFFD/a.txt", "hit\n");
+        const QByteArray odd = QFile::encodeName(tree.root()) + "/d\xff";
+        QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+        const int fd = ::open((odd + "/a.txt").constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "hit\n", 4), 4);
+        ::close(fd);
+        // The names the toolkit's removal leaves.
+        const auto removed = qScopeGuard([&odd] {
+            ::unlink((odd + "/a.txt").constData());
+            ::rmdir(odd.constData());
+        });
+        QCOMPARE(::symlink("d\xff", QFile::encodeName(tree.path("link")).constData()), 0);
+        QStringList boxes;
+        Utils::setMessageBoxHandler([&](const Utils::MessageBoxRequest &request) {
+            boxes.append(request.text);
+            return int(QMessageBox::Ok);
+        });
+        SearchInFiles dialog;
+        dialog.show();
+        QVERIFY(search(dialog, tree.path(folder), "hit").isEmpty());
+        QCOMPARE(boxes, QStringList(box.arg(tree.root())));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.buttonSearch->text(), QString("Search"));
     }
 
     void settingsKeysAndLists()

@@ -13,11 +13,15 @@
 #include "project/selecttargetdialog.h"
 #include "project/project.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using ravo::NBPart;
 using ravo::Project;
@@ -239,15 +243,55 @@ private Q_SLOTS:
         QVERIFY(runs().isEmpty());
     }
 
-    void targetOutsideTheProjectIsRefused()
+    // A target that cannot run is refused with the true reason: it leads outside the
+    // project folder, or, inside it, the system cannot be given its name (the look-alike
+    // of a name that is no UTF-8 beside it, a link to such a name).
+    void targetThatCannotRunSaysWhy_data()
     {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("caption");
+        // The box's text, the project folder written as %1.
+        QTest::addColumn<QString>("box");
+        QTest::newRow("outside") << "/../outside.py" << "Error"
+                                 << "Can't&nbsp;run&nbsp;the&nbsp;target&nbsp;<b>'/../outside.py'</b>:&nbsp;it&nbsp;lies&nbsp;"
+                                    "outside&nbsp;the&nbsp;project&nbsp;folder.";
+        QTest::newRow("a look-alike inside") << "/bad\uFFFD.py" << "Files"
+                                             << "Can't&nbsp;use&nbsp;<b>'%1/bad\uFFFD.py'</b>:<br><b>'%1/bad\\xFF.py'</b>"
+                                                "&nbsp;beside&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;it,&nbsp;as"
+                                                "&nbsp;that&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8.<br>Rename&nbsp;that&nbsp;"
+                                                "one&nbsp;with&nbsp;another&nbsp;program.";
+        QTest::newRow("a link inside to such a name")
+            << "/link.py" << "Files"
+            << "Can't&nbsp;use&nbsp;<b>'%1/bad\\xFF.py'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,&nbsp;so&nbsp;it"
+               "&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename&nbsp;it&nbsp;with&nbsp;another"
+               "&nbsp;program.";
+    }
+
+    void targetThatCannotRunSaysWhy()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, caption);
+        QFETCH(QString, box);
         QVERIFY2(openProject(), "the project file did not open");
         writeFile(path("outside.py"), "print('outside')\n");
-        Project::self()->setAttribute("target", "/../outside.py");
+        const QByteArray folder = QFile::encodeName(m_project);
+        for (const QByteArray &name : {QByteArray("/bad\xff.py"), QByteArray("/bad\xef\xbf\xbd.py")}) {
+            const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        // The names the toolkit's removal leaves.
+        const auto removed = qScopeGuard([&folder] {
+            for (const QByteArray &name : {QByteArray("/bad\xff.py"), QByteArray("/link.py")})
+                ::unlink((folder + name).constData());
+        });
+        QCOMPARE(::symlink("bad\xff.py", (folder + "/link.py").constData()), 0);
+        Project::self()->setAttribute("target", target);
         NBPart::self()->runPyProject();
         QVERIFY(runs().isEmpty());
         QCOMPARE(m_answers.boxes.size(), 1);
-        QCOMPARE(m_answers.boxes.at(0).caption, QString("Error"));
+        QCOMPARE(m_answers.boxes.at(0).caption, caption);
+        QCOMPARE(m_answers.boxes.at(0).text, box.arg(m_project));
     }
 
     void requestAddsOnlyAnExistingFileInsideTheProject_data()

@@ -293,7 +293,8 @@ private Q_SLOTS:
         int checks = 0;
         v.view.setBrokenCheck([&checks](const QDomNode &node) {
             ++checks;
-            return node.toElement().attribute("name").startsWith("bad") ? QString("outside") : QString();
+            const QString name = node.toElement().attribute("name");
+            return name.startsWith("bad") ? "outside: " + name : QString();
         });
         v.view.syncToDom();
         v.view.resize(200, 300);
@@ -305,7 +306,8 @@ private Q_SLOTS:
         DomListViewItem *bad = v.item("bad0000.py");
         DomListViewItem *good = v.item("good0001.py");
         QVERIFY(bad->isDisabled());
-        QCOMPARE(bad->toolTip(0), QString("outside"));
+        // Each broken element tells its own reason.
+        QCOMPARE(bad->toolTip(0), QString("outside: bad0000.py"));
         QVERIFY(!good->isDisabled());
 
         v.view.setBrokenCheck([](const QDomNode &) { return QString(); });
@@ -388,12 +390,13 @@ private Q_SLOTS:
     }
 
     // A disabled (broken) item offers nothing: the commands of its menu and of a
-    // double-click act on the current item, which is another one.
+    // double-click act on the current item, which is another one. A double-click on it
+    // is reported only as a refusal, for the owner to say why.
     void disabledItemsStartNothing()
     {
         View v("<pyfile name=\"a.py\"/><pyfile name=\"passwd\"/>");
         v.view.setBrokenCheck([](const QDomNode &node) {
-            return node.toElement().attribute("name") == "passwd" ? QString("outside") : QString();
+            return node.toElement().attribute("name") == "passwd" ? QStringLiteral("outside") : QString();
         });
         v.view.clear();
         v.view.setRootNode(v.projectNode());
@@ -412,6 +415,7 @@ private Q_SLOTS:
         QSignalSpy clicks(&v.view, &DomListView::click);
         QSignalSpy doubleClicks(&v.view, &DomListView::doubleClick);
         QSignalSpy right(&v.view, &DomListView::rightClick);
+        QSignalSpy refused(&v.view, &DomListView::refusedDoubleClick);
         const QPoint brokenAt = v.view.visualItemRect(broken).center();
         QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {}, brokenAt);
         // The toolkit reports double-clicks on disabled items as well.
@@ -420,12 +424,17 @@ private Q_SLOTS:
         Q_EMIT v.view.customContextMenuRequested(brokenAt);
         QVERIFY(v.view.findChildren<QMenu *>().isEmpty());
         QCOMPARE(right.size(), 0);
+        QTRY_VERIFY(!refused.isEmpty());
+        for (const QList<QVariant> &refusal : std::as_const(refused))
+            QCOMPARE(refusal.first().value<QDomNode>(), QDomNode(v.element("passwd")));
 
         // The same on the sound item does reach the receivers, after the broken one's would.
         const QPoint soundAt = v.view.visualItemRect(v.item("a.py")).center();
         Q_EMIT v.view.itemDoubleClicked(v.item("a.py"), 0);
         QTRY_COMPARE(doubleClicks.size(), 1);
         QCOMPARE(doubleClicks.first().first().value<QDomNode>(), QDomNode(v.element("a.py")));
+        for (const QList<QVariant> &refusal : std::as_const(refused))
+            QCOMPARE(refusal.first().value<QDomNode>(), QDomNode(v.element("passwd")));
         for (const QList<QVariant> &click : std::as_const(clicks))
             QCOMPARE(click.first().value<QDomNode>(), QDomNode(v.element("a.py")));
         QCOMPARE(v.view.currentItem(), v.item("a.py"));

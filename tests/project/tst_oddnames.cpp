@@ -7,6 +7,7 @@
 #include "tests/common/testmain.h"
 #include "tests/project/fileviewfixture.h"
 
+#include "project/fileslistpanel.h"
 #include "project/fileslistview.h"
 #include "project/filestreefolder.h"
 #include "project/filestreeview.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -231,6 +233,72 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.size(), 1);
         QVERIFY2(f.modal.boxes.first().text.contains("Can't&nbsp;use&nbsp;<b>'" + shown.toHtmlEscaped() + "'</b>"),
                  qPrintable(f.modal.boxes.first().text));
+    }
+
+    // A folder the system cannot be given by its path, a link to a folder whose name is
+    // no UTF-8 or the look-alike of one, is not listed empty: a box says why, once, and
+    // the list stays where it was.
+    void aFolderThatCannotBeUsedSaysWhy_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("folder");
+        // The box's text, the folder of the files written as %1.
+        QTest::addColumn<QString>("box");
+        const QString odd = "Can't&nbsp;use&nbsp;<b>'%1/dir\\xFFbad'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,"
+                            "&nbsp;so&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename"
+                            "&nbsp;it&nbsp;with&nbsp;another&nbsp;program.";
+        const QString lookAlike = "Can't&nbsp;use&nbsp;<b>'%1/dir\uFFFDbad'</b>:<br><b>'%1/dir\\xFFbad'</b>&nbsp;beside"
+                                  "&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;it,&nbsp;as&nbsp;that&nbsp;name"
+                                  "&nbsp;is&nbsp;not&nbsp;UTF-8.<br>Rename&nbsp;that&nbsp;one&nbsp;with&nbsp;another"
+                                  "&nbsp;program.";
+        for (const char *way : {"path field", "list, a click", "tree, opened"}) {
+            QTest::addRow("%s, a link", way) << way << "dirlink" << odd;
+            QTest::addRow("%s, the look-alike", way) << way << "dir\uFFFDbad" << lookAlike;
+        }
+    }
+
+    void aFolderThatCannotBeUsedSaysWhy()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, folder);
+        QFETCH(QString, box);
+        QCOMPARE(::symlink("dir\xff" "bad", (root + "/dirlink").constData()), 0);
+        QCOMPARE(::mkdir((root + "/dir\xef\xbf\xbd" "bad").constData(), 0755), 0);
+        const QString home = f.path() + "/";
+        const auto saidOnce = [&] {
+            QCOMPARE(f.modal.boxes.size(), 1);
+            QCOMPARE(f.modal.boxes.first().text, box.arg(f.path()));
+        };
+        if (way == "tree, opened") {
+            FilesTreeView tree(home, QStringList(), nullptr);
+            QTreeWidgetItem *target = item(&tree, tree.homeItem(), folder);
+            QVERIFY(target);
+            tree.expandItem(target);
+            saidOnce();
+            QVERIFY(!target->isExpanded());
+            QCOMPARE(target->childCount(), 0);
+            return;
+        }
+        FilesListPanel panel(nullptr);
+        FilesListView *list = panel.filesListView;
+        panel.addArgs(home, QStringList());
+        const QStringList listed = f.texts(list);
+        QVERIFY(listed.contains(".."));
+        if (way == "path field") {
+            panel.dirLine->setText(f.path(folder));
+            saidOnce();
+            // Typing on in the same folder says nothing more; Return asks again.
+            QTest::keyClick(panel.dirLine, '/');
+            saidOnce();
+            QTest::keyClick(panel.dirLine, Qt::Key_Return);
+            QCOMPARE(f.modal.boxes.size(), 2);
+        } else {
+            list->slotClicked(item(list, nullptr, folder));
+            QCoreApplication::processEvents();
+            saidOnce();
+        }
+        QCOMPARE(list->dir(), home);
+        QCOMPARE(f.texts(list), listed);
     }
 
     // Names dropped or pasted as URLs that hold such bytes: refused, and the file whose

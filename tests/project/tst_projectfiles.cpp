@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -566,6 +567,76 @@ private Q_SLOTS:
         QCOMPARE(f.modal.boxes.size(), 2);
         for (const auto &box : f.modal.boxes)
             QVERIFY(box.text.contains("outside"));
+        for (ravo::Editor *editor : ravo::Editors::self()->editors())
+            QVERIFY(editor->fileName().isEmpty());
+    }
+
+    // A greyed element tells why in its tool tip, and a double-click on it says it in a
+    // box: its path leads outside the project folder, it is a link that leads nowhere, or
+    // the system cannot be given its name (a look-alike of a name that is no UTF-8 beside
+    // it, a link to such a name).
+    void aBrokenElementSaysWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QString>("tip");
+        // The box's text, the project folder written as %1.
+        QTest::addColumn<QString>("box");
+        const QString outside =
+            "This element's path leads outside the project folder: it is not opened, run, written or deleted.";
+        const QString notUtf8 = "This element's name, or a name beside it that would be taken for it, is not UTF-8: "
+                                "it is not opened, run, written or deleted.";
+        QTest::newRow("outside") << "v.py" << QByteArray("<pyfile name=\"v.py\" type=\"file\" url=\"/../victim.py\"/>")
+                                 << outside << "Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1/../victim.py'</b>.<br>" + outside;
+        const QString nowhere =
+            "This element's file is a link that leads nowhere: it is not opened, run, written or deleted.";
+        QTest::newRow("a link that leads nowhere")
+            << "gone.py" << QByteArray("<pyfile name=\"gone.py\" type=\"file\"/>") << nowhere
+            << "Can't&nbsp;open&nbsp;file:&nbsp;<b>'%1/gone.py'</b>.<br>" + nowhere;
+        QTest::newRow("a look-alike") << "bad\uFFFD.py" << QByteArray("<pyfile name=\"bad\xef\xbf\xbd.py\" type=\"file\"/>")
+                                      << notUtf8
+                                      << "Can't&nbsp;use&nbsp;<b>'%1/bad\uFFFD.py'</b>:<br><b>'%1/bad\\xFF.py'</b>&nbsp;"
+                                         "beside&nbsp;it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;it,&nbsp;as&nbsp;that&nbsp;"
+                                         "name&nbsp;is&nbsp;not&nbsp;UTF-8.<br>Rename&nbsp;that&nbsp;one&nbsp;with&nbsp;"
+                                         "another&nbsp;program.";
+        QTest::newRow("a link to a name that is no UTF-8")
+            << "link.py" << QByteArray("<pyfile name=\"link.py\" type=\"file\"/>") << notUtf8
+            << "Can't&nbsp;use&nbsp;<b>'%1/bad\\xFF.py'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not&nbsp;UTF-8,&nbsp;so&nbsp;"
+               "it&nbsp;would&nbsp;be&nbsp;taken&nbsp;for&nbsp;another&nbsp;name.<br>Rename&nbsp;it&nbsp;with&nbsp;"
+               "another&nbsp;program.";
+    }
+
+    void aBrokenElementSaysWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, element);
+        QFETCH(QString, tip);
+        QFETCH(QString, box);
+        const QByteArray folder = QFile::encodeName(f.path("p"));
+        QVERIFY(QDir().mkpath(f.path("p")));
+        for (const QByteArray &file : {QByteArray("/bad\xff.py"), QByteArray("/bad\xef\xbf\xbd.py")}) {
+            const int fd = ::open((folder + file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        // The names the toolkit's removal leaves.
+        const auto removed = qScopeGuard([&folder] {
+            for (const QByteArray &file : {QByteArray("/bad\xff.py"), QByteArray("/link.py"), QByteArray("/gone.py")})
+                ::unlink((folder + file).constData());
+        });
+        QCOMPARE(::symlink("bad\xff.py", (folder + "/link.py").constData()), 0);
+        QCOMPARE(::symlink("nothing.py", (folder + "/gone.py").constData()), 0);
+        f.loadProject(element);
+        ravo::DomListViewItem *item = itemOf("/" + name);
+        QVERIFY(item);
+        // Checked as its row is painted.
+        f.project->view()->resize(400, 400);
+        f.project->view()->grab();
+        QVERIFY(item->isDisabled());
+        QCOMPARE(item->toolTip(0), tip);
+        Q_EMIT f.project->view()->itemDoubleClicked(item, 0);
+        QTRY_COMPARE(f.modal.boxes.size(), 1);
+        QCOMPARE(f.modal.boxes.first().text, box.arg(f.path("p")));
         for (ravo::Editor *editor : ravo::Editors::self()->editors())
             QVERIFY(editor->fileName().isEmpty());
     }
