@@ -2,6 +2,7 @@
 #include "part/nbpart_p.h"
 
 #include "base/filewriting.h"
+#include "base/installpaths.h"
 #include "base/messageline.h"
 #include "base/messagemarkup.h"
 #include "base/messageoutput.h"
@@ -43,6 +44,20 @@ void show(const QString &stream, const QString &colour, const QString &text)
     MessageOutput *pane = MessageOutput::self();
     if (pane && !text.isEmpty())
         pane->showMessage(colour + MessageMarkup::literal(text), stream);
+}
+
+// The children's environment, with the data directory's "run" folder first on
+// PYTHONPATH: its sitecustomize has a Python child write the names in its output (a
+// traceback's file) as their bytes, so that a row names the file whose name is no UTF-8
+// and the pane's gate refuses it in its box, and leaves the path as it found it.
+QProcessEnvironment runEnvironment()
+{
+    QProcessEnvironment environment = Utils::childProcessEnvironment();
+    const QString key = QStringLiteral("PYTHONPATH");
+    const QString own = InstallPaths::dataDir() + QStringLiteral("run");
+    const QString given = environment.value(key);
+    environment.insert(key, given.isEmpty() ? own : own + QLatin1Char(':') + given);
+    return environment;
 }
 
 // A line of the IDE's own in the pane, in the error colour.
@@ -126,7 +141,7 @@ QProcess *NBPart::newChild()
         sayCannotRun(process->program(), process->errorString());
         process->deleteLater();
     });
-    process->setProcessEnvironment(Utils::childProcessEnvironment());
+    process->setProcessEnvironment(runEnvironment());
     // Programs run from here have no standard input: input() ends with EOFError.
     process->setStandardInputFile(QProcess::nullDevice());
     return process;

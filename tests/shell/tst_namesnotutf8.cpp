@@ -324,6 +324,43 @@ private Q_SLOTS:
                  qPrintable(modal.boxes.first().text));
     }
 
+    // A program run from the IDE writes a name as its bytes: the row of a traceback from
+    // a file in a folder whose name is no UTF-8 names that file, and a press on it is
+    // refused in the box that names it.
+    void aRunsTracebackRowReachesTheBox()
+    {
+        const QByteArray folder = root + "/run\xff";
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        make(folder + "/boomx.py", "def boom():\n    return 1 / 0\n");
+        const QByteArray program = QFile::encodeName(NbTest::homeDir()) + "/runner.py";
+        make(program, "import os, sys\nsys.path.insert(0, os.fsdecode(b'" + root + "/run\\xff'))\nimport boomx\nboomx.boom()\n");
+        ravo::Settings::writeEntry("/paths/python", "/usr/bin/python3");
+        ModalAnswers modal;
+        modal.install();
+        auto shell = std::make_unique<ravo::Shell>(nullptr, "ravo::Shell");
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
+        ravo::Editors::self()->open(QFile::decodeName(program));
+        ravo::NBPart::self()->runPyEditorFile();
+        MessageOutput *pane = MessageOutput::self();
+        const auto rowOf = [pane](const QString &text) {
+            for (int row = 0; row < pane->count(); ++row) {
+                if (pane->item(row)->text().contains(text))
+                    return row;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf("ZeroDivisionError") >= 0, 30000);
+        QVERIFY(modal.boxes.isEmpty());
+        press(rowOf("boomx.py\""));
+        QCoreApplication::processEvents();
+        QCOMPARE(modal.boxes.size(), 1);
+        QVERIFY2(modal.boxes.first().text.startsWith("Can't&nbsp;use&nbsp;<b>'" + rootPath()
+                                                     + "/run\\xFF/boomx.py'</b>:<br>its&nbsp;name&nbsp;is&nbsp;not"),
+                 qPrintable(modal.boxes.first().text));
+        ravo::Settings::removeEntry("/paths/python");
+    }
+
     // Each road, by each spelling of the name, to the file whose name is no UTF-8 or
     // through a link to it, is refused in the box; neither that file nor its look-alike
     // is opened, written, renamed or run, and the settings keep no look-alike of it.
