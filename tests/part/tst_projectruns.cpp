@@ -99,6 +99,10 @@ private Q_SLOTS:
         Settings::writeEntry(QStringLiteral("/paths/pyuic"), path("pyuic"));
         m_answers.install();
         NbTest::mainWindow();
+        // The console's interpreter, the stand-in, ends at once: its box comes now, not
+        // in a test that counts its own.
+        QTRY_COMPARE(m_answers.boxes.size(), 1);
+        QCOMPARE(m_answers.boxes.first().caption, QString("Restart Python"));
     }
 
     void init()
