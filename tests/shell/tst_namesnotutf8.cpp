@@ -121,6 +121,15 @@ QByteArray storeLine(const QString &key, const QStringList &values)
 
 const QByteArray lookAlike = "\xef\xbf\xbd";
 
+// What happened to the files since the last look: listing the folders (the console's
+// interpreter, started in one of them, lists it as it imports) is no use of the files.
+QByteArray filesTouched(FolderWatch &watch)
+{
+    QByteArrayList seen = watch.events();
+    seen.removeIf([](const QByteArray &event) { return event == "open in\xff" || event == "open in" + lookAlike; });
+    return seen.join(", ");
+}
+
 } // namespace
 
 class TestNamesNotUtf8 : public QObject
@@ -302,7 +311,7 @@ private Q_SLOTS:
         }
         QCoreApplication::processEvents();
 
-        QCOMPARE(watch.events().join(", "), QByteArray());
+        QCOMPARE(filesTouched(watch), QByteArray());
         for (const ravo::Editor *editor : ravo::Editors::self()->editors())
             QVERIFY2(editor->fileName().isEmpty(), qPrintable(editor->fileName()));
         QVERIFY(!ravo::Project::self()->isOpen());
@@ -503,12 +512,7 @@ private:
             press(1);
         }
         QCoreApplication::processEvents();
-        const auto touched = [&watch] {
-            // Listing the folders is no use of the files.
-            QByteArrayList seen = watch.events();
-            seen.removeIf([](const QByteArray &event) { return event == "open in\xff" || event == "open in" + lookAlike; });
-            return seen.join(", ");
-        };
+        const auto touched = [&watch] { return filesTouched(watch); };
         const QByteArray seenInRun = touched();
         const QList<Utils::MessageBoxRequest> boxes = modal.boxes;
         // Quit, and the settings written back.
