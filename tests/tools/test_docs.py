@@ -85,8 +85,16 @@ class ReferenceTest(unittest.TestCase):
     def test_contents_is_the_catalogue_list_in_the_browser_format(self):
         catalogue = model.build(CATALOGUE_DATA, CATALOGUE_DATA, MODULES)
         text = self.documents['contents.lst'].decode('ascii')
-        self.assertEqual(lists.read_contents(text, lists.BROWSER_FORMAT), lists.contents_records(catalogue))
+        read = lists.read_contents(text, lists.BROWSER_FORMAT)
+        self.assertEqual(read, lists.contents_records(catalogue, scoped_values=True))
         self.assertIn('W===QDialog===qdialog.html@+f===exec() -> int===qdialog.html#exec===1;;', text)
+        # An enum's values are named through their enum, as PyQt6 reaches them; the
+        # catalogue's completion words stay bare.
+        widget = next(record for record in read if record.name == 'QWidget')
+        self.assertIn(('+v', 'RenderFlag.DrawChildren', 'qwidget.html#RenderFlag', '0'), widget.members)
+        self.assertFalse([m for m in widget.members if m[1] == 'DrawChildren'])
+        self.assertIn(('+v', 'DrawChildren', 'qwidget.html#RenderFlag', '0'),
+                      next(r for r in lists.contents_records(catalogue) if r.name == 'QWidget').members)
 
     def test_entries_the_index_cannot_hold_are_refused(self):
         catalogue = model.build(CATALOGUE_DATA, CATALOGUE_DATA, MODULES)

@@ -201,6 +201,13 @@ class DocstringTest(unittest.TestCase):
         model._check_python(catalogue, {'QA': {'f': [None]}})
         with self.assertRaisesRegex(model.ModelError, 'QA.f: 1 of the 2 overloads'):
             model._check_python(catalogue, {'QA': {'f': [None, None]}})
+        # A module's functions the same.
+        module = model.Module('QtAlpha')
+        module.functions.append(model.Member('g', 'g( n: int = 1 )', model.RELATED, role='function'))
+        catalogue.modules.append(module)
+        model._check_python(catalogue, {'QtAlpha': {'g': [None]}})
+        with self.assertRaisesRegex(model.ModelError, 'QtAlpha.g: 1 of the 2 overloads'):
+            model._check_python(catalogue, {'QtAlpha': {'g': [None, None]}})
 
     @unittest.skipUnless(os.path.isdir(os.path.join(PYQT6, 'bindings')) and os.path.exists('/usr/bin/python3'),
                          "needs Debian's PyQt6 with its SIP files")

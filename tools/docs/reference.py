@@ -399,7 +399,7 @@ class Reference:
         return ''.join(lines)
 
     def contents_list(self):
-        records = lists.contents_records(self.catalogue)
+        records = lists.contents_records(self.catalogue, scoped_values=True)
         text = lists.write_contents(records, lists.BROWSER_FORMAT)
         lists.compare(records, lists.read_contents(text, lists.BROWSER_FORMAT), 'contents.lst')
         return text

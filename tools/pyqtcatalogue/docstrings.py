@@ -2,7 +2,7 @@
 
     from pyqtcatalogue import docstrings
     signatures = docstrings.read('/usr/bin/python3', ['QtCore', 'QtGui'])
-    # {class name: {member name ('__init__' for constructors): [StubFunction, ...]}}
+    # {class or module name: {member name ('__init__' for constructors): [StubFunction, ...]}}
 
 They give each overload with the defaults that Python sees, and the overloads and the
 functions that the stubs leave out (constructors over sip.voidptr, the functions QtGui
@@ -21,11 +21,15 @@ class DocstringError(Exception):
     pass
 
 
-# Run by the interpreter with PyQt6: prints {class: {name: docstring}} as JSON. A
-# class's own docstring lists its constructors.
+# Run by the interpreter with PyQt6: prints {class or module: {name: docstring}} as
+# JSON. A class's own docstring lists its constructors; a module's entry holds its
+# functions.
 _DUMP = r'''
 import importlib, json, sys
 out = {}
+def documented(name, value):
+    doc = getattr(value, '__doc__', None)
+    return isinstance(doc, str) and doc.startswith(name + '(')
 def walk(prefix, cls):
     members = {}
     if isinstance(cls.__doc__, str):
@@ -40,18 +44,22 @@ def walk(prefix, cls):
             if getattr(value, '__qualname__', '').endswith(name) and value.__module__ == cls.__module__:
                 walk(prefix + name + '.', value)
             continue
-        doc = getattr(value, '__doc__', None)
-        if isinstance(doc, str) and doc.startswith(name + '('):
-            members[name] = doc
+        if documented(name, value):
+            members[name] = value.__doc__
     out[prefix[:-1]] = members
 # All first: a module adds functions to another's classes (QtGui to Qt).
 for module_name in sys.argv[1:]:
     importlib.import_module('PyQt6.' + module_name)
 for module_name in sys.argv[1:]:
     module = importlib.import_module('PyQt6.' + module_name)
+    functions = {}
     for name, value in vars(module).items():
-        if isinstance(value, type) and value.__module__ == module.__name__:
-            walk(name + '.', value)
+        if isinstance(value, type):
+            if value.__module__ == module.__name__:
+                walk(name + '.', value)
+        elif callable(value) and documented(name, value):
+            functions[name] = value.__doc__
+    out[module_name] = functions
 json.dump(out, sys.stdout)
 '''
 
@@ -82,7 +90,8 @@ def parse_overloads(name, text):
 
 
 def parse(dump):
-    """{class: {member: [StubFunction]}} of the dump's {class: {member: docstring}}."""
+    """{owner: {member: [StubFunction]}} of the dump's {owner: {member: docstring}}, the
+    owner a class or a module."""
     signatures = {}
     for class_name, members in dump.items():
         short = class_name.rpartition('.')[2]

@@ -50,15 +50,19 @@ def member_link(page, anchor):
     return page + '#' + anchor if anchor else page
 
 
-def contents_records(catalogue):
-    """The classes in name order (by character code), then a line for each module's functions."""
+def contents_records(catalogue, scoped_values=False):
+    """The classes in name order (by character code), then a line for each module's functions.
+    An enum's values are bare words (the catalogue's completion takes words), or with
+    `scoped_values` named through their enum, as PyQt6 reaches them from the class (the
+    browser's list: "Direction.Forward", never "Forward")."""
     records = []
     for name in sorted(catalogue.classes):
         cls = catalogue.classes[name]
         members = []
         for m in cls.members:
             page = catalogue.classes[m.target].page if m.target else cls.page
-            members.append((m.kind, m.signature, member_link(page, '' if m.target else m.anchor),
+            signature = m.scope + '.' + m.signature if scoped_values and m.role == 'enumerator' else m.signature
+            members.append((m.kind, signature, member_link(page, '' if m.target else m.anchor),
                             '1' if m.virtual else '0'))
         records.append(ClassRecord(cls.kind, name, cls.page, members))
     for module in (m for m in catalogue.modules if m.functions):

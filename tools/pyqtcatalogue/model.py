@@ -427,18 +427,23 @@ _CPP = re.compile(r'::|static_cast|\bnullptr\b|\bQ\w+<|\b[A-Z0-9_]+_MAX\b|\bGL_[
 
 def _check_python(catalogue, docstrings):
     """The build's check against PyQt6's docstrings: every overload they give of every
-    class documented is on its page, and every signature reads as Python (a default
-    that the docstrings and our translation of C++ both leave in C++ stops the build)."""
+    class and module documented is on its page, and every signature reads as Python (a
+    default that the docstrings and our translation of C++ both leave in C++ stops the
+    build)."""
     found = []
-    for class_name, members in docstrings.items():
-        cls = catalogue.classes.get(class_name)   # enums are no classes of the model
-        for name, overloads in members.items() if cls else ():
-            shown = cls.name.rpartition('.')[2] if name == '__init__' else name
+    modules = {m.name: m for m in catalogue.modules}
+    for owner_name, members in docstrings.items():
+        # Enums are no classes of the model.
+        owner = catalogue.classes.get(owner_name) or modules.get(owner_name)
+        shown_members = owner.members if isinstance(owner, PyClass) else owner.functions if owner else []
+        for name, overloads in members.items() if owner else ():
+            shown = owner.name.rpartition('.')[2] if name == '__init__' else name
             if _is_dunder(shown):
                 continue
-            count = sum(1 for m in cls.members if m.name == shown and m.role in ('constructor', 'method', 'signal'))
+            count = sum(1 for m in shown_members
+                        if m.name == shown and m.role in ('constructor', 'method', 'signal', 'function'))
             if count < len(overloads):
-                found.append('%s.%s: %d of the %d overloads of the docstring' % (class_name, name, count,
+                found.append('%s.%s: %d of the %d overloads of the docstring' % (owner_name, name, count,
                                                                                 len(overloads)))
     for owner in list(catalogue.classes.values()) + catalogue.modules:
         for member in getattr(owner, 'members', None) or getattr(owner, 'functions', []):
@@ -474,10 +479,14 @@ def build(bindings_dir, stubs_dir, module_names=DEFAULT_MODULES, docstrings=None
             stub_bases[name] = stub_class.bases
             module.classes.append(name)
             _class_members(cls, stub_class, sip_class, stub.classes, enums, (docstrings or {}).get(name, {}))
+        module_documented = (docstrings or {}).get(module.name, {})
+        overloads = {}
         for function in stub.functions:
             if not _is_dunder(function.name):
-                module.functions.append(Member(function.name, _signature(function.name, function.params,
-                                                                         function.result),
+                overloads.setdefault(function.name, []).append(function)
+        for name, functions in overloads.items():
+            for function in _documented(functions, module_documented.get(name), enums, False):
+                module.functions.append(Member(name, _signature(name, function.params, function.result),
                                                RELATED, role='function', result=function.result))
         for name, value_type in stub.values:
             module.functions.append(Member(name, name, VALUE, role='constant', result=value_type))
