@@ -13,6 +13,36 @@
 
 namespace ravo {
 
+namespace {
+// Finds `text` in the page from the remembered paragraph and character, selecting the
+// match and keeping its start there; false when there is none.
+bool findInPage(PageView *view, const QString &text, QTextDocument::FindFlags flags, int *paragraph, int *index)
+{
+    QTextDocument *document = view->document();
+    QTextCursor from(document);
+    if ((flags & QTextDocument::FindBackward) && *paragraph == 0 && *index == 0) {
+        // A backward search begins at the end of the page, and each Search Next
+        // before the last match.
+        from.movePosition(QTextCursor::End);
+    } else {
+        const QTextBlock block = document->findBlockByNumber(*paragraph);
+        if (block.isValid())
+            from.setPosition(block.position() + qMin(*index, block.length() - 1));
+        else
+            from.movePosition(QTextCursor::End);
+    }
+    const QTextCursor found = document->find(text, from, flags);
+    if (found.isNull())
+        return false;
+    view->setTextCursor(found);
+    view->ensureCursorVisible();
+    const QTextBlock block = document->findBlock(found.selectionStart());
+    *paragraph = block.blockNumber();
+    *index = found.selectionStart() - block.position();
+    return true;
+}
+} // namespace
+
 void Shell::search()
 {
     search(false);
@@ -44,40 +74,15 @@ void Shell::search(bool next)
         flags |= QTextDocument::FindCaseSensitively;
     if (dialog->checkWholeWords->isChecked())
         flags |= QTextDocument::FindWholeWords;
-    const bool backward = dialog->checkFindBackwards->isChecked();
-    if (backward)
+    if (dialog->checkFindBackwards->isChecked())
         flags |= QTextDocument::FindBackward;
     const QString text = dialog->lineSearch->text();
-    // An empty text finds nothing and reports nothing.
-    if (text.isEmpty())
+    // An empty text finds nothing (F3 before any search) and says so.
+    if (!text.isEmpty() && findInPage(d->form->browser, text, flags, &d->searchParagraph, &d->searchIndex))
         return;
-
-    PageView *view = d->form->browser;
-    QTextDocument *document = view->document();
-    QTextCursor from(document);
-    if (backward && d->searchParagraph == 0 && d->searchIndex == 0) {
-        // A backward search begins at the end of the page, and each Search Next
-        // before the last match.
-        from.movePosition(QTextCursor::End);
-    } else {
-        const QTextBlock block = document->findBlockByNumber(d->searchParagraph);
-        if (block.isValid())
-            from.setPosition(block.position() + qMin(d->searchIndex, block.length() - 1));
-        else
-            from.movePosition(QTextCursor::End);
-    }
-    const QTextCursor found = document->find(text, from, flags);
-    if (!found.isNull()) {
-        view->setTextCursor(found);
-        view->ensureCursorVisible();
-        const QTextBlock block = document->findBlock(found.selectionStart());
-        d->searchParagraph = block.blockNumber();
-        d->searchIndex = found.selectionStart() - block.position();
-        return;
-    }
     d->searchParagraph = 0;
     d->searchIndex = 0;
-    Utils::warning(QStringLiteral("Folian"), tr("No match found for ") + Utils::quoted(dialog->lineSearch->text()), QString());
+    Utils::warning(QStringLiteral("Folian"), tr("No match found for ") + Utils::quoted(text), QString());
 }
 
 } // namespace ravo

@@ -264,16 +264,26 @@ private Q_SLOTS:
         QCOMPARE(page->textCursor().selectionStart(), starts.at(0));
     }
 
-    // An empty text searches nothing: no box, the page's selection stays.
-    void emptyTextSearchesNothing()
+    // An empty text finds nothing and says so, F3 before any search (the dialog made,
+    // not shown) as a search accepted with no text; the page's selection stays.
+    void emptyTextFindsNothingAndSaysSo()
     {
-        auto shell = makeShell(false);
+        auto shell = makeShell();
+        shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell.get()));
         QList<Utils::MessageBoxRequest> boxes;
         answerBoxes(&boxes);
-        shell->searchNext();
+        QTest::keyClick(shell.get(), Qt::Key_F3);
+        QVERIFY(shell->findChild<QDialog *>(QStringLiteral("SearchDialog")));
+        QVERIFY(!shell->findChild<QDialog *>(QStringLiteral("SearchDialog"))->isVisible());
         NbTest::answerNextModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
         shell->search();
-        QVERIFY(boxes.isEmpty());
+        QCOMPARE(boxes.size(), 2);
+        for (const Utils::MessageBoxRequest &box : std::as_const(boxes)) {
+            QCOMPARE(box.caption, QStringLiteral("Folian"));
+            QCOMPARE(box.text, QStringLiteral("No match found for "));
+            QCOMPARE(box.kind, Utils::MessageBoxRequest::Warning);
+        }
         QVERIFY(!view(shell.get())->textCursor().hasSelection());
     }
 
