@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +44,10 @@ public:
     QToolButton *clearButton = nullptr;
     int maxItems = 500;
     bool scrollPending = false;
+    // The row at the top that counts the lines dropped since the pane was last
+    // cleared; null while none were.
+    MessageItem *droppedRow = nullptr;
+    qint64 dropped = 0;
 };
 
 MessageOutput::MessageOutput(QWidget *parent, const char *name)
@@ -66,6 +71,11 @@ MessageOutput::MessageOutput(QWidget *parent, const char *name)
     setFocusPolicy(Qt::NoFocus);
 
     connect(this, &QListWidget::itemPressed, this, &MessageOutput::clickItem);
+    // Clearing deletes every row, the count of dropped lines among them.
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+        d->droppedRow = nullptr;
+        d->dropped = 0;
+    });
     connect(this, &MessageOutput::clicked, this, &MessageOutput::openFile);
     setWindowIcon(QIcon(*Utils::icon(QStringLiteral("16x16_Messages"))));
 
@@ -96,6 +106,8 @@ MessageOutput::MessageOutput(QWidget *parent, const char *name)
 MessageOutput::~MessageOutput()
 {
     Singleton<MessageOutput>::release(this);
+    // The list clears its model as it goes, after the record is gone.
+    disconnect(model(), nullptr, this, nullptr);
     delete d;
 }
 
@@ -128,10 +140,11 @@ void MessageOutput::insertItems(const MessageEntries &entries)
     if (entries.isEmpty())
         return;
     const qsizetype kept = qMin<qsizetype>(entries.size(), d->maxItems);
-    const qsizetype before = count();
+    const qsizetype before = lineCount();
     if (before + kept > d->maxItems)
-        model()->removeRows(0, int(before + kept - d->maxItems));
+        dropOldest(int(before + kept - d->maxItems));
     MessageItem *previous = lastItem();
+    countDropped(entries.size() - kept);
     for (qsizetype i = entries.size() - kept; i < entries.size(); ++i) {
         takeTracebackLocation(previous);
         const MessageEntry &entry = entries.at(i);
@@ -254,8 +267,39 @@ void MessageOutput::takeTracebackLocation(MessageItem *item)
 void MessageOutput::checkLastItem()
 {
     takeTracebackLocation(lastItem());
-    while (count() >= d->maxItems)
-        delete takeItem(0);
+    if (lineCount() >= d->maxItems)
+        dropOldest(lineCount() - d->maxItems + 1);
+}
+
+int MessageOutput::lineCount() const
+{
+    return count() - (d->droppedRow ? 1 : 0);
+}
+
+void MessageOutput::dropOldest(int lines)
+{
+    const int first = d->droppedRow ? 1 : 0;
+    model()->removeRows(first, lines);
+    countDropped(lines);
+}
+
+void MessageOutput::countDropped(qint64 lines)
+{
+    if (lines <= 0)
+        return;
+    d->dropped += lines;
+    if (!d->droppedRow) {
+        d->droppedRow = new MessageItem(nullptr, QString());
+        // It names no line, whatever digits it shows.
+        d->droppedRow->setLine(-1);
+        QListWidget::insertItem(0, d->droppedRow);
+    }
+    const QString counted = d->dropped == 1
+        ? tr("1 earlier line is not shown: the pane keeps the last %1.").arg(d->maxItems)
+        : tr("%1 earlier lines are not shown: the pane keeps the last %2.")
+              .arg(QLocale().toString(d->dropped))
+              .arg(d->maxItems);
+    d->droppedRow->setData(Qt::DisplayRole, MessageMarkup::colorTag(QStringLiteral("#909090")) + counted);
 }
 
 } // namespace ravo

@@ -11,7 +11,7 @@ class MessageItem;
 // The "Messages" page of the bottom panel: the output of the programs the IDE runs
 // and the results of search in files, one line per item. A line that refers to a file
 // and a line number opens the file there when pressed. At most 500 lines are kept,
-// the oldest going first.
+// the oldest going first; a row above them counts the lines gone.
 class MessageOutput : public QListWidget
 {
     Q_OBJECT
@@ -54,6 +54,11 @@ private:
     void scrollToBottomLater();
     // Gives the last item the location of its traceback line and keeps the limit.
     void checkLastItem();
+    // The rows that are lines, the one counting dropped lines left out.
+    int lineCount() const;
+    // Removes the oldest `lines` rows and counts them as dropped.
+    void dropOldest(int lines);
+    void countDropped(qint64 lines);
     static void takeTracebackLocation(MessageItem *item);
 
     class Private;

@@ -2,6 +2,7 @@
 
 #include "editors/filesearcher.h"
 #include "editors/linematcher.h"
+#include "editors/searchinfilesentries.h"
 #include "editors/searchinfilesjob.h"
 #include "base/pathgate.h"
 #include "base/settings.h"
@@ -16,6 +17,7 @@
 #include <QShortcutEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -71,6 +73,8 @@ public:
 
     ravo::SearchOptions options() const;
     void showProcessing(const QString &path);
+    void count(const ravo::MessageEntries &entries);
+    QString summary() const;
     void deliver();
     void stop();
 
@@ -81,7 +85,33 @@ public:
     QElapsedTimer sinceLabel;
     // A search is on its way out after a stop; a press then starts nothing.
     bool walking = false;
+    // What the search handed on so far: each file's entries start with its header.
+    qint64 matches = 0;
+    qint64 files = 0;
+    QString lastFile;
 };
+
+void SearchInFiles::Private::count(const ravo::MessageEntries &entries)
+{
+    for (const ravo::MessageEntry &entry : entries) {
+        if (files == 0 || entry.file != lastFile) {
+            ++files;
+            lastFile = entry.file;
+        } else if (!ravo::SearchInFilesEntries::isGaveUp(entry.text, entry.line)) {
+            ++matches;
+        }
+    }
+}
+
+// The row after the results: the pane keeps only the last of them, so it says how
+// many there were.
+QString SearchInFiles::Private::summary() const
+{
+    const QLocale locale;
+    const QString found = (matches == 1 ? tr("1 match") : tr("%1 matches").arg(locale.toString(matches)))
+        + (files == 1 ? tr(" in 1 file") : tr(" in %1 files").arg(locale.toString(files)));
+    return q->stopRequested ? tr("Search stopped: %1 found so far.").arg(found) : tr("Search done: %1.").arg(found);
+}
 
 ravo::SearchOptions SearchInFiles::Private::options() const
 {
@@ -114,6 +144,7 @@ void SearchInFiles::Private::deliver()
         return;
     ravo::MessageEntries entries = job->takeEntries();
     if (!entries.isEmpty()) {
+        count(entries);
         Q_EMIT q->newEntries(entries);
         if (q->stopRequested || !job)
             return;
@@ -276,12 +307,16 @@ void SearchInFiles::searchPressed()
     // Found files are named by absolute paths, like every path a message shows.
     const QString root = QFileInfo(folder).absoluteFilePath();
     const QPointer<SearchInFiles> alive(this);
+    d->matches = 0;
+    d->files = 0;
     // A folder the system cannot be given by this name (a link to a name that is no
     // UTF-8, a look-alike of one) would give no rows: the gate's box says why.
     if (ravo::PathGate::checked(root)) {
-        if (QFileInfo(root).isDir())
+        if (QFileInfo(root).isDir()) {
             processDirectory(root);
-        else
+            if (alive)
+                Q_EMIT searched(d->summary());
+        } else
             Utils::warning(tr("warning"), tr("The directory \n%1\n dosn't exist.").arg(root), QMessageBox::Ok, 0);
     }
     if (!alive)

@@ -12,7 +12,8 @@
 // message pane. The press on
 // Search waits for the search, which walks and reads the files on threads of its own,
 // handing the entries on in order as they come; the dialog and the IDE stay usable,
-// and the same button, relabelled Stop, ends it at once. The options are those of the
+// and the same button, relabelled Stop, ends it at once; then a summary counts the
+// matches and files handed on. The options are those of the
 // moment Search is pressed. The folder, pattern and text histories live in the
 // settings under "/SearchInFiles/".
 class SearchInFiles : public QDialog, public Ui::SearchInFiles
@@ -35,6 +36,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     // Entries in the order of the search, as many as are due at once.
     void newEntries(const ravo::MessageEntries &entries);
+    // A search over a folder ended (or was stopped): how many matches and files it
+    // handed on.
+    void searched(const QString &summary);
 
 protected Q_SLOTS:
     virtual void languageChange();

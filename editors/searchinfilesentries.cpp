@@ -74,6 +74,12 @@ QString gaveUp(int lineNumber)
         .markup();
 }
 
+bool isGaveUp(const QString &text, int lineNumber)
+{
+    // Most entries are matches: the cheap test first.
+    return text.endsWith(u"than the search allows") && text == gaveUp(lineNumber);
+}
+
 QString match(int lineNumber, QStringView line, qsizetype position, qsizetype length)
 {
     // The same tags for every entry, made once.

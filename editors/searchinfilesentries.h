@@ -22,6 +22,8 @@ QString match(int lineNumber, QStringView line, qsizetype position, qsizetype le
 // A line the search gave up on, its regular expression taking more steps there than the
 // engine allows: the number in grey, then why in dark red. The file opens at the line.
 QString gaveUp(int lineNumber);
+// Whether `text` is the entry gaveUp makes for `lineNumber`.
+bool isGaveUp(const QString &text, int lineNumber);
 
 // The most characters of the line shown before and after a match, and of the match.
 constexpr qsizetype contextLength = 80;

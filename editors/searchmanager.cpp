@@ -191,6 +191,9 @@ void SearchManager::findInFiles()
         d->searchInFiles = new SearchInFiles(ShellInterface::self()->widget());
         if (pane) {
             connect(d->searchInFiles, &SearchInFiles::newEntries, pane, &MessageOutput::insertItems);
+            // The summary names no place, whatever digits it shows.
+            connect(d->searchInFiles, &SearchInFiles::searched, pane,
+                    [pane](const QString &summary) { pane->insertItem(summary, -1); });
             // The first result of a search brings the message page forward: another
             // bottom page (the call stack) would hide it.
             connect(d->searchInFiles, &SearchInFiles::newEntries, pane, [this, pane] {

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -381,7 +382,7 @@ private Q_SLOTS:
         dialog->comboSearch->setEditText("foo");
         dialog->buttonSearch->click();
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(pane->count(), 2);
+        QCOMPARE(pane->count(), 3);
         const QString path = tree.root() + "/code.py";
         const auto *header = static_cast<MessageItem *>(pane->item(0));
         QCOMPARE(header->rawText(), "#bgcolor{#d0d0d0} " + path + " ");
@@ -393,6 +394,9 @@ private Q_SLOTS:
         QCOMPARE(match->text(), QString("   2:     x foo y"));
         QCOMPARE(match->line(), 2);
         QCOMPARE(match->file(), path);
+        const auto *summary = static_cast<MessageItem *>(pane->item(2));
+        QCOMPARE(summary->text(), QString("Search done: 1 match in 1 file."));
+        QCOMPARE(summary->line(), -1);
 
         // The same dialog again, with its fields as they were; the pane is cleared.
         command->trigger();
@@ -404,7 +408,8 @@ private Q_SLOTS:
     }
 
     // Many hits in several files reach the pane in batches: its rows are the newest
-    // 500 entries of the search, each with its text, file and line.
+    // entries of the search, each with its text, file and line, under the row counting
+    // those dropped and above the summary counting every match.
     void paneRowsAfterManyHits()
     {
         Tree tree;
@@ -435,8 +440,45 @@ private Q_SLOTS:
             const auto *item = static_cast<MessageItem *>(pane->item(row));
             rows.append(item->rawText() + " | " + item->file() + ":" + QString::number(item->line()));
         }
-        QCOMPARE(rows, expected.mid(expected.size() - 500));
+        QCOMPARE(rows.size(), 501);
+        QCOMPARE(rows.first(), "#color{#909090}" + QLocale().toString(expected.size() - 499)
+                     + " earlier lines are not shown: the pane keeps the last 500. | :-1");
+        QCOMPARE(rows.mid(1, 499), expected.mid(expected.size() - 499));
+        QCOMPARE(rows.last(), "Search done: " + QLocale().toString(9000) + " matches in 3 files. | :-1");
         QVERIFY(batches.size() < expected.size());
+    }
+
+    // The summary after a search counts the matches and the files it found: every
+    // match of a line, none for a line the engine gave up on.
+    void summaryCountsMatchesAndFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("several files and hits") << "hit" << int(NoOption) << "Search done: 4 matches in 2 files.";
+        QTest::newRow("one") << "only" << int(NoOption) << "Search done: 1 match in 1 file.";
+        QTest::newRow("none") << "absent" << int(NoOption) << "Search done: 0 matches in 0 files.";
+        QTest::newRow("lines given up on") << "(x|x)*y" << int(CaseSensitive | RegularExpression)
+                                           << "Search done: 3 matches in 2 files.";
+    }
+
+    void summaryCountsMatchesAndFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, options);
+        QFETCH(QString, summary);
+        Tree tree;
+        const QByteArray hard = QByteArray(40, 'x') + "!y\n";
+        tree.write("a.txt", "hit hit only\nnone\nhit\nxy\n" + hard + "zz xy\n");
+        tree.write("b/c.txt", "hit\n" + hard);
+        tree.write("d.txt", "hi t\n");
+        tree.write("e.txt", "hit\n");
+        SearchInFiles dialog;
+        dialog.show();
+        QSignalSpy searched(&dialog, &SearchInFiles::searched);
+        search(dialog, tree.root(), text, "a.txt c.txt d.txt", options);
+        QCOMPARE(searched.size(), 1);
+        QCOMPARE(searched.first().first().toString(), summary);
     }
 
     // Return runs the search at once: no animated press to wait out first.
@@ -482,7 +524,7 @@ private Q_SLOTS:
         dialog->comboDirectory->setEditText(tree.root());
         dialog->comboSearch->setEditText("foo");
         dialog->buttonSearch->click();
-        QCOMPARE(pane->count(), 2);
+        QCOMPARE(pane->count(), 3);
         QVERIFY(pane->isVisible());
         QVERIFY(!other->isVisible());
     }
@@ -512,7 +554,8 @@ private Q_SLOTS:
         pane->insertItem("next output"); // lets the pane look at the last entry too
         const QString path = tree.root() + "/evil.txt";
         QVERIFY(pane->count() > lines.size());
-        for (int row = 1; row < pane->count() - 1; ++row) {
+        // Between the header, and the summary and the next output.
+        for (int row = 1; row < pane->count() - 2; ++row) {
             const auto *item = static_cast<MessageItem *>(pane->item(row));
             QCOMPARE(item->file(), path);
             const int line = item->line();
@@ -649,7 +692,7 @@ private Q_SLOTS:
         for (int options : {int(NoOption), int(RegularExpression)}) {
             pane->clear();
             search(*dialog, tree.root(), options ? "ne+dle" : "needle", QString(), options);
-            QCOMPARE(pane->count(), 1 + 100 + 1);
+            QCOMPARE(pane->count(), 1 + 100 + 1 + 1);
             qsizetype longest = 0;
             for (int row = 1; row <= 100; ++row) {
                 const auto *item = static_cast<MessageItem *>(pane->item(row));
@@ -922,10 +965,15 @@ private Q_SLOTS:
                 (cancel ? dialog.buttonCancel : dialog.buttonSearch)->click();
             });
         });
+        QSignalSpy searched(&dialog, &SearchInFiles::searched);
         const QList<Entry> entries = search(dialog, tree.root(), "hit");
         QCOMPARE(buttonWhilePressed, QString("Stop"));
         QVERIFY(entries.size() > 1);
         QVERIFY(entries.size() < lines);
+        // The summary counts what reached the pane, and says the search was stopped.
+        QCOMPARE(searched.size(), 1);
+        QCOMPARE(searched.first().first().toString(), "Search stopped: " + QLocale().toString(entries.size() - 1)
+                     + (entries.size() == 2 ? " match" : " matches") + " in 1 file found so far.");
         QCOMPARE(headers(entries, tree.root()), QStringList({"a.txt"}));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.buttonSearch->text(), QString("Search"));

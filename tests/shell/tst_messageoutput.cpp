@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -102,17 +103,65 @@ private Q_SLOTS:
         QVERIFY(!Action::find("bottomDock/pythonConsole")->isChecked());
     }
 
-    void keepsTheNewest500Lines()
+    // The pane keeps the newest 500 lines however they come (one by one, as a
+    // program's output, in batches), and a row above them counts the lines dropped,
+    // updated as more go; it names no place. Clearing starts the count again.
+    void keepsTheNewest500AndCountsTheOthers_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("lines");
+        for (const char *how : {"insertItem", "showMessage", "insertItems"}) {
+            for (int lines : {500, 501, 10000})
+                QTest::addRow("%s, %d lines", how, lines) << QString(how) << lines;
+        }
+    }
+
+    void keepsTheNewest500AndCountsTheOthers()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, lines);
         MessageOutput *pane = MessageOutput::self();
-        for (int i = 0; i < 501; ++i)
-            pane->insertItem(QString::number(i));
-        QCOMPARE(pane->count(), 500);
-        QCOMPARE(itemAt(0)->text(), QString("1"));
-        QCOMPARE(itemAt(499)->text(), QString("500"));
-        pane->showMessage("a\nb\n");
-        QCOMPARE(pane->count(), 500);
-        QCOMPARE(itemAt(0)->text(), QString("3"));
+        const auto counter = [](int dropped) {
+            return dropped == 1 ? QString("1 earlier line is not shown: the pane keeps the last 500.")
+                                : QLocale().toString(dropped) + " earlier lines are not shown: the pane keeps the last 500.";
+        };
+        ravo::MessageEntries batch;
+        for (int i = 1; i <= lines; ++i) {
+            const QString text = QString("line %1").arg(i);
+            if (how == "insertItem")
+                pane->insertItem(text);
+            else if (how == "showMessage")
+                pane->showMessage(i == 1 ? text : "\n" + text);
+            else
+                batch.append({text, i, QString("/tmp/f.py")});
+            // In batches, the count grows as each goes.
+            if (how == "insertItems" && (i == lines / 3 || i == lines)) {
+                pane->insertItems(batch);
+                batch.clear();
+                if (i < lines && i > 500)
+                    QCOMPARE(itemAt(0)->text(), counter(i - 500));
+            }
+        }
+        const int dropped = lines - 500;
+        QCOMPARE(pane->count(), dropped > 0 ? 501 : 500);
+        const int first = dropped > 0 ? 1 : 0;
+        for (int row = first; row < pane->count(); ++row)
+            QCOMPARE(itemAt(row)->text(), QString("line %1").arg(dropped + row - first + 1));
+        if (dropped > 0) {
+            QCOMPARE(itemAt(0)->text(), counter(dropped));
+            QCOMPARE(itemAt(0)->line(), -1);
+            QSignalSpy clicked(pane, &MessageOutput::clicked);
+            Q_EMIT pane->itemPressed(pane->item(0));
+            QVERIFY(clicked.isEmpty());
+            // One more line: one more dropped.
+            pane->insertItem("next");
+            QCOMPARE(pane->count(), 501);
+            QCOMPARE(itemAt(0)->text(), counter(dropped + 1));
+            QCOMPARE(itemAt(1)->text(), QString("line %1").arg(dropped + 2));
+        }
+        pane->clear();
+        pane->insertItem("after clearing");
+        QCOMPARE(shownTexts(), QStringList({"after clearing"}));
     }
 
     // A batch gives the rows one insertItem per entry gives: the same texts, order,
@@ -158,7 +207,8 @@ private Q_SLOTS:
         fill();
         pane->insertItems(batch);
         QCOMPARE(rows(), oneByOne);
-        QCOMPARE(pane->count(), qMin(before + 1 + entries, 500));
+        // The lines beyond the limit are counted in a row of their own.
+        QCOMPARE(pane->count(), before + 1 + entries > 500 ? 501 : before + 1 + entries);
         QCOMPARE(itemAt(pane->count() - 1)->text(), batch.last().text);
         // The new rows are laid out together: the view ends on the last one.
         QTRY_COMPARE(pane->verticalScrollBar()->value(), pane->verticalScrollBar()->maximum());

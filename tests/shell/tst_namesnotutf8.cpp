@@ -260,7 +260,8 @@ private Q_SLOTS:
             dialog->hide();
             // The search read the file; what follows must not.
             watch.events();
-            QCOMPARE(pane->count(), 2);
+            // The header, the match and the search's summary.
+            QCOMPARE(pane->count(), 3);
             shownThere = pane->item(0)->text();
             press(road == "search header" ? 0 : 1);
         } else if (road == "traceback") {
