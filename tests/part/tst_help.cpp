@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QWindow>
 
 using ravo::Action;
 using ravo::Shell;
@@ -52,14 +53,27 @@ private Q_SLOTS:
                  ravo::Settings::dataDir() + "docs/NB/using_qt_designer.html");
         QVERIFY(window->browser->toPlainText().contains("pyuic"));
 
-        // OK hides the window; the next page shows the same one where it was.
-        window->resize(500, 400);
-        window->buttonOk->click();
-        QVERIFY(!window->isVisible());
+        window->hide();
+    }
+
+    // OK hides the window; the next page shows the same one at the size and place the
+    // user gave it (through the window system, as a window manager moves it), each time.
+    void helpWindowComesBackWhereItWas()
+    {
         Action::find("NBPart/subClassing")->trigger();
-        QCOMPARE(helpWindows(), QList<HelpBrowserBase *>{window});
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->size(), QSize(500, 400));
+        HelpBrowserBase *window = helpWindows().at(0);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (const QRect &placed : {QRect(37, 53, 500, 400), QRect(211, 97, 430, 360)}) {
+            window->windowHandle()->setGeometry(placed);
+            QTRY_COMPARE(window->geometry(), placed);
+            window->buttonOk->click();
+            QVERIFY(!window->isVisible());
+            Action::find("NBPart/usingQtDesigner")->trigger();
+            QCOMPARE(helpWindows(), QList<HelpBrowserBase *>{window});
+            QVERIFY(window->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->geometry(), placed);
+        }
         window->hide();
     }
 
