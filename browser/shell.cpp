@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -234,6 +235,11 @@ void Shell::makeCommands()
     auto *bar = new QToolBar(QStringLiteral("navToolbar"), f->toolbarFrame);
     bar->setObjectName(QStringLiteral("navToolbar"));
     bar->setMovable(false);
+    // The size of the bar's pictures, and buttons side by side with no gap (they are
+    // raised only under the mouse): more only widens the bar past its frame, and the
+    // five labels no longer fit it at the window's default size.
+    bar->setIconSize(QSize(22, 22));
+    bar->layout()->setSpacing(0);
     f->navToolbar = bar;
     bar->setFixedSize(f->toolbarFrame->size());
 

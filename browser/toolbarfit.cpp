@@ -19,19 +19,30 @@ int wantedWidth(QToolBar *bar)
         QWidget *widget = bar->widgetForAction(action);
         if (!widget || !action->isVisible())
             continue;
-        width += qMax(0, widget->sizeHint().width());
+        width += qMax(0, widget->sizeHint().boundedTo(widget->maximumSize()).width());
         ++items;
     }
     return width + qMax(0, items - 1) * layout->spacing();
+}
+
+// A tool button sizes its text with a blank on either side; beside the icon the text
+// starts after it, so both blanks pad its right end, where the button's own margin
+// already stands. Without them the five labels fit the bar at the window's default size.
+void showLabel(QToolButton *button, bool shown)
+{
+    button->setMaximumWidth(QWIDGETSIZE_MAX);
+    button->setToolButtonStyle(shown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    if (shown)
+        button->setMaximumWidth(button->sizeHint().width() - 2 * button->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 }
 } // namespace
 
 void fitToolBarLabels(QToolBar *bar, const QList<QToolButton *> &labelled)
 {
     for (QToolButton *button : labelled)
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        showLabel(button, true);
     for (int i = labelled.size() - 1; i >= 0 && wantedWidth(bar) > bar->width(); --i)
-        labelled.at(i)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        showLabel(labelled.at(i), false);
 }
 
 } // namespace ravo

@@ -88,8 +88,8 @@ private Q_SLOTS:
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Back"))->isEnabled());
         QVERIFY(!ravo::BrowserAction::find(QStringLiteral("Shell/Forward"))->isEnabled());
         // Five buttons show their texts where the bar has room; the window's timer drops
-        // them from the end where it has not (at the default width, in DejaVu Sans, the
-        // last ones), so a label shown never follows one dropped, and Back keeps its own.
+        // them from the end where it has not (a narrow window, a big font), so a label
+        // shown never follows one dropped, and Back keeps its own.
         bool labelled = true;
         for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"}) {
             const Qt::ToolButtonStyle style = ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton()->toolButtonStyle();

@@ -7,6 +7,7 @@
 #include "tests/common/visibleinbar.h"
 
 #include "base/startup.h"
+#include "browser/browseraction.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,14 +27,16 @@ private Q_SLOTS:
     void everyCommandAndTabIsInSight_data()
     {
         QTest::addColumn<int>("pointSize");
-        QTest::newRow("default font") << 0;
-        QTest::newRow("9 pt") << 9;
-        QTest::newRow("20 pt") << 20;
+        QTest::addColumn<bool>("allLabelled");
+        QTest::newRow("default font") << 0 << true;
+        QTest::newRow("9 pt") << 9 << true;
+        QTest::newRow("20 pt") << 20 << false;
     }
 
     void everyCommandAndTabIsInSight()
     {
         QFETCH(int, pointSize);
+        QFETCH(bool, allLabelled);
         QFont font = ravo::Startup::applicationFont();
         if (pointSize)
             font.setPointSize(pointSize);
@@ -50,6 +53,15 @@ private Q_SLOTS:
         QTRY_COMPARE(bar->width(), child<QWidget>(shell.get(), "toolbarFrame")->width());
         QTRY_VERIFY2(NbTest::hiddenInBar(bar).isEmpty(), qPrintable(NbTest::hiddenInBar(bar).join(", ")));
         QCOMPARE(bar->actions().size() > 10, true);
+        // The five labels show in full beside their pictures.
+        if (allLabelled) {
+            for (const char *name : {"Shell/Back", "Shell/Home", "Shell/Forward", "Shell/FontSelect", "Shell/Print"}) {
+                QToolButton *button = ravo::BrowserAction::find(QString::fromLatin1(name))->toolButton();
+                QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+                QVERIFY2(button->width() >= bar->iconSize().width() + 4 + button->fontMetrics().horizontalAdvance(button->text()),
+                         name);
+            }
+        }
 
         auto *tabs = child<QTabWidget>(shell.get(), "leftTabs");
         QTabBar *tabBar = tabs->tabBar();
