@@ -5,7 +5,9 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QPrinter;
+class QTextDocument;
 class QTreeWidgetItem;
 
 namespace ravo {
@@ -25,9 +27,10 @@ public:
     // The browser's main window; null before one is made and once its destructor has run.
     static Shell *self();
 
-    // The print set-up dialog, replaceable so tests choose the printer without a
-    // dialog: true to print, false when cancelled.
-    using PrintDialogHandler = std::function<bool(QPrinter *)>;
+    // Runs the print set-up dialog (its printer and range of sheets set, not shown yet),
+    // replaceable so tests choose the printer and range without showing it: true to
+    // print, false when cancelled.
+    using PrintDialogHandler = std::function<bool(QPrintDialog *)>;
     static void setPrintDialogHandler(PrintDialogHandler handler);
 
     // The number of sheets a text of height `textHeight` needs with bodies of height
@@ -85,6 +88,11 @@ private:
     void setFixedFamily(const QString &family);
     void startOutsideBrowser(const QString &address);
     void addBookmarkRow(const QString &caption, const QString &page);
+    // The sheet's part that takes the text, inside the margins.
+    static QRectF printBody(QPrinter *printer);
+    // The shown page laid out for print in bodies of the size `body`.
+    void layOutForPrint(QTextDocument *document, const QSizeF &body);
+    // Prints the sheets of the printer's range, or all of them.
     void printPage(QPrinter *printer);
 
     class Private;

@@ -9,12 +9,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontDialog>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 
 #include <cmath>
+#include <utility>
 
 namespace ravo {
 
@@ -120,16 +122,48 @@ void Shell::print()
 {
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setFullPage(true);
+    // The dialog offers the sheets the page takes on the printer's present paper.
+    QTextDocument document;
+    const QRectF body = printBody(&printer);
+    layOutForPrint(&document, body.size());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, sheetsNeeded(document.documentLayout()->documentSize().height(), body.height()));
     const PrintDialogHandler &handler = printDialogHandler();
-    if (handler) {
-        if (!handler(&printer))
-            return;
-    } else {
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
+    if (!(handler ? handler(&dialog) : dialog.exec() == QDialog::Accepted))
+        return;
     printPage(&printer);
+}
+
+QRectF Shell::printBody(QPrinter *printer)
+{
+    const int width = printer->width();
+    const int height = printer->height();
+    // One-inch margins, made smaller on a sheet too small for them, so every sheet
+    // keeps a body to print on.
+    const int marginX = qMin(printer->logicalDpiX(), width / 4);
+    const int marginY = qMin(printer->logicalDpiY(), height / 4);
+    return QRectF(marginX, marginY, width - 2 * marginX, height - 2 * marginY);
+}
+
+void Shell::layOutForPrint(QTextDocument *document, const QSizeF &body)
+{
+    PageView *view = d->form->browser;
+    document->setDefaultFont(QApplication::font());
+    document->setDefaultStyleSheet(d->fixedFamilyRule
+                                   + QStringLiteral(" a { color: blue; text-decoration: underline; }"));
+    // Pictures of the page resolve through the view, as on screen.
+    const QString page = PageView::pageOf(view->address());
+    document->setMetaInformation(QTextDocument::DocumentUrl, page);
+    document->setHtml(view->loadResource(QTextDocument::HtmlResource, QUrl(page)).toString());
+    for (const QTextFormat &format : document->allFormats()) {
+        if (!format.isImageFormat())
+            continue;
+        const QUrl name(format.toImageFormat().name());
+        document->addResource(QTextDocument::ImageResource, name,
+                              view->loadResource(QTextDocument::ImageResource, name));
+    }
+    // A page height of the body's: no line is cut between two sheets.
+    document->setPageSize(body);
 }
 
 void Shell::printPage(QPrinter *printer)
@@ -137,39 +171,22 @@ void Shell::printPage(QPrinter *printer)
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    const int width = printer->width();
-    const int height = printer->height();
-    // One-inch margins, made smaller on a sheet too small for them, so every sheet
-    // keeps a body to print on.
-    const int marginX = qMin(printer->logicalDpiX(), width / 4);
-    const int marginY = qMin(printer->logicalDpiY(), height / 4);
-    const QRectF body(marginX, marginY, width - 2 * marginX, height - 2 * marginY);
-
-    PageView *view = d->form->browser;
+    // Laid out anew: the paper may have changed in the dialog.
+    const QRectF body = printBody(printer);
     QTextDocument document;
-    document.setDefaultFont(QApplication::font());
-    document.setDefaultStyleSheet(d->fixedFamilyRule
-                                  + QStringLiteral(" a { color: blue; text-decoration: underline; }"));
-    // Pictures of the page resolve through the view, as on screen.
-    const QString page = PageView::pageOf(view->address());
-    document.setMetaInformation(QTextDocument::DocumentUrl, page);
-    document.setHtml(view->loadResource(QTextDocument::HtmlResource, QUrl(page)).toString());
-    for (const QTextFormat &format : document.allFormats()) {
-        if (!format.isImageFormat())
-            continue;
-        const QUrl name(format.toImageFormat().name());
-        document.addResource(QTextDocument::ImageResource, name,
-                             view->loadResource(QTextDocument::ImageResource, name));
-    }
-    // A page height of the body's: no line is cut between two sheets.
-    document.setPageSize(body.size());
-
+    layOutForPrint(&document, body.size());
     const qreal textHeight = document.documentLayout()->documentSize().height();
     const int sheets = sheetsNeeded(textHeight, body.height());
+    // The sheets chosen in the dialog, or all of them.
+    const QPageRanges chosen =
+        printer->printRange() == QPrinter::PageRange ? printer->pageRanges() : QPageRanges();
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
+    bool first = true;
     for (int sheet = 1; sheet <= sheets; ++sheet) {
-        if (sheet > 1)
+        if (!chosen.isEmpty() && !chosen.contains(sheet))
+            continue;
+        if (!std::exchange(first, false))
             printer->newPage();
         const qreal top = (sheet - 1) * body.height();
         painter.save();

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -51,6 +53,31 @@ class TestBrowserLists : public QObject
         if (!pdf.open(QIODevice::ReadOnly))
             return -1;
         return int(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    }
+
+    // What pdfinfo and pdftotext read in a PDF file.
+    static QString poppler(const QString &tool, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(tool, arguments);
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            return QStringLiteral("%1 failed: %2").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    static int pdfInfoPages(const QString &file)
+    {
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+                .match(poppler(QStringLiteral("pdfinfo"), {file}));
+        return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+    }
+
+    static QString pdfText(const QString &file, int sheet)
+    {
+        const QString number = QString::number(sheet);
+        return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), number,
+                                                     QStringLiteral("-l"), number, file, QStringLiteral("-")});
     }
 
 private Q_SLOTS:
@@ -448,7 +475,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("page.pdf"));
         QRectF body;
-        ravo::Shell::setPrintDialogHandler([&](QPrinter *printer) {
+        ravo::Shell::setPrintDialogHandler([&](QPrintDialog *dialog) {
+            QPrinter *printer = dialog->printer();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(file);
             printer->setPageSize(QPageSize(paper));
@@ -474,17 +502,75 @@ private Q_SLOTS:
             QVERIFY(pdfPages(file) > 1);
     }
 
+    // The dialog offers the sheets the page takes on its paper, and a range chosen in it
+    // prints exactly those sheets, numbered as in the whole print: pdfinfo counts the
+    // sheets, and pdftotext reads each as the same sheet of the whole print.
+    void printedRangeIsTheChosenSheets_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("middle") << 2 << 3;
+        QTest::newRow("first") << 1 << 1;
+        QTest::newRow("last two") << -1 << 0;
+    }
+
+    void printedRangeIsTheChosenSheets()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QTemporaryDir folder;
+        const QString whole = folder.filePath(QStringLiteral("whole.pdf"));
+        const QString range = folder.filePath(QStringLiteral("range.pdf"));
+        int lowest = 0;
+        int offered = 0;
+        const auto printTo = [&](const QString &file, int first, int last) {
+            ravo::Shell::setPrintDialogHandler([&, first, last](QPrintDialog *dialog) {
+                lowest = dialog->minPage();
+                offered = dialog->maxPage();
+                QPrinter *printer = dialog->printer();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(file);
+                if (first > 0) {
+                    printer->setPrintRange(QPrinter::PageRange);
+                    printer->setFromTo(first, last);
+                }
+                return true;
+            });
+        };
+        auto shell = makeShell(false);
+        shell->load(QStringLiteral("qwidget.html"));
+        printTo(whole, 0, 0);
+        shell->print();
+        const int sheets = pdfInfoPages(whole);
+        QVERIFY2(sheets >= 4, qPrintable(QString::number(sheets)));
+        QCOMPARE(lowest, 1);
+        QCOMPARE(offered, sheets);
+        if (from < 0) {
+            from = sheets - 1;
+            to = sheets;
+        }
+        printTo(range, from, to);
+        shell->print();
+        QCOMPARE(pdfInfoPages(range), to - from + 1);
+        for (int sheet = from; sheet <= to; ++sheet) {
+            const QString text = pdfText(range, sheet - from + 1);
+            QVERIFY(text.trimmed().endsWith(QString::number(sheet)));
+            QCOMPARE(text, pdfText(whole, sheet));
+        }
+    }
+
     void printingCancelledOrOnATinySheetEnds()
     {
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("page.pdf"));
-        ravo::Shell::setPrintDialogHandler([](QPrinter *) { return false; });
+        ravo::Shell::setPrintDialogHandler([](QPrintDialog *) { return false; });
         auto shell = makeShell(false);
         // The short page: on the tiny sheet it needs several sheets all the same.
         shell->load(QStringLiteral("qapplication.html"));
         shell->print();
         QVERIFY(!QFile::exists(file));
-        ravo::Shell::setPrintDialogHandler([&](QPrinter *printer) {
+        ravo::Shell::setPrintDialogHandler([&](QPrintDialog *dialog) {
+            QPrinter *printer = dialog->printer();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(file);
             printer->setPageSize(QPageSize(QSizeF(1.5, 1.5), QPageSize::Inch));
