@@ -144,6 +144,11 @@ public:
     // its overhangs (SelectedRange::overhangs): its lines go where they stood against
     // the block's left edge, which a paste where the block was puts back as they were.
     void insertText(const QString &text, int line, int column, const QList<int> &overhangs = {});
+    // Replaces `length` characters of the line from `column` by text put in as a stream,
+    // at that place whatever the cursor (a place inside a character too, where a match
+    // may start or end), in one undo step or the group held open. Returns where the text
+    // put in ends; the cursor goes there, or before the character that place is inside.
+    QPoint replaceText(int line, int column, int length, const QString &text);
     void append(const QString &text);
     void newLine(int line, int column);
     void backspace(int line, int column);

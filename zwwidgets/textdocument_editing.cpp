@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
@@ -127,6 +128,22 @@ void TextDocument::insertText(const QString &text, int line, int column, const Q
     beginGroup(line, column);
     const QPoint end = d->insertParts(text, line, column, overhangs);
     endGroup(end.y(), end.x(), true);
+}
+
+QPoint TextDocument::replaceText(int line, int column, int length, const QString &text)
+{
+    if (d->readOnly || !d->validLine(line) || (length == 0 && text.isEmpty()))
+        return QPoint(column, line);
+    // Never over the text behind, and a text of several lines breaks the line, in block
+    // mode too, never writing into the lines below.
+    const QScopedValueRollback<bool> insert(d->manager->overwriteMode, false);
+    const QScopedValueRollback<bool> stream(d->manager->verticalSelection, false);
+    beginGroup(line, column + length);
+    if (length > 0)
+        perform(EditorAction::removeAction(line, column, length));
+    const QPoint end = d->insertParts(text, line, column, {});
+    endGroup(end.y(), end.x(), true);
+    return end;
 }
 
 void TextDocument::append(const QString &text)

@@ -31,16 +31,15 @@ public:
     // Where a search from `start` looks: the whole text, or the user's selection (a
     // block as it shows on the screen).
     SearchScope searchScope(bool inSelection, QPoint start) const;
-    // Replaces a match by text (a stream put in where it stood); where it ends. With
-    // ownGroup as one undo step, else in the group the caller keeps open. The caller
-    // holds the user's selection.
-    QPoint replaceMatch(const TextMatch &match, const QString &text, bool ownGroup);
+    // Replaces a match by text (a stream put in where it stood); where it ends. One undo
+    // step, or in the group the caller keeps open. The caller holds the user's selection.
+    QPoint replaceMatch(const TextMatch &match, const QString &text);
     // The run's places still hold: its pass is over and the text changed only by its
     // steps. Else the run is outdated and ends.
     bool runHolds();
     // Replaces the run's occurrences from the last backwards until the deadline passes,
     // one at least; returns how many.
-    int replaceBackwards(const QString &replacement, QDeadlineTimer deadline, bool ownGroups);
+    int replaceBackwards(const QString &replacement, QDeadlineTimer deadline);
     // The selection replaced in, a stream, ends where the run's followed place stands.
     void followSelection();
     // The run walked all its occurrences: the cursor goes to the end of the line the

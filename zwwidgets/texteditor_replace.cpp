@@ -5,41 +5,18 @@
 
 #include "zwwidgets/textdocument.h"
 #include "zwwidgets/texteditor_p.h"
-#include "zwwidgets/texteditormanager.h"
 #include "zwwidgets/texteditorsearch.h"
 #include "zwwidgets/textposition.h"
 #include "zwwidgets/textview.h"
-
-#include <QScopedValueRollback>
 
 #include <utility>
 
 namespace zwwidgets {
 
-QPoint TextEditor::Private::replaceMatch(const TextMatch &match, const QString &text, bool ownGroup)
+// At the match's own columns: the cursor stays out of a character, a match need not.
+QPoint TextEditor::Private::replaceMatch(const TextMatch &match, const QString &text)
 {
-    if (match.length == 0 && text.isEmpty())
-        return QPoint(match.column, match.line);
-    // The match is replaced, never the text behind it; a replacement of several lines
-    // breaks the match's line, in block mode too, never writing into the lines below.
-    const QScopedValueRollback<bool> insert(manager->overwriteMode, false);
-    const QScopedValueRollback<bool> stream(manager->verticalSelection, false);
-    if (match.length > 0) {
-        view->setFoundSelection(match.line, match.column, match.length);
-        if (ownGroup)
-            document->setKeepGroupOpen(true);
-        document->selectionAction(2);
-        if (ownGroup) {
-            document->setAppendToGroup(true);
-            document->setKeepGroupOpen(false);
-        }
-    } else {
-        view->setCursorPosition(match.line, match.column, false);
-    }
-    document->insertText(text, 0, 0);
-    if (ownGroup)
-        document->setAppendToGroup(false);
-    return view->cursorPosition();
+    return document->replaceText(match.line, match.column, match.length, text);
 }
 
 int TextEditor::replaceAll(const QString &find, const QString &replacement, bool caseSensitive,
@@ -56,7 +33,7 @@ int TextEditor::replaceAll(const QString &find, const QString &replacement, bool
     d->view->holdSelection();
     d->document->setKeepGroupOpen(true);
     d->document->setAppendToGroup(true);
-    const int count = d->replaceBackwards(replacement, QDeadlineTimer::Forever, false);
+    const int count = d->replaceBackwards(replacement, QDeadlineTimer::Forever);
     d->followSelection();
     d->document->setKeepGroupOpen(false);
     const QPoint cursor = d->run->lastEnd();
@@ -166,7 +143,7 @@ bool TextEditor::replaceOccurrence(const QString &replacement)
     if (!d->runHolds() || d->run->atEnd())
         return false;
     d->view->holdSelection();
-    d->run->replacedFirst(d->replaceMatch(d->run->first(), replacement, true));
+    d->run->replacedFirst(d->replaceMatch(d->run->first(), replacement));
     d->followSelection();
     d->view->releaseSelection();
     d->run->revision = d->document->textRevision();
@@ -179,11 +156,11 @@ void TextEditor::skipOccurrence()
         d->run->leftFirst();
 }
 
-int TextEditor::Private::replaceBackwards(const QString &replacement, QDeadlineTimer deadline, bool ownGroups)
+int TextEditor::Private::replaceBackwards(const QString &replacement, QDeadlineTimer deadline)
 {
     int count = 0;
     while (!run->atEnd() && (count == 0 || !deadline.hasExpired())) {
-        run->replacedLast(replaceMatch(run->last(), replacement, ownGroups));
+        run->replacedLast(replaceMatch(run->last(), replacement));
         ++count;
     }
     run->revision = document->textRevision();
@@ -195,7 +172,7 @@ int TextEditor::replaceLaterOccurrences(const QString &replacement, QDeadlineTim
     if (!d->runHolds())
         return 0;
     d->view->holdSelection();
-    const int count = d->replaceBackwards(replacement, deadline, true);
+    const int count = d->replaceBackwards(replacement, deadline);
     d->followSelection();
     if (count > 0 && d->run->atEnd()) {
         const QPoint end = d->run->lastEnd();

@@ -55,6 +55,8 @@ private slots:
     void findReadsAroundTheSelection();
     void replaceRunWalksOnePass_data();
     void replaceRunWalksOnePass();
+    void replaceRunKeepsPlacesInsideCharacters_data();
+    void replaceRunKeepsPlacesInsideCharacters();
     void changeBetweenStretchesEndsTheRun();
     void selectionKeepsItsText_data();
     void selectionKeepsItsText();
@@ -476,6 +478,48 @@ void TestTextEditorFind::replaceRunWalksOnePass()
     QCOMPARE(editor->document()->historySize() - steps, replaced);
     QCOMPARE(editor->view()->cursorPosition(), cursor);
     for (int i = 0; i < replaced; ++i)
+        editor->undo();
+    QCOMPARE(editor->text(), text);
+}
+
+// A match may start or end inside a character (a letter and its marks): the run
+// replaces at the match's own columns, never where the cursor, which stays out of a
+// character, stands. Texts from bytes as a file gives them; the results are re.sub's.
+void TestTextEditorFind::replaceRunKeepsPlacesInsideCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("result");
+    const QString undecodable = QString::fromUtf8("o\xcc\x90\xf5\x90\x82\x90\x90\x90ooo");
+    const QString undecodableReplaced = QStringLiteral("X\u0310") + QString(6, QChar::ReplacementCharacter) + u'X';
+    QTest::newRow("after a mark, asked") << undecodable << "o+" << "X" << "yy" << undecodableReplaced;
+    QTest::newRow("after a mark, all") << undecodable << "o+" << "X" << "a" << undecodableReplaced;
+    QTest::newRow("empty, before a mark") << QStringLiteral("o\u0310o\u0310") << "(?=\\x{310})" << "-" << "ya"
+                                          << QStringLiteral("o-\u0310o-\u0310");
+    QTest::newRow("a mark alone") << QStringLiteral("a\u0310\u0311 a\u0310\u0311") << "\\x{310}" << "X" << "ya"
+                                  << QStringLiteral("aX\u0311 aX\u0311");
+}
+
+void TestTextEditorFind::replaceRunKeepsPlacesInsideCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QString, answers);
+    QFETCH(QString, result);
+    editor->setText(text);
+    editor->findOccurrences(find, true, false, true, false, false, false);
+    int made = 0;
+    for (const QChar answer : answers) {
+        QVERIFY(editor->markOccurrence());
+        made += answer == u'y' ? (editor->replaceOccurrence(replacement) ? 1 : 0)
+                               : editor->replaceLaterOccurrences(replacement);
+    }
+    QVERIFY(!editor->markOccurrence());
+    QCOMPARE(editor->text(), result);
+    for (int i = 0; i < made; ++i)
         editor->undo();
     QCOMPARE(editor->text(), text);
 }
