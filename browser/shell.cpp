@@ -12,10 +12,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
-#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 
