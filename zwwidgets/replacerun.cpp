@@ -26,18 +26,21 @@ QPoint ReplaceRun::moved(int line, int column) const
     return line == m_lineReplaced ? QPoint(column + m_restShift, m_restLine) : QPoint(column, line + m_linesAdded);
 }
 
-TextMatch ReplaceRun::first() const
+TextMatch ReplaceRun::standing(int index) const
 {
-    const TextMatch &match = m_matches.at(m_first);
+    const TextMatch &match = m_matches.at(index);
     const QPoint place = moved(match.line, match.column);
     return TextMatch{place.y(), place.x(), match.length};
 }
 
+TextMatch ReplaceRun::first() const
+{
+    return standing(m_first);
+}
+
 TextMatch ReplaceRun::last() const
 {
-    const TextMatch &match = m_matches.at(m_end - 1);
-    const QPoint place = moved(match.line, match.column);
-    return TextMatch{place.y(), place.x(), match.length};
+    return standing(m_end - 1);
 }
 
 void ReplaceRun::replaced(const TextMatch &match, QPoint end)
@@ -48,9 +51,10 @@ void ReplaceRun::replaced(const TextMatch &match, QPoint end)
 
 void ReplaceRun::replacedFirst(QPoint end)
 {
-    replaced(first(), end);
+    const TextMatch now = first();
+    replaced(now, end);
     const TextMatch &match = m_matches.at(m_first);
-    m_linesAdded += end.y() - first().line;
+    m_linesAdded += end.y() - now.line;
     m_lineReplaced = match.line;
     m_restLine = end.y();
     m_restShift = end.x() - (match.column + match.length);

@@ -22,7 +22,6 @@ public:
     ReplaceRun(const SearchPass &pass, quint64 revision);
 
     bool atEnd() const { return m_first >= m_end; }
-    int size() const { return int(m_matches.size()); }
     // The first and the last occurrence left, where they stand now.
     TextMatch first() const;
     TextMatch last() const;
@@ -49,6 +48,8 @@ private:
     // Where the place at (line, column) of the text as it stood stands now, after the
     // replacements made one by one.
     QPoint moved(int line, int column) const;
+    // The occurrence at `index` of the pass, where it stands now.
+    TextMatch standing(int index) const;
     // The places followed after a replacement of `match` by text that ends at `end`.
     void replaced(const TextMatch &match, QPoint end);
 
