@@ -1,5 +1,7 @@
 #include "zwwidgets/partpattern.h"
 
+#include "zwwidgets/textboundaries.h"
+
 namespace zwwidgets {
 
 namespace {
@@ -35,8 +37,7 @@ QString unitsAhead(qsizetype count)
 // Where the character after the one at `at` starts: a surrogate pair is one character.
 int nextCharacter(QStringView line, int at)
 {
-    const bool pair = at + 1 < line.size() && line.at(at).isHighSurrogate() && line.at(at + 1).isLowSurrogate();
-    return at + (pair ? 2 : 1);
+    return at + (TextBoundaries::partsPair(line, at + 1) ? 2 : 1);
 }
 } // namespace
 
