@@ -8,15 +8,6 @@ namespace ravo {
 
 namespace {
 
-// The keys of the lines a reader gets: a text taken, or an editor's as it stands.
-template<typename Source>
-QList<size_t> lineKeys(const Source &lines)
-{
-    QList<size_t> keys;
-    lines([&keys](QStringView line) { keys.append(LineMatch::key(line)); });
-    return keys;
-}
-
 QString fileKey(const Editor *editor)
 {
     const QString file = editor->fileName();
@@ -81,9 +72,9 @@ int RunLines::line(Editor *editor, int line)
         return line;
     if (text.followedEditor != editor || text.followedRevision != editor->textRevision() || !text.followedEditor) {
         if (text.keys.isEmpty())
-            text.keys = lineKeys(text.lines);
+            text.keys = LineMatch::keys(text.lines);
         const auto shown = [editor](const std::function<void(QStringView)> &read) { editor->readLines(read); };
-        text.followed = LineMatch::follow(text.keys, lineKeys(shown));
+        text.followed = LineMatch::follow(text.keys, LineMatch::keys(shown));
         text.followedEditor = editor;
         text.followedRevision = editor->textRevision();
     }

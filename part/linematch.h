@@ -14,6 +14,16 @@ namespace LineMatch {
 
 size_t key(QStringView line);
 
+// The keys of the lines `lines` reads out: it is called with a function that takes
+// each line in turn (an editor's line source, a reader of its text as it stands).
+template<typename Lines>
+QList<size_t> keys(const Lines &lines)
+{
+    QList<size_t> found;
+    lines([&found](QStringView line) { found.append(key(line)); });
+    return found;
+}
+
 // For each line of `before`, its line in `after`: the lines the two have in common,
 // the most there can be in order, keep their own; between two of those, the lines that
 // changed take the changed lines in order, and those beyond their count, which the

@@ -124,13 +124,6 @@ void appendBreakpoint(QDomElement &element, int line)
     element.appendChild(breakpoint);
 }
 
-QList<size_t> lineKeys(const Editor::LineSource &lines)
-{
-    QList<size_t> keys;
-    lines([&keys](QStringView line) { keys.append(LineMatch::key(line)); });
-    return keys;
-}
-
 // The editor shows exactly the stored lines its text has.
 void showStoredLines(Editor *editor, const QDomElement &element)
 {
@@ -228,7 +221,7 @@ struct UnsavedText
 // cannot be read leaves them where they are.
 void moveStoredLines(UnsavedText &unsaved)
 {
-    const QList<size_t> text = lineKeys(unsaved.text);
+    const QList<size_t> text = LineMatch::keys(unsaved.text);
     QString read;
     zwwidgets::TextFileFormat format;
     QList<size_t> disk;
@@ -331,7 +324,7 @@ void NBPart::keepReloadedBreakpoints(Editor *editor)
 QList<int> followLines(const Editor::LineSource &before, const Editor::LineSource &after)
 {
     QList<int> moved;
-    runOffGuiThread([&] { moved = LineMatch::follow(lineKeys(before), lineKeys(after)); });
+    runOffGuiThread([&] { moved = LineMatch::follow(LineMatch::keys(before), LineMatch::keys(after)); });
     return moved;
 }
 
