@@ -2,7 +2,6 @@
 
 #include "base/action.h"
 #include "base/filetypemanager.h"
-#include "base/movedpath.h"
 #include "base/pathlength.h"
 #include "base/recentlist.h"
 #include "base/settings.h"
