@@ -38,8 +38,8 @@ public:
 
     // The lists to store over `stored`, the lists stored now: the paths this program
     // added, in its order, then the stored ones it did not add or remove, each once, at
-    // most the kept number. A path whose name is no UTF-8 goes with its name: the
-    // store would drop it alone and leave the others the wrong names.
+    // most the kept number. A project whose path is no UTF-8 is left out here, with its
+    // name: the store would drop both at its write, one short of the kept number.
     QList<QStringList> mergedOver(const QList<QStringList> &stored) const;
 
 private:
