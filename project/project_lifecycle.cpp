@@ -40,13 +40,14 @@ ProjectFormat::Written Project::Private::write(Project *project, const QString &
 {
     Q_EMIT project->message(Project::tr("Saving project file: ") + path);
     // Another file the caller names is written over as it is now; none there, made new.
-    const FileVersion expected = project->isProjectFile(path) ? version : FileVersion::ofPath(PathGate::nameOf(path));
+    const bool own = project->isProjectFile(path);
+    const FileVersion expected = own ? version : FileVersion::ofPath(PathGate::nameOf(path));
     ProjectFormat::Written written;
     // Only read there: the project is busy, nothing changes the document meanwhile.
     runOffGuiThread([&] { written = ProjectFormat::write(path, document, expected); });
     if (!written.ok())
         return written;
-    if (project->isProjectFile(path))
+    if (own)
         version = written.version;
     Q_EMIT project->saved();
     return written;
