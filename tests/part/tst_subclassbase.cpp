@@ -1,6 +1,7 @@
 // The lines that make a subclass file's class derive from the class chosen of the form's
 // module (here "dlg1", which defines MainDlg, Ui_MainDlg and helper): its base and its
 // imports from the module, every other byte kept.
+#include "tests/common/python.h"
 #include "tests/common/testmain.h"
 
 #include "part/subclassbase.h"
@@ -121,7 +122,27 @@ private Q_SLOTS:
         QCOMPARE(change.base, base);
         QCOMPARE(change.baseGone, baseGone);
         QCOMPARE(change.gone, gone);
+        // Python reads the file as its class deriving from the module's MainDlg, and
+        // imports from the module only names it has.
+        if (at >= 0)
+            QCOMPARE(NbTest::pythonOutput(derivesScript, {}, change.text), QByteArray("derives\n"));
     }
+
+private:
+    static constexpr const char *derivesScript =
+        "import ast, sys\n"
+        "tree = ast.parse(sys.stdin.buffer.read())\n"
+        "bound = {}\n"
+        "for node in tree.body:\n"
+        "    if isinstance(node, ast.ImportFrom) and node.module == 'dlg1' and node.level == 0:\n"
+        "        for alias in node.names:\n"
+        "            if alias.name not in ('MainDlg', 'Ui_MainDlg', 'helper'):\n"
+        "                print('imports', alias.name)\n"
+        "            bound[alias.asname or alias.name] = alias.name\n"
+        "    if isinstance(node, ast.ClassDef):\n"
+        "        bases = [ast.unparse(base) for base in node.bases]\n"
+        "        ok = any(bound.get(base) == 'MainDlg' or base == 'dlg1.MainDlg' for base in bases)\n"
+        "        print('derives' if ok else 'bases ' + ', '.join(bases))\n";
 };
 
 NB_TEST_MAIN(TestSubclassBase)
