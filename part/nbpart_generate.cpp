@@ -413,10 +413,13 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, QByteArray old, const File
             if (!node)
                 return Merge::Failed;
         }
-        // What became of the lines is said once the file is as it stays.
-        if (!change.lines.isEmpty() && !rebase)
-            sayRebased(path, className, *form, change, false, node->line);
     }
+    // Lines kept are said once the file is as it stays, by the class's line then: the
+    // decorator's import may yet go in above it.
+    const auto sayKept = [&](int line) {
+        if (!change.lines.isEmpty() && !rebase)
+            sayRebased(path, className, *form, change, false, line);
+    };
     // Stubs go only into a class body; a function of that name is left alone.
     if (node->kind != Node::Class) {
         Utils::information(tr("Error"),
@@ -435,9 +438,11 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, QByteArray old, const File
     }
     // A run that adds no stub leaves the file as it is, byte for byte, but for the
     // lines the user had changed.
-    if (missing.isEmpty() && !rebase)
-        return Merge::Merged;
     const int classLine = node->line;
+    if (missing.isEmpty() && !rebase) {
+        sayKept(classLine);
+        return Merge::Merged;
+    }
     if (missing.isEmpty()) {
         if (!writeGenerated(path, old, read))
             return Merge::Failed;
@@ -449,6 +454,7 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, QByteArray old, const File
         PythonCode::indentedAsClassBody(old, classLine, added.toUtf8(), indentString(1).toUtf8());
     QByteArray changed = PythonCode::insertAtEndOfClass(old, classLine, indented);
     if (changed.isNull()) {
+        sayKept(classLine);
         // Plain blanks, so that the box can break the sentence into lines.
         Utils::information(tr("Error"),
                            Utils::richText(tr("Can't add methods to class <b>'%1'</b> in file <b>'%2'</b>: its body "
@@ -464,10 +470,13 @@ NBPart::Merge NBPart::mergeStubs(const QString &path, QByteArray old, const File
         changed = PythonCode::withSlotImport(changed, classLine);
         lineNow += changed.size() != size;
     }
-    if (!writeGenerated(path, changed, read))
+    if (!writeGenerated(path, changed, read)) {
+        sayKept(classLine);
         return Merge::Failed;
+    }
     if (rebase)
         sayRebased(path, className, *form, change, true, lineNow);
+    sayKept(lineNow);
     return Merge::Merged;
 }
 

@@ -9,6 +9,7 @@
 #include "tests/part/partfixture.h"
 
 #include "base/installpaths.h"
+#include "base/messageitem.h"
 #include "base/messageoutput.h"
 #include "base/settings.h"
 #include "part/nbpart.h"
@@ -732,6 +733,36 @@ private Q_SLOTS:
             QCOMPARE(run({fixture("drive.py"), "dlg1impl", "Form1Impl"}).join(" | "),
                      QString("shown Form1Impl | after buttonHelp shown | after buttonOk hidden"));
         }
+        Project::self()->close();
+    }
+
+    // Kept lines are said by the class's line as the file stays: a slot stub added with
+    // them brings its decorator's import above the class.
+    void inheritKeepingTheOldBaseWithASlot()
+    {
+        newProject();
+        const QByteArray form = readFile(ravo::InstallPaths::dataDir() + "templates/dialog_buttons_bottom.ui");
+        addFile("/dlg1.ui", form);
+        CodegenTest::inherit("/dlg1.ui", [](SubClassingDialog *) {});
+        const QString path = m_project + "/dlg1impl.py";
+        // Without the star import of QtCore, the decorator needs a line of its own.
+        writeFile(path, readFile(path).replace("from PyQt6.QtCore import *\n", ""));
+        writeFile(m_project + "/dlg1.ui", QByteArray(form).replace("Form1", "MainDlg"));
+        ravo::MessageOutput::self()->clear();
+        m_answers.boxAnswers.append(1);
+        CodegenTest::inherit("/dlg1.ui", [](SubClassingDialog *dialog) {
+            dialog->comboSuperClass->setCurrentText("MainDlg");
+            dialog->createContents();
+            dialog->lineClass->setText("Form1Impl");
+            dialog->comboFileName->setEditText("dlg1impl.py");
+            CodegenTest::check(dialog, {"open()"});
+        });
+        const QByteArray after = readFile(path);
+        QVERIFY(after.contains("from PyQt6.QtCore import pyqtSlot\n"));
+        QCOMPARE(ravo::MessageOutput::self()->count(), 1);
+        auto *item = static_cast<ravo::MessageItem *>(ravo::MessageOutput::self()->item(0));
+        QVERIFY(item->text().startsWith("Inherit left the lines of " + path));
+        QCOMPARE(item->line(), int(after.left(after.indexOf("class Form1Impl")).count('\n')) + 1);
         Project::self()->close();
     }
 
